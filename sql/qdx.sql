@@ -482,6 +482,691 @@ end^
 set term ; ^
 
 /* ------------------------------------------------------------------------ */
+/* Procedures                                                                */
+/* ------------------------------------------------------------------------ */
+
+set term ^ ;
+
+-- QDX_DISTRIBUI (internal): rounds the values of QDX_RATEIO to 1/ESCALA so
+-- that their total weighted by PESO stays the rounded exact total.
+--
+--   BASE  = floor(VALOR x ESCALA)          (VALOR x ESCALA first snapped to 6
+--                                          decimals, so 0.29 x 100 is 29)
+--   ALVO  = round(sum(VALOR x PESO) x ESCALA)
+--   residue R = ALVO - sum(BASE x PESO)    (0 <= R < sum(PESO))
+-- Largest-remainder method: the rows with a positive remainder, taken in
+-- decreasing order of RESTO and, on equal remainders, increasing ITEM, receive
+-- one unit (EXTRA = 1) when their PESO still fits in what is left of R.
+-- Every value thus stays within one unit of its exact value (floor or
+-- ceiling).  SOBRA is what could not be placed: 0 whenever the chosen rows'
+-- quantities add up to R.  With a fractional PESO (not a whole number of
+-- units) no residue is distributed: each value is rounded half up.
+create procedure QDX_DISTRIBUI (ESCALA double precision)
+returns (SOBRA bigint)
+as
+declare variable ALVO bigint;
+declare variable R bigint;
+declare variable PESO numeric(18,4);
+declare variable ITEM integer;
+begin
+  update QDX_RATEIO
+     set BASE = floor(round(VALOR * :ESCALA, 6)),
+         RESTO = round(VALOR * :ESCALA, 6) - floor(round(VALOR * :ESCALA, 6)),
+         EXTRA = 0;
+  if (exists(select 1 from QDX_RATEIO where PESO <> trunc(PESO))) then
+  begin
+    update QDX_RATEIO set EXTRA = iif(RESTO >= 0.5, 1, 0);
+    SOBRA = 0;
+    exit;
+  end
+  select round(sum(VALOR * PESO) * :ESCALA, 0), sum(BASE * PESO)
+    from QDX_RATEIO into :ALVO, :R;
+  R = coalesce(ALVO, 0) - coalesce(R, 0);
+  for select ITEM, PESO from QDX_RATEIO
+       where RESTO > 0 and PESO > 0
+       order by RESTO desc, ITEM
+      into :ITEM, :PESO as cursor CUR
+  do
+  begin
+    if (R <= 0) then
+      leave;
+    if (PESO <= R) then
+    begin
+      update QDX_RATEIO set EXTRA = 1 where current of CUR;
+      R = R - PESO;
+    end
+  end
+  SOBRA = R;
+end^
+
+-- QDX_QUADRO2_TOTAIS (internal): the totals of the Quadro II calculation.
+--   T30 = sum(QUADRO2.COLUNA30 x QUANTIDADE) of the work
+--   T12, T13, T14 = sum(QUADRO1.COLUNA12/13/14 x QUANTIDADE) of the work
+--   UNIDADES = number of QUADRO2 rows
+-- Raises QDX_COLUNA30_ZERO when the work has units and T30 is zero.
+create procedure QDX_QUADRO2_TOTAIS (IDOBRA integer)
+returns (T30 double precision, T12 double precision, T13 double precision,
+         T14 double precision, UNIDADES integer)
+as
+begin
+  select count(*), sum(COLUNA30 * QUANTIDADE) from QUADRO2 where ID_OBRA = :IDOBRA
+    into :UNIDADES, :T30;
+  select coalesce(sum(COLUNA12 * QUANTIDADE), 0), coalesce(sum(COLUNA13 * QUANTIDADE), 0),
+         coalesce(sum(COLUNA14 * QUANTIDADE), 0)
+    from QUADRO1 where ID_OBRA = :IDOBRA
+    into :T12, :T13, :T14;
+  if (UNIDADES > 0 and coalesce(T30, 0) = 0) then
+    exception QDX_COLUNA30_ZERO;
+  suspend;
+end^
+
+-- QUADRO2_31: Quadro II calculation, mode "6" (no rounding).
+--   31 = 30 / T30                       (T30 = sum(30 x QUANTIDADE))
+--   32 = 31 x T12, 33 = 31 x T13, 34 = 31 x T14
+--                                       (Tn = sum(Quadro I column n x QUANTIDADE))
+--   35 = 32 + 33, 36 = 32 + 34, 37 = 23 + 28 + 35, 38 = 30 + 36
+-- 31 keeps the full double value; 32, 33, 34 are stored at the column's four
+-- decimals and 35 to 38 are sums of the stored values, so the identities hold
+-- exactly on each row.  Manual adjustments are overwritten.
+-- Raises QDX_COLUNA30_ZERO (and changes nothing) when T30 is zero.
+create procedure QUADRO2_31 (IDOBRA integer)
+as
+declare variable T30 double precision;
+declare variable T12 double precision;
+declare variable T13 double precision;
+declare variable T14 double precision;
+declare variable N integer;
+declare variable ITEM integer;
+declare variable C30 numeric(18,4);
+declare variable C23 numeric(18,4);
+declare variable C28 numeric(18,4);
+declare variable C31 double precision;
+declare variable A32 numeric(18,4);
+declare variable A33 numeric(18,4);
+declare variable A34 numeric(18,4);
+begin
+  select T30, T12, T13, T14, UNIDADES from QDX_QUADRO2_TOTAIS(:IDOBRA)
+    into :T30, :T12, :T13, :T14, :N;
+  if (N = 0) then
+    exit;
+  for select ITEM, COLUNA23, COLUNA28, COLUNA30 from QUADRO2 where ID_OBRA = :IDOBRA
+      into :ITEM, :C23, :C28, :C30
+  do
+  begin
+    C31 = C30 / T30;
+    A32 = cast(C31 * T12 as numeric(18,4));
+    A33 = cast(C31 * T13 as numeric(18,4));
+    A34 = cast(C31 * T14 as numeric(18,4));
+    update QUADRO2
+       set COLUNA31 = :C31, COLUNA32 = :A32, COLUNA33 = :A33, COLUNA34 = :A34,
+           COLUNA35 = :A32 + :A33, COLUNA36 = :A32 + :A34,
+           COLUNA37 = :C23 + :C28 + :A32 + :A33, COLUNA38 = :C30 + :A32 + :A34
+     where ID_OBRA = :IDOBRA and ITEM = :ITEM;
+  end
+end^
+
+-- QUADRO2_31_NORMAL: Quadro II calculation, mode "N" (normal).
+--   31 = round(30 / T30, 6)             (the coefficient as printed)
+--   32 = 31 x T12, 33 = 31 x T13, 34 = 31 x T14, from the six-place
+--        coefficient, stored at the column's four decimals
+--   35 = 32 + 33, 36 = 32 + 34, 37 = 23 + 28 + 35, 38 = 30 + 36
+-- No residue is distributed: in this mode the printed sheets take the totals
+-- of the proportional columns from Quadro I and print the coefficient total
+-- as 1,000000, so each row is simply its own coefficient applied.
+-- Raises QDX_COLUNA30_ZERO (and changes nothing) when T30 is zero.
+create procedure QUADRO2_31_NORMAL (IDOBRA integer)
+as
+declare variable T30 double precision;
+declare variable T12 double precision;
+declare variable T13 double precision;
+declare variable T14 double precision;
+declare variable N integer;
+declare variable ITEM integer;
+declare variable C30 numeric(18,4);
+declare variable C23 numeric(18,4);
+declare variable C28 numeric(18,4);
+declare variable C31 double precision;
+declare variable A32 numeric(18,4);
+declare variable A33 numeric(18,4);
+declare variable A34 numeric(18,4);
+begin
+  select T30, T12, T13, T14, UNIDADES from QDX_QUADRO2_TOTAIS(:IDOBRA)
+    into :T30, :T12, :T13, :T14, :N;
+  if (N = 0) then
+    exit;
+  for select ITEM, COLUNA23, COLUNA28, COLUNA30 from QUADRO2 where ID_OBRA = :IDOBRA
+      into :ITEM, :C23, :C28, :C30
+  do
+  begin
+    C31 = round(C30 / T30, 6);
+    A32 = cast(C31 * T12 as numeric(18,4));
+    A33 = cast(C31 * T13 as numeric(18,4));
+    A34 = cast(C31 * T14 as numeric(18,4));
+    update QUADRO2
+       set COLUNA31 = :C31, COLUNA32 = :A32, COLUNA33 = :A33, COLUNA34 = :A34,
+           COLUNA35 = :A32 + :A33, COLUNA36 = :A32 + :A34,
+           COLUNA37 = :C23 + :C28 + :A32 + :A33, COLUNA38 = :C30 + :A32 + :A34
+     where ID_OBRA = :IDOBRA and ITEM = :ITEM;
+  end
+end^
+
+-- QUADRO2_31_2COL: Quadro II calculation, mode "2" (rounding to 2 places),
+-- so that the printed sheet adds up as the registry checks it.
+--   31 = 30 / T30 rounded to 6 places, the residue distributed so that
+--        sum(31 x QUANTIDADE) = 1.000000 exactly
+--   32 = 31 x T12, 33 = 31 x T13, 34 = 31 x T14 (from the rounded 31),
+--        each rounded to 2 places with the residue distributed so that
+--        sum(32 x QUANTIDADE) = T12 rounded to 2 places (likewise 33, 34)
+--   35 = 32 + 33, 36 = 32 + 34, 37 = 23 + 28 + 35, 38 = 30 + 36, sums of the
+--        rounded values (exact on every row; each printed total is the sum
+--        of the rounded parts)
+-- Rounding residue: largest-remainder method (QDX_DISTRIBUI): every value is
+-- first rounded down; then the rows with the largest remainders, ties broken
+-- by the lower ITEM, receive one more unit (0.000001 or 0.01) while their
+-- QUANTIDADE still fits in the residue.  Every value is therefore its exact
+-- value rounded down or up.  The totals are exact whenever such a choice of
+-- rows exists and is found by that order (always when rows with QUANTIDADE 1
+-- carry the remainders); otherwise the total misses by less than the
+-- smallest QUANTIDADE among the rows left out.
+-- Raises QDX_COLUNA30_ZERO (and changes nothing) when T30 is zero.
+create procedure QUADRO2_31_2COL (IDOBRA integer)
+as
+declare variable T30 double precision;
+declare variable T12 double precision;
+declare variable T13 double precision;
+declare variable T14 double precision;
+declare variable N integer;
+declare variable SOBRA bigint;
+declare variable ITEM integer;
+declare variable C31 double precision;
+declare variable A32 numeric(18,4);
+declare variable A33 numeric(18,4);
+declare variable A34 numeric(18,4);
+begin
+  select T30, T12, T13, T14, UNIDADES from QDX_QUADRO2_TOTAIS(:IDOBRA)
+    into :T30, :T12, :T13, :T14, :N;
+  if (N = 0) then
+    exit;
+  delete from QDX_RATEIO;
+  insert into QDX_RATEIO (ITEM, PESO, VALOR)
+    select ITEM, QUANTIDADE, COLUNA30 / :T30 from QUADRO2 where ID_OBRA = :IDOBRA;
+
+  execute procedure QDX_DISTRIBUI(1000000) returning_values :SOBRA;
+  update QDX_RATEIO set C31 = (BASE + EXTRA) / 1000000e0;
+
+  update QDX_RATEIO set VALOR = C31 * :T12;
+  execute procedure QDX_DISTRIBUI(100) returning_values :SOBRA;
+  update QDX_RATEIO set A32 = (BASE + EXTRA) * 0.01;
+
+  update QDX_RATEIO set VALOR = C31 * :T13;
+  execute procedure QDX_DISTRIBUI(100) returning_values :SOBRA;
+  update QDX_RATEIO set A33 = (BASE + EXTRA) * 0.01;
+
+  update QDX_RATEIO set VALOR = C31 * :T14;
+  execute procedure QDX_DISTRIBUI(100) returning_values :SOBRA;
+  update QDX_RATEIO set A34 = (BASE + EXTRA) * 0.01;
+
+  for select ITEM, C31, A32, A33, A34 from QDX_RATEIO
+      into :ITEM, :C31, :A32, :A33, :A34
+  do
+    update QUADRO2
+       set COLUNA31 = :C31, COLUNA32 = :A32, COLUNA33 = :A33, COLUNA34 = :A34,
+           COLUNA35 = :A32 + :A33, COLUNA36 = :A32 + :A34,
+           COLUNA37 = COLUNA23 + COLUNA28 + :A32 + :A33,
+           COLUNA38 = COLUNA30 + :A32 + :A34
+     where ID_OBRA = :IDOBRA and ITEM = :ITEM;
+  delete from QDX_RATEIO;
+end^
+
+-- QUADRO4_CALC: Quadro IV-A, every calculated column of every row of the
+-- work, from the unit's Quadro II row (same ITEM), QUADRO3.TOTALQ3 and the
+-- row's COLUNA51 (the user's input, kept):
+--   40 = QII 38                         41 = QII 31 x TOTALQ3
+--   42 = QII 31                         43 = 42
+--   44 = 43 / T43                       45 = 44 x T40
+--   46 = 44 x TOTALQ3                   47 = 46 - 41
+--   48 = QII 37                         49 = 44 x T48
+--   50 = QII QUANTIDADE                 52 = 50 - 51
+-- with T40 = sum(40 x 50), T43 = sum(43 x 52), T48 = sum(48 x 51).
+-- Areas and money are stored at four decimals; when the work's Quadro II
+-- was calculated in mode "2", 41, 45, 46 and 49 are rounded to 2 places and
+-- 44 to 6 places (47 = 46 - 41 on the rounded values).
+-- Raises QDX_SUBROGADAS_EXCEDEM when a row's 51 exceeds its 50 (or is
+-- negative) and QDX_COLUNA43_ZERO when T43 is zero; then nothing changes.
+create procedure QUADRO4_CALC (IDOBRA integer)
+as
+declare variable TOTALQ3 numeric(18,4);
+declare variable TIPO varchar(1);
+declare variable T40 double precision;
+declare variable T43 double precision;
+declare variable T48 double precision;
+declare variable N integer;
+declare variable ITEM integer;
+declare variable UNIDADE varchar(40);
+declare variable Q numeric(18,4);
+declare variable S51 numeric(18,4);
+declare variable C31 double precision;
+declare variable C37 numeric(18,4);
+declare variable C38 numeric(18,4);
+declare variable C44 double precision;
+declare variable A41 numeric(18,4);
+declare variable A45 numeric(18,4);
+declare variable A46 numeric(18,4);
+declare variable A49 numeric(18,4);
+begin
+  TOTALQ3 = coalesce((select TOTALQ3 from QUADRO3 where ID_OBRA = :IDOBRA), 0);
+  TIPO = (select TIPO_CALCULO from OBRAS where ID = :IDOBRA);
+
+  select first 1 q.UNIDADE from QUADRO4A a
+    join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
+   where a.ID_OBRA = :IDOBRA
+     and (coalesce(a.COLUNA51, 0) > q.QUANTIDADE or coalesce(a.COLUNA51, 0) < 0)
+   order by a.ITEM
+    into :UNIDADE;
+  if (row_count > 0) then
+    exception QDX_SUBROGADAS_EXCEDEM
+      'Unidades subrogadas (coluna 51) maiores que o número de unidades da linha (coluna 50): ' ||
+      coalesce(UNIDADE, '') || '.';
+
+  select count(*),
+         sum(q.COLUNA38 * q.QUANTIDADE),
+         sum(q.COLUNA31 * (q.QUANTIDADE - coalesce(a.COLUNA51, 0))),
+         sum(q.COLUNA37 * coalesce(a.COLUNA51, 0))
+    from QUADRO4A a
+    join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
+   where a.ID_OBRA = :IDOBRA
+    into :N, :T40, :T43, :T48;
+  if (N = 0) then
+    exit;
+  if (coalesce(T43, 0) = 0) then
+    exception QDX_COLUNA43_ZERO;
+
+  for select a.ITEM, q.QUANTIDADE, coalesce(a.COLUNA51, 0), q.COLUNA31, q.COLUNA37, q.COLUNA38
+        from QUADRO4A a
+        join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
+       where a.ID_OBRA = :IDOBRA
+      into :ITEM, :Q, :S51, :C31, :C37, :C38
+  do
+  begin
+    C44 = C31 / T43;
+    if (TIPO = '2') then
+    begin
+      C44 = round(C44, 6);
+      A41 = round(C31 * TOTALQ3, 2);
+      A45 = round(C44 * T40, 2);
+      A46 = round(C44 * TOTALQ3, 2);
+      A49 = round(C44 * T48, 2);
+    end
+    else
+    begin
+      A41 = cast(C31 * TOTALQ3 as numeric(18,4));
+      A45 = cast(C44 * T40 as numeric(18,4));
+      A46 = cast(C44 * TOTALQ3 as numeric(18,4));
+      A49 = cast(C44 * T48 as numeric(18,4));
+    end
+    update QUADRO4A
+       set COLUNA40 = :C38, COLUNA41 = :A41, COLUNA42 = :C31, COLUNA43 = :C31,
+           COLUNA44 = :C44, COLUNA45 = :A45, COLUNA46 = :A46, COLUNA47 = :A46 - :A41,
+           COLUNA48 = :C37, COLUNA49 = :A49,
+           COLUNA50 = :Q, COLUNA51 = :S51, COLUNA52 = :Q - :S51
+     where ID_OBRA = :IDOBRA and ITEM = :ITEM;
+  end
+end^
+
+-- QUADRO4B_REFAZ: Quadro IV-B refilled from Quadro II (same ITEM):
+--   UNIDADE, QUANTIDADE as in Quadro II
+--   B = QII 20 (main private area: covered, standard finish)
+--   C = QII 21 (other private areas: different finish or uncovered, real)
+--   D = QII 23 (= B + C)      E = QII 28 + QII 35 (common-use real area)
+--   F = QII 37 (= D + E)      G = QII 31 (coefficient of proportionality)
+-- OBSERVACOES is kept.  Missing rows are created.
+create procedure QUADRO4B_REFAZ (IDOBRA integer)
+as
+begin
+  merge into QUADRO4B t
+  using (select ID_OBRA, ITEM, UNIDADE, QUANTIDADE, COLUNA20, COLUNA21, COLUNA23,
+                COLUNA28 + COLUNA35 as E, COLUNA37, COLUNA31
+           from QUADRO2 where ID_OBRA = :IDOBRA) s
+     on t.ID_OBRA = s.ID_OBRA and t.ITEM = s.ITEM
+  when matched then update set
+       UNIDADE = s.UNIDADE, QUANTIDADE = s.QUANTIDADE, COLUNAB = s.COLUNA20,
+       COLUNAC = s.COLUNA21, COLUNAD = s.COLUNA23, COLUNAE = s.E, COLUNAF = s.COLUNA37,
+       COLUNAG = s.COLUNA31
+  when not matched then insert
+       (ID_OBRA, ITEM, UNIDADE, QUANTIDADE, COLUNAB, COLUNAC, COLUNAD, COLUNAE, COLUNAF, COLUNAG)
+       values (s.ID_OBRA, s.ITEM, s.UNIDADE, s.QUANTIDADE, s.COLUNA20, s.COLUNA21,
+               s.COLUNA23, s.E, s.COLUNA37, s.COLUNA31);
+end^
+
+-- QDX_COEFICIENTE (internal): the divisor that makes a table's coefficients
+-- add up to 1 when weighted by QUANTIDADE.  SG = sum(coefficient x
+-- QUANTIDADE) as the table holds it; SF = sum(real area x QUANTIDADE).
+-- POR_AREA = 0: coefficient / SG (the stored coefficients, normally Quadro
+-- II's column 31, are kept in proportion); POR_AREA = 1: SG is zero (never
+-- filled) and the coefficient becomes real area / SF.
+-- Raises QDX_COEFICIENTE_ZERO when both sums are zero.
+create procedure QDX_COEFICIENTE (SG double precision, SF double precision)
+returns (DIVISOR double precision, POR_AREA smallint)
+as
+begin
+  if (coalesce(SG, 0) <> 0) then
+  begin
+    DIVISOR = SG;
+    POR_AREA = 0;
+  end
+  else if (coalesce(SF, 0) <> 0) then
+  begin
+    DIVISOR = SF;
+    POR_AREA = 1;
+  end
+  else
+    exception QDX_COEFICIENTE_ZERO;
+end^
+
+-- QUADRO4B_CALC: Quadro IV-B, derived values of every row from the table:
+--   D = B + C,  F = D + E
+--   G = G / sum(G x QUANTIDADE), so that the coefficients weighted by
+--       QUANTIDADE add up to 1 (after "Refaz" G is Quadro II's 31 and stays);
+--       when every G is zero: G = F / sum(F x QUANTIDADE)
+-- Raises QDX_COEFICIENTE_ZERO when both sums are zero (nothing changes).
+create procedure QUADRO4B_CALC (IDOBRA integer)
+as
+declare variable SG double precision;
+declare variable SF double precision;
+declare variable N integer;
+declare variable DIVISOR double precision;
+declare variable POR_AREA smallint;
+begin
+  select count(*), sum(COLUNAG * QUANTIDADE),
+         sum((coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0) + coalesce(COLUNAE, 0)) * QUANTIDADE)
+    from QUADRO4B where ID_OBRA = :IDOBRA
+    into :N, :SG, :SF;
+  if (N = 0) then
+    exit;
+  execute procedure QDX_COEFICIENTE(:SG, :SF) returning_values :DIVISOR, :POR_AREA;
+  update QUADRO4B
+     set COLUNAD = coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0),
+         COLUNAF = coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0) + coalesce(COLUNAE, 0),
+         COLUNAG = iif(:POR_AREA = 0, coalesce(COLUNAG, 0),
+                       coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0) + coalesce(COLUNAE, 0)) / :DIVISOR
+   where ID_OBRA = :IDOBRA;
+end^
+
+-- QUADRO4B1_REFAZ: Quadro IV-B-1 refilled from Quadro II and the work:
+--   UNIDADE, QUANTIDADE, B, C, D, E, F as in QUADRO4B_REFAZ
+--   J = QII 31 (coefficient of proportionality)
+--   G = 0 (land of exclusive use is not in Quadro II: typed by the user,
+--       then "Calcula")
+--   H = J x OBRAS.AREA_TERRENO (land of common use)
+--   I = G + H (total land area of the unit)
+-- OBSERVACOES is kept.  Missing rows are created.
+create procedure QUADRO4B1_REFAZ (IDOBRA integer)
+as
+declare variable TERRENO numeric(18,4);
+begin
+  TERRENO = coalesce((select AREA_TERRENO from OBRAS where ID = :IDOBRA), 0);
+  merge into QUADRO4B1 t
+  using (select ID_OBRA, ITEM, UNIDADE, QUANTIDADE, COLUNA20, COLUNA21, COLUNA23,
+                COLUNA28 + COLUNA35 as E, COLUNA37, COLUNA31,
+                cast(COLUNA31 * :TERRENO as numeric(18,4)) as H
+           from QUADRO2 where ID_OBRA = :IDOBRA) s
+     on t.ID_OBRA = s.ID_OBRA and t.ITEM = s.ITEM
+  when matched then update set
+       UNIDADE = s.UNIDADE, QUANTIDADE = s.QUANTIDADE, COLUNAB = s.COLUNA20,
+       COLUNAC = s.COLUNA21, COLUNAD = s.COLUNA23, COLUNAE = s.E, COLUNAF = s.COLUNA37,
+       COLUNAG = 0, COLUNAH = s.H, COLUNAI = s.H, COLUNAJ = s.COLUNA31
+  when not matched then insert
+       (ID_OBRA, ITEM, UNIDADE, QUANTIDADE, COLUNAB, COLUNAC, COLUNAD, COLUNAE, COLUNAF,
+        COLUNAG, COLUNAH, COLUNAI, COLUNAJ)
+       values (s.ID_OBRA, s.ITEM, s.UNIDADE, s.QUANTIDADE, s.COLUNA20, s.COLUNA21,
+               s.COLUNA23, s.E, s.COLUNA37, 0, s.H, s.H, s.COLUNA31);
+end^
+
+-- QUADRO4B1_CALC: Quadro IV-B-1, derived values of every row from the table
+-- and the work's land area (OBRAS.AREA_TERRENO):
+--   D = B + C,  F = D + E
+--   J = J / sum(J x QUANTIDADE) (when every J is zero: F / sum(F x QUANTIDADE))
+--   H = J x (AREA_TERRENO - sum(G x QUANTIDADE))   land of common use: what
+--       the units' exclusive land (G, typed by the user) leaves of the lot,
+--       shared by the coefficient
+--   I = G + H
+-- so that sum(I x QUANTIDADE) = AREA_TERRENO.
+-- Raises QDX_COEFICIENTE_ZERO (both sums zero) or QDX_TERRENO_EXCEDIDO (the
+-- exclusive land exceeds the lot); then nothing changes.
+create procedure QUADRO4B1_CALC (IDOBRA integer)
+as
+declare variable SG double precision;
+declare variable SF double precision;
+declare variable SEXCL numeric(18,8);
+declare variable N integer;
+declare variable TERRENO numeric(18,4);
+declare variable LIVRE double precision;
+declare variable DIVISOR double precision;
+declare variable POR_AREA smallint;
+begin
+  TERRENO = coalesce((select AREA_TERRENO from OBRAS where ID = :IDOBRA), 0);
+  select count(*), sum(COLUNAJ * QUANTIDADE),
+         sum((coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0) + coalesce(COLUNAE, 0)) * QUANTIDADE),
+         coalesce(sum(coalesce(COLUNAG, 0) * QUANTIDADE), 0)
+    from QUADRO4B1 where ID_OBRA = :IDOBRA
+    into :N, :SG, :SF, :SEXCL;
+  if (N = 0) then
+    exit;
+  execute procedure QDX_COEFICIENTE(:SG, :SF) returning_values :DIVISOR, :POR_AREA;
+  if (SEXCL > TERRENO) then
+    exception QDX_TERRENO_EXCEDIDO;
+  LIVRE = TERRENO - SEXCL;
+  update QUADRO4B1
+     set COLUNAD = coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0),
+         COLUNAF = coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0) + coalesce(COLUNAE, 0),
+         COLUNAG = coalesce(COLUNAG, 0),
+         COLUNAJ = iif(:POR_AREA = 0, coalesce(COLUNAJ, 0),
+                       coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0) + coalesce(COLUNAE, 0)) / :DIVISOR,
+         COLUNAH = cast(iif(:POR_AREA = 0, coalesce(COLUNAJ, 0),
+                       coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0) + coalesce(COLUNAE, 0)) / :DIVISOR
+                       * :LIVRE as numeric(18,4)),
+         COLUNAI = coalesce(COLUNAG, 0) + cast(iif(:POR_AREA = 0, coalesce(COLUNAJ, 0),
+                       coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0) + coalesce(COLUNAE, 0)) / :DIVISOR
+                       * :LIVRE as numeric(18,4))
+   where ID_OBRA = :IDOBRA;
+end^
+
+-- RESUMOAREA_REFAZ: area summary refilled from Quadro II and the work:
+--   UNIDADE, QUANTIDADE as in Quadro II
+--   AREA_PRIVATIVA  = QII 23 (private real area)
+--   AREA_COMUM      = QII 28 + QII 35 (common real area)
+--   AREA_TOTAL      = QII 37 (= private + common)
+--   FRACAO_SOLO     = QII 31 (ideal fraction of the land: the coefficient,
+--                     whose sum weighted by QUANTIDADE is 1)
+--   VALOR_FRACAO    = FRACAO_SOLO x OBRAS.VALOR_TERRENO
+--   PERCENTUAL_SOLO = FRACAO_SOLO x OBRAS.AREA_TERRENO (land share in m2)
+-- Missing rows are created.
+create procedure RESUMOAREA_REFAZ (IDOBRA integer)
+as
+declare variable TERRENO numeric(18,4);
+declare variable VALOR numeric(18,4);
+begin
+  select coalesce(AREA_TERRENO, 0), coalesce(VALOR_TERRENO, 0) from OBRAS where ID = :IDOBRA
+    into :TERRENO, :VALOR;
+  TERRENO = coalesce(TERRENO, 0);
+  VALOR = coalesce(VALOR, 0);
+  merge into RESUMOAREA t
+  using (select ID_OBRA, ITEM, UNIDADE, QUANTIDADE, COLUNA23, COLUNA28 + COLUNA35 as AC,
+                COLUNA37, COLUNA31
+           from QUADRO2 where ID_OBRA = :IDOBRA) s
+     on t.ID_OBRA = s.ID_OBRA and t.ITEM = s.ITEM
+  when matched then update set
+       UNIDADE = s.UNIDADE, QUANTIDADE = s.QUANTIDADE, AREA_PRIVATIVA = s.COLUNA23,
+       AREA_COMUM = s.AC, AREA_TOTAL = s.COLUNA37, FRACAO_SOLO = s.COLUNA31,
+       VALOR_FRACAO = cast(s.COLUNA31 * :VALOR as numeric(18,4)),
+       PERCENTUAL_SOLO = s.COLUNA31 * :TERRENO
+  when not matched then insert
+       (ID_OBRA, ITEM, UNIDADE, QUANTIDADE, AREA_PRIVATIVA, AREA_COMUM, AREA_TOTAL,
+        FRACAO_SOLO, VALOR_FRACAO, PERCENTUAL_SOLO)
+       values (s.ID_OBRA, s.ITEM, s.UNIDADE, s.QUANTIDADE, s.COLUNA23, s.AC, s.COLUNA37,
+               s.COLUNA31, cast(s.COLUNA31 * :VALOR as numeric(18,4)), s.COLUNA31 * :TERRENO);
+end^
+
+-- RESUMOAREA_CALC: area summary, all values computed from the table and the
+-- work's land:
+--   AREA_TOTAL      = AREA_PRIVATIVA + AREA_COMUM
+--   FRACAO_SOLO     = FRACAO_SOLO / sum(FRACAO_SOLO x QUANTIDADE), so that the
+--                     fractions weighted by QUANTIDADE add up to 1; when every
+--                     fraction is zero: AREA_TOTAL / sum(AREA_TOTAL x QUANTIDADE)
+--   VALOR_FRACAO    = FRACAO_SOLO x OBRAS.VALOR_TERRENO
+--   PERCENTUAL_SOLO = FRACAO_SOLO x OBRAS.AREA_TERRENO
+-- Raises QDX_COEFICIENTE_ZERO when both sums are zero (nothing changes).
+create procedure RESUMOAREA_CALC (IDOBRA integer)
+as
+declare variable TERRENO numeric(18,4);
+declare variable VALOR numeric(18,4);
+declare variable SG double precision;
+declare variable SF double precision;
+declare variable N integer;
+declare variable DIVISOR double precision;
+declare variable POR_AREA smallint;
+begin
+  select coalesce(AREA_TERRENO, 0), coalesce(VALOR_TERRENO, 0) from OBRAS where ID = :IDOBRA
+    into :TERRENO, :VALOR;
+  TERRENO = coalesce(TERRENO, 0);
+  VALOR = coalesce(VALOR, 0);
+  select count(*), sum(FRACAO_SOLO * QUANTIDADE),
+         sum((coalesce(AREA_PRIVATIVA, 0) + coalesce(AREA_COMUM, 0)) * QUANTIDADE)
+    from RESUMOAREA where ID_OBRA = :IDOBRA
+    into :N, :SG, :SF;
+  if (N = 0) then
+    exit;
+  execute procedure QDX_COEFICIENTE(:SG, :SF) returning_values :DIVISOR, :POR_AREA;
+  update RESUMOAREA
+     set AREA_TOTAL = coalesce(AREA_PRIVATIVA, 0) + coalesce(AREA_COMUM, 0),
+         FRACAO_SOLO = iif(:POR_AREA = 0, coalesce(FRACAO_SOLO, 0),
+                           coalesce(AREA_PRIVATIVA, 0) + coalesce(AREA_COMUM, 0)) / :DIVISOR,
+         VALOR_FRACAO = cast(iif(:POR_AREA = 0, coalesce(FRACAO_SOLO, 0),
+                           coalesce(AREA_PRIVATIVA, 0) + coalesce(AREA_COMUM, 0)) / :DIVISOR
+                           * :VALOR as numeric(18,4)),
+         PERCENTUAL_SOLO = iif(:POR_AREA = 0, coalesce(FRACAO_SOLO, 0),
+                           coalesce(AREA_PRIVATIVA, 0) + coalesce(AREA_COMUM, 0)) / :DIVISOR
+                           * :TERRENO
+   where ID_OBRA = :IDOBRA;
+end^
+
+-- COPIA_OBRA: a new work copying work IDOBRA under code CODOBRA and name
+-- NOME; returns its ID in ID_NOVO (one row).
+-- Copied: every column of OBRAS but ID, CODIGO and OBRA (TIPO_CALCULO
+-- included); QUADRO1, QUADRO2, QUADRO4A, QUADRO4B, QUADRO4B1, RESUMOAREA,
+-- QUADRO6, QUADRO7, QUADRO8 row by row with the same ITEMs and values
+-- (adjusted values included); the one-row QUADRO3, QUADRO5 and
+-- QUADRO4ASUBROGADAS.  Raises QDX_OBRA_INEXISTENTE for an unknown IDOBRA.
+create procedure COPIA_OBRA (IDOBRA integer, NOME varchar(50), CODOBRA varchar(10))
+returns (ID_NOVO integer)
+as
+begin
+  if (not exists(select 1 from OBRAS where ID = :IDOBRA)) then
+    exception QDX_OBRA_INEXISTENTE;
+
+  insert into OBRAS (CODIGO, OBRA, ENDERECO_OBRA, BAIRRO_OBRA, CIDADE_OBRA, CEP_OBRA, UF_OBRA,
+                     DESIGNACAO_PROJETO_PADRAO, INCORPORADOR, CNPJ_CPF, ENDERECO_INCORPORADOR,
+                     PROFISSIONAL, CREA, ART, QUANTIDADE_UNIDADES, PADRAO_ACABAMENTO,
+                     NUMERO_PAVIMENTOS, VAGAS_UNIDADE, VAGAS_ACESSORIO_UNIDADE, VAGAS_USO_COMUM,
+                     AREA_TERRENO, VALOR_TERRENO, DATA_APROVACAO, NUMERO_ALVARA, TIPO_CALCULO)
+    select :CODOBRA, :NOME, ENDERECO_OBRA, BAIRRO_OBRA, CIDADE_OBRA, CEP_OBRA, UF_OBRA,
+           DESIGNACAO_PROJETO_PADRAO, INCORPORADOR, CNPJ_CPF, ENDERECO_INCORPORADOR,
+           PROFISSIONAL, CREA, ART, QUANTIDADE_UNIDADES, PADRAO_ACABAMENTO,
+           NUMERO_PAVIMENTOS, VAGAS_UNIDADE, VAGAS_ACESSORIO_UNIDADE, VAGAS_USO_COMUM,
+           AREA_TERRENO, VALOR_TERRENO, DATA_APROVACAO, NUMERO_ALVARA, TIPO_CALCULO
+      from OBRAS where ID = :IDOBRA
+    returning ID into :ID_NOVO;
+
+  -- one-row tables (created by the insert above)
+  merge into QUADRO3 t
+  using (select * from QUADRO3 where ID_OBRA = :IDOBRA) s
+     on t.ID_OBRA = :ID_NOVO
+  when matched then update set
+       DESIGNACAO = s.DESIGNACAO, PADRAOACABAMENTO = s.PADRAOACABAMENTO,
+       PAVIMENTOS = s.PAVIMENTOS, QUARTOS = s.QUARTOS, SALAS = s.SALAS,
+       BANHEIROS = s.BANHEIROS, QEMPREGADO = s.QEMPREGADO, SINDICATO = s.SINDICATO,
+       AREA = s.AREA, CUB = s.CUB, PMATERIAL = s.PMATERIAL, PMAODEOBRA = s.PMAODEOBRA,
+       DATA = s.DATA, FUNDACOES = s.FUNDACOES, ELEVADORES = s.ELEVADORES, FOGOES = s.FOGOES,
+       AQUECEDORES = s.AQUECEDORES, BOMBASRECALQUE = s.BOMBASRECALQUE,
+       INCINERACAO = s.INCINERACAO, ARCONDICIONADO = s.ARCONDICIONADO,
+       CALEFACAO = s.CALEFACAO, VENTILACAO = s.VENTILACAO, OUTROS1 = s.OUTROS1,
+       PLAYGROUND = s.PLAYGROUND, URBANIZACAO = s.URBANIZACAO, RECREACAO = s.RECREACAO,
+       AJARDINAMENTO = s.AJARDINAMENTO, INSTALACAOCONDOMINIO = s.INSTALACAOCONDOMINIO,
+       OUTROS2 = s.OUTROS2, OUTROSSERVICOS = s.OUTROSSERVICOS, IMPOSTOS = s.IMPOSTOS,
+       PROJETOARQUITETONICO = s.PROJETOARQUITETONICO, PROJETOESTRUTURAL = s.PROJETOESTRUTURAL,
+       PROJETOINSTALACOES = s.PROJETOINSTALACOES, PROJETOSESPECIAIS = s.PROJETOSESPECIAIS,
+       RENUMCONSTRUTOR = s.RENUMCONSTRUTOR, RENUMINCORPORADOR = s.RENUMINCORPORADOR,
+       TOTALQ3 = s.TOTALQ3;
+  update QUADRO5 set TEXTO = (select TEXTO from QUADRO5 where ID_OBRA = :IDOBRA)
+   where ID_OBRA = :ID_NOVO and exists(select 1 from QUADRO5 where ID_OBRA = :IDOBRA);
+  merge into QUADRO4ASUBROGADAS t
+  using (select SUB1, SUB2, SUB3 from QUADRO4ASUBROGADAS where ID_OBRA = :IDOBRA) s
+     on t.ID_OBRA = :ID_NOVO
+  when matched then update set SUB1 = s.SUB1, SUB2 = s.SUB2, SUB3 = s.SUB3;
+
+  -- floors and units (the units' insert creates their rows in IV-A, IV-B,
+  -- IV-B-1 and the area summary, then filled from the source)
+  insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA2, COLUNA3, COLUNA4, COLUNA7, COLUNA8,
+                       COLUNA9, COLUNA12, COLUNA13, COLUNA14, QUANTIDADE)
+    select :ID_NOVO, ITEM, COLUNA1, COLUNA2, COLUNA3, COLUNA4, COLUNA7, COLUNA8,
+           COLUNA9, COLUNA12, COLUNA13, COLUNA14, QUANTIDADE
+      from QUADRO1 where ID_OBRA = :IDOBRA;
+  insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, COLUNA21, COLUNA22, COLUNA25,
+                       COLUNA26, COLUNA27, COLUNA31, COLUNA32, COLUNA33, COLUNA34, COLUNA35,
+                       COLUNA36, COLUNA37, COLUNA38, QUANTIDADE, PARTE_AREA_COMUM, OBSERVACOES)
+    select :ID_NOVO, ITEM, UNIDADE, COLUNA20, COLUNA21, COLUNA22, COLUNA25,
+           COLUNA26, COLUNA27, COLUNA31, COLUNA32, COLUNA33, COLUNA34, COLUNA35,
+           COLUNA36, COLUNA37, COLUNA38, QUANTIDADE, PARTE_AREA_COMUM, OBSERVACOES
+      from QUADRO2 where ID_OBRA = :IDOBRA;
+
+  merge into QUADRO4A t
+  using (select * from QUADRO4A where ID_OBRA = :IDOBRA) s
+     on t.ID_OBRA = :ID_NOVO and t.ITEM = s.ITEM
+  when matched then update set
+       UNIDADE = s.UNIDADE, COLUNA40 = s.COLUNA40, COLUNA41 = s.COLUNA41,
+       COLUNA42 = s.COLUNA42, COLUNA43 = s.COLUNA43, COLUNA44 = s.COLUNA44,
+       COLUNA45 = s.COLUNA45, COLUNA46 = s.COLUNA46, COLUNA47 = s.COLUNA47,
+       COLUNA48 = s.COLUNA48, COLUNA49 = s.COLUNA49, COLUNA50 = s.COLUNA50,
+       COLUNA51 = s.COLUNA51, COLUNA52 = s.COLUNA52, OBSERVACOES = s.OBSERVACOES;
+  merge into QUADRO4B t
+  using (select * from QUADRO4B where ID_OBRA = :IDOBRA) s
+     on t.ID_OBRA = :ID_NOVO and t.ITEM = s.ITEM
+  when matched then update set
+       UNIDADE = s.UNIDADE, QUANTIDADE = s.QUANTIDADE, OBSERVACOES = s.OBSERVACOES,
+       COLUNAB = s.COLUNAB, COLUNAC = s.COLUNAC, COLUNAD = s.COLUNAD,
+       COLUNAE = s.COLUNAE, COLUNAF = s.COLUNAF, COLUNAG = s.COLUNAG;
+  merge into QUADRO4B1 t
+  using (select * from QUADRO4B1 where ID_OBRA = :IDOBRA) s
+     on t.ID_OBRA = :ID_NOVO and t.ITEM = s.ITEM
+  when matched then update set
+       UNIDADE = s.UNIDADE, QUANTIDADE = s.QUANTIDADE, OBSERVACOES = s.OBSERVACOES,
+       COLUNAB = s.COLUNAB, COLUNAC = s.COLUNAC, COLUNAD = s.COLUNAD,
+       COLUNAE = s.COLUNAE, COLUNAF = s.COLUNAF, COLUNAG = s.COLUNAG,
+       COLUNAH = s.COLUNAH, COLUNAI = s.COLUNAI, COLUNAJ = s.COLUNAJ;
+  merge into RESUMOAREA t
+  using (select * from RESUMOAREA where ID_OBRA = :IDOBRA) s
+     on t.ID_OBRA = :ID_NOVO and t.ITEM = s.ITEM
+  when matched then update set
+       UNIDADE = s.UNIDADE, QUANTIDADE = s.QUANTIDADE, AREA_PRIVATIVA = s.AREA_PRIVATIVA,
+       AREA_COMUM = s.AREA_COMUM, AREA_TOTAL = s.AREA_TOTAL, FRACAO_SOLO = s.FRACAO_SOLO,
+       VALOR_FRACAO = s.VALOR_FRACAO, PERCENTUAL_SOLO = s.PERCENTUAL_SOLO;
+
+  -- descriptive lists
+  insert into QUADRO6 (ID_OBRA, ITEM, EQUIPAMENTO, TIPO, ACABAMENTO, DETALHES)
+    select :ID_NOVO, ITEM, EQUIPAMENTO, TIPO, ACABAMENTO, DETALHES
+      from QUADRO6 where ID_OBRA = :IDOBRA;
+  insert into QUADRO7 (ID_OBRA, ITEM, DEPENDENCIAS, PISOS, PAREDES, TETOS, OUTROS)
+    select :ID_NOVO, ITEM, DEPENDENCIAS, PISOS, PAREDES, TETOS, OUTROS
+      from QUADRO7 where ID_OBRA = :IDOBRA;
+  insert into QUADRO8 (ID_OBRA, ITEM, DEPENDENCIAS, PISOS, PAREDES, TETOS, OUTROS)
+    select :ID_NOVO, ITEM, DEPENDENCIAS, PISOS, PAREDES, TETOS, OUTROS
+      from QUADRO8 where ID_OBRA = :IDOBRA;
+  suspend;
+end^
+
+set term ; ^
+
+/* ------------------------------------------------------------------------ */
 /* The one company row (placeholder data, edited by the installer)          */
 /* ------------------------------------------------------------------------ */
 
