@@ -363,11 +363,16 @@ create global temporary table QDX_RATEIO (
   VALOR  double precision,    -- exact value to be rounded
   BASE   bigint,              -- floor(VALOR x ESCALA)
   RESTO  double precision,    -- VALOR x ESCALA - BASE
-  EXTRA  smallint,            -- 1 when the row receives one unit of the residue
+  EXTRA  integer,             -- units of the residue given to the row
   C31    double precision,
   A32    numeric(18,4),
   A33    numeric(18,4),
   A34    numeric(18,4),
+  C44    double precision,
+  A41    numeric(18,4),
+  A45    numeric(18,4),
+  A46    numeric(18,4),
+  A49    numeric(18,4),
   constraint PK_QDX_RATEIO primary key (ITEM)
 ) on commit delete rows;
 
@@ -488,24 +493,33 @@ set term ; ^
 set term ^ ;
 
 -- QDX_DISTRIBUI (internal): rounds the values of QDX_RATEIO to 1/ESCALA so
--- that their total weighted by PESO stays the rounded exact total.
+-- that their total weighted by PESO (the rows' QUANTIDADE) is the rounded
+-- exact total.
 --
 --   BASE  = floor(VALOR x ESCALA)          (VALOR x ESCALA first snapped to 6
 --                                          decimals, so 0.29 x 100 is 29)
 --   ALVO  = round(sum(VALOR x PESO) x ESCALA)
 --   residue R = ALVO - sum(BASE x PESO)    (0 <= R < sum(PESO))
--- Largest-remainder method: the rows with a positive remainder, taken in
--- decreasing order of RESTO and, on equal remainders, increasing ITEM, receive
--- one unit (EXTRA = 1) when their PESO still fits in what is left of R.
--- Every value thus stays within one unit of its exact value (floor or
--- ceiling).  SOBRA is what could not be placed: 0 whenever the chosen rows'
--- quantities add up to R.  With a fractional PESO (not a whole number of
--- units) no residue is distributed: each value is rounded half up.
+-- Largest-remainder method, deterministic:
+--   1st pass: the rows with a positive remainder, in decreasing order of
+--      RESTO and, on equal remainders, increasing ITEM, receive one unit
+--      (EXTRA = 1) while their PESO still fits in what is left of R; each of
+--      them is then its exact value rounded up, the others rounded down.
+--   further passes (only when identical-unit rows could not absorb R): the
+--      leftover is dealt out one unit at a time over all rows, in the same
+--      order, to each row whose PESO fits, until nothing is left or no row
+--      fits.  A row may then differ from its exact value by a few units of
+--      the last place, but the weighted total is exact.
+-- SOBRA is what could not be placed: 0 unless every PESO is larger than the
+-- leftover (never when a row has QUANTIDADE 1).  With a fractional PESO (not
+-- a whole number of units) no residue is distributed: each value is rounded
+-- half up.
 create procedure QDX_DISTRIBUI (ESCALA double precision)
 returns (SOBRA bigint)
 as
 declare variable ALVO bigint;
 declare variable R bigint;
+declare variable ANTES bigint;
 declare variable PESO numeric(18,4);
 declare variable ITEM integer;
 begin
@@ -534,6 +548,25 @@ begin
     begin
       update QDX_RATEIO set EXTRA = 1 where current of CUR;
       R = R - PESO;
+    end
+  end
+  ANTES = -1;
+  while (R > 0 and R <> ANTES) do
+  begin
+    ANTES = R;
+    for select ITEM, PESO from QDX_RATEIO
+         where PESO > 0
+         order by RESTO desc, ITEM
+        into :ITEM, :PESO as cursor CUR2
+    do
+    begin
+      if (R <= 0) then
+        leave;
+      if (PESO <= R) then
+      begin
+        update QDX_RATEIO set EXTRA = EXTRA + 1 where current of CUR2;
+        R = R - PESO;
+      end
     end
   end
   SOBRA = R;
@@ -663,11 +696,12 @@ end^
 -- Rounding residue: largest-remainder method (QDX_DISTRIBUI): every value is
 -- first rounded down; then the rows with the largest remainders, ties broken
 -- by the lower ITEM, receive one more unit (0.000001 or 0.01) while their
--- QUANTIDADE still fits in the residue.  Every value is therefore its exact
--- value rounded down or up.  The totals are exact whenever such a choice of
--- rows exists and is found by that order (always when rows with QUANTIDADE 1
--- carry the remainders); otherwise the total misses by less than the
--- smallest QUANTIDADE among the rows left out.
+-- QUANTIDADE still fits in the residue; what rows of many identical units
+-- could not take is dealt out again, one unit per row in the same order, to
+-- the rows whose QUANTIDADE fits.  The weighted totals are therefore exact
+-- whenever the quantities allow it (always when some row has QUANTIDADE 1);
+-- otherwise they miss by less than the smallest QUANTIDADE, in units of the
+-- last place.
 -- Raises QDX_COLUNA30_ZERO (and changes nothing) when T30 is zero.
 create procedure QUADRO2_31_2COL (IDOBRA integer)
 as
@@ -728,9 +762,13 @@ end^
 --   48 = QII 37                         49 = 44 x T48
 --   50 = QII QUANTIDADE                 52 = 50 - 51
 -- with T40 = sum(40 x 50), T43 = sum(43 x 52), T48 = sum(48 x 51).
--- Areas and money are stored at four decimals; when the work's Quadro II
--- was calculated in mode "2", 41, 45, 46 and 49 are rounded to 2 places and
--- 44 to 6 places (47 = 46 - 41 on the rounded values).
+-- Areas and money are stored at four decimals, 44 with its full value.
+-- When the work's Quadro II was calculated in mode "2" (OBRAS.TIPO_CALCULO),
+-- the sheet is rounded as Quadro II is, with the same largest-remainder
+-- distribution (QDX_DISTRIBUI): 44 at 6 places with sum(44 x 52) = 1;
+-- 41 at 2 places with sum(41 x 50) = TOTALQ3 x sum(42 x 50); 45, 46 and 49
+-- (from the rounded 44) at 2 places with sum(x 52) = T40, TOTALQ3, T48;
+-- 47 = 46 - 41 on the rounded values.
 -- Raises QDX_SUBROGADAS_EXCEDEM when a row's 51 exceeds its 50 (or is
 -- negative) and QDX_COLUNA43_ZERO when T43 is zero; then nothing changes.
 create procedure QUADRO4_CALC (IDOBRA integer)
@@ -753,6 +791,7 @@ declare variable A41 numeric(18,4);
 declare variable A45 numeric(18,4);
 declare variable A46 numeric(18,4);
 declare variable A49 numeric(18,4);
+declare variable SOBRA bigint;
 begin
   TOTALQ3 = coalesce((select TOTALQ3 from QUADRO3 where ID_OBRA = :IDOBRA), 0);
   TIPO = (select TIPO_CALCULO from OBRAS where ID = :IDOBRA);
@@ -781,36 +820,74 @@ begin
   if (coalesce(T43, 0) = 0) then
     exception QDX_COLUNA43_ZERO;
 
-  for select a.ITEM, q.QUANTIDADE, coalesce(a.COLUNA51, 0), q.COLUNA31, q.COLUNA37, q.COLUNA38
-        from QUADRO4A a
-        join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
-       where a.ID_OBRA = :IDOBRA
-      into :ITEM, :Q, :S51, :C31, :C37, :C38
-  do
+  if (TIPO is distinct from '2') then
   begin
-    C44 = C31 / T43;
-    if (TIPO = '2') then
+    for select a.ITEM, q.QUANTIDADE, coalesce(a.COLUNA51, 0), q.COLUNA31, q.COLUNA37, q.COLUNA38
+          from QUADRO4A a
+          join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
+         where a.ID_OBRA = :IDOBRA
+        into :ITEM, :Q, :S51, :C31, :C37, :C38
+    do
     begin
-      C44 = round(C44, 6);
-      A41 = round(C31 * TOTALQ3, 2);
-      A45 = round(C44 * T40, 2);
-      A46 = round(C44 * TOTALQ3, 2);
-      A49 = round(C44 * T48, 2);
-    end
-    else
-    begin
+      C44 = C31 / T43;
       A41 = cast(C31 * TOTALQ3 as numeric(18,4));
       A45 = cast(C44 * T40 as numeric(18,4));
       A46 = cast(C44 * TOTALQ3 as numeric(18,4));
       A49 = cast(C44 * T48 as numeric(18,4));
+      update QUADRO4A
+         set COLUNA40 = :C38, COLUNA41 = :A41, COLUNA42 = :C31, COLUNA43 = :C31,
+             COLUNA44 = :C44, COLUNA45 = :A45, COLUNA46 = :A46, COLUNA47 = :A46 - :A41,
+             COLUNA48 = :C37, COLUNA49 = :A49,
+             COLUNA50 = :Q, COLUNA51 = :S51, COLUNA52 = :Q - :S51
+       where ID_OBRA = :IDOBRA and ITEM = :ITEM;
     end
+    exit;
+  end
+
+  -- mode "2": rounded sheet
+  delete from QDX_RATEIO;
+  insert into QDX_RATEIO (ITEM, PESO, VALOR, C31)
+    select a.ITEM, q.QUANTIDADE, q.COLUNA31 * :TOTALQ3, q.COLUNA31
+      from QUADRO4A a
+      join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
+     where a.ID_OBRA = :IDOBRA;
+  execute procedure QDX_DISTRIBUI(100) returning_values :SOBRA;
+  update QDX_RATEIO set A41 = (BASE + EXTRA) * 0.01;
+
+  -- from here on the weight is the number of units that bear the cost (52)
+  update QDX_RATEIO r
+     set PESO = PESO - coalesce((select a.COLUNA51 from QUADRO4A a
+                                  where a.ID_OBRA = :IDOBRA and a.ITEM = r.ITEM), 0),
+         VALOR = C31 / :T43;
+  execute procedure QDX_DISTRIBUI(1000000) returning_values :SOBRA;
+  update QDX_RATEIO set C44 = (BASE + EXTRA) / 1000000e0;
+
+  update QDX_RATEIO set VALOR = C44 * :T40;
+  execute procedure QDX_DISTRIBUI(100) returning_values :SOBRA;
+  update QDX_RATEIO set A45 = (BASE + EXTRA) * 0.01;
+
+  update QDX_RATEIO set VALOR = C44 * :TOTALQ3;
+  execute procedure QDX_DISTRIBUI(100) returning_values :SOBRA;
+  update QDX_RATEIO set A46 = (BASE + EXTRA) * 0.01;
+
+  update QDX_RATEIO set VALOR = C44 * :T48;
+  execute procedure QDX_DISTRIBUI(100) returning_values :SOBRA;
+  update QDX_RATEIO set A49 = (BASE + EXTRA) * 0.01;
+
+  for select r.ITEM, q.QUANTIDADE, coalesce(a.COLUNA51, 0), r.C31, q.COLUNA37, q.COLUNA38,
+             r.C44, r.A41, r.A45, r.A46, r.A49
+        from QDX_RATEIO r
+        join QUADRO4A a on a.ID_OBRA = :IDOBRA and a.ITEM = r.ITEM
+        join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
+      into :ITEM, :Q, :S51, :C31, :C37, :C38, :C44, :A41, :A45, :A46, :A49
+  do
     update QUADRO4A
        set COLUNA40 = :C38, COLUNA41 = :A41, COLUNA42 = :C31, COLUNA43 = :C31,
            COLUNA44 = :C44, COLUNA45 = :A45, COLUNA46 = :A46, COLUNA47 = :A46 - :A41,
            COLUNA48 = :C37, COLUNA49 = :A49,
            COLUNA50 = :Q, COLUNA51 = :S51, COLUNA52 = :Q - :S51
      where ID_OBRA = :IDOBRA and ITEM = :ITEM;
-  end
+  delete from QDX_RATEIO;
 end^
 
 -- QUADRO4B_REFAZ: Quadro IV-B refilled from Quadro II (same ITEM):
