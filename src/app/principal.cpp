@@ -1,0 +1,193 @@
+#include "principal.h"
+
+#include "formats.h"
+#include "messages.h"
+#include "sobre.h"
+#include "tdm.h"
+#include "version.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+
+namespace {
+
+QToolButton* flatButton(QWidget* parent, const char* name, const QString& text, QStyle::StandardPixmap icon)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIconSize(QSize(32, 32));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    b->setFixedSize(75, 60);
+    return b;
+}
+
+} // namespace
+
+TfPrincipal::TfPrincipal(TDM& dm, QWidget* parent) : QMainWindow(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("fPrincipal"));
+    setWindowTitle(QStringLiteral("Dorvalis - QDX 12721"));
+    setProperty("helpContext", 1);
+
+    auto* central = new QWidget(this);
+    auto* strip = new QWidget(central);
+    strip->setFixedHeight(64);
+    btnObras = flatButton(strip, "btnObras", QStringLiteral("&Obras"), QStyle::SP_FileDialogDetailedView);
+    btnObras->setProperty("helpContext", 3);
+    btnFazBackup = flatButton(strip, "btnFazBackup", QStringLiteral("&Backup"), QStyle::SP_DialogSaveButton);
+    btnFazBackup->setProperty("helpContext", 8);
+    btnRestaura = flatButton(strip, "btnRestaura", QStringLiteral("&Restaura"), QStyle::SP_BrowserReload);
+    btnRestaura->setProperty("helpContext", 9);
+    btnScripts = flatButton(strip, "btnScripts", QStringLiteral("&Reestruturar"), QStyle::SP_FileDialogContentsView);
+    btnScripts->setProperty("helpContext", 7);
+    btnSair = flatButton(strip, "btnSair", QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton);
+    btnSair->setProperty("helpContext", 4);
+    // Works, backup, restore and scripts have no window yet.
+    for (QToolButton* b : {btnObras, btnFazBackup, btnRestaura, btnScripts})
+        b->setEnabled(false);
+    auto* stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(2, 2, 2, 2);
+    stripLayout->setSpacing(0);
+    for (QToolButton* b : {btnObras, btnFazBackup, btnRestaura, btnScripts})
+        stripLayout->addWidget(b);
+    stripLayout->addStretch();
+    stripLayout->addWidget(btnSair);
+
+    auto* Bevel1 = new QFrame(central);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel1->setProperty("helpContext", 6);
+
+    auto* pTitulo = new QFrame(central);
+    pTitulo->setObjectName(QStringLiteral("pTitulo"));
+    lblTitulo = new QLabel(QStringLiteral("QDX"), pTitulo);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    QFont titleFont(QStringLiteral("Arial Black"), 72, QFont::Black, true);
+    lblTitulo->setFont(titleFont);
+    lblTitulo->setAlignment(Qt::AlignCenter);
+    lblTitulo->setFrameShape(QFrame::NoFrame);
+    // The lowered 3-D look: a light shadow under dark text.
+    lblTitulo->setStyleSheet(QStringLiteral("color: #808080;"));
+    btnLogo = new QToolButton(pTitulo);
+    btnLogo->setObjectName(QStringLiteral("btnLogo"));
+    btnLogo->setFixedSize(203, 60);
+    btnLogo->setFocusPolicy(Qt::NoFocus);
+    btnLogo->setAutoRaise(true);
+    btnLogo->setText(QStringLiteral("Dorvalis"));
+    btnLogo->setFont(QFont(QStringLiteral("Arial"), 20, QFont::Bold, true));
+    btnLogo->setToolTip(QStringLiteral("Sobre o QDX"));
+    auto* titleLayout = new QGridLayout(pTitulo);
+    titleLayout->addWidget(lblTitulo, 0, 0, Qt::AlignCenter);
+    titleLayout->addWidget(btnLogo, 1, 0, Qt::AlignLeft | Qt::AlignBottom);
+    titleLayout->setRowStretch(0, 1);
+
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(strip);
+    layout->addWidget(Bevel1);
+    layout->addWidget(pTitulo, 1);
+    setCentralWidget(central);
+
+    sbQDX = statusBar();
+    sbQDX->setObjectName(QStringLiteral("sbQDX"));
+    sbQDX->setProperty("helpContext", 10);
+    sbQDX->setSizeGripEnabled(false);
+    const int widths[3] = {200, 175, 50};
+    for (int i = 0; i < 3; ++i) {
+        m_paineis[i] = new QLabel(sbQDX);
+        m_paineis[i]->setObjectName(QStringLiteral("sbQDXPainel%1").arg(i));
+        m_paineis[i]->setAlignment(Qt::AlignCenter);
+        m_paineis[i]->setFrameShape(QFrame::Panel);
+        m_paineis[i]->setFrameShadow(QFrame::Sunken);
+        if (i < 2)
+            m_paineis[i]->setFixedWidth(widths[i]);
+        else
+            m_paineis[i]->setMinimumWidth(widths[i]);
+        sbQDX->addWidget(m_paineis[i], i == 2 ? 1 : 0);
+    }
+
+    setFixedSize(784, 562 + sbQDX->sizeHint().height());
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TfPrincipal::Timer1Timer);
+    Timer1->start();
+
+    connect(btnLogo, &QToolButton::clicked, this, &TfPrincipal::btnLogoClick);
+    connect(btnSair, &QToolButton::clicked, this, &TfPrincipal::btnSairClick);
+
+    FormCreate();
+}
+
+void TfPrincipal::FormCreate()
+{
+    Fmt::installProcessFormats();
+    if (const QScreen* s = QApplication::primaryScreen())
+        move(s->availableGeometry().width() / 2 - width() / 2, 0);
+    m_paineis[0]->setText(textoVersao(QStringLiteral(QDX_PRODUCT_VERSION), QStringLiteral(QDX_FILE_VERSION)));
+    m_paineis[2]->setText(m_dm.empresa.empresa.trimmed());
+}
+
+QString TfPrincipal::painel(int i) const
+{
+    return m_paineis[i]->text();
+}
+
+QString TfPrincipal::LimpaString(const QString& texto)
+{
+    static const QString removidos = QStringLiteral("/\\.,-()");
+    QString kept;
+    for (QChar c : texto)
+        if (!removidos.contains(c))
+            kept += c;
+    return kept.trimmed().isEmpty() ? QString() : kept;
+}
+
+QString TfPrincipal::textoVersao(const QString& productVersion, const QString& fileVersion)
+{
+    const QString versao = productVersion.isEmpty() ? QString() : QStringLiteral("Versão ") + productVersion;
+    const QString compilacao = fileVersion.isEmpty()
+        ? QString()
+        : QStringLiteral("   Compilação ") + LimpaString(fileVersion.mid(4, 5));
+    return versao + compilacao;
+}
+
+void TfPrincipal::Timer1Timer()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    m_paineis[1]->setText(Fmt::date(now.date()) + QStringLiteral("    ") + Fmt::time(now.time()));
+}
+
+void TfPrincipal::btnLogoClick()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    {
+        TfSobre sobre(this);
+        QApplication::restoreOverrideCursor();
+        sobre.exec();
+    }
+}
+
+void TfPrincipal::btnSairClick()
+{
+    const auto r = Messages::show(this, {QStringLiteral("Mensagem"), QStringLiteral("Confirma Encerramento do Sistema ?"),
+                                         QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes});
+    if (r == QMessageBox::Yes)
+        close();
+}

@@ -1,0 +1,162 @@
+#pragma once
+// The program's thin layer over Firebird's OO API: an attachment, transactions with
+// the program's parameters, statements with named parameters (":name"), read queries
+// held in memory with a current row, and the value kinds bound exactly.
+//
+// Values travel as QVariant: Decimal (NUMERIC, bound as SQL_INT64 scale -4), double,
+// float, qint64/int, QString (text and text blobs), QDate, QDateTime, QTime, bool.
+// A null QVariant binds NULL. Every failure throws fb::Error with Firebird's own text.
+
+#include "decimal.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <stdexcept>
+
+namespace Firebird { class IAttachment; class ITransaction; }
+
+namespace fb {
+
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& text, long code = 0)
+        : std::runtime_error(text.toStdString()), m_text(text), m_code(code) {}
+    QString text() const { return m_text; }
+    long code() const { return m_code; } // Firebird's primary error code, 0 for our own errors
+private:
+    QString m_text;
+    long m_code;
+};
+
+// Points the embedded engine's lock files at a folder of this user's own unless the
+// caller chose one (a /tmp/firebird left by another user makes embedded attaches fail).
+// Call before the first Firebird call.
+void prepareEnvironment();
+
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString databaseName;              // local path (embedded) or host:path (server)
+    QString userName = QStringLiteral("SYSDBA");
+    QString password = QStringLiteral("wintrpass");
+
+    void connect();                    // throws Error
+    void disconnect();                 // rolls back nothing: callers end their transactions
+    bool connected() const { return m_att != nullptr; }
+    Firebird::IAttachment* handle() const { return m_att; }
+
+private:
+    Firebird::IAttachment* m_att = nullptr;
+    friend class Transaction;
+    QList<class Transaction*> m_transactions;
+};
+
+// read_committed, rec_version, nowait, read-write.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void start();
+    void commit();
+    void rollback();                   // never throws; an inactive transaction is left as is
+    bool active() const { return m_tra != nullptr; }
+    Database& database() const { return m_db; }
+    Firebird::ITransaction* handle() const { return m_tra; }
+
+private:
+    Database& m_db;
+    Firebird::ITransaction* m_tra = nullptr;
+};
+
+struct Result {
+    QStringList columns;               // aliases, upper case unless quoted
+    QVector<QVector<QVariant>> rows;
+    int columnIndex(const QString& name) const; // case-insensitive; -1 when absent
+};
+
+// Runs one statement. Selects and selectable procedures return their rows; an executable
+// procedure returns its one output row; other statements return no rows.
+Result execute(Transaction& tr, const QString& sql, const QHash<QString, QVariant>& params);
+
+// Holds SQL built line by line and its named parameters (names compared without case).
+class Statement {
+public:
+    void clearSql() { m_sql.clear(); m_params.clear(); }
+    void addSql(const QString& line) { m_sql << line; }
+    void setSql(const QString& sql) { clearSql(); m_sql << sql; }
+    QString sql() const { return m_sql.join(u'\n'); }
+    void setParam(const QString& name, const QVariant& value) { m_params.insert(name.toUpper(), value); }
+    const QHash<QString, QVariant>& params() const { return m_params; }
+
+private:
+    QStringList m_sql;
+    QHash<QString, QVariant> m_params;
+};
+
+// The write command: runs on a given transaction; the caller commits.
+class Command : public Statement {
+public:
+    explicit Command(Transaction& tr) : m_tr(tr) {}
+    void execQuery();                  // throws Error; starts the transaction if needed
+    QVariant field(const QString& name) const; // output of the last execution (first row)
+    Transaction& transaction() const { return m_tr; }
+
+private:
+    Transaction& m_tr;
+    Result m_result;
+};
+
+// A read query: loads all rows into memory and keeps a current row.
+class Query : public QObject, public Statement {
+    Q_OBJECT
+public:
+    explicit Query(Transaction& tr, QObject* parent = nullptr) : QObject(parent), m_tr(tr) {}
+
+    void open();                       // throws Error; starts the read transaction if needed
+    void close();
+    bool isOpen() const { return m_open; }
+
+    int rowCount() const { return int(m_result.rows.size()); }
+    int columnCount() const { return int(m_result.columns.size()); }
+    QString columnName(int c) const { return m_result.columns.value(c); }
+    int columnIndex(const QString& name) const { return m_result.columnIndex(name); }
+    const QVariant& value(int row, int column) const { return m_result.rows[row][column]; }
+    QVariant value(int row, const QString& column) const;
+
+    bool isEmpty() const { return m_result.rows.isEmpty(); }
+    int currentRow() const { return m_current; }   // -1 when empty or closed
+    void setCurrentRow(int row);                   // emits afterScroll when it moves
+    void first() { setCurrentRow(0); }
+    void next();
+    bool eof() const { return m_eof || isEmpty(); }
+    // The current row's value of a column; throws Error when the column does not exist.
+    QVariant field(const QString& name) const;
+    // Moves to the first row whose column equals value; false (and no move) when none.
+    bool locate(const QString& column, const QVariant& value);
+
+    Transaction& transaction() const { return m_tr; }
+
+signals:
+    void afterOpen();
+    void afterClose();
+    void afterScroll();
+
+private:
+    Transaction& m_tr;
+    Result m_result;
+    bool m_open = false;
+    bool m_eof = false;
+    int m_current = -1;
+};
+
+} // namespace fb

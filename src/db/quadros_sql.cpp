@@ -1,0 +1,40 @@
+#include "quadros_sql.h"
+
+#include <QStringList>
+
+namespace QuadrosSql {
+
+namespace {
+
+// Quadros I and II carry, for every numeric column n, its product by QUANTIDADE as tcN:
+// the footers and the report totals weight each row by the floors or units it stands for.
+QString withProducts(const QString& table, int from, int to)
+{
+    QStringList lines{QStringLiteral("select a.*,")};
+    for (int n = from; n <= to; ++n)
+        lines << QStringLiteral("a.coluna%1*a.quantidade as tc%1%2").arg(n).arg(n < to ? QStringLiteral(",") : QString());
+    lines << QStringLiteral("from %1 a where ID_OBRA=:ID order by ITEM").arg(table);
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+QString select(int aba)
+{
+    switch (aba) {
+    case Q1: return withProducts(QStringLiteral("QUADRO1"), 2, 18);
+    case Q2: return withProducts(QStringLiteral("QUADRO2"), 20, 38);
+    case Q3: return QStringLiteral("select * from QUADRO3 where ID_OBRA=:ID");
+    case Q4A: return QStringLiteral("select * from QUADRO4A where ID_OBRA=:ID order by ITEM");
+    case Q4B: return QStringLiteral("select * from QUADRO4B where ID_OBRA=:ID order by ITEM");
+    case Q4B1: return QStringLiteral("select * from QUADRO4B1 where ID_OBRA=:ID order by ITEM");
+    case Q5: return QStringLiteral("select * from QUADRO5 where ID_OBRA=:ID");
+    case Q6: return QStringLiteral("select * from QUADRO6 where ID_OBRA=:ID");
+    case Q7: return QStringLiteral("select * from QUADRO7 where ID_OBRA=:ID");
+    case Q8: return QStringLiteral("select * from QUADRO8 where ID_OBRA=:ID");
+    case ResumoAreas: return QStringLiteral("select * from RESUMOAREA where ID_OBRA=:ID order by ITEM");
+    default: return QString();
+    }
+}
+
+} // namespace QuadrosSql

@@ -1,0 +1,50 @@
+#pragma once
+// The data module: the one connection of the program, its read and write transactions,
+// the general write command, the shared scratch queries and the company values.
+
+#include "fb.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+struct Empresa {
+    QString empresa, endereco, cidade, bairro, cep, uf, cnpj, fone, fax, celular;
+};
+
+class TDM : public QObject {
+    Q_OBJECT
+public:
+    explicit TDM(const QString& iniPath, QObject* parent = nullptr);
+    ~TDM() override;                   // DataModuleDestroy
+
+    // The connection loop and the company values. False when the user gave up.
+    bool DataModuleCreate();
+
+    // The general-transaction write: starts IBTQDXGeral when inactive, runs the steps
+    // (each sets and executes IBSQLQDXGeral), commits. On any error it rolls back,
+    // shows the operation's sentence followed by the database's text, and returns false.
+    bool escreve(QWidget* parent, const QString& sentencaErro, const std::function<void(fb::Command&)>& passos);
+
+    // Reads the connection path of the INI ("" when absent or unreadable).
+    QString caminhoIni() const;
+    // Points IBDQDX at a database name and tries to connect; false on failure.
+    bool tentaConectar(const QString& nome, QString* erro = nullptr);
+
+    QString iniPath;
+    fb::Database IBDQDX;
+    fb::Transaction IBTQDX{IBDQDX};
+    fb::Transaction IBTQDXGeral{IBDQDX};
+    fb::Command IBSQLQDXGeral{IBTQDXGeral};
+    fb::Query qryGeral{IBTQDX};
+    fb::Query qryCalcNormal{IBTQDX};
+    Empresa empresa;
+
+    // Shows the connection settings window; tests may replace it.
+    std::function<void()> mostraConfiguracao;
+
+private:
+    void leEmpresa();
+};
