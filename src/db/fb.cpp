@@ -414,8 +414,11 @@ void Transaction::rollback()
 
 // ---------------------------------------------------------------- statements
 
-Result execute(Transaction& tr, const QString& sql, const QHash<QString, QVariant>& params)
+Result execute(Transaction& tr, const QString& sql, const QHash<QString, QVariant>& givenParams)
 {
+    QHash<QString, QVariant> params;                       // names are matched without case
+    for (auto it = givenParams.constBegin(); it != givenParams.constEnd(); ++it)
+        params.insert(it.key().toUpper(), it.value());
     tr.start();
     IAttachment* att = tr.database().handle();
     ITransaction* tra = tr.handle();

@@ -41,7 +41,7 @@ std::unique_ptr<TDM> TestDb::connect() const
     return dm;
 }
 
-QString TestDb::isql(const QString& sql) const
+std::optional<QString> TestDb::isql(const QString& sql) const
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -50,7 +50,9 @@ QString TestDb::isql(const QString& sql) const
     p.waitForStarted();
     p.write(sql.toUtf8());
     p.closeWriteChannel();
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QString();
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        qWarning("isql-fb: %s", p.readAll().constData());
+        return std::nullopt;
+    }
     return QString::fromUtf8(p.readAll());
 }

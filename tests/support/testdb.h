@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 class TDM;
 
@@ -21,8 +22,8 @@ public:
     // A data module connected to this database (no messages expected).
     std::unique_ptr<TDM> connect() const;
     // Runs SQL through isql-fb (for setting up states the program cannot reach);
-    // returns its output, or a null string on failure.
-    QString isql(const QString& sql) const;
+    // returns its output, or nothing on failure.
+    std::optional<QString> isql(const QString& sql) const;
 
 private:
     QTemporaryDir m_dir;

@@ -1,0 +1,234 @@
+// The data module: the connection loop with its settings window, the company values,
+// the general-transaction write; and the settings window's path rules.
+#include "frmconfiguracao.h"
+#include "modal.h"
+#include "scriptedmessages.h"
+#include "tdm.h"
+#include "testdb.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class TestTdm : public QObject {
+    Q_OBJECT
+    TestDb db;
+
+    static QString readFile(const QString& path)
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(db.ok(), qPrintable(db.error())); }
+
+    void connectsAtOnceAndReadsCompany()
+    {
+        ScriptedMessages msgs;
+        TDM dm(db.writeIni());
+        int settingsShown = 0;
+        dm.mostraConfiguracao = [&] { ++settingsShown; };
+        QVERIFY(dm.DataModuleCreate());
+        QVERIFY(dm.IBDQDX.connected());
+        QCOMPARE(settingsShown, 0);
+        QVERIFY(msgs.shown().isEmpty());
+        QVERIFY(!dm.empresa.empresa.trimmed().isEmpty());
+        QVERIFY(!dm.qryGeral.isOpen());
+    }
+
+    // Bad INI contents: missing file, no section, a file that is no database.
+    void failsThenGivesUp_data()
+    {
+        QTest::addColumn<QString>("ini");
+        QTest::newRow("no section") << "[Outra]\nPath=x\n";
+        QTest::newRow("not a database") << "[Dados]\nPath=" + QString::fromLatin1(QDX_TEST_SELF) + "\n";
+        QTest::newRow("unreachable server") << "[Dados]\nPath=127.0.0.1/1:/nao/existe.fdb\n";
+    }
+    void failsThenGivesUp()
+    {
+        QFETCH(QString, ini);
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok);    // "Erro ao conectar..."
+        msgs.answer(QMessageBox::Yes);   // "Deseja Desistir ?"
+        TDM dm(db.writeIni(ini));
+        int settingsShown = 0;
+        dm.mostraConfiguracao = [&] { ++settingsShown; };
+        QVERIFY(!dm.DataModuleCreate());
+        QCOMPARE(settingsShown, 1);
+        QCOMPARE(msgs.texts(), (QStringList{"Erro ao conectar ao banco de dados. Informe os dados de conexão",
+                                            "Deseja Desistir ?"}));
+        QCOMPARE(msgs.shown()[0].caption, QStringLiteral("Erro de Conexão"));
+        QCOMPARE(msgs.shown()[1].caption, QStringLiteral("Atenção"));
+        QCOMPARE(msgs.shown()[1].defaultButton, QMessageBox::No);
+        QVERIFY(msgs.unexpected().isEmpty());
+    }
+
+    // No to "Deseja Desistir ?" reads the INI again.
+    void retriesWithPathFixedInIni()
+    {
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok);
+        msgs.answer(QMessageBox::No);
+        const QString ini = db.writeIni(QStringLiteral("[Dados]\nPath=\n"));
+        TDM dm(ini);
+        dm.mostraConfiguracao = [&] { db.writeIni(); };
+        QVERIFY(dm.DataModuleCreate());
+        QCOMPARE(msgs.shown().size(), 2);
+        QVERIFY(msgs.unexpected().isEmpty());
+    }
+
+    // The real settings window: a failed test keeps it open, a good one saves and closes.
+    void settingsWindowTestsAndSaves()
+    {
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok);   // connection error
+        msgs.answer(QMessageBox::Ok);   // test failed
+        msgs.answer(QMessageBox::Ok);   // test succeeded
+        const QString ini = db.writeIni(QStringLiteral("; minha config\n[Dados]\nPath=/nao/existe.fdb\n[Outra]\nX=1\n"));
+        TDM dm(ini);
+        bool stayedOpen = false;
+        onNextModal([&](QWidget* w) {
+            auto* dlg = qobject_cast<TfrmConfiguracao*>(w);
+            QVERIFY(dlg);
+            QVERIFY(dlg->windowTitle().endsWith(QStringLiteral(" - Configuração")));
+            QVERIFY(dlg->editServidor->text().isEmpty() && dlg->editArquivo->text().isEmpty());
+            dlg->btnTestar->click();                       // both fields empty
+            stayedOpen = dlg->isVisible();
+            dlg->editArquivo->setText(db.path());
+            dlg->btnTestar->click();
+        });
+        QVERIFY(dm.DataModuleCreate());
+        QVERIFY(stayedOpen);
+        QCOMPARE(msgs.texts().mid(1), (QStringList{"Não foi possivel estabelecer a conexão com o servidor !",
+                                                   "Conexão Efetuada com Sucesso !"}));
+        QVERIFY(msgs.unexpected().isEmpty());
+        QCOMPARE(readFile(ini), QStringLiteral("; minha config\n[Dados]\npath=%1\n[Outra]\nX=1\n").arg(db.path()));
+    }
+
+    // OK retries the stored path, not the edited fields, and writes nothing.
+    void okRetriesStoredPath()
+    {
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok);
+        msgs.answer(QMessageBox::Yes);
+        const QString contents = QStringLiteral("[Dados]\nPath=/nao/existe.fdb\n");
+        const QString ini = db.writeIni(contents);
+        TDM dm(ini);
+        onNextModal([&](QWidget* w) {
+            auto* dlg = qobject_cast<TfrmConfiguracao*>(w);
+            dlg->editArquivo->setText(db.path());
+            dlg->btnOK->click();
+        });
+        QVERIFY(!dm.DataModuleCreate());
+        QCOMPARE(readFile(ini), contents);
+    }
+
+    void company_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("no row") << "delete from EMPRESA; commit;" << false;
+        QTest::newRow("missing column") << "alter table EMPRESA drop CELULAR; commit;" << true;
+    }
+    void company()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, message);
+        TestDb own;
+        QVERIFY(own.ok());
+        QVERIFY(own.isql(change));
+        ScriptedMessages msgs;
+        if (message)
+            msgs.answer(QMessageBox::Ok);
+        TDM dm(own.writeIni());
+        QVERIFY(dm.DataModuleCreate());
+        QVERIFY(dm.empresa.empresa.isEmpty());
+        QCOMPARE(msgs.shown().size(), message ? 1 : 0);
+        if (message)
+            QVERIFY(msgs.texts()[0].startsWith(QStringLiteral("Ocorreu o seguinte erro:\n")));
+    }
+
+    // A failure in the second statement leaves nothing of the first one.
+    void generalWriteIsOneTransaction()
+    {
+        auto dm = db.connect();
+        QVERIFY(dm);
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok);
+        const bool ok = dm->escreve(nullptr, QStringLiteral("Erro ao Gravar Dados."), [](fb::Command& c) {
+            c.setSql(QStringLiteral("insert into OBRAS (CODIGO, OBRA) values (:c, :o)"));
+            c.setParam(QStringLiteral("c"), QStringLiteral("TX"));
+            c.setParam(QStringLiteral("o"), QStringLiteral("Transação"));
+            c.execQuery();
+            c.setSql(QStringLiteral("update OBRAS set NAO_EXISTE=1"));
+            c.execQuery();
+        });
+        QVERIFY(!ok);
+        QVERIFY(!dm->IBTQDXGeral.active());
+        QCOMPARE(msgs.shown().size(), 1);
+        QCOMPARE(msgs.shown()[0].caption, QStringLiteral("Erro"));
+        QVERIFY(msgs.texts()[0].startsWith(QStringLiteral("Erro ao Gravar Dados.\n")));
+        QVERIFY(msgs.texts()[0].contains(QStringLiteral("NAO_EXISTE")));
+        dm->qryGeral.setSql(QStringLiteral("select count(*) as N from OBRAS where CODIGO='TX'"));
+        dm->qryGeral.open();
+        QCOMPARE(dm->qryGeral.field(QStringLiteral("N")).toInt(), 0);
+
+        QVERIFY(dm->escreve(nullptr, QStringLiteral("Erro ao Gravar Dados."), [](fb::Command& c) {
+            c.setSql(QStringLiteral("insert into OBRAS (CODIGO, OBRA) values ('TX', 'ok')"));
+            c.execQuery();
+        }));
+        dm->qryGeral.open();
+        QCOMPARE(dm->qryGeral.field(QStringLiteral("N")).toInt(), 1);
+    }
+
+    void composePath_data()
+    {
+        QTest::addColumn<QString>("servidor");
+        QTest::addColumn<QString>("arquivo");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("server and drive") << "SERVIDOR" << "C:\\Dados\\QDX.FDB" << "SERVIDOR:C:\\Dados\\QDX.FDB";
+        QTest::newRow("share with letter") << "" << "\\\\SERVIDOR\\Disco (C)\\Dados\\QDX.FDB" << "\\\\SERVIDOR\\C:\\Dados\\QDX.FDB";
+        QTest::newRow("local windows path") << "" << "C:\\Sistemas\\QDX 2\\Dados\\QDX.FDB" << "C:\\Sistemas\\QDX 2\\Dados\\QDX.FDB";
+        QTest::newRow("local linux path") << "" << "/home/ana/dados/QDX.FDB" << "/home/ana/dados/QDX.FDB";
+        QTest::newRow("server and linux path") << "srv" << "/dados/QDX.FDB" << "srv:/dados/QDX.FDB";
+        QTest::newRow("blanks trimmed") << "" << "  /dados/QDX.FDB  " << "/dados/QDX.FDB";
+        QTest::newRow("both empty") << "" << "" << "";
+    }
+    void composePath()
+    {
+        QFETCH(QString, servidor);
+        QFETCH(QString, arquivo);
+        QFETCH(QString, path);
+        QCOMPARE(TfrmConfiguracao::compoePath(servidor, arquivo), path);
+    }
+
+    void networkRewrite_data()
+    {
+        QTest::addColumn<QString>("candidato");
+        QTest::addColumn<QString>("resultado");
+        QTest::newRow("resolved host") << "\\\\SERVIDOR\\Sistemas\\QDX.FDB" << "10.0.0.5:Sistemas\\QDX.FDB";
+        QTest::newRow("unresolved host") << "\\\\DESCONHECIDO\\share\\f.fdb" << ":share\\f.fdb";
+        QTest::newRow("drive letter unchanged") << "C:\\Dados\\QDX.FDB" << "C:\\Dados\\QDX.FDB";
+        QTest::newRow("cancelled") << "" << "";
+    }
+    void networkRewrite()
+    {
+        QFETCH(QString, candidato);
+        QFETCH(QString, resultado);
+        const auto resolve = [](const QString& host) {
+            return host == QStringLiteral("SERVIDOR") ? QStringLiteral("10.0.0.5") : QString();
+        };
+        QCOMPARE(TfrmConfiguracao::reescreveCaminhoRede(candidato, resolve), resultado);
+    }
+
+    void hostToAddress()
+    {
+        QCOMPARE(hostParaEndereco(QStringLiteral("localhost")), QStringLiteral("127.0.0.1"));
+        QCOMPARE(hostParaEndereco(QStringLiteral("nome-que-nao-existe.invalid")), QString());
+    }
+};
+
+QTEST_MAIN(TestTdm)
+#include "test_tdm.moc"
