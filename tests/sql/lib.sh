@@ -36,12 +36,25 @@ run() {
 # val DB SELECT: prints the values of a query's columns, one per line, in
 # order (NULL as <null>).
 val() {
-  run "$1" "$2" | awk 'NF > 0 { sub(/^[^ ]+ +/, ""); print }'
+  local out
+  if ! out="$(run "$1" "$2")"; then
+    fail "query failed: $2: $out"
+    echo "QUERY FAILED $RANDOM$RANDOM"
+    return 1
+  fi
+  awk 'NF > 0 { sub(/^[^ ]+ +/, ""); print }' <<<"$out"
 }
 
-# dump DB SELECT: the full isql listing, to compare table contents
+# dump DB SELECT: the full isql listing, to compare table contents; a
+# failing query counts as a failed check (so two errors never compare equal)
 dump() {
-  run "$1" "$2"
+  local out
+  if ! out="$(run "$1" "$2")"; then
+    fail "query failed: $2: $out"
+    echo "QUERY FAILED $RANDOM$RANDOM"
+    return 1
+  fi
+  printf '%s\n' "$out"
 }
 
 pass() { CHECKS=$((CHECKS + 1)); }
