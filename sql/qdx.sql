@@ -449,10 +449,14 @@ end^
 -- Every unit has its row, same ITEM, in Quadros IV-A, IV-B, IV-B-1 and the
 -- area summary, carrying its designation and number of units
 -- (IV-A: COLUNA50 = units of the row, COLUNA51 = 0 sub-rogated, COLUNA52 = 50 - 51).
+-- (COPIA_OBRA copies those rows itself: while it fills a new work, named by
+-- the transaction's context variable QDX_COPIA_OBRA, nothing is created here.)
 create trigger QUADRO2_AI for QUADRO2
 active after insert position 0
 as
 begin
+  if (rdb$get_context('USER_TRANSACTION', 'QDX_COPIA_OBRA') = cast(new.ID_OBRA as varchar(12))) then
+    exit;
   insert into QUADRO4A (ID_OBRA, ITEM, UNIDADE, COLUNA50, COLUNA51, COLUNA52)
     values (new.ID_OBRA, new.ITEM, new.UNIDADE, new.QUANTIDADE, 0, new.QUANTIDADE);
   insert into QUADRO4B (ID_OBRA, ITEM, UNIDADE, QUANTIDADE)
@@ -494,10 +498,10 @@ set term ^ ;
 
 -- QDX_DISTRIBUI (internal): rounds the values of QDX_RATEIO to 1/ESCALA so
 -- that their total weighted by PESO (the rows' QUANTIDADE) is the rounded
--- exact total.
---
---   BASE  = floor(VALOR x ESCALA)          (VALOR x ESCALA first snapped to 6
---                                          decimals, so 0.29 x 100 is 29)
+-- exact total.  The caller fills VALOR and, in the same statement,
+--   BASE  = floor(X), RESTO = X - BASE, EXTRA = 0,
+--   with X = round(VALOR x ESCALA, 6)  (snapped, so that 0.29 x 100 is 29)
+-- Then:
 --   ALVO  = round(sum(VALOR x PESO) x ESCALA)
 --   residue R = ALVO - sum(BASE x PESO)    (0 <= R < sum(PESO))
 -- Largest-remainder method, deterministic:
@@ -521,12 +525,9 @@ declare variable ALVO bigint;
 declare variable R bigint;
 declare variable ANTES bigint;
 declare variable PESO numeric(18,4);
+declare variable CUM numeric(18,4);
 declare variable ITEM integer;
 begin
-  update QDX_RATEIO
-     set BASE = floor(round(VALOR * :ESCALA, 6)),
-         RESTO = round(VALOR * :ESCALA, 6) - floor(round(VALOR * :ESCALA, 6)),
-         EXTRA = 0;
   if (exists(select 1 from QDX_RATEIO where PESO <> trunc(PESO))) then
   begin
     update QDX_RATEIO set EXTRA = iif(RESTO >= 0.5, 1, 0);
@@ -536,20 +537,40 @@ begin
   select round(sum(VALOR * PESO) * :ESCALA, 0), sum(BASE * PESO)
     from QDX_RATEIO into :ALVO, :R;
   R = coalesce(ALVO, 0) - coalesce(R, 0);
-  for select ITEM, PESO from QDX_RATEIO
-       where RESTO > 0 and PESO > 0
-       order by RESTO desc, ITEM
-      into :ITEM, :PESO as cursor CUR
+  if (R <= 0) then
+  begin
+    SOBRA = 0;
+    exit;
+  end
+  -- 1st pass, the leading run of rows that all fit (one indexed update each)
+  ALVO = R;
+  for select ITEM, PESO, CUM from (
+        select ITEM, PESO, sum(PESO) over (order by RESTO desc, ITEM) as CUM
+          from QDX_RATEIO where RESTO > 0 and PESO > 0)
+       where CUM <= :ALVO
+      into :ITEM, :PESO, :CUM
   do
   begin
-    if (R <= 0) then
-      leave;
-    if (PESO <= R) then
-    begin
-      update QDX_RATEIO set EXTRA = 1 where current of CUR;
-      R = R - PESO;
-    end
+    update QDX_RATEIO set EXTRA = 1 where ITEM = :ITEM;
+    R = R - PESO;
   end
+  -- 1st pass, the rest: rows after the first that did not fit
+  if (R > 0) then
+    for select ITEM, PESO from QDX_RATEIO
+         where RESTO > 0 and PESO > 0 and EXTRA = 0
+         order by RESTO desc, ITEM
+        into :ITEM, :PESO
+    do
+    begin
+      if (R <= 0) then
+        leave;
+      if (PESO <= R) then
+      begin
+        update QDX_RATEIO set EXTRA = 1 where ITEM = :ITEM;
+        R = R - PESO;
+      end
+    end
+  -- further passes
   ANTES = -1;
   while (R > 0 and R <> ANTES) do
   begin
@@ -557,14 +578,14 @@ begin
     for select ITEM, PESO from QDX_RATEIO
          where PESO > 0
          order by RESTO desc, ITEM
-        into :ITEM, :PESO as cursor CUR2
+        into :ITEM, :PESO
     do
     begin
       if (R <= 0) then
         leave;
       if (PESO <= R) then
       begin
-        update QDX_RATEIO set EXTRA = EXTRA + 1 where current of CUR2;
+        update QDX_RATEIO set EXTRA = EXTRA + 1 where ITEM = :ITEM;
         R = R - PESO;
       end
     end
@@ -722,21 +743,37 @@ begin
   if (N = 0) then
     exit;
   delete from QDX_RATEIO;
-  insert into QDX_RATEIO (ITEM, PESO, VALOR)
-    select ITEM, QUANTIDADE, COLUNA30 / :T30 from QUADRO2 where ID_OBRA = :IDOBRA;
-
+  insert into QDX_RATEIO (ITEM, PESO, VALOR, BASE, RESTO, EXTRA)
+    select ITEM, QUANTIDADE, COLUNA30 / :T30,
+           floor(round(COLUNA30 / :T30 * 1000000e0, 6)),
+           round(COLUNA30 / :T30 * 1000000e0, 6) - floor(round(COLUNA30 / :T30 * 1000000e0, 6)), 0
+      from QUADRO2 where ID_OBRA = :IDOBRA;
   execute procedure QDX_DISTRIBUI(1000000) returning_values :SOBRA;
-  update QDX_RATEIO set C31 = (BASE + EXTRA) / 1000000e0;
 
-  update QDX_RATEIO set VALOR = C31 * :T12;
+  -- (the SET expressions read the values before the update: BASE + EXTRA
+  -- is the result of the previous distribution)
+  update QDX_RATEIO
+     set C31 = (BASE + EXTRA) / 1000000e0,
+         VALOR = (BASE + EXTRA) / 1000000e0 * :T12,
+         BASE = floor(round(((BASE + EXTRA) / 1000000e0 * :T12) * 100, 6)),
+         RESTO = round(((BASE + EXTRA) / 1000000e0 * :T12) * 100, 6) - floor(round(((BASE + EXTRA) / 1000000e0 * :T12) * 100, 6)),
+         EXTRA = 0;
   execute procedure QDX_DISTRIBUI(100) returning_values :SOBRA;
-  update QDX_RATEIO set A32 = (BASE + EXTRA) * 0.01;
 
-  update QDX_RATEIO set VALOR = C31 * :T13;
+  update QDX_RATEIO
+     set A32 = (BASE + EXTRA) * 0.01,
+         VALOR = C31 * :T13,
+         BASE = floor(round((C31 * :T13) * 100, 6)),
+         RESTO = round((C31 * :T13) * 100, 6) - floor(round((C31 * :T13) * 100, 6)),
+         EXTRA = 0;
   execute procedure QDX_DISTRIBUI(100) returning_values :SOBRA;
-  update QDX_RATEIO set A33 = (BASE + EXTRA) * 0.01;
 
-  update QDX_RATEIO set VALOR = C31 * :T14;
+  update QDX_RATEIO
+     set A33 = (BASE + EXTRA) * 0.01,
+         VALOR = C31 * :T14,
+         BASE = floor(round((C31 * :T14) * 100, 6)),
+         RESTO = round((C31 * :T14) * 100, 6) - floor(round((C31 * :T14) * 100, 6)),
+         EXTRA = 0;
   execute procedure QDX_DISTRIBUI(100) returning_values :SOBRA;
   update QDX_RATEIO set A34 = (BASE + EXTRA) * 0.01;
 
@@ -846,31 +883,49 @@ begin
 
   -- mode "2": rounded sheet
   delete from QDX_RATEIO;
-  insert into QDX_RATEIO (ITEM, PESO, VALOR, C31)
-    select a.ITEM, q.QUANTIDADE, q.COLUNA31 * :TOTALQ3, q.COLUNA31
+  insert into QDX_RATEIO (ITEM, PESO, C31, VALOR, BASE, RESTO, EXTRA)
+    select a.ITEM, q.QUANTIDADE, q.COLUNA31, q.COLUNA31 * :TOTALQ3,
+           floor(round(q.COLUNA31 * :TOTALQ3 * 100, 6)),
+           round(q.COLUNA31 * :TOTALQ3 * 100, 6) - floor(round(q.COLUNA31 * :TOTALQ3 * 100, 6)), 0
       from QUADRO4A a
       join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
      where a.ID_OBRA = :IDOBRA;
   execute procedure QDX_DISTRIBUI(100) returning_values :SOBRA;
-  update QDX_RATEIO set A41 = (BASE + EXTRA) * 0.01;
 
-  -- from here on the weight is the number of units that bear the cost (52)
+  -- from here on the weight is the number of units that bear the cost (52);
+  -- the SET expressions read the values before the update
   update QDX_RATEIO r
-     set PESO = PESO - coalesce((select a.COLUNA51 from QUADRO4A a
+     set A41 = (BASE + EXTRA) * 0.01,
+         PESO = PESO - coalesce((select a.COLUNA51 from QUADRO4A a
                                   where a.ID_OBRA = :IDOBRA and a.ITEM = r.ITEM), 0),
-         VALOR = C31 / :T43;
+         VALOR = C31 / :T43,
+         BASE = floor(round((C31 / :T43) * 1000000e0, 6)),
+         RESTO = round((C31 / :T43) * 1000000e0, 6) - floor(round((C31 / :T43) * 1000000e0, 6)),
+         EXTRA = 0;
   execute procedure QDX_DISTRIBUI(1000000) returning_values :SOBRA;
-  update QDX_RATEIO set C44 = (BASE + EXTRA) / 1000000e0;
 
-  update QDX_RATEIO set VALOR = C44 * :T40;
+  update QDX_RATEIO
+     set C44 = (BASE + EXTRA) / 1000000e0,
+         VALOR = (BASE + EXTRA) / 1000000e0 * :T40,
+         BASE = floor(round(((BASE + EXTRA) / 1000000e0 * :T40) * 100, 6)),
+         RESTO = round(((BASE + EXTRA) / 1000000e0 * :T40) * 100, 6) - floor(round(((BASE + EXTRA) / 1000000e0 * :T40) * 100, 6)),
+         EXTRA = 0;
   execute procedure QDX_DISTRIBUI(100) returning_values :SOBRA;
-  update QDX_RATEIO set A45 = (BASE + EXTRA) * 0.01;
 
-  update QDX_RATEIO set VALOR = C44 * :TOTALQ3;
+  update QDX_RATEIO
+     set A45 = (BASE + EXTRA) * 0.01,
+         VALOR = C44 * :TOTALQ3,
+         BASE = floor(round((C44 * :TOTALQ3) * 100, 6)),
+         RESTO = round((C44 * :TOTALQ3) * 100, 6) - floor(round((C44 * :TOTALQ3) * 100, 6)),
+         EXTRA = 0;
   execute procedure QDX_DISTRIBUI(100) returning_values :SOBRA;
-  update QDX_RATEIO set A46 = (BASE + EXTRA) * 0.01;
 
-  update QDX_RATEIO set VALOR = C44 * :T48;
+  update QDX_RATEIO
+     set A46 = (BASE + EXTRA) * 0.01,
+         VALOR = C44 * :T48,
+         BASE = floor(round((C44 * :T48) * 100, 6)),
+         RESTO = round((C44 * :T48) * 100, 6) - floor(round((C44 * :T48) * 100, 6)),
+         EXTRA = 0;
   execute procedure QDX_DISTRIBUI(100) returning_values :SOBRA;
   update QDX_RATEIO set A49 = (BASE + EXTRA) * 0.01;
 
@@ -1181,13 +1236,15 @@ begin
      on t.ID_OBRA = :ID_NOVO
   when matched then update set SUB1 = s.SUB1, SUB2 = s.SUB2, SUB3 = s.SUB3;
 
-  -- floors and units (the units' insert creates their rows in IV-A, IV-B,
-  -- IV-B-1 and the area summary, then filled from the source)
+  -- floors and units, and the units' rows in IV-A, IV-B, IV-B-1 and the
+  -- area summary copied as they are (the QUADRO2 insert trigger stands
+  -- aside for the new work meanwhile)
   insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA2, COLUNA3, COLUNA4, COLUNA7, COLUNA8,
                        COLUNA9, COLUNA12, COLUNA13, COLUNA14, QUANTIDADE)
     select :ID_NOVO, ITEM, COLUNA1, COLUNA2, COLUNA3, COLUNA4, COLUNA7, COLUNA8,
            COLUNA9, COLUNA12, COLUNA13, COLUNA14, QUANTIDADE
       from QUADRO1 where ID_OBRA = :IDOBRA;
+  rdb$set_context('USER_TRANSACTION', 'QDX_COPIA_OBRA', ID_NOVO);
   insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, COLUNA21, COLUNA22, COLUNA25,
                        COLUNA26, COLUNA27, COLUNA31, COLUNA32, COLUNA33, COLUNA34, COLUNA35,
                        COLUNA36, COLUNA37, COLUNA38, QUANTIDADE, PARTE_AREA_COMUM, OBSERVACOES)
@@ -1195,38 +1252,47 @@ begin
            COLUNA26, COLUNA27, COLUNA31, COLUNA32, COLUNA33, COLUNA34, COLUNA35,
            COLUNA36, COLUNA37, COLUNA38, QUANTIDADE, PARTE_AREA_COMUM, OBSERVACOES
       from QUADRO2 where ID_OBRA = :IDOBRA;
+  rdb$set_context('USER_TRANSACTION', 'QDX_COPIA_OBRA', null);
 
-  merge into QUADRO4A t
-  using (select * from QUADRO4A where ID_OBRA = :IDOBRA) s
-     on t.ID_OBRA = :ID_NOVO and t.ITEM = s.ITEM
-  when matched then update set
-       UNIDADE = s.UNIDADE, COLUNA40 = s.COLUNA40, COLUNA41 = s.COLUNA41,
-       COLUNA42 = s.COLUNA42, COLUNA43 = s.COLUNA43, COLUNA44 = s.COLUNA44,
-       COLUNA45 = s.COLUNA45, COLUNA46 = s.COLUNA46, COLUNA47 = s.COLUNA47,
-       COLUNA48 = s.COLUNA48, COLUNA49 = s.COLUNA49, COLUNA50 = s.COLUNA50,
-       COLUNA51 = s.COLUNA51, COLUNA52 = s.COLUNA52, OBSERVACOES = s.OBSERVACOES;
-  merge into QUADRO4B t
-  using (select * from QUADRO4B where ID_OBRA = :IDOBRA) s
-     on t.ID_OBRA = :ID_NOVO and t.ITEM = s.ITEM
-  when matched then update set
-       UNIDADE = s.UNIDADE, QUANTIDADE = s.QUANTIDADE, OBSERVACOES = s.OBSERVACOES,
-       COLUNAB = s.COLUNAB, COLUNAC = s.COLUNAC, COLUNAD = s.COLUNAD,
-       COLUNAE = s.COLUNAE, COLUNAF = s.COLUNAF, COLUNAG = s.COLUNAG;
-  merge into QUADRO4B1 t
-  using (select * from QUADRO4B1 where ID_OBRA = :IDOBRA) s
-     on t.ID_OBRA = :ID_NOVO and t.ITEM = s.ITEM
-  when matched then update set
-       UNIDADE = s.UNIDADE, QUANTIDADE = s.QUANTIDADE, OBSERVACOES = s.OBSERVACOES,
-       COLUNAB = s.COLUNAB, COLUNAC = s.COLUNAC, COLUNAD = s.COLUNAD,
-       COLUNAE = s.COLUNAE, COLUNAF = s.COLUNAF, COLUNAG = s.COLUNAG,
-       COLUNAH = s.COLUNAH, COLUNAI = s.COLUNAI, COLUNAJ = s.COLUNAJ;
-  merge into RESUMOAREA t
-  using (select * from RESUMOAREA where ID_OBRA = :IDOBRA) s
-     on t.ID_OBRA = :ID_NOVO and t.ITEM = s.ITEM
-  when matched then update set
-       UNIDADE = s.UNIDADE, QUANTIDADE = s.QUANTIDADE, AREA_PRIVATIVA = s.AREA_PRIVATIVA,
-       AREA_COMUM = s.AREA_COMUM, AREA_TOTAL = s.AREA_TOTAL, FRACAO_SOLO = s.FRACAO_SOLO,
-       VALOR_FRACAO = s.VALOR_FRACAO, PERCENTUAL_SOLO = s.PERCENTUAL_SOLO;
+  insert into QUADRO4A (ID_OBRA, ITEM, UNIDADE, COLUNA40, COLUNA41, COLUNA42, COLUNA43,
+                        COLUNA44, COLUNA45, COLUNA46, COLUNA47, COLUNA48, COLUNA49, COLUNA50,
+                        COLUNA51, COLUNA52, OBSERVACOES)
+    select :ID_NOVO, ITEM, UNIDADE, COLUNA40, COLUNA41, COLUNA42, COLUNA43,
+           COLUNA44, COLUNA45, COLUNA46, COLUNA47, COLUNA48, COLUNA49, COLUNA50,
+           COLUNA51, COLUNA52, OBSERVACOES
+      from QUADRO4A where ID_OBRA = :IDOBRA;
+  insert into QUADRO4B (ID_OBRA, ITEM, UNIDADE, QUANTIDADE, OBSERVACOES, COLUNAB, COLUNAC,
+                        COLUNAD, COLUNAE, COLUNAF, COLUNAG)
+    select :ID_NOVO, ITEM, UNIDADE, QUANTIDADE, OBSERVACOES, COLUNAB, COLUNAC,
+           COLUNAD, COLUNAE, COLUNAF, COLUNAG
+      from QUADRO4B where ID_OBRA = :IDOBRA;
+  insert into QUADRO4B1 (ID_OBRA, ITEM, UNIDADE, QUANTIDADE, OBSERVACOES, COLUNAB, COLUNAC,
+                         COLUNAD, COLUNAE, COLUNAF, COLUNAG, COLUNAH, COLUNAI, COLUNAJ)
+    select :ID_NOVO, ITEM, UNIDADE, QUANTIDADE, OBSERVACOES, COLUNAB, COLUNAC,
+           COLUNAD, COLUNAE, COLUNAF, COLUNAG, COLUNAH, COLUNAI, COLUNAJ
+      from QUADRO4B1 where ID_OBRA = :IDOBRA;
+  insert into RESUMOAREA (ID_OBRA, ITEM, UNIDADE, QUANTIDADE, AREA_PRIVATIVA, AREA_COMUM,
+                          AREA_TOTAL, FRACAO_SOLO, VALOR_FRACAO, PERCENTUAL_SOLO)
+    select :ID_NOVO, ITEM, UNIDADE, QUANTIDADE, AREA_PRIVATIVA, AREA_COMUM,
+           AREA_TOTAL, FRACAO_SOLO, VALOR_FRACAO, PERCENTUAL_SOLO
+      from RESUMOAREA where ID_OBRA = :IDOBRA;
+  -- a source unit without its rows (older data) still gets them in the copy
+  insert into QUADRO4A (ID_OBRA, ITEM, UNIDADE, COLUNA50, COLUNA51, COLUNA52)
+    select q.ID_OBRA, q.ITEM, q.UNIDADE, q.QUANTIDADE, 0, q.QUANTIDADE from QUADRO2 q
+     where q.ID_OBRA = :ID_NOVO
+       and not exists(select 1 from QUADRO4A t where t.ID_OBRA = q.ID_OBRA and t.ITEM = q.ITEM);
+  insert into QUADRO4B (ID_OBRA, ITEM, UNIDADE, QUANTIDADE)
+    select q.ID_OBRA, q.ITEM, q.UNIDADE, q.QUANTIDADE from QUADRO2 q
+     where q.ID_OBRA = :ID_NOVO
+       and not exists(select 1 from QUADRO4B t where t.ID_OBRA = q.ID_OBRA and t.ITEM = q.ITEM);
+  insert into QUADRO4B1 (ID_OBRA, ITEM, UNIDADE, QUANTIDADE)
+    select q.ID_OBRA, q.ITEM, q.UNIDADE, q.QUANTIDADE from QUADRO2 q
+     where q.ID_OBRA = :ID_NOVO
+       and not exists(select 1 from QUADRO4B1 t where t.ID_OBRA = q.ID_OBRA and t.ITEM = q.ITEM);
+  insert into RESUMOAREA (ID_OBRA, ITEM, UNIDADE, QUANTIDADE)
+    select q.ID_OBRA, q.ITEM, q.UNIDADE, q.QUANTIDADE from QUADRO2 q
+     where q.ID_OBRA = :ID_NOVO
+       and not exists(select 1 from RESUMOAREA t where t.ID_OBRA = q.ID_OBRA and t.ITEM = q.ITEM);
 
   -- descriptive lists
   insert into QUADRO6 (ID_OBRA, ITEM, EQUIPAMENTO, TIPO, ACABAMENTO, DETALHES)

@@ -36,6 +36,18 @@ for t in QUADRO1 QUADRO2 QUADRO3 QUADRO4A QUADRO4ASUBROGADAS QUADRO4B QUADRO4B1 
   check_eq "$t copied row by row" "$src_rows" "$new_rows"
 done
 check_eq "copy keeps the gap in QUADRO6" "1 3 4" "$(val "$db" "select ITEM from QUADRO6 where ID_OBRA = $NEW order by ITEM;" | xargs)"
+# in the copy's own transaction, a unit added afterwards still gets its rows
+check_eq "unit added after a copy, same transaction, gets its rows" "4" "$(val "$db" "set term ^ ;
+execute block returns (N integer) as
+declare variable I integer;
+begin
+  select ID_NOVO from COPIA_OBRA($SRC, 'Outra cópia', 'IPE-03') into :I;
+  insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, QUANTIDADE) values (:I, 99, 'Nova', 1);
+  N = (select count(*) from QUADRO4A where ID_OBRA = :I and ITEM = 99) + (select count(*) from QUADRO4B where ID_OBRA = :I and ITEM = 99)
+    + (select count(*) from QUADRO4B1 where ID_OBRA = :I and ITEM = 99) + (select count(*) from RESUMOAREA where ID_OBRA = :I and ITEM = 99);
+  suspend;
+end^
+set term ; ^")"
 check_fails "copy of an unknown work raises" "$db" "select * from COPIA_OBRA(999, 'X', 'X');" "não encontrada"
 
 # --- a unit's 5-statement delete, in the program's order
