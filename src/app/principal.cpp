@@ -1,5 +1,6 @@
 #include "principal.h"
 
+#include "botoes.h"
 #include "formats.h"
 #include "messages.h"
 #include "sobre.h"
@@ -19,22 +20,6 @@
 #include <QVBoxLayout>
 
 
-namespace {
-
-QToolButton* flatButton(QWidget* parent, const char* name, const QString& text, QStyle::StandardPixmap icon)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setIconSize(QSize(32, 32));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setFixedSize(75, 60);
-    return b;
-}
-
-} // namespace
 
 TfPrincipal::TfPrincipal(TDM& dm, QWidget* parent) : QMainWindow(parent), m_dm(dm)
 {
@@ -45,15 +30,15 @@ TfPrincipal::TfPrincipal(TDM& dm, QWidget* parent) : QMainWindow(parent), m_dm(d
     auto* central = new QWidget(this);
     auto* strip = new QWidget(central);
     strip->setFixedHeight(64);
-    btnObras = flatButton(strip, "btnObras", QStringLiteral("&Obras"), QStyle::SP_FileDialogDetailedView);
+    btnObras = botaoPlano(strip, "btnObras", QStringLiteral("&Obras"), QStyle::SP_FileDialogDetailedView);
     btnObras->setProperty("helpContext", 3);
-    btnFazBackup = flatButton(strip, "btnFazBackup", QStringLiteral("&Backup"), QStyle::SP_DialogSaveButton);
+    btnFazBackup = botaoPlano(strip, "btnFazBackup", QStringLiteral("&Backup"), QStyle::SP_DialogSaveButton);
     btnFazBackup->setProperty("helpContext", 8);
-    btnRestaura = flatButton(strip, "btnRestaura", QStringLiteral("&Restaura"), QStyle::SP_BrowserReload);
+    btnRestaura = botaoPlano(strip, "btnRestaura", QStringLiteral("&Restaura"), QStyle::SP_BrowserReload);
     btnRestaura->setProperty("helpContext", 9);
-    btnScripts = flatButton(strip, "btnScripts", QStringLiteral("&Reestruturar"), QStyle::SP_FileDialogContentsView);
+    btnScripts = botaoPlano(strip, "btnScripts", QStringLiteral("&Reestruturar"), QStyle::SP_FileDialogContentsView);
     btnScripts->setProperty("helpContext", 7);
-    btnSair = flatButton(strip, "btnSair", QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton);
+    btnSair = botaoPlano(strip, "btnSair", QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton);
     btnSair->setProperty("helpContext", 4);
     // Works, backup, restore and scripts have no window yet.
     for (QToolButton* b : {btnObras, btnFazBackup, btnRestaura, btnScripts})

@@ -3,6 +3,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace Fmt {
 
@@ -91,12 +94,51 @@ QString formatDecimal(Decimal value, int decimals, bool thousands)
     return assemble(negative, plain, thousands);
 }
 
+namespace {
+
+// The double's decimal image at 15 significant digits, rounded half away from zero to
+// the given decimals: 410.505 (stored as 410.50499999...) shows as 410,51, as the
+// database rounds the same exact sum.
+QString roundedPlain(double a, int decimals)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", a);
+    QString digits = QString::fromLatin1(buf, 1) + QString::fromLatin1(buf + 2, 14);
+    const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+    int intDigits = exponent + 1;
+    if (intDigits <= 0) {
+        digits.prepend(QString(1 - intDigits, u'0'));
+        intDigits = 1;
+    }
+    const int keep = intDigits + decimals;
+    if (digits.size() < keep)
+        digits += QString(keep - digits.size(), u'0');
+    const bool up = digits.size() > keep && digits[keep] >= u'5';
+    digits.truncate(keep);
+    if (up) {
+        int i = keep - 1;
+        for (; i >= 0; --i) {
+            if (digits[i] == u'9') { digits[i] = u'0'; continue; }
+            digits[i] = QChar(digits[i].unicode() + 1);
+            break;
+        }
+        if (i < 0) { digits.prepend(u'1'); ++intDigits; }
+    }
+    QString plain = digits.left(intDigits);
+    while (plain.size() > 1 && plain.startsWith(u'0')) plain.remove(0, 1);
+    if (decimals > 0)
+        plain += u'.' + digits.mid(intDigits, decimals);
+    return plain;
+}
+
+} // namespace
+
 QString formatDouble(double value, int decimals, bool thousands)
 {
     if (!std::isfinite(value))
         return QString();
     const bool negative = std::signbit(value);
-    return assemble(negative, QString::number(std::fabs(value), 'f', decimals), thousands);
+    return assemble(negative, roundedPlain(std::fabs(value), decimals), thousands);
 }
 
 QString format(const QVariant& value, const QString& pattern)

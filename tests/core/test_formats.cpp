@@ -57,6 +57,11 @@ private slots:
         QTest::newRow("width 6") << QVariant(60.0) << "%6.2n" << " 60,00";
         QTest::newRow("null") << QVariant() << ",0.00" << "";
         QTest::newRow("integer") << QVariant(1500) << ",0.00" << "1.500,00";
+        QTest::newRow("double sum half up") << QVariant(300.0 + 100.5 + 10.005) << ",0.00" << "410,51";
+        QTest::newRow("double carry") << QVariant(999999.995) << ",0.00" << "1.000.000,00";
+        QTest::newRow("small double") << QVariant(0.0000004) << "0.000000" << "0,000000";
+        QTest::newRow("small double up") << QVariant(0.0000005) << "0.000000" << "0,000001";
+        QTest::newRow("negative double") << QVariant(-2.5) << "0" << "-3";
     }
     void format()
     {

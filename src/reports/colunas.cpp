@@ -1,0 +1,71 @@
+#include "colunas.h"
+
+namespace Colunas {
+
+void titulos(rpt::Band& b, double topo, const QVector<double>& limites, const QVector<Celula>& celulas,
+             const QStringList& numeros)
+{
+    const auto centre = Qt::AlignHCenter | Qt::AlignVCenter;
+    for (const Celula& c : celulas) {
+        const double x1 = limites[c.de], x2 = limites[c.ate + 1];
+        const double y1 = topo + Faixas[c.faixaDe], y2 = topo + Faixas[c.faixaAte + 1];
+        b.vline(x1, y1, y2);
+        b.vline(x2, y1, y2);
+        b.hline(x1, x2, y2);
+        if (c.rotacao != 0) {
+            QStringList t;
+            double pt = 0;
+            for (const auto& [texto, p] : c.linhas) {
+                t << texto;
+                pt = p;
+            }
+            b.label(QString(), {x1, y1 + 0.5, x2 - x1, y2 - y1 - 1}, t.join(u'\n'), pt, centre, false, c.rotacao);
+            continue;
+        }
+        double total = 0;
+        for (const auto& l : c.linhas)
+            total += l.second * 0.3528 * 1.15;
+        double y = (y1 + y2 - total) / 2;
+        for (const auto& [texto, pt] : c.linhas) {
+            const double h = pt * 0.3528 * 1.15;
+            b.label(QString(), {x1, y, x2 - x1, h}, texto, pt, centre);
+            y += h;
+        }
+    }
+    for (int i = 0; i < numeros.size() && i + 1 < limites.size(); ++i)
+        if (!numeros[i].isEmpty())
+            b.label(QString(), {limites[i], topo + Faixas[4], limites[i + 1] - limites[i], Faixas[5] - Faixas[4]},
+                    numeros[i], 8, centre);
+}
+
+void reguas(rpt::Band& b, const QVector<double>& limites, double y1, double y2)
+{
+    for (double x : limites)
+        b.vline(x, y1, y2);
+}
+
+QRectF caixa(const QVector<double>& limites, int coluna, double y, double h)
+{
+    return QRectF(limites[coluna] + 0.4, y, limites[coluna + 1] - limites[coluna] - 0.8, h);
+}
+
+void grupoDeAreas(QVector<Celula>& c, int k, const QString& somaReal, const QString& somaEquivalente,
+                  const QString& extraCoberta)
+{
+    Linhas coberta{{QStringLiteral("COBERTA"), 7}, {QStringLiteral("PADRÃO"), 7}};
+    if (!extraCoberta.isEmpty())
+        coberta.append({extraCoberta, 6});
+    const Linhas diferente{{QStringLiteral("Coberta de Padrão Dif-"), 6}, {QStringLiteral("ferente ou Descoberta"), 6}};
+    const Linhas equivalente{{QStringLiteral("Equivalente"), 6}};
+    c.append({k, k, 2, 3, coberta});
+    c.append({k + 1, k + 2, 2, 2, diferente});
+    c.append({k + 1, k + 1, 3, 3, {{QStringLiteral("REAL"), 8}}});
+    c.append({k + 2, k + 2, 3, 3, equivalente});
+    c.append({k + 3, k + 4, 2, 2, {{QStringLiteral("TOTAIS"), 8}}});
+    c.append({k + 3, k + 3, 3, 3, {{QStringLiteral("REAL"), 8}, {somaReal, 6}}});
+    c.append({k + 4, k + 4, 3, 3,
+              {{QStringLiteral("Equivalente"), 6}, {QStringLiteral("em área de"), 6}, {QStringLiteral("custo"), 6},
+               {QStringLiteral("padrão"), 6}, {somaEquivalente, 6}}});
+}
+
+} // namespace Colunas

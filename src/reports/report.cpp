@@ -1,0 +1,351 @@
+#include "report.h"
+
+#include "fb.h"
+#include "formats.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <stdexcept>
+
+namespace rpt {
+
+// ------------------------------------------------------------------ Document
+
+QSizeF Document::paper() const
+{
+    return orientation == QPageLayout::Landscape ? QSizeF(A4Height, A4Width) : QSizeF(A4Width, A4Height);
+}
+
+QStringList Document::texts(int page) const
+{
+    QStringList out;
+    if (page >= 0 && page < pages.size())
+        for (const Text& t : pages[page].texts)
+            out << t.text;
+    return out;
+}
+
+QStringList Document::named(const QString& name) const
+{
+    QStringList out;
+    for (const Page& p : pages)
+        for (const Text& t : p.texts)
+            if (t.name == name)
+                out << t.text;
+    return out;
+}
+
+const Text* Document::find(const QString& name, int page) const
+{
+    if (page < 0 || page >= pages.size())
+        return nullptr;
+    for (const Text& t : pages[page].texts)
+        if (t.name == name)
+            return &t;
+    return nullptr;
+}
+
+// ------------------------------------------------------------------ Band
+
+Element& Band::label(const QString& name, const QRectF& rect, const QString& text, double pt,
+                     Qt::Alignment align, bool bold, int rotation)
+{
+    Element e;
+    e.kind = Element::Label;
+    e.name = name;
+    e.rect = rect;
+    e.text = text;
+    e.pt = pt;
+    e.align = align;
+    e.bold = bold;
+    e.rotation = rotation;
+    elements << e;
+    if (!name.isEmpty())
+        m_index.insert(name, int(elements.size() - 1));
+    return elements.last();
+}
+
+Element& Band::field(const QString& column, const QRectF& rect, const QString& format, double pt, Qt::Alignment align)
+{
+    Element& e = label(column, rect, QString(), pt, align);
+    e.field = column;
+    e.format = format;
+    return e;
+}
+
+void Band::hline(double x1, double x2, double y, double width)
+{
+    Element e;
+    e.kind = Element::Rule;
+    e.rect = QRectF(QPointF(x1, y), QPointF(x2, y));
+    e.lineWidth = width;
+    elements << e;
+}
+
+void Band::vline(double x, double y1, double y2, double width)
+{
+    Element e;
+    e.kind = Element::Rule;
+    e.rect = QRectF(QPointF(x, y1), QPointF(x, y2));
+    e.lineWidth = width;
+    elements << e;
+}
+
+void Band::frame(const QRectF& r)
+{
+    Element e;
+    e.kind = Element::Frame;
+    e.rect = r;
+    elements << e;
+}
+
+Element& Band::operator[](const QString& name)
+{
+    const auto it = m_index.constFind(name);
+    if (it == m_index.constEnd())
+        throw std::logic_error("report label not found: " + name.toStdString());
+    return elements[*it];
+}
+
+// ------------------------------------------------------------------ Layout
+
+namespace {
+
+void place(const Band& band, Page& page, double left, double top)
+{
+    for (const Element& e : band.elements) {
+        if (!e.visible)
+            continue;
+        const QRectF r = e.rect.translated(left, top);
+        switch (e.kind) {
+        case Element::Label:
+            page.texts.append(Text{r, e.text, e.pt, e.bold, e.align, e.rotation, e.name});
+            break;
+        case Element::Rule:
+            page.lines.append(Line{r.topLeft(), r.bottomRight(), e.lineWidth});
+            break;
+        case Element::Frame:
+            page.boxes.append(r);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+Document Report::layout()
+{
+    Document doc;
+    doc.title = title;
+    doc.orientation = orientation;
+    const QSizeF paper = doc.paper();
+    const double bottom = paper.height() - margins.bottom();
+    double y = 0;
+    double firstY = 0;                 // where the bands start under the page header
+
+    auto newPage = [&] {
+        doc.pages.append(Page());
+        y = margins.top();
+        if (header.height > 0) {
+            if (header.beforePrint)
+                header.beforePrint();
+            place(header, doc.pages.last(), margins.left(), y);
+            y += header.height;
+        }
+        firstY = y;
+    };
+    // A band that does not fit goes to the next page, unless the page has nothing but the
+    // header already (it would not fit on any page: print it there, cut by the margin).
+    auto fits = [&](const Band& b) { return y + b.height <= bottom + 1e-6 || y <= firstY + 1e-6; };
+
+    m_row = -1;
+    newPage();
+
+    // Data-bound labels: the column index of each, looked up once.
+    QVector<QPair<int, int>> bound;
+    for (int i = 0; i < detail.elements.size(); ++i)
+        if (!detail.elements[i].field.isEmpty() && data) {
+            const int c = data->columnIndex(detail.elements[i].field);
+            if (c < 0)
+                throw fb::Error(QStringLiteral("Campo não encontrado: %1").arg(detail.elements[i].field));
+            bound.append({i, c});
+        }
+
+    const int count = data ? data->rowCount() : rows;
+    if (detail.height > 0) {
+        for (int r = 0; r < count; ++r) {
+            m_row = r;
+            for (const auto& [e, c] : bound)
+                detail.elements[e].text = Fmt::format(data->value(r, c), detail.elements[e].format);
+            if (detail.beforePrint)
+                detail.beforePrint();
+            if (!fits(detail))
+                newPage();
+            place(detail, doc.pages.last(), margins.left(), y);
+            y += detail.height;
+        }
+    }
+    m_row = -1;
+
+    if (summary.height > 0) {
+        if (summary.beforePrint)
+            summary.beforePrint();
+        if (!fits(summary))
+            newPage();
+        place(summary, doc.pages.last(), margins.left(), y);
+        y += summary.height;
+    }
+    return doc;
+}
+
+// ------------------------------------------------------------------ Render
+
+namespace {
+
+QFont arial(double pt, bool bold)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(pt);
+    f.setBold(bold);
+    return f;
+}
+
+void paintPage(QPainter& p, const Page& page, double dpmm)
+{
+    auto mm = [dpmm](const QRectF& r) {
+        return QRectF(r.x() * dpmm, r.y() * dpmm, r.width() * dpmm, r.height() * dpmm);
+    };
+    p.setBrush(Qt::NoBrush);
+    QPen pen(Qt::black);
+    pen.setCapStyle(Qt::SquareCap);
+    double penWidth = -1;
+    auto usePen = [&](double w) {
+        if (w != penWidth) {
+            penWidth = w;
+            pen.setWidthF(w * dpmm);
+            p.setPen(pen);
+        }
+    };
+    usePen(0.2);
+    for (const QRectF& r : page.boxes)
+        p.drawRect(mm(r));
+    for (const Line& l : page.lines) {
+        usePen(l.width);
+        p.drawLine(QPointF(l.from.x() * dpmm, l.from.y() * dpmm), QPointF(l.to.x() * dpmm, l.to.y() * dpmm));
+    }
+
+    p.setPen(Qt::black);
+    double fontPt = -1;
+    bool fontBold = false;
+    for (const Text& t : page.texts) {
+        if (t.text.isEmpty())
+            continue;
+        if (t.pt != fontPt || t.bold != fontBold) {
+            fontPt = t.pt;
+            fontBold = t.bold;
+            p.setFont(arial(t.pt, t.bold));
+        }
+        const QRectF box = mm(t.box);
+        const int flags = int(t.align) | Qt::TextDontClip;
+        if (t.rotation == 0) {
+            p.drawText(box, flags, t.text);
+            continue;
+        }
+        p.save();
+        p.translate(box.center());
+        p.rotate(-t.rotation);         // Qt turns clockwise
+        p.drawText(QRectF(-box.height() / 2, -box.width() / 2, box.height(), box.width()), flags, t.text);
+        p.restore();
+    }
+}
+
+} // namespace
+
+void render(const Document& doc, QPagedPaintDevice& device, int first, int last)
+{
+    if (last < 0 || last >= doc.pages.size())
+        last = int(doc.pages.size()) - 1;
+    QPainter p;
+    if (!p.begin(&device))
+        throw std::runtime_error("não foi possível iniciar a impressão");
+    const double dpmm = device.logicalDpiX() / 25.4;
+    for (int i = first; i <= last; ++i) {
+        if (i > first)
+            device.newPage();
+        paintPage(p, doc.pages[i], dpmm);
+    }
+    p.end();
+}
+
+static QPageLayout pageLayout(const Document& doc)
+{
+    return QPageLayout(QPageSize(QPageSize::A4), doc.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+bool writePdf(const Document& doc, const QString& path, QString* error)
+{
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QFileInfo target(path);
+    const QDir dir = target.absoluteDir();
+    if (!dir.exists())
+        return fail(QStringLiteral("a pasta %1 não existe").arg(QDir::toNativeSeparators(dir.path())));
+    if (target.exists() && (target.isDir() || !target.isWritable()))
+        return fail(QStringLiteral("não é possível gravar em %1").arg(QDir::toNativeSeparators(target.filePath())));
+
+    QTemporaryFile tmp(dir.filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    if (!tmp.open())
+        return fail(QStringLiteral("não é possível gravar na pasta %1").arg(QDir::toNativeSeparators(dir.path())));
+    {
+        QPdfWriter writer(&tmp);
+        writer.setTitle(doc.title);
+        writer.setCreator(QStringLiteral("QDX 12721"));
+        writer.setResolution(1200);
+        writer.setPageLayout(pageLayout(doc));
+        try {
+            render(doc, writer);
+        } catch (const std::exception& e) {
+            return fail(QString::fromUtf8(e.what()));
+        }
+    }
+    if (!tmp.flush() || tmp.error() != QFileDevice::NoError)
+        return fail(QStringLiteral("erro ao gravar %1: %2").arg(QDir::toNativeSeparators(path), tmp.errorString()));
+    tmp.close();
+    QFile::remove(path);
+    if (!tmp.rename(path))
+        return fail(QStringLiteral("não é possível gravar %1: %2").arg(QDir::toNativeSeparators(path), tmp.errorString()));
+    tmp.setAutoRemove(false);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    return true;
+}
+
+void print(const Document& doc, QPrinter* printer)
+{
+    printer->setFullPage(true);
+    printer->setPageLayout(pageLayout(doc));
+    render(doc, *printer);
+}
+
+double textWidth(const QString& text, double pt, bool bold)
+{
+    // Measured at a large pixel size so hinting does not matter, then scaled to the point size.
+    static constexpr int Px = 1000;
+    QFont f(QStringLiteral("Arial"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(Px);
+    f.setBold(bold);
+    return QFontMetricsF(f).horizontalAdvance(text) / Px * (pt * 25.4 / 72.0);
+}
+
+} // namespace rpt

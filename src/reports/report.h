@@ -1,0 +1,136 @@
+#pragma once
+// The report engine: bands measured in millimetres (page header repeated on every page,
+// one detail per row, summary), each with a BeforePrint hook. layout() runs the hooks and
+// places the bands on pages of primitives; render() paints those pages on any paged
+// device (QPrinter for the preview, QPdfWriter for files). All text is Arial, black.
+
+#include <QHash>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+class QPagedPaintDevice;
+class QPainter;
+class QPrinter;
+
+namespace fb { class Query; }
+
+namespace rpt {
+
+inline constexpr double A4Width = 210.0;
+inline constexpr double A4Height = 297.0;
+
+// A text on a page: box in mm from the paper's top-left corner.
+struct Text {
+    QRectF box;
+    QString text;
+    double pt = 8;
+    bool bold = false;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    int rotation = 0;                  // degrees counter-clockwise: 0, 90 (reads upwards) or 270
+    QString name;                      // the label's component name; empty for fixed texts
+};
+
+struct Line {
+    QPointF from, to;                  // mm
+    double width = 0.2;
+};
+
+struct Page {
+    QVector<Text> texts;
+    QVector<Line> lines;
+    QVector<QRectF> boxes;             // rectangles, 0.2 mm lines
+};
+
+struct Document {
+    QString title;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QVector<Page> pages;
+
+    QSizeF paper() const;              // mm, oriented
+    // Every text of a page, in placing order.
+    QStringList texts(int page) const;
+    // The texts of the labels with this component name, page by page, in placing order.
+    QStringList named(const QString& name) const;
+    // The first label with this name on a page (nullptr when none).
+    const Text* find(const QString& name, int page = 0) const;
+};
+
+// A part of a band: a label (fixed or filled by a hook or from a column), a rule or a frame.
+struct Element {
+    enum Kind { Label, Rule, Frame };
+    Kind kind = Label;
+    QString name;
+    QRectF rect;                       // mm from the band's top-left; a rule goes from topLeft to bottomRight
+    QString text;
+    double pt = 8;
+    bool bold = false;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    int rotation = 0;
+    // Data-bound label: the row's value of this column in this display format.
+    QString field;
+    QString format;
+    bool visible = true;
+    double lineWidth = 0.2;
+};
+
+class Band {
+public:
+    double height = 0;
+    std::function<void()> beforePrint;
+    QVector<Element> elements;
+
+    Element& label(const QString& name, const QRectF& rect, const QString& text, double pt,
+                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, bool bold = false, int rotation = 0);
+    Element& field(const QString& column, const QRectF& rect, const QString& format, double pt,
+                   Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter);
+    void hline(double x1, double x2, double y, double width = 0.2);
+    void vline(double x, double y1, double y2, double width = 0.2);
+    void frame(const QRectF& r);
+
+    // The label with this component name (throws std::logic_error when there is none).
+    Element& operator[](const QString& name);
+    void setText(const QString& name, const QString& text) { (*this)[name].text = text; }
+
+private:
+    QHash<QString, int> m_index;
+};
+
+class Report {
+public:
+    QString title;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF margins{6.35, 6.35, 6.35, 8.0};   // left, top, right, bottom (mm)
+    Band header;                                 // on top of every page
+    Band detail;                                 // once per row of the data
+    Band summary;                                // once, after the last row
+
+    // The rows of the detail band. The report reads them by index and leaves the query's
+    // current row alone (it is the user's selection in the workbench).
+    const fb::Query* data = nullptr;
+    // Without data the detail prints this many times (0 = no detail).
+    int rows = 0;
+
+    int row() const { return m_row; }            // the row being printed, for the hooks
+    Document layout();
+
+private:
+    int m_row = -1;
+};
+
+// Paints the document on the device; pages first..last (0-based, inclusive; -1 = last).
+void render(const Document& doc, QPagedPaintDevice& device, int first = 0, int last = -1);
+// Writes a PDF through a temporary file in the target folder, renamed at the end, so a
+// failure leaves no partial file. False with the reason in error.
+bool writePdf(const Document& doc, const QString& path, QString* error = nullptr);
+void print(const Document& doc, QPrinter* printer);
+
+// Width in mm of a text in Arial at this size (for labels placed right after another).
+double textWidth(const QString& text, double pt, bool bold = false);
+
+} // namespace rpt

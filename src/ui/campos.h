@@ -1,0 +1,53 @@
+#pragma once
+// Data-entry forms built from a list of fields: each field names its widget, label,
+// column and kind, and the form moves values between the widgets, a row and the
+// parameters of a statement. Windows whose form is a table of fields declare the table
+// and let this build it, so every field behaves the same way.
+
+#include <QGroupBox>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class QFormLayout;
+
+struct Campo {
+    enum Tipo { Texto, Numero, Data };
+    QString nome;               // objectName of the widget ("editColuna2")
+    QString rotulo;             // caption beside it ("Coberta Padrão - COLUNA 2")
+    QString coluna;             // column and parameter name ("COLUNA2")
+    Tipo tipo = Texto;
+    int tamanho = 0;            // texts: most characters; numbers: most integer digits (0: no limit)
+    QString formato = QStringLiteral(",0.00");   // numbers: display pattern
+    bool maiusculas = false;    // typed letters become upper case
+    QString descartados;        // numbers: characters ignored when typed
+};
+
+class Campos {
+public:
+    // A group box with one labelled row per field, created in the given parent.
+    QGroupBox* grupo(const QString& titulo, const QList<Campo>& campos, QWidget* parent);
+    // One field (and its label) added to an existing form layout.
+    QWidget* adiciona(QFormLayout* form, const Campo& campo, QWidget* parent);
+
+    QWidget* widget(const QString& coluna) const;
+    template <typename T> T* edit(const QString& coluna) const { return qobject_cast<T*>(widget(coluna)); }
+    const QList<Campo>& lista() const { return m_campos; }
+
+    // Texts as typed (QString), numbers as Decimal (double for coefficients with more
+    // than four decimals), dates as QDate (null when empty).
+    QVariant valor(const QString& coluna) const;
+    void define(const QString& coluna, const QVariant& valor);
+    // Every field from a row: the function gives a column's value.
+    void preenche(const std::function<QVariant(const QString& coluna)>& linha);
+    // Texts empty, numbers zero, dates empty.
+    void limpa();
+    void somenteLeitura(bool sim);
+    // Each field's value under its column name.
+    void parametros(const std::function<void(const QString& nome, const QVariant& valor)>& define) const;
+
+private:
+    QList<Campo> m_campos;
+    QList<QWidget*> m_widgets;
+};

@@ -1,0 +1,343 @@
+#include "datagrid.h"
+
+#include "formats.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+// ---------------------------------------------------------------- model
+
+QueryModel::QueryModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void QueryModel::setColumns(const QList<GridColumn>& columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    refresh();
+    endResetModel();
+    recomputeFooters();
+}
+
+void QueryModel::setQuery(fb::Query* q)
+{
+    for (const auto& c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    beginResetModel();
+    m_query = q;
+    refresh();
+    endResetModel();
+    if (q) {
+        const auto reset = [this] {
+            beginResetModel();
+            refresh();
+            endResetModel();
+            recomputeFooters();
+        };
+        m_connections << connect(q, &fb::Query::afterOpen, this, reset);
+        m_connections << connect(q, &fb::Query::afterClose, this, reset);
+        m_connections << connect(q, &fb::Query::afterScroll, this, [this] {
+            if (rowCount() > 0)
+                emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+        });
+    }
+    recomputeFooters();
+}
+
+void QueryModel::refresh()
+{
+    m_fieldIndex.clear();
+    for (const GridColumn& c : std::as_const(m_columns))
+        m_fieldIndex << (m_query && m_query->isOpen() ? m_query->columnIndex(c.field) : -1);
+}
+
+int QueryModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_query || !m_query->isOpen() ? 0 : m_query->rowCount();
+}
+
+int QueryModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant QueryModel::rawValue(int row, int column) const
+{
+    const int f = m_fieldIndex.value(column, -1);
+    if (f < 0 || !m_query || row < 0 || row >= m_query->rowCount())
+        return QVariant();
+    return m_query->value(row, f);
+}
+
+namespace {
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Double: case QMetaType::Float:
+        return true;
+    default:
+        return v.metaType() == QMetaType::fromType<Decimal>();
+    }
+}
+
+QString displayOf(const QVariant& v, const QString& format)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    if (!format.isEmpty())
+        return Fmt::format(v, format);
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return Fmt::formatDecimal(v.value<Decimal>(), 2, true);
+    if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
+        return Fmt::formatDouble(v.toDouble(), 2, true);
+    if (v.metaType().id() == QMetaType::QDate)
+        return Fmt::date(v.toDate());
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return Fmt::date(v.toDateTime().date());
+    return v.toString();
+}
+
+} // namespace
+
+QVariant QueryModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    const GridColumn& c = m_columns[index.column()];
+    if (role == Qt::DisplayRole) {
+        QString text = displayOf(rawValue(index.row(), index.column()), c.format);
+        return text.replace(u'\r', QString()).replace(u'\n', u' ');
+    }
+    if (role == Qt::TextAlignmentRole) {
+        if (c.alignment)
+            return c.alignment;
+        return int((isNumber(rawValue(index.row(), index.column())) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    return QVariant();
+}
+
+QVariant QueryModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Horizontal) {
+        if (role == Qt::DisplayRole)
+            return m_columns.value(section).heading;
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        return QVariant();
+    }
+    // The row indicator: a mark on the current row.
+    if (role == Qt::DisplayRole)
+        return m_query && m_query->currentRow() == section ? QStringLiteral("▶") : QString();
+    return QVariant();
+}
+
+void QueryModel::recomputeFooters()
+{
+    m_footers.clear();
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const GridColumn& col = m_columns[c];
+        if (col.footer == GridColumn::NoFooter || !m_query || !m_query->isOpen()) {
+            m_footers << QString();
+            continue;
+        }
+        const QString field = col.footer == GridColumn::SumOfField ? col.footerField : col.field;
+        const int f = m_query->columnIndex(field);
+        Decimal exact;
+        double approx = 0.0;
+        bool allExact = true;
+        for (int r = 0; r < m_query->rowCount(); ++r) {
+            QVariant v = f < 0 ? QVariant() : m_query->value(r, f);
+            if (col.footerHook)
+                v = col.footerHook(*m_query, r, v);
+            if (!v.isValid() || v.isNull())
+                continue;
+            if (v.metaType() == QMetaType::fromType<Decimal>())
+                exact += v.value<Decimal>();
+            else {
+                allExact = false;
+                approx += v.toDouble();
+            }
+        }
+        const QVariant sum = allExact ? QVariant::fromValue(exact) : QVariant(approx + exact.toDouble());
+        m_footers << Fmt::format(sum, col.footerFormat.isEmpty() ? col.format : col.footerFormat);
+    }
+    emit footersChanged();
+}
+
+QString QueryModel::footerText(int column) const
+{
+    return m_footers.value(column);
+}
+
+// ---------------------------------------------------------------- footer
+
+class FooterBar : public QWidget {
+public:
+    FooterBar(QTableView* view, QueryModel* model, QWidget* parent) : QWidget(parent), m_view(view), m_model(model)
+    {
+        setFixedHeight(fontMetrics().height() + 8);
+        setAutoFillBackground(true);
+    }
+    bool bold = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Button));
+        QFont f = font();
+        f.setBold(bold);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        const QHeaderView* h = m_view->horizontalHeader();
+        const int x0 = m_view->frameWidth() + (m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0);
+        for (int c = 0; c < m_model->columnCount(); ++c) {
+            if (h->isSectionHidden(c))
+                continue;
+            const QRect cell(x0 + h->sectionViewportPosition(c), 0, h->sectionSize(c), height());
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawRect(cell.adjusted(0, 0, -1, -1));
+            p.setPen(Qt::black);
+            p.drawText(cell.adjusted(3, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, m_model->footerText(c));
+        }
+    }
+
+private:
+    QTableView* m_view;
+    QueryModel* m_model;
+};
+
+// ---------------------------------------------------------------- grid
+
+DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
+{
+    m_model = new QueryModel(this);
+    m_view = new QTableView(this);
+    m_view->setModel(m_model);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSortingEnabled(false);
+    m_view->setWordWrap(false);
+    m_view->horizontalHeader()->setSectionsMovable(false);
+    m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    m_view->verticalHeader()->setMinimumWidth(18);
+    m_view->viewport()->installEventFilter(this);
+
+    m_footer = new FooterBar(m_view, m_model, this);
+    m_empty = new QLabel(m_view->viewport());
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_footer);
+
+    connect(m_model, &QueryModel::footersChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_empty->setVisible(!m_empty->text().isEmpty() && m_model->rowCount() == 0);
+        followQuery();
+    });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!m_syncing && current.isValid() && query())
+                    query()->setCurrentRow(current.row());
+            });
+}
+
+void DataGrid::setColumns(const QList<GridColumn>& columns)
+{
+    m_model->setColumns(columns);
+    for (int c = 0; c < columns.size(); ++c) {
+        m_view->setColumnHidden(c, columns[c].hidden);
+        const int w = m_view->fontMetrics().horizontalAdvance(columns[c].heading) + 24;
+        m_view->setColumnWidth(c, qMax(w, columns[c].format.isEmpty() ? 120 : 90));
+    }
+}
+
+void DataGrid::setQuery(fb::Query* q)
+{
+    if (query())
+        disconnect(query(), &fb::Query::afterScroll, this, nullptr);
+    m_model->setQuery(q);
+    if (q)
+        connect(q, &fb::Query::afterScroll, this, &DataGrid::followQuery);
+    followQuery();
+}
+
+void DataGrid::followQuery()
+{
+    const fb::Query* q = query();
+    if (!q || q->currentRow() < 0 || q->currentRow() >= m_model->rowCount())
+        return;
+    int firstVisible = 0;
+    while (firstVisible < m_model->columnCount() && m_view->isColumnHidden(firstVisible))
+        ++firstVisible;
+    m_syncing = true;
+    const QModelIndex idx = m_model->index(q->currentRow(), firstVisible);
+    m_view->setCurrentIndex(idx);
+    m_view->scrollTo(idx);
+    m_syncing = false;
+}
+
+void DataGrid::setEmptyText(const QString& text)
+{
+    m_empty->setText(text);
+    m_empty->setVisible(!text.isEmpty() && m_model->rowCount() == 0);
+}
+
+void DataGrid::setShowFooter(bool on)
+{
+    m_footer->setVisible(on);
+}
+
+void DataGrid::setFooterBold(bool on)
+{
+    m_footer->bold = on;
+    m_footer->update();
+}
+
+int DataGrid::columnIndex(const QString& columnName) const
+{
+    const auto& cols = m_model->columns();
+    for (int c = 0; c < cols.size(); ++c)
+        if (cols[c].name == columnName)
+            return c;
+    return -1;
+}
+
+QString DataGrid::footerText(const QString& columnName) const
+{
+    return m_model->footerText(columnIndex(columnName));
+}
+
+QString DataGrid::cellText(int row, const QString& columnName) const
+{
+    return m_model->data(m_model->index(row, columnIndex(columnName)), Qt::DisplayRole).toString();
+}
+
+bool DataGrid::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == m_view->viewport()) {
+        if (e->type() == QEvent::MouseButtonDblClick)
+            emit doubleClicked();
+        else if (e->type() == QEvent::MouseButtonRelease)
+            emit clicked();
+        else if (e->type() == QEvent::Resize)
+            m_empty->setGeometry(m_view->viewport()->rect());
+    }
+    return QWidget::eventFilter(o, e);
+}

@@ -1,0 +1,100 @@
+#pragma once
+// A read-only grid over a read query, with a footer row of sums under its columns.
+// The grid and the query share the current row: selecting a row moves the query and a
+// query that scrolls moves the selection. Footers are recomputed whenever the query
+// opens or closes; a footer hook may replace each row's value before it is added
+// (weighting it by the row's quantity, for instance).
+
+#include "fb.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QTableView;
+class QLabel;
+class FooterBar;
+
+struct GridColumn {
+    enum Footer { NoFooter, Sum, SumOfField };
+    QString name;            // e.g. "gridQ2COLUNA20"
+    QString field;           // the query's column
+    QString heading;
+    QString format;          // display pattern of the formatter; empty shows the text as is
+    bool hidden = false;
+    int alignment = 0;       // 0: numbers right, text left
+    Footer footer = NoFooter;
+    QString footerField;     // SumOfField: the column whose values are added (tc2 under COLUNA2)
+    QString footerFormat;
+    // Replaces the value the footer would add for a row; not called when unset.
+    std::function<QVariant(const fb::Query& q, int row, const QVariant& value)> footerHook;
+};
+
+class QueryModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit QueryModel(QObject* parent = nullptr);
+    void setColumns(const QList<GridColumn>& columns);
+    const QList<GridColumn>& columns() const { return m_columns; }
+    void setQuery(fb::Query* q);
+    fb::Query* query() const { return m_query; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+    // The raw value of a cell (null when the query lacks the field).
+    QVariant rawValue(int row, int column) const;
+    // The footer of a column as the grid shows it ("" for columns without footer).
+    QString footerText(int column) const;
+    void recomputeFooters();
+
+signals:
+    void footersChanged();
+
+private:
+    void refresh();
+    QList<GridColumn> m_columns;
+    QList<int> m_fieldIndex;     // query column of each grid column, -1 when missing
+    QStringList m_footers;
+    QPointer<fb::Query> m_query;
+    QList<QMetaObject::Connection> m_connections;
+};
+
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+
+    void setColumns(const QList<GridColumn>& columns);
+    void setQuery(fb::Query* q);
+    fb::Query* query() const { return m_model->query(); }
+    void setEmptyText(const QString& text);
+    void setShowFooter(bool on);
+    // Footer cells in bold (drawn on the grid's footer style).
+    void setFooterBold(bool on);
+
+    QTableView* view() const { return m_view; }
+    QueryModel* model() const { return m_model; }
+    QString footerText(const QString& columnName) const;
+    QString cellText(int row, const QString& columnName) const;
+    int columnIndex(const QString& columnName) const;
+    void recomputeFooters() { m_model->recomputeFooters(); }
+
+signals:
+    void clicked();
+    void doubleClicked();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void followQuery();
+    QueryModel* m_model;
+    QTableView* m_view;
+    FooterBar* m_footer;
+    QLabel* m_empty;
+    bool m_syncing = false;
+};

@@ -1,0 +1,128 @@
+#include "numericedit.h"
+
+#include "formats.h"
+
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+
+NumericEdit::NumericEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    updateValidator();
+    showDisplay();
+}
+
+void NumericEdit::setDisplayFormat(const QString& pattern)
+{
+    m_format = pattern;
+    const qsizetype dot = pattern.indexOf(u'.');
+    m_decimals = dot < 0 ? 0 : int(pattern.size() - dot - 1);
+    if (pattern.startsWith(u'%'))
+        m_decimals = pattern.section(u'.', 1).left(1).toInt();
+    updateValidator();
+    showDisplay();
+}
+
+void NumericEdit::setMaxDigits(int digits)
+{
+    m_maxDigits = digits;
+    updateValidator();
+}
+
+void NumericEdit::updateValidator()
+{
+    const QString digits = m_maxDigits > 0 ? QStringLiteral("\\d{0,%1}").arg(m_maxDigits) : QStringLiteral("\\d*");
+    const QString fraction = m_decimals > 0 ? QStringLiteral("(,\\d*)?") : QString();
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?") + digits + fraction + QStringLiteral("$")), this));
+}
+
+Decimal NumericEdit::value() const
+{
+    return m_exact ? m_value : Decimal::fromDouble(m_double);
+}
+
+void NumericEdit::setValue(Decimal v)
+{
+    m_exact = true;
+    m_value = v;
+    if (hasFocus())
+        setText(plainText());
+    else
+        showDisplay();
+}
+
+void NumericEdit::setDoubleValue(double v)
+{
+    m_exact = false;
+    m_double = v;
+    showDisplay();
+}
+
+void NumericEdit::setVariant(const QVariant& v)
+{
+    if (v.isValid() && !v.isNull() && (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float))
+        setDoubleValue(v.toDouble());
+    else
+        setValue(decimalOf(v));
+}
+
+void NumericEdit::showDisplay()
+{
+    setText(m_exact ? Fmt::format(QVariant::fromValue(m_value), m_format) : Fmt::format(m_double, m_format));
+}
+
+void NumericEdit::commitText()
+{
+    const QString t = text().trimmed();
+    if (t.isEmpty() || t == u"-") {
+        m_exact = true;
+        m_value = Decimal{};
+        return;
+    }
+    if (m_exact || m_decimals <= Decimal::Scale) {
+        if (const auto d = Fmt::parseDecimal(t)) {
+            m_exact = true;
+            m_value = *d;
+        }
+    } else if (const auto d = Fmt::parseDouble(t)) {
+        m_double = *d;
+    }
+}
+
+QString NumericEdit::plainText() const
+{
+    // The value at full precision, without grouping or trailing zeros.
+    if (!m_exact)
+        return Fmt::formatDouble(m_double, m_decimals, false);
+    QString plain = Fmt::formatDecimal(m_value, Decimal::Scale, false);
+    while (plain.contains(u',') && (plain.endsWith(u'0') || plain.endsWith(u',')))
+        plain.chop(1);
+    return plain;
+}
+
+void NumericEdit::focusInEvent(QFocusEvent* e)
+{
+    setText(plainText());
+    QLineEdit::focusInEvent(e);
+}
+
+void NumericEdit::focusOutEvent(QFocusEvent* e)
+{
+    commitText();
+    showDisplay();
+    QLineEdit::focusOutEvent(e);
+}
+
+void NumericEdit::keyPressEvent(QKeyEvent* e)
+{
+    const QString t = e->text();
+    if (t.size() == 1 && m_discarded.contains(t[0]))
+        return;
+    if (t == u"." && m_decimals > 0) {
+        insert(QStringLiteral(","));
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+    if (hasFocus())
+        commitText();
+}

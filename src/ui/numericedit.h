@@ -1,0 +1,50 @@
+#pragma once
+// A number field: right-aligned, shows its display format when it does not have the
+// focus and plain text ("1234,5") while typing. Only digits, one ',' and a leading '-'
+// can be typed; '.' becomes ',' in fields with decimals. The value is an exact Decimal.
+
+#include "decimal.h"
+
+#include <QLineEdit>
+
+class NumericEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit NumericEdit(QWidget* parent = nullptr);
+
+    // Display pattern of the formatter (",0.00", "0.000000", "0"...); decimals follow it.
+    void setDisplayFormat(const QString& pattern);
+    QString displayFormat() const { return m_format; }
+    int decimals() const { return m_decimals; }
+    // Most digits before the decimal separator (0: no limit).
+    void setMaxDigits(int digits);
+    // Characters swallowed when typed (a tax number ignores "." and ",").
+    void setDiscardedChars(const QString& chars) { m_discarded = chars; }
+
+    Decimal value() const;
+    double doubleValue() const { return m_exact ? m_value.toDouble() : m_double; }
+    void setValue(Decimal v);
+    // Coefficients keep more decimals than a Decimal: they are held as double.
+    void setDoubleValue(double v);
+    // Null shows as zero; Decimal, double, integers and text as their number.
+    void setVariant(const QVariant& v);
+    void clearValue() { setValue(Decimal{}); }
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void commitText();
+    QString plainText() const;
+    void showDisplay();
+    void updateValidator();
+    QString m_format = QStringLiteral(",0.00");
+    QString m_discarded;
+    int m_decimals = 2;
+    int m_maxDigits = 0;
+    bool m_exact = true;       // value held as Decimal (else as double)
+    Decimal m_value;
+    double m_double = 0.0;
+};

@@ -1,0 +1,186 @@
+// Number and date fields as a user types in them, and the data grid over a real query:
+// cells, footers with and without hooks, the shared current row.
+#include "campos.h"
+#include "datagrid.h"
+#include "dateedit.h"
+#include "fb.h"
+#include "formats.h"
+#include "numericedit.h"
+#include "testdb.h"
+
+#include <QFormLayout>
+#include <QTableView>
+#include <QtTest>
+
+class TestWidgets : public QObject {
+    Q_OBJECT
+    TestDb db;
+    fb::Database conn;
+
+private slots:
+    void initTestCase()
+    {
+        Fmt::installProcessFormats();
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        conn.databaseName = db.path();
+        conn.connect();
+    }
+
+    void numericTyping_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("discard");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("money") << ",0.00" << "" << "12345678,91" << "12345678.9100" << "12.345.678,91";
+        QTest::newRow("dot becomes comma") << ",0.00" << "" << "10.5" << "10.5000" << "10,50";
+        QTest::newRow("letters refused") << ",0.00" << "" << "1a2b" << "12.0000" << "12,00";
+        QTest::newRow("integer refuses comma") << "0" << "" << "7,5" << "75.0000" << "75";
+        QTest::newRow("tax number ignores separators") << "0" << ".," << "12.345.678/0001" << "123456780001.0000" << "123456780001";
+        QTest::newRow("negative") << "0.00" << "" << "-3,25" << "-3.2500" << "-3,25";
+    }
+    void numericTyping()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, discard);
+        QFETCH(QString, keys);
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        QWidget w;
+        auto* e = new NumericEdit(&w);
+        auto* other = new QLineEdit(&w);
+        e->setDisplayFormat(format);
+        e->setDiscardedChars(discard);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        e->setFocus();
+        QCOMPARE(e->text(), QStringLiteral("0"));
+        e->selectAll();
+        QTest::keyClicks(e, keys);
+        other->setFocus();
+        QCOMPARE(e->value().toPlainText(), value);
+        QCOMPARE(e->text(), shown);
+    }
+
+    void numericMaxDigits()
+    {
+        NumericEdit e;
+        e.setDisplayFormat(QStringLiteral("0"));
+        e.setMaxDigits(3);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowActive(&e));
+        e.setFocus();
+        e.selectAll();
+        QTest::keyClicks(&e, QStringLiteral("12345"));
+        QCOMPARE(e.value(), Decimal::fromInt(123));
+    }
+
+    void dateField()
+    {
+        QWidget w;
+        auto* d = new DateEdit(&w);
+        auto* other = new QLineEdit(&w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(!d->date().isValid());
+        d->setFocus();
+        d->setText(QStringLiteral("31/02/2008"));
+        other->setFocus();
+        QCOMPARE(d->date(), QDate::currentDate());
+        d->setDate(QDate(2008, 3, 1));
+        QCOMPARE(d->text(), QStringLiteral("01/03/2008"));
+        d->setDate(QDate());
+        QVERIFY(d->isBlank());
+    }
+
+    void camposRoundTrip()
+    {
+        QWidget w;
+        auto* form = new QFormLayout(&w);
+        Campos campos;
+        campos.adiciona(form, {QStringLiteral("editUF"), QStringLiteral("UF"), QStringLiteral("UF_OBRA"), Campo::Texto, 2, {}, true}, &w);
+        campos.adiciona(form, {QStringLiteral("editArea"), QStringLiteral("Área"), QStringLiteral("AREA"), Campo::Numero}, &w);
+        campos.adiciona(form, {QStringLiteral("editData"), QStringLiteral("Data"), QStringLiteral("DATA"), Campo::Data}, &w);
+        QVERIFY(w.findChild<QLineEdit*>(QStringLiteral("editUF")));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* uf = campos.edit<QLineEdit>(QStringLiteral("UF_OBRA"));
+        uf->setFocus();
+        QTest::keyClicks(uf, QStringLiteral("spx"));
+        QCOMPARE(campos.valor(QStringLiteral("uf_obra")).toString(), QStringLiteral("SP"));
+        campos.preenche([](const QString& c) -> QVariant {
+            if (c == u"AREA") return QVariant::fromValue(*Decimal::fromPlainText(QStringLiteral("1234.5")));
+            if (c == u"DATA") return QDateTime(QDate(2008, 3, 1), QTime(0, 0));
+            return QStringLiteral("RJ");
+        });
+        QCOMPARE(campos.edit<NumericEdit>(QStringLiteral("AREA"))->text(), QStringLiteral("1.234,50"));
+        QMap<QString, QVariant> params;
+        campos.parametros([&](const QString& n, const QVariant& v) { params[n] = v; });
+        QCOMPARE(params.value(QStringLiteral("UF_OBRA")).toString(), QStringLiteral("RJ"));
+        QCOMPARE(params.value(QStringLiteral("AREA")).value<Decimal>().toPlainText(), QStringLiteral("1234.5000"));
+        QCOMPARE(params.value(QStringLiteral("DATA")).toDate(), QDate(2008, 3, 1));
+        campos.limpa();
+        QCOMPARE(campos.valor(QStringLiteral("AREA")).value<Decimal>(), Decimal{});
+        QVERIFY(campos.valor(QStringLiteral("DATA")).toDate().isNull());
+    }
+
+    // Footers: plain sums, sums of a product column, a hook weighting by quantity.
+    void gridFooters()
+    {
+        fb::Transaction tr(conn);
+        fb::execute(tr, QStringLiteral("insert into OBRAS (CODIGO, OBRA) values ('G', 'Grade')"), {});
+        const qint64 id = fb::execute(tr, QStringLiteral("select max(ID) from OBRAS"), {}).rows[0][0].toLongLong();
+        const char* rows[][3] = {{"Térreo", "100", "3"}, {"Tipo", "50.25", "2"}, {"Cobertura", "10.005", "1"}};
+        int item = 0;
+        for (const auto& r : rows)
+            fb::execute(tr, QStringLiteral("insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA2, QUANTIDADE) values (:id, :item, :c1, :c2, :q)"),
+                        {{QStringLiteral("ID"), id}, {QStringLiteral("ITEM"), ++item}, {QStringLiteral("C1"), QString::fromUtf8(r[0])},
+                         {QStringLiteral("C2"), QVariant::fromValue(*Decimal::fromPlainText(QString::fromLatin1(r[1])))},
+                         {QStringLiteral("Q"), QVariant::fromValue(*Decimal::fromPlainText(QString::fromLatin1(r[2])))}});
+        fb::Query q(tr);
+        q.setSql(QStringLiteral("select a.*, a.coluna2*a.quantidade as tc2 from QUADRO1 a where ID_OBRA=:ID order by ITEM"));
+        q.setParam(QStringLiteral("ID"), id);
+
+        DataGrid grid;
+        GridColumn c1{QStringLiteral("gridCOLUNA1"), QStringLiteral("COLUNA1"), QStringLiteral("UNIDADE")};
+        GridColumn c2{QStringLiteral("gridCOLUNA2"), QStringLiteral("COLUNA2"), QStringLiteral("COLUNA 2"), QStringLiteral(",0.00")};
+        c2.footer = GridColumn::SumOfField;
+        c2.footerField = QStringLiteral("TC2");
+        GridColumn hooked = c2;
+        hooked.name = QStringLiteral("gridHook");
+        hooked.footer = GridColumn::Sum;
+        hooked.footerHook = [](const fb::Query& q, int row, const QVariant& v) -> QVariant {
+            return v.toDouble() * q.value(row, QStringLiteral("QUANTIDADE")).toDouble();
+        };
+        GridColumn quant{QStringLiteral("gridQUANTIDADE"), QStringLiteral("QUANTIDADE"), QStringLiteral("QUANTIDADE"), QStringLiteral("0")};
+        quant.footer = GridColumn::Sum;
+        grid.setColumns({c1, c2, hooked, quant});
+        grid.setQuery(&q);
+        grid.setEmptyText(QStringLiteral("Nenhum Registro Selecionado"));
+        grid.show();
+        QCOMPARE(grid.footerText(QStringLiteral("gridCOLUNA2")), QString());
+        q.open();
+        QAbstractItemModelTester tester(grid.model());
+        QCOMPARE(grid.cellText(1, QStringLiteral("gridCOLUNA2")), QStringLiteral("50,25"));
+        QCOMPARE(grid.cellText(2, QStringLiteral("gridCOLUNA2")), QStringLiteral("10,01"));   // 10,005 stored at four decimals
+        QCOMPARE(grid.footerText(QStringLiteral("gridCOLUNA2")), QStringLiteral("410,51"));   // 300 + 100,5 + 10,005
+        QCOMPARE(grid.footerText(QStringLiteral("gridHook")), QStringLiteral("410,51"));
+        QCOMPARE(grid.footerText(QStringLiteral("gridQUANTIDADE")), QStringLiteral("6"));
+
+        // Current row shared both ways.
+        grid.view()->setCurrentIndex(grid.model()->index(2, 0));
+        QCOMPARE(q.currentRow(), 2);
+        q.setCurrentRow(1);
+        QCOMPARE(grid.view()->currentIndex().row(), 1);
+
+        // Closing empties rows and footers.
+        q.close();
+        QCOMPARE(grid.model()->rowCount(), 0);
+        QCOMPARE(grid.footerText(QStringLiteral("gridQUANTIDADE")), QString());
+        tr.rollback();
+    }
+};
+
+QTEST_MAIN(TestWidgets)
+#include "test_widgets.moc"
