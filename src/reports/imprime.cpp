@@ -90,11 +90,11 @@ double Tfrm_Imprime::montaCabecalho(rpt::Report& r, const QString& titulo, const
         b.label(QString(), {0, f + 6.0, w, 4.8}, QStringLiteral("(LEI 4591 - 16/12/1964 - ART. 32 E NBR 12721)"), 11, centre);
         b.label(QStringLiteral("ppLblData"), {w - 35, f + 2, 33, 6}, QString(), 10, centre);
         b.hline(0, w, f + 11);
-        b.label(QStringLiteral("ppLabel3"), {0, f + 11, w - 50, 6.5}, titulo, 10, centre, true);
-        b.vline(w - 50, f + 11, f + 17.5);
-        b.label(QString(), {w - 49, f + 11.2, 48, 2.6}, QStringLiteral("Folha Nº"), 8, left);
-        b.label(QString(), {w - 49, f + 13.8, 48, 1.9}, QStringLiteral("ADOTAR NUMERAÇÃO SEGUIDA DO QUADRO I"), 6, left);
-        b.label(QString(), {w - 49, f + 15.6, 48, 1.9}, QStringLiteral("AO QUADRO VIII - TOTAL DE FLS.:"), 6, left);
+        b.label(QStringLiteral("ppLabel3"), {0, f + 11, w - 52, 6.5}, titulo, 10, centre, true);
+        b.vline(w - 52, f + 11, f + 17.5);
+        b.label(QString(), {w - 51, f + 11.2, 50, 2.6}, QStringLiteral("Folha Nº"), 8, left);
+        b.label(QString(), {w - 51, f + 13.8, 50, 1.9}, QStringLiteral("ADOTAR NUMERAÇÃO SEGUIDA DO QUADRO I"), 6, left);
+        b.label(QString(), {w - 51, f + 15.6, 50, 1.9}, QStringLiteral("AO QUADRO VIII - TOTAL DE FLS.:"), 6, left);
         b.hline(0, w, f + 17.5);
         b.label(QStringLiteral("ppLblLocalImovel"), {1.5, f + 17.5, w - 3, 4.5}, QString(), 8, left);
         b.hline(0, w, f + 22);

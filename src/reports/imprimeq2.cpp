@@ -45,9 +45,8 @@ Tfrm_ImprimeQ2::Tfrm_ImprimeQ2(TDM& dm, const ReportSource& source, const QDate&
     c.append({col(30), col(30), 1, 3,
               {{QStringLiteral("Área Total"), 6}, {QStringLiteral("equivalente"), 6}, {QStringLiteral("em área"), 6},
                {QStringLiteral("de custo"), 6}, {QStringLiteral("padrão"), 6}, {QStringLiteral("(24+29)"), 6}}});
-    c.append({col(31), col(31), 0, 2,
-              {{QStringLiteral("COEFICIENTE DE"), 7}, {QStringLiteral("PROPORCIONALIDADE"), 7}}, 270});
-    c.append({col(31), col(31), 3, 3, {{QStringLiteral("(30/T30)"), 6}}});
+    c.append({col(31), col(31), 0, 3,
+              {{QStringLiteral("COEFICIENTE DE"), 7}, {QStringLiteral("PROPORCIONALIDADE"), 7}, {QStringLiteral("(30/T30)"), 7}}, 270});
     c.append({col(32), col(36), 0, 0, {{QStringLiteral("ÁREAS DE DIVISÃO PROPORCIONAL"), 9}}});
     c.append({col(32), col(36), 1, 1, {{QStringLiteral("ÁREA DE USO COMUM"), 8}}});
     grupoDeAreas(c, col(32), QStringLiteral("(32+33)"), QStringLiteral("(32+34)"), QStringLiteral("(31XT12)"));

@@ -138,6 +138,18 @@ void place(const Band& band, Page& page, double left, double top)
     }
 }
 
+// A column's value as printed: text as stored, numbers in the display format.
+QString textOf(const QVariant& v, const QString& format)
+{
+    if (v.isNull())
+        return QString();
+    if (v.metaType().id() == QMetaType::QString)
+        return v.toString();
+    if (v.metaType().id() == QMetaType::QDate)
+        return Fmt::date(v.toDate());
+    return Fmt::format(v, format.isEmpty() ? QStringLiteral("0") : format);
+}
+
 } // namespace
 
 Document Report::layout()
@@ -183,7 +195,7 @@ Document Report::layout()
         for (int r = 0; r < count; ++r) {
             m_row = r;
             for (const auto& [e, c] : bound)
-                detail.elements[e].text = Fmt::format(data->value(r, c), detail.elements[e].format);
+                detail.elements[e].text = textOf(data->value(r, c), detail.elements[e].format);
             if (detail.beforePrint)
                 detail.beforePrint();
             if (!fits(detail))

@@ -1,0 +1,122 @@
+#include "dataimpressao.h"
+
+#include "fb.h"
+#include "formats.h"
+#include "imprime.h"
+#include "messages.h"
+#include "previa.h"
+#include "tdm.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TfDataImpressao::TfDataImpressao(TDM& dm, const ReportSource& source, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_source(source)
+{
+    setObjectName(QStringLiteral("fDataImpressao"));
+    setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Data Impressão"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+
+    pData = new QWidget(this);
+    pData->setObjectName(QStringLiteral("pData"));
+    lblDataImpressao = new QLabel(QStringLiteral("Data Impressão"), pData);
+    lblDataImpressao->setObjectName(QStringLiteral("lblDataImpressao"));
+    editData = new QLineEdit(pData);
+    editData->setObjectName(QStringLiteral("editData"));
+    editData->setMaxLength(10);
+    editData->setFixedWidth(100);
+    lblDataImpressao->setBuddy(editData);
+    auto* l1 = new QVBoxLayout(pData);
+    l1->addWidget(lblDataImpressao);
+    l1->addWidget(editData);
+
+    pBotoes = new QWidget(this);
+    pBotoes->setObjectName(QStringLiteral("pBotoes"));
+    btnVisualiza = new QPushButton(QStringLiteral(" &Visualiza"), pBotoes);
+    btnVisualiza->setObjectName(QStringLiteral("btnVisualiza"));
+    btnVisualiza->setAutoDefault(false);
+    btnCancela = new QPushButton(QStringLiteral(" &Cancela"), pBotoes);
+    btnCancela->setObjectName(QStringLiteral("btnCancela"));
+    btnCancela->setAutoDefault(false);
+    auto* l2 = new QHBoxLayout(pBotoes);
+    l2->addWidget(btnVisualiza);
+    l2->addWidget(btnCancela);
+
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(pData);
+    l->addWidget(pBotoes);
+    l->setSizeConstraint(QLayout::SetFixedSize);
+
+    mostraPrevia = [](const rpt::Document& doc, QWidget* parent) { Previa::mostra(doc, parent); };
+
+    connect(btnVisualiza, &QPushButton::clicked, this, &TfDataImpressao::btnVisualizaClick);
+    connect(btnCancela, &QPushButton::clicked, this, &TfDataImpressao::btnCancelaClick);
+    connect(editData, &QLineEdit::editingFinished, this, &TfDataImpressao::editDataExit);
+}
+
+QDate TfDataImpressao::data() const
+{
+    const auto d = Fmt::parseDate(editData->text().trimmed());
+    return d ? *d : QDate();
+}
+
+void TfDataImpressao::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void TfDataImpressao::FormShow()
+{
+    editData->setText(Fmt::date(QDate::currentDate()));
+    editData->setFocus();
+    editData->selectAll();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+// A typed text that is not a date becomes today's date; an empty field stays empty.
+void TfDataImpressao::editDataExit()
+{
+    const QString t = editData->text().trimmed();
+    if (!t.isEmpty() && !Fmt::parseDate(t))
+        editData->setText(Fmt::date(QDate::currentDate()));
+}
+
+void TfDataImpressao::btnVisualizaClick()
+{
+    editDataExit();
+    if (!Tfrm_Imprime::temRelatorio(m_source.aba))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString erro;
+    try {
+        std::unique_ptr<Tfrm_Imprime> relatorio = Tfrm_Imprime::cria(m_dm, m_source, data());
+        const rpt::Document doc = relatorio->gera();
+        QApplication::restoreOverrideCursor();   // the preview is interactive
+        mostraPrevia(doc, this);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } catch (const fb::Error& e) {
+        erro = e.text();
+    } catch (const std::exception& e) {
+        erro = QString::fromUtf8(e.what());
+    }
+    // The shared query is left closed after every report, also after a failed one.
+    m_dm.qryGeral.close();
+    m_dm.qryCalcNormal.close();
+    QApplication::restoreOverrideCursor();
+    if (!erro.isEmpty())
+        Messages::show(this, {QStringLiteral("Erro"), erro, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
+}
+
+void TfDataImpressao::btnCancelaClick()
+{
+    close();
+}

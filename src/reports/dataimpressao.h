@@ -1,0 +1,57 @@
+#pragma once
+// The print-date dialog: asks the date printed in the page header and previews the report
+// of the workbench's active tab, as often as the user likes, until " &Cancela".
+//
+// The workbench opens it from every "&Imprime" button (the report follows the active tab):
+//
+//     QApplication::setOverrideCursor(Qt::WaitCursor);
+//     TfDataImpressao dlg(dm, ReportSource{pcQuadros->currentIndex(),
+//                                          ReportSource::obraDe(qryObras), qryQ}, this);
+//     dlg.exec();                      // restores the cursor when it shows
+//
+// qryQ must stay open on the tab's rows while the dialog is up; the dialog reads it
+// without moving its current row. Tabs without a report yet do nothing on " &Visualiza".
+
+#include "report.h"
+#include "reportsource.h"
+
+#include <QDate>
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class TDM;
+
+class TfDataImpressao : public QDialog {
+    Q_OBJECT
+public:
+    TfDataImpressao(TDM& dm, const ReportSource& source, QWidget* parent = nullptr);
+
+    // The typed date; invalid when the field is empty (the report then prints today's date).
+    QDate data() const;
+
+    QWidget* pData;
+    QLabel* lblDataImpressao;
+    QLineEdit* editData;
+    QWidget* pBotoes;
+    QPushButton* btnVisualiza;
+    QPushButton* btnCancela;
+
+    // Shows a finished report; the maximized preview unless replaced (tests).
+    std::function<void(const rpt::Document&, QWidget*)> mostraPrevia;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void FormShow();
+    void btnVisualizaClick();
+    void btnCancelaClick();
+    void editDataExit();
+
+    TDM& m_dm;
+    ReportSource m_source;
+};

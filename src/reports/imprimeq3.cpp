@@ -1,0 +1,312 @@
+#include "imprimeq3.h"
+
+#include "fb.h"
+#include "formats.h"
+#include "tdm.h"
+
+namespace {
+
+constexpr double Direita = 197.1;      // right rule of the form
+constexpr double Faixa = 4.2;          // strip of the turned captions
+constexpr double Recuo1 = 5.6, Recuo2 = 9.8, Recuo3 = 16.7;
+constexpr double Passo = 3.95;         // line pitch of the items
+constexpr double Fim = 211.1;          // last rule of the form
+
+const char* const ItensA[] = {"FUNDACOES", "ELEVADORES", "FOGOES", "AQUECEDORES", "BOMBASRECALQUE", "INCINERACAO",
+                              "ARCONDICIONADO", "CALEFACAO", "VENTILACAO", "OUTROS1", "PLAYGROUND", "URBANIZACAO",
+                              "RECREACAO", "AJARDINAMENTO", "INSTALACAOCONDOMINIO", "OUTROS2", "OUTROSSERVICOS"};
+const char* const ItensB[] = {"IMPOSTOS", "PROJETOARQUITETONICO", "PROJETOESTRUTURAL", "PROJETOINSTALACOES",
+                              "PROJETOSESPECIAIS"};
+const char* const ItensC[] = {"RENUMCONSTRUTOR", "RENUMINCORPORADOR"};
+
+using Int128 = __int128;
+
+// Rounds n / d half away from zero (d > 0), as the printed two decimals do.
+Int128 divArred(Int128 n, Int128 d)
+{
+    const Int128 q = (n < 0 ? -n : n) * 2 + d;
+    const Int128 r = q / (2 * d);
+    return n < 0 ? -r : r;
+}
+
+// An exact amount in units of 10^-8 printed with two decimals.
+Decimal de1e8(Int128 v) { return Decimal::fromRaw(std::int64_t(divArred(v, 1000000) * 100)); }
+
+QString area(Decimal v) { return Fmt::format(QVariant::fromValue(v), QStringLiteral("%14.2n")) + QStringLiteral(" m2"); }
+QString dinheiro(Decimal v) { return Fmt::format(QVariant::fromValue(v), QStringLiteral("%14.2n")); }
+// "( 60,00%)": the share of a part in a whole; the numerator alone guards the division.
+QString parcela(Decimal parte, Decimal todo)
+{
+    if (parte.raw() <= 0 || todo.raw() == 0)
+        return QStringLiteral("(0,00%)");
+    const Decimal p = Decimal::fromRaw(std::int64_t(roundDivHalfEven(Int128(parte.raw()) * 10000, todo.raw()) * 100));
+    return u'(' + Fmt::format(QVariant::fromValue(p), QStringLiteral("%6.2n")) + QStringLiteral("%)");
+}
+
+} // namespace
+
+QString Tfrm_ImprimeQ3::mesAno(const QDate& d)
+{
+    static const char* const Meses[] = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho",
+                                        "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
+    if (!d.isValid())
+        return QString();
+    return QString::fromUtf8(Meses[d.month() - 1]) + QStringLiteral(" de ") + QString::number(d.year());
+}
+
+Tfrm_ImprimeQ3::Tfrm_ImprimeQ3(TDM& dm, const ReportSource& source, const QDate& data)
+    : Tfrm_Imprime(dm, source, data)
+{
+    rpt::Report& r = ppRImprimeQ3;
+    r.title = QStringLiteral("Quadro III");
+    r.orientation = QPageLayout::Portrait;
+    r.margins = QMarginsF(6.35, 10, 6.35, 10);
+    r.data = &m_source.linhas;
+    montaCabecalho(r, QStringLiteral("QUADRO III - AVALIAÇÃO DO CUSTO GLOBAL E UNITÁRIO DA CONSTRUÇÃO"),
+                   {true, 197.3, 38.5, 42.3});
+
+    rpt::Band& d = r.detail;
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    const auto centre = Qt::AlignCenter;
+    double y = 0;
+    auto regua = [&](double at) { d.hline(Faixa, Direita, at); };
+    auto texto = [&](double x, const QString& t, bool negrito = false) {
+        d.label(QString(), {x, y, 130, Passo}, t, 8, left, negrito);
+    };
+    // An item with an amount in R$ at the right: a column of the row or a computed label.
+    auto valor = [&](double x, const QString& t, const QString& nome, bool calculado, bool negrito = false) {
+        texto(x, t, negrito);
+        d.label(QString(), {143, y, 4, Passo}, QStringLiteral("R$"), 8, left, negrito);
+        if (calculado)
+            d.label(nome, {147, y, Direita - 2 - 147, Passo}, QString(), 8, right, negrito);
+        else
+            d.field(nome, {147, y, Direita - 2 - 147, Passo}, QStringLiteral(",0.00"), 8).bold = negrito;
+        y += Passo;
+    };
+    auto linha = [&](double x, const QString& t, bool negrito = false) {
+        texto(x, t, negrito);
+        y += Passo;
+    };
+    auto fecha = [&] {
+        y += 0.4;
+        regua(y);
+        y += 0.4;
+    };
+
+    d.hline(0, Direita, 0);
+
+    // 1. The standard project and its table.
+    y = 0.5;
+    linha(Recuo1, QStringLiteral("1.  Projeto - padrão (Lei 4591 art. 53 p. 1) que mais se assemelha ao da incorporação projetada"));
+    const double t0 = y + 0.3, t1 = t0 + 3.8, t2 = t1 + 3.6, t3 = t2 + 5.2, t4 = t3 + 4.2;
+    const double cel[] = {Faixa, 40.2, 70.1, 86.5, 114.6, 136.0, 157.2, 177.8, Direita};
+    d.hline(Faixa, Direita, t0);
+    d.hline(Faixa, Direita, t1);
+    d.hline(cel[4], Direita, t2);
+    d.hline(Faixa, Direita, t3);
+    d.vline(cel[4], t0, t4);
+    for (int i = 1; i < 8; ++i)
+        if (i != 4)
+            d.vline(cel[i], i < 4 ? t1 : t2, t4);
+    d.label(QString(), {Faixa, t0, cel[4] - Faixa, t1 - t0}, QStringLiteral("CLASSIFICAÇÃO GERAL"), 7, centre, true);
+    d.label(QString(), {cel[4], t0, Direita - cel[4], t1 - t0}, QStringLiteral("USO RESIDENCIAL"), 7, centre, true);
+    const QStringList classificacao{QStringLiteral("Designação"), QStringLiteral("Padrão de\nAcabamento"),
+                                    QStringLiteral("Número de\npavimentos"),
+                                    QStringLiteral("Área equivalente total do\nprojeto-padrão adotado")};
+    for (int i = 0; i < 4; ++i)
+        d.label(QString(), {cel[i], t1, cel[i + 1] - cel[i], t3 - t1}, classificacao[i], 7, centre);
+    d.label(QString(), {cel[4], t1, Direita - cel[4], t2 - t1},
+            QStringLiteral("Depêndencias de uso privativo da unidade autônoma"), 7, centre);
+    const QStringList uso{QStringLiteral("Quartos"), QStringLiteral("Salas"), QStringLiteral("Banheiros ou WC"),
+                          QStringLiteral("Quartos de\nEmpregados")};
+    for (int i = 0; i < 4; ++i)
+        d.label(QString(), {cel[4 + i], t2, cel[5 + i] - cel[4 + i], t3 - t2}, uso[i], 6, centre);
+    const QStringList campos{QStringLiteral("DESIGNACAO"), QStringLiteral("PADRAOACABAMENTO"), QStringLiteral("PAVIMENTOS"),
+                             QStringLiteral("AREA"), QStringLiteral("QUARTOS"), QStringLiteral("SALAS"),
+                             QStringLiteral("BANHEIROS"), QStringLiteral("QEMPREGADO")};
+    for (int i = 0; i < 8; ++i)
+        d.field(campos[i], {cel[i], t3, cel[i + 1] - cel[i], t4 - t3}, i == 3 ? QStringLiteral(",0.00") : QString(), 7, centre);
+    y = t4;
+    fecha();
+
+    // 2. and 3.: the union and the basic unit cost of the month.
+    const QString t2s = QStringLiteral("2.  Sindicato que forneceu o csuto básico:");
+    texto(Recuo1, t2s);
+    d.field(QStringLiteral("SINDICATO"), {Recuo1 + rpt::textWidth(t2s, 8) + 1, y, 80, Passo}, QString(), 7, left).bold = true;
+    y += Passo;
+    fecha();
+    const QString t3s = QStringLiteral("3.  Custo Unitário Básico para o mês de: ");
+    texto(Recuo1, t3s);
+    d.label(QStringLiteral("ppLblMes"), {Recuo1 + rpt::textWidth(t3s, 8), y, 50, Passo}, QString(), 8, left, true);
+    d.label(QStringLiteral("ppLblCUB"), {157, y, Direita - 157, Passo}, QString(), 8, left, true);
+    y += Passo;
+    fecha();
+
+    // 4. Global areas and their shares.
+    linha(Recuo1, QStringLiteral("4.  Área Globais do prédio projetado"));
+    const struct { const char* texto; const char* area; const char* parte; } areas[] = {
+        {"4.1  ÁREA REAL PRIVATIVA, GLOBAL (Q1,T5)", "ppLabel74", "ppLabel75"},
+        {"4.2  ÁREA REAL DE USO COMUM, GLOBAL (Q1, T10+T15)", "ppLabel76", "ppLabel81"},
+        {"4.3  ÁREA REAL, GLOBAL (Q1,T17)", "ppLabel77", nullptr},
+        {"4.4  ÁREA EQUIVALENTE* PRIVATIVA GLOBAL (Q1,T6)", "ppLabel78", "ppLabel83"},
+        {"4.5  ÁREA EQUIVALENTE* DE USO COMUM GLOBAL (Q1,T11+T16)", "ppLabel79", "ppLabel84"},
+        {"4.6  ÁREA EQUIVALENTE* GLOBAL (Q1,T18)", "ppLabel80", nullptr},
+    };
+    for (const auto& a : areas) {
+        texto(Recuo2, QString::fromUtf8(a.texto));
+        d.label(QString::fromLatin1(a.area), {120, y, 50, Passo}, QString(), 8, right);
+        d.label(a.parte ? QString::fromLatin1(a.parte) : QString(), {171, y, Direita - 2 - 171, Passo},
+                a.parte ? QString() : QStringLiteral("(100,00%)"), 8, right);
+        y += Passo;
+    }
+    linha(Recuo2, QStringLiteral("obs: * áreas equivalentes em área custo padrão"));
+    fecha();
+
+    // 5. Basic global cost and its composition.
+    valor(Recuo1, QStringLiteral("5.  Custo Básico Global da Edificação (4.6 x Custo Unitário Básico (3))"),
+          QStringLiteral("ppLabel86"), true);
+    fecha();
+    linha(Recuo2, QStringLiteral("5.1 - Composição do Custo Global Báscio da Edificação"));
+    valor(Recuo3, QStringLiteral("5.1.1 Custo Básico de Materiais e Outros (5. x % Mat. do CUB inf. em 3.)"),
+          QStringLiteral("ppLblPMaterial"), true);
+    valor(Recuo3, QStringLiteral("5.1.2 Custo Básico de Mão-de-Obra (5. x % Mão-de-Obra do CUB inf. em 3.)"),
+          QStringLiteral("ppLblPMao"), true);
+    fecha();
+
+    // 6. Items outside the standard project.
+    linha(Recuo1, QStringLiteral("6.  Parcelas adicionais não consideradas no projeto-padrão"));
+    fecha();
+    valor(Recuo2, QStringLiteral("6.1  FUNDAÇÕES"), QStringLiteral("FUNDACOES"), false);
+    valor(Recuo2, QStringLiteral("6.2  ELEVADOR(ES)"), QStringLiteral("ELEVADORES"), false);
+    linha(Recuo2, QStringLiteral("6.3  EQUIPAMENTOS E INSTALAÇÕES,TAIS COMO:"));
+    valor(Recuo3, QStringLiteral("6.3.1  FOGÕES"), QStringLiteral("FOGOES"), false);
+    valor(Recuo3, QStringLiteral("6.3.2 AQUECEDORES"), QStringLiteral("AQUECEDORES"), false);
+    valor(Recuo3, QStringLiteral("6.3.3  BOMBAS DE RECALQUE"), QStringLiteral("BOMBASRECALQUE"), false);
+    valor(Recuo3, QStringLiteral("6.3.4  INCINERAÇÃO"), QStringLiteral("INCINERACAO"), false);
+    valor(Recuo3, QStringLiteral("6.3.5  AR-CONDICIONADO"), QStringLiteral("ARCONDICIONADO"), false);
+    valor(Recuo3, QStringLiteral("6.3.6  CALEFAÇÃO"), QStringLiteral("CALEFACAO"), false);
+    valor(Recuo3, QStringLiteral("6.3.7  VENTILAÇÃO E EXAUSTÃO"), QStringLiteral("VENTILACAO"), false);
+    valor(Recuo3, QStringLiteral("6.3.8  OUTROS(DISCRIMINAR)"), QStringLiteral("OUTROS1"), false);
+    valor(Recuo2, QStringLiteral("6.4. PLAYGROUND"), QStringLiteral("PLAYGROUND"), false);
+    linha(Recuo2, QStringLiteral("6.5  OBRAS E SERVIÇOS COMPLEMENTARES"));
+    valor(Recuo3, QStringLiteral("6.5.1  URBANIZAÇÃO"), QStringLiteral("URBANIZACAO"), false);
+    valor(Recuo3, QStringLiteral("6.5.2  RECREAÇÃO (PISCINAS,CAMPOS DE ESPORTE)"), QStringLiteral("RECREACAO"), false);
+    valor(Recuo3, QStringLiteral("6.5.3  AJARDINAMENTO"), QStringLiteral("AJARDINAMENTO"), false);
+    valor(Recuo3, QStringLiteral("6.5.4  INSTALAÇÃO E REGULAMENTAÇÃO DO CONDOMÍNIO"), QStringLiteral("INSTALACAOCONDOMINIO"), false);
+    valor(Recuo3, QStringLiteral("6.5.5  OUTROS"), QStringLiteral("OUTROS2"), false);
+    valor(Recuo2, QStringLiteral("6.6  OUTROS SERVIÇOS DISCRIMINADOS EM ANEXO"), QStringLiteral("OUTROSSERVICOS"), false);
+    fecha();
+
+    valor(Recuo1, QStringLiteral("7.  1º Subtotal"), QStringLiteral("ppLabel112"), true, true);
+    fecha();
+    valor(Recuo1, QStringLiteral("8. Impostos, taxas e emolumentos cartoriais"), QStringLiteral("IMPOSTOS"), false);
+    linha(Recuo1, QStringLiteral("9.  Projeto"));
+    valor(Recuo2, QStringLiteral("9.1  PROJETO ARQUITETÔNICO"), QStringLiteral("PROJETOARQUITETONICO"), false);
+    valor(Recuo2, QStringLiteral("9.2  PROJETO ESTRUTURAL"), QStringLiteral("PROJETOESTRUTURAL"), false);
+    valor(Recuo2, QStringLiteral("9.3  PROJETO DE INSTALAÇÕES"), QStringLiteral("PROJETOINSTALACOES"), false);
+    valor(Recuo2, QStringLiteral("9.4  PROJETO ESPECIAIS"), QStringLiteral("PROJETOSESPECIAIS"), false);
+    fecha();
+    valor(Recuo1, QStringLiteral("10. 2º Subtotal"), QStringLiteral("ppLabel115"), true, true);
+    fecha();
+    valor(Recuo1, QStringLiteral("11. Remuneração do Construtor"), QStringLiteral("RENUMCONSTRUTOR"), false);
+    valor(Recuo1, QStringLiteral("12. Remuneração do Incorporador"), QStringLiteral("RENUMINCORPORADOR"), false);
+    fecha();
+    valor(Recuo1, QStringLiteral("13.  Custo global da construção"), QStringLiteral("ppLabel119"), true, true);
+    fecha();
+    const QString t14 = QStringLiteral("14.  Custo unitário da obra em cálculo [custo total/área equivalente (13)/(4.6)]  = R$");
+    texto(Recuo1, t14);
+    d.label(QStringLiteral("ppLabel120"), {Recuo1 + rpt::textWidth(t14, 8) + 1, y, 50, Passo}, QString(), 8, left, true);
+    y += Passo;
+    const double fim = std::max(y + 0.4, Fim);
+    d.hline(0, Direita, fim);
+
+    // The frame's side rules and the turned captions of the left strip.
+    d.vline(0, 0, fim);
+    d.vline(Faixa, 0, fim);
+    d.vline(Direita, 0, fim);
+    d.label(QString(), {0, 19, Faixa, 34}, QStringLiteral("   INFORMAÇÕES GERAIS   "), 7, centre, false, 90);
+    d.label(QString(), {0, 75, Faixa, 133},
+            QStringLiteral("AVALIAÇÃO DO CUSTO GLOBAL DA CONSTRUÇÃO E DO PREÇO POR m2 DA CONSTRUÇÃO"), 7, centre, false, 90);
+    // The form is as tall as its content; the page keeps the header above it.
+    d.height = fim + 0.5;
+    d.beforePrint = [this] { ppDetailBand1BeforePrint(); };
+}
+
+void Tfrm_ImprimeQ3::ppDetailBand1BeforePrint()
+{
+    rpt::Band& d = ppRImprimeQ3.detail;
+    const fb::Query& rows = m_source.linhas;
+    const int row = ppRImprimeQ3.row();
+    auto dec = [&](const char* campo) { return decimalOf(rows.value(row, QString::fromLatin1(campo))); };
+
+    // 1-2. Month of the basic unit cost and the cost itself.
+    d.setText(QStringLiteral("ppLblMes"), mesAno(rows.value(row, QStringLiteral("DATA")).toDate()));
+    const Decimal cub = dec("CUB");
+    d.setText(QStringLiteral("ppLblCUB"), QStringLiteral(" R$ por m² = ") + Fmt::formatDecimal(cub, 2, true));
+
+    // 3. Quadro I totals.
+    fb::Query& q = m_dm.qryGeral;
+    q.close();
+    q.clearSql();
+    q.addSql(QStringLiteral("select sum(coluna5*quantidade) as totcol5,"));
+    q.addSql(QStringLiteral("sum(coluna6*quantidade) as totcol6,"));
+    q.addSql(QStringLiteral("sum(coluna10*quantidade) as totcol10,"));
+    q.addSql(QStringLiteral("sum(coluna11*quantidade) as totcol11,"));
+    q.addSql(QStringLiteral("sum(coluna15*quantidade) as totcol15,"));
+    q.addSql(QStringLiteral("sum(coluna16*quantidade) as totcol16,"));
+    q.addSql(QStringLiteral("sum(coluna17*quantidade) as totcol17,"));
+    q.addSql(QStringLiteral("sum(coluna18*quantidade) as totcol18"));
+    q.addSql(QStringLiteral("from QUADRO1 where ID_OBRA=:id_obra"));
+    q.setParam(QStringLiteral("id_obra"), idObra());
+    q.open();
+    auto t = [&q](int n) { return decimalOf(q.field(QStringLiteral("totcol%1").arg(n))); };
+    const Decimal t5 = t(5), t6 = t(6), t10 = t(10), t11 = t(11), t15 = t(15), t16 = t(16), t17 = t(17), t18 = t(18);
+
+    // 4. Areas and shares.
+    d.setText(QStringLiteral("ppLabel74"), area(t5));
+    d.setText(QStringLiteral("ppLabel75"), parcela(t5, t17));
+    d.setText(QStringLiteral("ppLabel76"), area(t10 + t15));
+    d.setText(QStringLiteral("ppLabel81"), parcela(t10 + t15, t17));
+    d.setText(QStringLiteral("ppLabel77"), area(t17));
+    d.setText(QStringLiteral("ppLabel78"), area(t6));
+    d.setText(QStringLiteral("ppLabel83"), parcela(t6, t18));
+    d.setText(QStringLiteral("ppLabel79"), area(t11 + t16));
+    d.setText(QStringLiteral("ppLabel84"), parcela(t11 + t16, t18));
+    d.setText(QStringLiteral("ppLabel80"), area(t18));
+
+    // 5-6. Basic global cost and its split (percentages of it, added to nothing).
+    const Int128 basico = Int128(cub.raw()) * t18.raw();            // units of 10^-8
+    d.setText(QStringLiteral("ppLabel86"), dinheiro(cub * t18));
+    auto composicao = [&](Decimal pct) {
+        const Decimal parte = Decimal::fromRaw(std::int64_t(roundDivHalfEven(basico * pct.raw(), Int128(100) * 100000000)));
+        return dinheiro(parte) + QStringLiteral("     - ") + dinheiro(pct) + u'%';
+    };
+    d.setText(QStringLiteral("ppLblPMaterial"), composicao(dec("PMATERIAL")));
+    d.setText(QStringLiteral("ppLblPMao"), composicao(dec("PMAODEOBRA")));
+
+    // 7-9. Subtotals, exact: the first carries the unrounded product, the others add to it
+    // in units of 10^-4 as the stored TOTALQ3 does.
+    Int128 s1 = basico;
+    for (const char* c : ItensA)
+        s1 += Int128(dec(c).raw()) * Decimal::One;
+    Int128 s2 = Int128(roundDivHalfEven(s1, Decimal::One));
+    for (const char* c : ItensB)
+        s2 += dec(c).raw();
+    Int128 g = s2;
+    for (const char* c : ItensC)
+        g += dec(c).raw();
+    d.setText(QStringLiteral("ppLabel112"), dinheiro(de1e8(s1)));
+    d.setText(QStringLiteral("ppLabel115"), dinheiro(de1e8(s2 * Decimal::One)));
+    d.setText(QStringLiteral("ppLabel119"), dinheiro(de1e8(g * Decimal::One)));
+
+    // 10. Unit cost; a work without floors has none.
+    const Decimal unitario = t18.isZero() ? Decimal() : Decimal::fromRaw(std::int64_t(roundDivHalfEven(g * Decimal::One, t18.raw())));
+    d.setText(QStringLiteral("ppLabel120"), Fmt::formatDecimal(unitario, 2, true) + QStringLiteral("/m2"));
+
+    subtotal1 = double(s1) / 1e8;
+    subtotal2 = double(s2) / 1e4;
+    custoGlobal = double(g) / 1e4;
+    custoUnitario = unitario.toDouble();
+    q.close();
+}

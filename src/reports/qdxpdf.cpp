@@ -1,0 +1,143 @@
+// qdx-pdf: prints a Quadro report of a work to a PDF file, without the windows.
+//
+//   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --quadro Q --data dd/MM/yyyy --saida ARQUIVO.pdf
+//
+// Exit codes: 0 done; 2 wrong arguments; 3 work or rows not found; 4 output not written;
+// 5 database error.
+
+#include "fb.h"
+#include "formats.h"
+#include "imprime.h"
+#include "quadros_sql.h"
+#include "report.h"
+#include "tdm.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QTextStream>
+
+namespace {
+
+enum Saida { Ok = 0, Argumentos = 2, NaoEncontrado = 3, Gravacao = 4, Banco = 5 };
+
+const char* const Uso =
+    "Uso: qdx-pdf --banco CAMINHO (--obra CODIGO | --id ID) --quadro Q --data dd/MM/aaaa --saida ARQUIVO.pdf\n"
+    "     Q: 1, 2 ou 3\n";
+
+QTextStream& err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+int falha(Saida codigo, const QString& texto, bool uso = false)
+{
+    err() << "qdx-pdf: " << texto << Qt::endl;
+    if (uso)
+        err() << Uso << Qt::flush;
+    return codigo;
+}
+
+// Quadro named on the command line -> workbench tab.
+int abaDoQuadro(const QString& q)
+{
+    static const QHash<QString, int> abas{{QStringLiteral("1"), QuadrosSql::Q1},
+                                          {QStringLiteral("2"), QuadrosSql::Q2},
+                                          {QStringLiteral("3"), QuadrosSql::Q3}};
+    return abas.value(q.trimmed().toUpper(), -1);
+}
+
+int executa(const QStringList& args)
+{
+    QHash<QString, QString> op;
+    const QStringList conhecidas{QStringLiteral("--banco"), QStringLiteral("--obra"), QStringLiteral("--id"),
+                                 QStringLiteral("--quadro"), QStringLiteral("--data"), QStringLiteral("--saida")};
+    for (int i = 1; i < args.size(); ++i) {
+        const QString a = args[i];
+        if (a == u"-h" || a == u"--help" || a == u"--ajuda") {
+            QTextStream(stdout) << Uso;
+            return Ok;
+        }
+        if (!conhecidas.contains(a))
+            return falha(Argumentos, QStringLiteral("opção desconhecida: %1").arg(a), true);
+        if (i + 1 >= args.size())
+            return falha(Argumentos, QStringLiteral("falta o valor de %1").arg(a), true);
+        op.insert(a, args[++i]);
+    }
+    for (const char* o : {"--banco", "--quadro", "--data", "--saida"})
+        if (op.value(QString::fromLatin1(o)).isEmpty())
+            return falha(Argumentos, QStringLiteral("falta a opção %1").arg(QString::fromLatin1(o)), true);
+    const bool porCodigo = op.contains(QStringLiteral("--obra")), porId = op.contains(QStringLiteral("--id"));
+    if (porCodigo == porId)
+        return falha(Argumentos, QStringLiteral("informe a obra por --obra CODIGO ou por --id ID (uma das duas)"), true);
+
+    const int aba = abaDoQuadro(op.value(QStringLiteral("--quadro")));
+    if (aba < 0 || !Tfrm_Imprime::temRelatorio(aba))
+        return falha(Argumentos, QStringLiteral("quadro inválido: %1 (use 1, 2 ou 3)").arg(op.value(QStringLiteral("--quadro"))));
+    const auto data = Fmt::parseDate(op.value(QStringLiteral("--data")).trimmed());
+    if (!data)
+        return falha(Argumentos, QStringLiteral("data inválida: %1 (use dd/MM/aaaa)").arg(op.value(QStringLiteral("--data"))));
+    bool idOk = true;
+    const qint64 id = porId ? op.value(QStringLiteral("--id")).trimmed().toLongLong(&idOk) : 0;
+    if (!idOk)
+        return falha(Argumentos, QStringLiteral("identificador de obra inválido: %1").arg(op.value(QStringLiteral("--id"))));
+    const QString saida = op.value(QStringLiteral("--saida"));
+
+    TDM dm{QString()};
+    QString erro;
+    if (!dm.tentaConectar(op.value(QStringLiteral("--banco")), &erro))
+        return falha(Banco, QStringLiteral("não foi possível abrir o banco de dados %1: %2")
+                                .arg(op.value(QStringLiteral("--banco")), erro));
+    try {
+        // The work: by code the lowest ID among equal codes, as the works window finds it.
+        fb::Query& g = dm.qryGeral;
+        g.close();
+        g.clearSql();
+        g.addSql(QStringLiteral("select * from OBRAS"));
+        if (porCodigo) {
+            g.addSql(QStringLiteral("where CODIGO=:codigo order by ID"));
+            g.setParam(QStringLiteral("codigo"), op.value(QStringLiteral("--obra")));
+        } else {
+            g.addSql(QStringLiteral("where ID=:id"));
+            g.setParam(QStringLiteral("id"), id);
+        }
+        g.open();
+        if (g.isEmpty())
+            return falha(NaoEncontrado, porCodigo ? QStringLiteral("obra não encontrada: código %1").arg(op.value(QStringLiteral("--obra")))
+                                                  : QStringLiteral("obra não encontrada: ID %1").arg(id));
+        g.first();
+        const QVariantMap obra = ReportSource::obraDe(g);
+        g.close();
+
+        fb::Query qryQ(dm.IBTQDX);
+        qryQ.setSql(QuadrosSql::select(aba));
+        qryQ.setParam(QStringLiteral("ID"), obra.value(QStringLiteral("ID")));
+        qryQ.open();
+        if (qryQ.isEmpty())
+            return falha(NaoEncontrado, QStringLiteral("a obra %1 não tem linhas no Quadro %2; nada a imprimir")
+                                            .arg(obra.value(QStringLiteral("CODIGO")).toString(), op.value(QStringLiteral("--quadro"))));
+
+        auto relatorio = Tfrm_Imprime::cria(dm, ReportSource{aba, obra, qryQ}, *data);
+        const rpt::Document doc = relatorio->gera();
+        dm.qryGeral.close();
+        qryQ.close();
+        if (!rpt::writePdf(doc, saida, &erro))
+            return falha(Gravacao, QStringLiteral("não foi possível gravar %1: %2").arg(saida, erro));
+    } catch (const fb::Error& e) {
+        return falha(Banco, QStringLiteral("erro no banco de dados: %1").arg(e.text()));
+    }
+    return Ok;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Scripts run it without a display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    fb::prepareEnvironment();
+    QGuiApplication app(argc, argv);
+    Fmt::installProcessFormats();
+    return executa(app.arguments());
+}
