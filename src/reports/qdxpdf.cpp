@@ -129,6 +129,13 @@ int executa(const QStringList& args)
     return Ok;
 }
 
+// Only our own messages reach stderr; Qt's warnings (fonts, runtime folder) would bury them.
+void soErrosGraves(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
+{
+    if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
+        err() << texto << Qt::endl;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -136,6 +143,7 @@ int main(int argc, char* argv[])
     // Scripts run it without a display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(soErrosGraves);
     fb::prepareEnvironment();
     QGuiApplication app(argc, argv);
     Fmt::installProcessFormats();

@@ -1,0 +1,150 @@
+// qdx-pdf, run as scripts run it: the reports of the sample work to PDF files, the work
+// chosen by code or ID, and its refusals, which leave no file behind.
+#include "reportdata.h"
+#include "testdb.h"
+
+#include <QTemporaryDir>
+
+class TestQdxPdf : public QObject {
+    Q_OBJECT
+    TestDb db{TestDb::ComExemplo};
+    QTemporaryDir saida;
+
+    struct Execucao { int codigo; QString erro; };
+
+    Execucao executa(const QStringList& args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));      // it must choose offscreen itself
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(QDX_PDF), args);
+        if (!p.waitForFinished(120000))
+            return {-1, QStringLiteral("não terminou")};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromUtf8(p.readAllStandardError())};
+    }
+    QStringList argumentos(const QString& quadro, const QString& arquivo, const QString& data = QStringLiteral("15/03/2024"))
+    {
+        return {QStringLiteral("--banco"), db.path(), QStringLiteral("--obra"), QStringLiteral("IPE-01"),
+                QStringLiteral("--quadro"), quadro, QStringLiteral("--data"), data, QStringLiteral("--saida"), arquivo};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        // Two works sharing a code: the one with the lower ID (inserted last) is printed.
+        QVERIFY(db.isql(QStringLiteral(
+            "insert into OBRAS (ID, CODIGO, OBRA, ENDERECO_OBRA) values (900, 'DUP', 'Segunda', 'Rua Segunda, 2');\n"
+            "insert into OBRAS (ID, CODIGO, OBRA, ENDERECO_OBRA) values (800, 'DUP', 'Primeira', 'Rua Primeira, 1');\n"
+            "commit;\n")));
+    }
+
+    void quadros_data()
+    {
+        QTest::addColumn<QStringList>("selecao");
+        QTest::addColumn<QString>("quadro");
+        QTest::addColumn<QStringList>("esperados");
+        const QStringList ipe{QStringLiteral("--obra"), QStringLiteral("IPE-01")};
+        QTest::newRow("Quadro I by code") << ipe << "1"
+            << QStringList{"QUADRO I - CÁLCULO DAS ÁREAS NOS PAVIMENTOS", "LOCAL DO IMÓVEL: Rua das Araucárias, 1250", "ÁREA REAL GLOBAL:"};
+        QTest::newRow("Quadro II by code") << ipe << "2"
+            << QStringList{"QUADRO II - CÁLCULO DAS ÁREAS DAS UNIDADES", "Nome: Ipê Empreendimentos Imobiliários Ltda.", "TOTAIS"};
+        QTest::newRow("Quadro III by ID") << QStringList{"--id", "1"} << "3"
+            << QStringList{"QUADRO III - AVALIAÇÃO DO CUSTO GLOBAL", "REGISTRO CREA: PR-98765/D", "1º Subtotal"};
+        QTest::newRow("lowest ID of a shared code") << QStringList{"--obra", "DUP"} << "3"
+            << QStringList{"LOCAL DO IMÓVEL: Rua Primeira, 1"};
+    }
+    void quadros()
+    {
+        QFETCH(QStringList, selecao);
+        QFETCH(QString, quadro);
+        QFETCH(QStringList, esperados);
+        const QString arquivo = saida.filePath(QStringLiteral("%1.pdf").arg(QTest::currentDataTag()).replace(u' ', u'_'));
+        const Execucao e = executa(QStringList{"--banco", db.path()} + selecao
+                                   + QStringList{"--quadro", quadro, "--data", "05/06/2024", "--saida", arquivo});
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+        const QString texto = pdfText(arquivo);
+        QVERIFY(texto.contains(QStringLiteral("05/06/2024")));
+        for (const QString& s : esperados)
+            QVERIFY2(texto.contains(s), qPrintable(s));
+        QVERIFY(!texto.contains(QStringLiteral("Rua Segunda")));
+    }
+
+    void recusas_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("arquivo");
+        const QString alvo = QStringLiteral("recusa.pdf");
+        auto base = [&](const QString& obra, const QString& quadro, const QString& data, const QString& arq) {
+            return QStringList{"--obra", obra, "--quadro", quadro, "--data", data, "--saida", arq};
+        };
+        QTest::newRow("unknown work") << base("NAOEXISTE", "2", "15/03/2024", alvo) << 3 << "obra não encontrada" << alvo;
+        QTest::newRow("unknown ID") << QStringList{"--id", "4242", "--quadro", "1", "--data", "15/03/2024", "--saida", alvo}
+                                    << 3 << "obra não encontrada" << alvo;
+        QTest::newRow("work without rows") << base("DUP", "2", "15/03/2024", alvo) << 3 << "nada a imprimir" << alvo;
+        QTest::newRow("impossible date") << base("IPE-01", "2", "31/02/2024", alvo) << 2 << "data inválida" << alvo;
+        QTest::newRow("not a date") << base("IPE-01", "2", "ontem", alvo) << 2 << "data inválida" << alvo;
+        QTest::newRow("report not available") << base("IPE-01", "9", "15/03/2024", alvo) << 2 << "quadro inválido" << alvo;
+        QTest::newRow("no work given") << QStringList{"--quadro", "1", "--data", "15/03/2024", "--saida", alvo}
+                                       << 2 << "informe a obra" << alvo;
+        QTest::newRow("folder missing") << base("IPE-01", "1", "15/03/2024", "nao/existe/r.pdf") << 4 << "não foi possível gravar"
+                                        << "nao/existe/r.pdf";
+        QTest::newRow("output is a folder") << base("IPE-01", "1", "15/03/2024", "pasta") << 4 << "não foi possível gravar"
+                                            << "pasta/";
+    }
+    void recusas()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, codigo);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, arquivo);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir(QStringLiteral("pasta"));
+        for (QString& a : args)
+            if (a == arquivo || (arquivo.endsWith(u'/') && a + u'/' == arquivo))
+                a = dir.filePath(a);
+        const Execucao e = executa(QStringList{"--banco", db.path()} + args);
+        QCOMPARE(e.codigo, codigo);
+        QVERIFY2(e.erro.startsWith(QStringLiteral("qdx-pdf: ")) && e.erro.contains(mensagem), qPrintable(e.erro));
+        // Nothing left behind: no report, no temporary file.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("pasta")});
+        QVERIFY(QDir(dir.filePath(QStringLiteral("pasta"))).isEmpty());
+    }
+
+    void bancoInvalido_data()
+    {
+        QTest::addColumn<QString>("banco");
+        QTest::newRow("missing file") << "/nao/existe/QDX.FDB";
+        QTest::newRow("not a database") << QString::fromLatin1(QDX_PDF);
+    }
+    void bancoInvalido()
+    {
+        QFETCH(QString, banco);
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("r.pdf"));
+        const Execucao e = executa({"--banco", banco, "--obra", "IPE-01", "--quadro", "1", "--data", "15/03/2024", "--saida", arquivo});
+        QCOMPARE(e.codigo, 5);
+        QVERIFY2(e.erro.contains(QStringLiteral("não foi possível abrir o banco de dados")), qPrintable(e.erro));
+        QVERIFY(QDir(dir.path()).isEmpty());
+    }
+
+    // A report written over an existing file replaces it whole.
+    void substituiArquivo()
+    {
+        const QString arquivo = saida.filePath(QStringLiteral("existente.pdf"));
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("velho");
+        f.close();
+        const Execucao e = executa(argumentos(QStringLiteral("2"), arquivo));
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+        QVERIFY(pdfText(arquivo).contains(QStringLiteral("QUADRO II")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQdxPdf)
+#include "test_qdxpdf.moc"

@@ -1,0 +1,559 @@
+// The Quadro I, II and III reports on their page documents (texts, formats, totals,
+// pages), a few rendered to real PDFs, and the print-date dialog.
+#include "dataimpressao.h"
+#include "formats.h"
+#include "imprimeq3.h"
+#include "modal.h"
+#include "reportdata.h"
+#include "scriptedmessages.h"
+#include "testdb.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using Cols = QMap<QString, QString>;
+
+class TestReports : public QObject {
+    Q_OBJECT
+    TestDb db;
+    std::unique_ptr<TDM> dm;
+    int obraQ1 = 0, obraModos[3] = {}, obraSemQ1 = 0, obraQ3Areas = 0, obraQ3Custo = 0, obraQ3Vazia = 0;
+
+    static QString texto(const rpt::Document& d, const QString& nome, int pagina = 0)
+    {
+        const rpt::Text* t = d.find(nome, pagina);
+        return t ? t->text : QStringLiteral("<sem %1>").arg(nome);
+    }
+
+    // Quadro II units shared by the mode cases: the same rows under three recorded modes.
+    void unidadesDeModo(int obra)
+    {
+        pavimento(*dm, obra, 1, QStringLiteral("Tipo"),
+                  {{"COLUNA12", "100"}, {"COLUNA13", "20"}, {"COLUNA14", "10"}}, QStringLiteral("2"));
+        unidade(*dm, obra, 1, QStringLiteral("Apto A"),
+                {{"COLUNA20", "50"}, {"COLUNA31", "0.3"}, {"COLUNA32", "60.1234"}, {"COLUNA33", "10"}, {"COLUNA34", "5"},
+                 {"COLUNA35", "70.1234"}, {"COLUNA36", "65.1234"}, {"COLUNA37", "120.1234"}, {"COLUNA38", "115.1234"}},
+                QStringLiteral("2.5"));
+        unidade(*dm, obra, 2, QStringLiteral("Apto B"),
+                {{"COLUNA20", "40"}, {"COLUNA31", "0.35"}, {"COLUNA32", "80"}, {"COLUNA37", "1"}, {"COLUNA38", "2"}});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Fmt::installProcessFormats();
+        dm = db.connect();
+        QVERIFY(dm);
+
+        obraQ1 = novaObra(*dm, QStringLiteral("Q1"));
+        pavimento(*dm, obraQ1, 1, QStringLiteral("Térreo"),
+                  {{"COLUNA2", "1234.5"}, {"COLUNA3", "2.25"}, {"COLUNA4", "1.125"}, {"COLUNA7", "1.005"},
+                   {"COLUNA8", "0"}, {"COLUNA9", "0"}, {"COLUNA12", "7"}, {"COLUNA13", "0.5"}, {"COLUNA14", "0.25"}},
+                  QStringLiteral("3"));
+        pavimento(*dm, obraQ1, 2, QStringLiteral("Cobertura"), {{"COLUNA2", "10"}, {"COLUNA7", "1.005"}},
+                  QStringLiteral("2.5"));
+
+        const QVariant modos[3] = {QStringLiteral("N"), QStringLiteral("2"), QVariant()};
+        for (int i = 0; i < 3; ++i) {
+            obraModos[i] = novaObra(*dm, QStringLiteral("M%1").arg(i), modos[i]);
+            unidadesDeModo(obraModos[i]);
+        }
+        obraSemQ1 = novaObra(*dm, QStringLiteral("SQ1"), QStringLiteral("N"));
+        unidade(*dm, obraSemQ1, 1, QStringLiteral("Loja"), {{"COLUNA20", "50"}, {"COLUNA31", "1"}, {"COLUNA32", "9"}});
+
+        // Quadro III: T5 600, T10 150, T15 250, T17 1000.
+        obraQ3Areas = novaObra(*dm, QStringLiteral("A3"));
+        pavimento(*dm, obraQ3Areas, 1, QStringLiteral("Tipo"),
+                  {{"COLUNA2", "300"}, {"COLUNA4", "-50"}, {"COLUNA7", "75"}, {"COLUNA9", "-25"}, {"COLUNA12", "125"}},
+                  QStringLiteral("2"));
+        // CUB 1.000,00 over T18 500.
+        obraQ3Custo = novaObra(*dm, QStringLiteral("C3"));
+        pavimento(*dm, obraQ3Custo, 1, QStringLiteral("Tipo"), {{"COLUNA2", "250"}}, QStringLiteral("2"));
+        sql(*dm, QStringLiteral("update QUADRO3 set DESIGNACAO='R8-N', PADRAOACABAMENTO='Normal', PAVIMENTOS=8, "
+                                "AREA=5998.73, QUARTOS=3, SALAS=1, BANHEIROS=2, QEMPREGADO=0, SINDICATO='Sinduscon-PR', "
+                                "CUB=1000, PMATERIAL=40, PMAODEOBRA=60, DATA='2008-03-15', FUNDACOES=10000, "
+                                "IMPOSTOS=-100, RENUMINCORPORADOR=5000 where ID_OBRA=%1").arg(obraQ3Custo));
+        obraQ3Vazia = novaObra(*dm, QStringLiteral("V3"));
+        sql(*dm, QStringLiteral("update QUADRO3 set CUB=1000, PMATERIAL=40, PMAODEOBRA=60, FUNDACOES=1000 where ID_OBRA=%1")
+                     .arg(obraQ3Vazia));
+    }
+
+    // ---------------------------------------------------------------- header
+
+    void cabecalho_data()
+    {
+        QTest::addColumn<int>("aba");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QDate>("data");
+        QTest::addColumn<QString>("dataImpressa");
+        QTest::addColumn<QVariant>("incorporador");
+        QTest::addColumn<QString>("nomeInc");
+        const QString q1 = QStringLiteral("QUADRO I - CÁLCULO DAS ÁREAS NOS PAVIMENTOS E DA ÁREA GLOBAL (Colunas 1 a 18)");
+        const QString q2 = QStringLiteral("QUADRO II - CÁLCULO DAS ÁREAS DAS UNIDADES AUTÔNOMAS (Colunas 19 a 38)");
+        const QString q3 = QStringLiteral("QUADRO III - AVALIAÇÃO DO CUSTO GLOBAL E UNITÁRIO DA CONSTRUÇÃO");
+        const QString hoje = Fmt::date(QDate::currentDate());
+        QTest::newRow("Q1 past date") << 0 << q1 << QDate(2001, 2, 3) << "03/02/2001" << QVariant("Alfa") << "Nome: Alfa";
+        QTest::newRow("Q2 future date") << 1 << q2 << QDate(2031, 12, 31) << "31/12/2031" << QVariant("Beta ") << "Nome: Beta ";
+        QTest::newRow("Q3 no date") << 2 << q3 << QDate() << hoje << QVariant("Gama") << "Nome: Gama";
+        QTest::newRow("Q1 empty developer") << 0 << q1 << QDate(2024, 3, 15) << "15/03/2024" << QVariant() << "Nome: ";
+    }
+    void cabecalho()
+    {
+        QFETCH(int, aba);
+        QFETCH(QString, titulo);
+        QFETCH(QDate, data);
+        QFETCH(QString, dataImpressa);
+        QFETCH(QVariant, incorporador);
+        QFETCH(QString, nomeInc);
+        const int obra = novaObra(*dm, QStringLiteral("H%1").arg(QTest::currentDataTag()).left(10), QVariant(), incorporador);
+        pavimento(*dm, obra, 1, QStringLiteral("Térreo"), {{"COLUNA2", "1"}});
+        unidade(*dm, obra, 1, QStringLiteral("Loja"), {{"COLUNA20", "1"}});
+        const rpt::Document d = relatorio(*dm, aba, obra, data);
+        QVERIFY(!d.pages.isEmpty());
+        QCOMPARE(texto(d, "ppLabel3"), titulo);
+        QCOMPARE(texto(d, "ppLblData"), dataImpressa);
+        QCOMPARE(texto(d, "ppLblLocalImovel"), QStringLiteral("LOCAL DO IMÓVEL: Rua XV de Novembro, 100"));
+        QCOMPARE(texto(d, "ppLblNomeInc"), nomeInc);
+        QCOMPARE(texto(d, "ppLblNomeProf"), QStringLiteral("Nome: Eng. João Silva"));
+        QCOMPARE(texto(d, "ppLblCREA"), QStringLiteral("REGISTRO CREA: PR-1234/D"));
+        const QStringList fixos = d.texts(0);
+        for (const char* t : {"INFORMAÇÕES PARA ARQUIVO NO REGISTRO DE IMÓVEIS", "(LEI 4591 - 16/12/1964 - ART. 32 E NBR 12721)",
+                              "Folha Nº", "ADOTAR NUMERAÇÃO SEGUIDA DO QUADRO I", "AO QUADRO VIII - TOTAL DE FLS.:",
+                              "INCORPORADOR", "PROFISSIONAL RESPONSÁVEL PELO CÁLCULO", "Assinatura", "Data:"})
+            QVERIFY2(fixos.contains(QString::fromUtf8(t)), t);
+        QCOMPARE(d.orientation, aba == 2 ? QPageLayout::Portrait : QPageLayout::Landscape);
+        // The header sits inside the margins: 6.35 mm left; 6.35 mm (10 mm on Quadro III) top.
+        const rpt::Text* data0 = d.find(QStringLiteral("ppLblData"));
+        QVERIFY(data0->box.left() > 6.35 && data0->box.right() < d.paper().width() - 6.35);
+        QVERIFY(data0->box.top() >= (aba == 2 ? 10.0 : 6.35));
+    }
+
+    // ---------------------------------------------------------------- Quadro I
+
+    void quadro1Colunas_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("linha1");      // first floor
+        QTest::addColumn<QString>("total");
+        // Floor 1 x 3 and floor 2 x 2.5.
+        QTest::newRow("1 designation") << "COLUNA1" << "Térreo" << "";
+        QTest::newRow("2 thousands") << "COLUNA2" << "1.234,50" << "3.728,50";          // 3703.5 + 25
+        QTest::newRow("3") << "COLUNA3" << "2,25" << "6,75";
+        QTest::newRow("4 third decimal") << "COLUNA4" << "1,13" << "3,38";             // 1.125 x 3 = 3.375
+        QTest::newRow("5 derived") << "COLUNA5" << "1.236,75" << "3.735,25";
+        QTest::newRow("6") << "COLUNA6" << "1.235,63" << "3.731,88";                   // 3706.875 + 25
+        // 1.005 prints 1,01 twice, but 3.015 + 2.5125 = 5.5275 is cast to 5,53.
+        QTest::newRow("7 rounded by the database") << "COLUNA7" << "1,01" << "5,53";
+        QTest::newRow("10") << "COLUNA10" << "1,01" << "5,53";
+        QTest::newRow("12") << "COLUNA12" << "7,00" << "21,00";
+        QTest::newRow("15") << "COLUNA15" << "7,50" << "22,50";
+        QTest::newRow("16") << "COLUNA16" << "7,25" << "21,75";
+        QTest::newRow("17") << "COLUNA17" << "1.245,26" << "3.763,28";                 // 1245.255 x 3 + 11.005 x 2.5
+        QTest::newRow("18") << "COLUNA18" << "1.243,88" << "3.759,15";                 // 1243.88 x 3 + 11.005 x 2.5
+        QTest::newRow("fractional quantity") << "QUANTIDADE" << "3,00" << "5,50";
+    }
+    void quadro1Colunas()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, linha1);
+        QFETCH(QString, total);
+        const rpt::Document d = relatorio(*dm, 0, obraQ1);
+        QCOMPARE(d.pages.size(), 1);
+        const QStringList valores = d.named(nome);
+        QCOMPARE(valores.size(), 2);
+        QCOMPARE(valores[0], linha1);
+        if (nome == u"COLUNA1")
+            QCOMPARE(valores[1], QStringLiteral("Cobertura"));
+        else
+            QCOMPARE(texto(d, nome == u"QUANTIDADE" ? QStringLiteral("ppLblTQtd") : QStringLiteral("ppLblTC") + nome.mid(6)), total);
+    }
+
+    void quadro1AreasGlobais()
+    {
+        const rpt::Document d = relatorio(*dm, 0, obraQ1);
+        QCOMPARE(texto(d, "ppLblARG"), QStringLiteral("ÁREA REAL GLOBAL: 3.763,28"));
+        QCOMPARE(texto(d, "ppLblAEG"), QStringLiteral("ÁREA EQUIVALENTE GLOBAL: 3.759,15"));
+        QVERIFY(d.texts(0).contains(QStringLiteral("TOTAIS")));
+        QVERIFY(d.texts(0).contains(QStringLiteral("[18]")));
+        QVERIFY(!dm->qryGeral.isOpen());
+        // The per-floor value sits in its column: [2] spans 43.7 to 58.2 mm of the frame.
+        const rpt::Text* c2 = d.find(QStringLiteral("COLUNA2"));
+        QVERIFY(c2->box.left() >= 6.35 + 43.7 && c2->box.right() <= 6.35 + 58.2);
+        QCOMPARE(c2->pt, 5.0);
+        QVERIFY(c2->align & Qt::AlignRight);
+    }
+
+    // ---------------------------------------------------------------- Quadro II
+
+    void quadro2Linha_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("valor");
+        QTest::newRow("19") << "UNIDADE" << "Apto A";
+        QTest::newRow("20") << "COLUNA20" << "50,00";
+        QTest::newRow("23 derived") << "COLUNA23" << "50,00";
+        QTest::newRow("31 six decimals") << "ppLblC31" << "0,300000";
+        QTest::newRow("32") << "ppLblC32" << "60,12";
+        QTest::newRow("35 label spelling") << "ppLblc35" << "70,12";
+        QTest::newRow("38") << "ppLblC38" << "115,12";
+        QTest::newRow("quantity") << "QUANTIDADE" << "2,50";
+    }
+    void quadro2Linha()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, valor);
+        const rpt::Document d = relatorio(*dm, 1, obraModos[1]);
+        QCOMPARE(d.named(nome).value(0), valor);
+    }
+
+    void quadro2TercoDeCoeficiente()
+    {
+        const int obra = novaObra(*dm, QStringLiteral("T3"));
+        unidade(*dm, obra, 1, QStringLiteral("U1"), {{"COLUNA31", "0.333333333333"}}, QStringLiteral("3"));
+        const rpt::Document d = relatorio(*dm, 1, obra);
+        QCOMPARE(d.named(QStringLiteral("ppLblC31")), QStringList{QStringLiteral("0,333333")});
+        QCOMPARE(texto(d, "ppLblTC31"), QStringLiteral("1,000000"));     // 0.999999999999 cast to 6 places
+        QCOMPARE(texto(d, "ppLblTQtd"), QStringLiteral("3"));
+    }
+
+    // The same rows under the recorded modes "N", "2" and none.
+    void quadro2Modos_data()
+    {
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("valor");
+        const struct { int modo; const char* tag; } modos[] = {{1, "mode 2"}, {2, "never calculated"}};
+        for (const auto& m : modos) {
+            // Quadro II's own weighted sums: 0.3 x 2.5 + 0.35 = 1.1; 60.1234 x 2.5 + 80 = 230.3085.
+            QTest::addRow("%s c31", m.tag) << m.modo << "ppLblTC31" << "1,100000";
+            QTest::addRow("%s c32", m.tag) << m.modo << "ppLblTC32" << "230,31";
+            QTest::addRow("%s c33", m.tag) << m.modo << "ppLblTC33" << "25,00";
+            QTest::addRow("%s c37", m.tag) << m.modo << "ppLblTC37" << "301,31";
+            QTest::addRow("%s real", m.tag) << m.modo << "ppLblARG" << "ÁREA REAL GLOBAL: 301,31";
+            QTest::addRow("%s equivalent", m.tag) << m.modo << "ppLblAEG" << "ÁREA EQUIVALENTE GLOBAL: 289,81";
+        }
+        // Mode N: coefficient one, proportional totals from Quadro I (12: 200, 13: 40, 14: 20 ...).
+        QTest::newRow("N c31") << 0 << "ppLblTC31" << "1,000000";
+        QTest::newRow("N c32") << 0 << "ppLblTC32" << "200,00";
+        QTest::newRow("N c33") << 0 << "ppLblTC33" << "40,00";
+        QTest::newRow("N c34") << 0 << "ppLblTC34" << "20,00";
+        QTest::newRow("N c35") << 0 << "ppLblTC35" << "240,00";
+        QTest::newRow("N c36") << 0 << "ppLblTC36" << "220,00";
+        QTest::newRow("N c37") << 0 << "ppLblTC37" << "240,00";
+        QTest::newRow("N c38") << 0 << "ppLblTC38" << "220,00";
+        QTest::newRow("N real") << 0 << "ppLblARG" << "ÁREA REAL GLOBAL: 240,00";
+        QTest::newRow("N equivalent") << 0 << "ppLblAEG" << "ÁREA EQUIVALENTE GLOBAL: 220,00";
+        // Columns 20 to 30 and the quantity are Quadro II's own in every mode.
+        for (int m = 0; m < 3; ++m) {
+            QTest::addRow("mode %d c20", m) << m << "ppLblTC20" << "165,00";
+            QTest::addRow("mode %d quantity without decimals", m) << m << "ppLblTQtd" << "4";   // 3.5
+        }
+    }
+    void quadro2Modos()
+    {
+        QFETCH(int, modo);
+        QFETCH(QString, nome);
+        QFETCH(QString, valor);
+        const rpt::Document d = relatorio(*dm, 1, obraModos[modo]);
+        QCOMPARE(texto(d, nome, d.pages.size() - 1), valor);
+        QVERIFY(!dm->qryGeral.isOpen());
+        QVERIFY(!dm->qryCalcNormal.isOpen());
+    }
+
+    void quadro2ModoNSemQuadro1()
+    {
+        const rpt::Document d = relatorio(*dm, 1, obraSemQ1);
+        for (int n = 32; n <= 38; ++n)
+            QCOMPARE(texto(d, QStringLiteral("ppLblTC%1").arg(n)), QStringLiteral("0,00"));
+        QCOMPARE(texto(d, "ppLblTC20"), QStringLiteral("50,00"));
+        QCOMPARE(texto(d, "ppLblTC31"), QStringLiteral("1,000000"));
+        QCOMPARE(texto(d, "ppLblARG"), QStringLiteral("ÁREA REAL GLOBAL: 0,00"));
+        QCOMPARE(texto(d, "ppLblAEG"), QStringLiteral("ÁREA EQUIVALENTE GLOBAL: 0,00"));
+    }
+
+    // ---------------------------------------------------------------- pages
+
+    // 37 lines of 2.9 mm fit under the 85.5 mm header of a landscape page.
+    void paginas_data()
+    {
+        QTest::addColumn<int>("linhas");
+        QTest::addColumn<QList<int>>("porPagina");
+        QTest::newRow("one page with the totals") << 35 << QList<int>{35};
+        QTest::newRow("totals pushed to a new page") << 37 << QList<int>{37, 0};
+        QTest::newRow("two full pages") << 74 << QList<int>{37, 37, 0};
+        QTest::newRow("three pages") << 100 << QList<int>{37, 37, 26};
+    }
+    void paginas()
+    {
+        QFETCH(int, linhas);
+        QFETCH(QList<int>, porPagina);
+        const int obra = novaObra(*dm, QStringLiteral("P%1").arg(linhas), QStringLiteral("2"));
+        for (int i = 1; i <= linhas; ++i)
+            fb::execute(dm->IBTQDXGeral,
+                        QStringLiteral("insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20) values (:o, :i, :u, 1)"),
+                        {{QStringLiteral("o"), obra}, {QStringLiteral("i"), i}, {QStringLiteral("u"), QStringLiteral("Unidade %1").arg(i)}});
+        dm->IBTQDXGeral.commit();
+        const rpt::Document d = relatorio(*dm, 1, obra);
+        QCOMPARE(d.pages.size(), porPagina.size());
+        int numero = 1;
+        for (int p = 0; p < d.pages.size(); ++p) {
+            QCOMPARE(texto(d, "ppLabel3", p), QStringLiteral("QUADRO II - CÁLCULO DAS ÁREAS DAS UNIDADES AUTÔNOMAS (Colunas 19 a 38)"));
+            QCOMPARE(texto(d, "ppLblData", p), QStringLiteral("15/03/2024"));
+            QVERIFY(d.texts(p).contains(QStringLiteral("[38]")));
+            QList<const rpt::Text*> unidades;
+            for (const rpt::Text& t : d.pages[p].texts)
+                if (t.name == u"UNIDADE")
+                    unidades << &t;
+            QCOMPARE(unidades.size(), porPagina[p]);
+            for (int i = 0; i < unidades.size(); ++i) {
+                QCOMPARE(unidades[i]->text, QStringLiteral("Unidade %1").arg(numero++));
+                QVERIFY(qAbs(unidades[i]->box.top() - (6.35 + 85.5 + 2.9 * i)) < 1e-6);
+                QVERIFY(unidades[i]->box.bottom() <= 210 - 8);
+            }
+        }
+        QCOMPARE(numero, linhas + 1);
+        const int ultima = int(d.pages.size()) - 1;
+        QCOMPARE(texto(d, "ppLblTC20", ultima), Fmt::formatDecimal(Decimal::fromInt(linhas), 2, true));
+        QVERIFY(d.pages[ultima].texts.last().box.bottom() <= 210 - 8);
+        for (int p = 0; p < ultima; ++p)
+            QVERIFY(!d.find(QStringLiteral("ppLblTC20"), p));
+    }
+
+    // ---------------------------------------------------------------- Quadro III
+
+    void quadro3_data()
+    {
+        QTest::addColumn<int>("caso");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("valor");
+        QTest::newRow("4.1 area") << 0 << "ppLabel74" << "        600,00 m2";
+        QTest::newRow("4.1 share") << 0 << "ppLabel75" << "( 60,00%)";
+        QTest::newRow("4.2 area") << 0 << "ppLabel76" << "        400,00 m2";
+        QTest::newRow("4.2 share") << 0 << "ppLabel81" << "( 40,00%)";
+        QTest::newRow("4.3 area") << 0 << "ppLabel77" << "      1.000,00 m2";
+        QTest::newRow("4.4 area") << 0 << "ppLabel78" << "        500,00 m2";
+        // T6 500, T11 + T16 350, T18 850.
+        QTest::newRow("4.4 share rounded") << 0 << "ppLabel83" << "( 58,82%)";
+        QTest::newRow("4.5 share rounded") << 0 << "ppLabel84" << "( 41,18%)";
+        QTest::newRow("4.6 area") << 0 << "ppLabel80" << "        850,00 m2";
+        QTest::newRow("whole share") << 1 << "ppLabel75" << "(100,00%)";
+
+        QTest::newRow("month") << 1 << "ppLblMes" << "Março de 2008";
+        QTest::newRow("CUB") << 1 << "ppLblCUB" << " R$ por m² = 1.000,00";
+        QTest::newRow("5 basic cost") << 1 << "ppLabel86" << "    500.000,00";
+        QTest::newRow("5.1.1 materials") << 1 << "ppLblPMaterial" << "    200.000,00     -          40,00%";
+        QTest::newRow("5.1.2 labour") << 1 << "ppLblPMao" << "    300.000,00     -          60,00%";
+        QTest::newRow("7 first subtotal") << 1 << "ppLabel112" << "    510.000,00";
+        QTest::newRow("10 second subtotal, negative item") << 1 << "ppLabel115" << "    509.900,00";
+        QTest::newRow("13 global cost") << 1 << "ppLabel119" << "    514.900,00";
+        QTest::newRow("14 unit cost") << 1 << "ppLabel120" << "1.029,80/m2";
+        QTest::newRow("stored item") << 1 << "FUNDACOES" << "10.000,00";
+        QTest::newRow("designation") << 1 << "DESIGNACAO" << "R8-N";
+        QTest::newRow("project area") << 1 << "AREA" << "5.998,73";
+        QTest::newRow("floors") << 1 << "PAVIMENTOS" << "8";
+        QTest::newRow("union") << 1 << "SINDICATO" << "Sinduscon-PR";
+
+        QTest::newRow("no floors: area") << 2 << "ppLabel74" << "          0,00 m2";
+        for (const char* n : {"ppLabel75", "ppLabel81", "ppLabel83", "ppLabel84"})
+            QTest::addRow("no floors: share %s", n) << 2 << n << "(0,00%)";
+        QTest::newRow("no floors: basic cost") << 2 << "ppLabel86" << "          0,00";
+        QTest::newRow("no floors: global cost") << 2 << "ppLabel119" << "      1.000,00";
+        QTest::newRow("no floors: unit cost") << 2 << "ppLabel120" << "0,00/m2";
+        QTest::newRow("no date") << 2 << "ppLblMes" << "";
+    }
+    void quadro3()
+    {
+        QFETCH(int, caso);
+        QFETCH(QString, nome);
+        QFETCH(QString, valor);
+        const int obras[] = {obraQ3Areas, obraQ3Custo, obraQ3Vazia};
+        const rpt::Document d = relatorio(*dm, 2, obras[caso]);
+        QCOMPARE(d.pages.size(), 1);
+        QCOMPARE(texto(d, nome), valor);
+        QVERIFY(!dm->qryGeral.isOpen());
+    }
+
+    void quadro3Formulario()
+    {
+        const rpt::Document d = relatorio(*dm, 2, obraQ3Areas);
+        const QStringList t = d.texts(0);
+        QCOMPARE(t.count(QStringLiteral("(100,00%)")), 2);
+        for (const char* s : {"1.  Projeto - padrão (Lei 4591 art. 53 p. 1) que mais se assemelha ao da incorporação projetada",
+                              "2.  Sindicato que forneceu o csuto básico:", "5.1 - Composição do Custo Global Báscio da Edificação",
+                              "7.  1º Subtotal", "13.  Custo global da construção", "   INFORMAÇÕES GERAIS   ",
+                              "AVALIAÇÃO DO CUSTO GLOBAL DA CONSTRUÇÃO E DO PREÇO POR m2 DA CONSTRUÇÃO"})
+            QVERIFY2(t.contains(QString::fromUtf8(s)), s);
+        // The month follows its caption; the whole form fits between the 10 mm margins.
+        const rpt::Text* mes = d.find(QStringLiteral("ppLblMes"));
+        QVERIFY(mes->bold && mes->box.left() > 6.35 + 5.6 + 40);
+        for (const rpt::Text& x : d.pages[0].texts)
+            QVERIFY(x.box.bottom() <= 297 - 10 + 1e-6);
+        for (const rpt::Line& l : d.pages[0].lines)
+            QVERIFY(l.to.y() <= 297 - 10 + 1e-6);
+        QCOMPARE(Tfrm_ImprimeQ3::mesAno(QDate(2008, 12, 1)), QStringLiteral("Dezembro de 2008"));
+    }
+
+    // ---------------------------------------------------------------- real PDFs
+
+    void pdf_data()
+    {
+        QTest::addColumn<int>("aba");
+        QTest::addColumn<QStringList>("esperados");
+        QTest::newRow("Quadro I") << 0 << QStringList{"QUADRO I - CÁLCULO DAS ÁREAS NOS PAVIMENTOS", "Cobertura", "1.234,50",
+                                                       "ÁREA REAL GLOBAL: 3.763,28", "3.728,50"};
+        QTest::newRow("Quadro II") << 1 << QStringList{"QUADRO II - CÁLCULO DAS ÁREAS DAS UNIDADES", "Apto A", "0,300000",
+                                                        "1,100000", "ÁREA EQUIVALENTE GLOBAL: 289,81"};
+        QTest::newRow("Quadro III") << 2 << QStringList{"Março de 2008", "500.000,00", "(100,00%)", "1.029,80/m2",
+                                                         "Custo global da construção"};
+    }
+    void pdf()
+    {
+        QFETCH(int, aba);
+        QFETCH(QStringList, esperados);
+        const int obras[] = {obraQ1, obraModos[1], obraQ3Custo};
+        const rpt::Document d = relatorio(*dm, aba, aba == 2 ? obraQ3Areas : obras[aba]);
+        const rpt::Document d3 = relatorio(*dm, aba, obras[aba]);
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("r.pdf"));
+        QString erro;
+        QVERIFY2(rpt::writePdf(d3, arquivo, &erro), qPrintable(erro));
+        const QString texto = pdfText(arquivo);
+        QVERIFY2(texto.contains(QStringLiteral("INFORMAÇÕES PARA ARQUIVO NO REGISTRO DE IMÓVEIS")), qPrintable(texto.left(300)));
+        QVERIFY(texto.contains(QStringLiteral("LOCAL DO IMÓVEL: Rua XV de Novembro, 100")));
+        QVERIFY(texto.contains(QStringLiteral("15/03/2024")));
+        for (const QString& e : esperados)
+            QVERIFY2(texto.contains(e), qPrintable(e));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("r.pdf")});
+        Q_UNUSED(d);
+    }
+
+    void pdfGravacaoImpossivel()
+    {
+        const rpt::Document d = relatorio(*dm, 0, obraQ1);
+        QString erro;
+        QVERIFY(!rpt::writePdf(d, QStringLiteral("/nao/existe/r.pdf"), &erro));
+        QVERIFY(!erro.isEmpty());
+    }
+
+    // ---------------------------------------------------------------- print-date dialog
+
+    void dialogo()
+    {
+        fb::Query qryQ(dm->IBTQDX);
+        qryQ.setSql(QuadrosSql::select(1));
+        qryQ.setParam(QStringLiteral("ID"), obraModos[0]);
+        qryQ.open();
+        qryQ.setCurrentRow(1);
+        ScriptedMessages msgs;
+        TfDataImpressao dlg(*dm, ReportSource{1, linhaObra(*dm, obraModos[0]), qryQ});
+        QList<rpt::Document> previas;
+        dlg.mostraPrevia = [&](const rpt::Document& d, QWidget*) {
+            previas << d;
+            QVERIFY(!QApplication::overrideCursor());
+        };
+        QApplication::setOverrideCursor(Qt::WaitCursor);      // as the workbench leaves it
+        dlg.show();
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Dorvalis - QDX 12721 - Data Impressão"));
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(child<QLineEdit>(&dlg, "editData")->text(), Fmt::date(QDate::currentDate()));
+        QCOMPARE(child<QLabel>(&dlg, "lblDataImpressao")->text(), QStringLiteral("Data Impressão"));
+        QVERIFY(child<QWidget>(&dlg, "pData") && child<QWidget>(&dlg, "pBotoes"));
+        QCOMPARE(child<QPushButton>(&dlg, "btnVisualiza")->text(), QStringLiteral(" &Visualiza"));
+        QCOMPARE(child<QPushButton>(&dlg, "btnCancela")->text(), QStringLiteral(" &Cancela"));
+
+        const struct { const char* digitado; QString impresso; } casos[] = {
+            {"01/02/2003", QStringLiteral("01/02/2003")},
+            {"31/02/2003", Fmt::date(QDate::currentDate())},     // not a date: today
+            {"", Fmt::date(QDate::currentDate())},               // no date: today
+            {"5/6/2035", QStringLiteral("05/06/2035")},
+        };
+        for (const auto& c : casos) {
+            dlg.editData->setText(QString::fromUtf8(c.digitado));
+            dlg.btnVisualiza->click();
+            QCOMPARE(previas.last().find(QStringLiteral("ppLblData"))->text, c.impresso);
+            QCOMPARE(previas.last().find(QStringLiteral("ppLabel3"))->text.left(9), QStringLiteral("QUADRO II"));
+            QVERIFY(!dm->qryGeral.isOpen());
+        }
+        QCOMPARE(previas.size(), 4);
+        QCOMPARE(qryQ.currentRow(), 1);           // the user's row stays selected
+        QVERIFY(dlg.isVisible());
+        QVERIFY(msgs.shown().isEmpty());
+        dlg.btnCancela->click();
+        QVERIFY(!dlg.isVisible());
+    }
+
+    void dialogoAbasSemRelatorio_data()
+    {
+        QTest::addColumn<int>("aba");
+        for (int a : {3, 4, 5, 6, 7, 8, 9, 10, -1, 11})
+            QTest::addRow("tab %d", a) << a;
+    }
+    void dialogoAbasSemRelatorio()
+    {
+        QFETCH(int, aba);
+        fb::Query qryQ(dm->IBTQDX);
+        TfDataImpressao dlg(*dm, ReportSource{aba, linhaObra(*dm, obraQ1), qryQ});
+        int previas = 0;
+        dlg.mostraPrevia = [&](const rpt::Document&, QWidget*) { ++previas; };
+        dlg.show();
+        dlg.btnVisualiza->click();
+        QCOMPARE(previas, 0);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // A failing report: the error is shown, the shared query is closed all the same.
+    void dialogoErro()
+    {
+        fb::Query qryQ(dm->IBTQDX);
+        qryQ.setSql(QuadrosSql::select(0));
+        qryQ.setParam(QStringLiteral("ID"), obraQ1);
+        qryQ.open();
+        QVariantMap obra = linhaObra(*dm, obraQ1);
+        obra.insert(QStringLiteral("ID"), QStringLiteral("não é número"));
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok);
+        TfDataImpressao dlg(*dm, ReportSource{0, obra, qryQ});
+        int previas = 0;
+        dlg.mostraPrevia = [&](const rpt::Document&, QWidget*) { ++previas; };
+        dlg.show();
+        dlg.btnVisualiza->click();
+        QCOMPARE(previas, 0);
+        QCOMPARE(msgs.shown().size(), 1);
+        QCOMPARE(msgs.shown()[0].caption, QStringLiteral("Erro"));
+        QCOMPARE(msgs.shown()[0].icon, QMessageBox::Critical);
+        QVERIFY(!msgs.shown()[0].text.isEmpty());
+        QVERIFY(!dm->qryGeral.isOpen());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // The real preview: maximized, with PDF and e-mail actions; closing it returns to the dialog.
+    void previaReal()
+    {
+        fb::Query qryQ(dm->IBTQDX);
+        qryQ.setSql(QuadrosSql::select(0));
+        qryQ.setParam(QStringLiteral("ID"), obraQ1);
+        qryQ.open();
+        TfDataImpressao dlg(*dm, ReportSource{0, linhaObra(*dm, obraQ1), qryQ});
+        dlg.show();
+        bool visto = false;
+        onNextModal([&](QWidget* w) {
+            auto* previa = qobject_cast<QPrintPreviewDialog*>(w);
+            visto = previa && previa->objectName() == u"ppPrevia" && (previa->windowState() & Qt::WindowMaximized)
+                && previa->findChild<QAction*>(QStringLiteral("actSalvaPdf"))
+                && previa->findChild<QAction*>(QStringLiteral("actEmail"));
+            w->close();
+        });
+        dlg.btnVisualiza->click();
+        QVERIFY(visto);
+        QVERIFY(dlg.isVisible());
+        QVERIFY(!dm->qryGeral.isOpen());
+    }
+};
+
+QTEST_MAIN(TestReports)
+#include "test_reports.moc"
