@@ -1,0 +1,317 @@
+#include "quadro3aba.h"
+
+#include "botoes.h"
+#include "fb.h"
+#include "messages.h"
+#include "quadro3totais.h"
+#include "tdm.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Amounts and areas fit a NUMERIC(18,4) with room for the sums.
+constexpr int DigitosValor = 14;
+
+Campo campo(const char* nome, const char* rotulo, const char* coluna, Campo::Tipo tipo, int tamanho = 0,
+            const QString& formato = QString())
+{
+    Campo c;
+    c.nome = QString::fromLatin1(nome);
+    c.rotulo = QString::fromUtf8(rotulo);
+    c.coluna = QString::fromLatin1(coluna);
+    c.tipo = tipo;
+    c.tamanho = tamanho;
+    c.formato = formato;
+    return c;
+}
+Campo texto(const char* nome, const char* rotulo, const char* coluna, int tamanho)
+{
+    return campo(nome, rotulo, coluna, Campo::Texto, tamanho);
+}
+Campo inteiro(const char* nome, const char* rotulo, const char* coluna, int digitos)
+{
+    return campo(nome, rotulo, coluna, Campo::Numero, digitos, QStringLiteral("0"));
+}
+Campo valor(const char* nome, const char* rotulo, const char* coluna)
+{
+    return campo(nome, rotulo, coluna, Campo::Numero, DigitosValor, QStringLiteral(",0.00"));
+}
+
+// Tab order, which is also the order of the columns in the update.
+const QList<Campo>& camposQ3()
+{
+    static const QList<Campo> lista{
+        texto("editDesignacao", "Designação", "DESIGNACAO", 10),
+        texto("editPadrao", "Padrão Acabamento", "PADRAOACABAMENTO", 8),
+        inteiro("editPavimentos", "Nº Pavimentos", "PAVIMENTOS", 3),
+        valor("editArea", "Área Equiv. Total ", "AREA"),
+        inteiro("editQuartos", "Nº Quartos", "QUARTOS", 2),
+        inteiro("editSalas", "Nº Salas", "SALAS", 2),
+        inteiro("editBanheiros", "Nº Banheiros", "BANHEIROS", 2),
+        inteiro("editQEmpregados", "Nº Quartos Empregados", "QEMPREGADO", 2),
+        texto("editSindicato", "Sindicato (CUB)", "SINDICATO", 20),
+        valor("editCUB", "Valor CUB", "CUB"),
+        valor("editPMaterial", "% Material CUB", "PMATERIAL"),
+        valor("editPMao", "% Mão-de-Obra CUB", "PMAODEOBRA"),
+        campo("editData", "Data", "DATA", Campo::Data),
+        valor("editFundacoes", "Fundações", "FUNDACOES"),
+        valor("editElevadores", "Elevadores", "ELEVADORES"),
+        valor("editFogoes", "Fogões", "FOGOES"),
+        valor("editAquecedores", "Aquecedores", "AQUECEDORES"),
+        valor("editBombas", "Bombas Recalque", "BOMBASRECALQUE"),
+        valor("editIncineracao", "Incineração", "INCINERACAO"),
+        valor("editArcond", "Ar Condicionado", "ARCONDICIONADO"),
+        valor("editCalefacao", "Calefação", "CALEFACAO"),
+        valor("editVentilacao", "Ventilação", "VENTILACAO"),
+        valor("editOutros1", "Outros 1", "OUTROS1"),
+        valor("editPlayground", "Playground", "PLAYGROUND"),
+        valor("editUrbanizacao", "Urbanização", "URBANIZACAO"),
+        valor("editRecreacao", "Recreação", "RECREACAO"),
+        valor("editAjardinamento", "Ajardinamento", "AJARDINAMENTO"),
+        valor("editInstCondo", "Instalação Condomínio", "INSTALACAOCONDOMINIO"),
+        valor("editOutros2", "Outros 2", "OUTROS2"),
+        valor("editOutrosServicos", "Outros Serviços", "OUTROSSERVICOS"),
+        valor("editImpostos", "Impostos", "IMPOSTOS"),
+        valor("editProjArquitetonico", "Projeto Arquitetônico", "PROJETOARQUITETONICO"),
+        valor("editProjEstrutural", "Projeto Estrutural", "PROJETOESTRUTURAL"),
+        valor("editProjInstalacoes", "Projeto Instalações", "PROJETOINSTALACOES"),
+        valor("editProjEspeciais", "Projeto Especiais", "PROJETOSESPECIAIS"),
+        valor("editRemConstrutor", "Rem. Construtor", "RENUMCONSTRUTOR"),
+        valor("editRemIncorporador", "Rem. Incorporador", "RENUMINCORPORADOR"),
+    };
+    return lista;
+}
+
+// Fields of each of the three columns of the group box.
+constexpr int FimColuna[] = {17, 34, 37};
+
+const QString SentencaErro = QStringLiteral("Erro ao Gravar Dados.");
+
+} // namespace
+
+// ------------------------------------------------------------------ CustoQ3
+
+CustoQ3::CustoQ3(Decimal cub, Decimal t18) : m_valor(__int128(cub.raw()) * t18.raw()) {}
+
+void CustoQ3::soma(Decimal item)
+{
+    m_valor += __int128(item.raw()) * Decimal::One;
+}
+
+namespace {
+std::optional<Decimal> quociente(__int128 n, __int128 d)
+{
+    const __int128 q = n / d;   // the rounding moves it by at most one
+    if (q >= INT64_MAX || q <= INT64_MIN)
+        return std::nullopt;
+    return Decimal::fromRaw(roundDivHalfEven(n, d));
+}
+} // namespace
+
+std::optional<Decimal> CustoQ3::valor() const
+{
+    return quociente(m_valor, Decimal::One);
+}
+
+std::optional<Decimal> CustoQ3::porM2(Decimal area) const
+{
+    if (area.isZero())
+        return Decimal{};
+    return quociente(m_valor, area.raw());
+}
+
+// ------------------------------------------------------------------ Quadro3Aba
+
+Quadro3Aba::Quadro3Aba(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
+    : QWidget(parent), m_dm(dm), m_qryQ(qryQ), m_idObra(idObra)
+{
+    gbDadosQ3 = new QGroupBox(this);
+    gbDadosQ3->setObjectName(QStringLiteral("gbDadosQ3"));
+    auto* colunas = new QHBoxLayout(gbDadosQ3);
+    QPalette prata = palette();
+    prata.setColor(QPalette::Base, QColor(192, 192, 192));
+    QWidget* anterior = nullptr;
+    int i = 0;
+    for (int fim : FimColuna) {
+        auto* coluna = new QVBoxLayout;
+        auto* form = new QFormLayout;
+        form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        coluna->addLayout(form);
+        coluna->addStretch();
+        colunas->addLayout(coluna);
+        for (; i < fim; ++i) {
+            QWidget* w = m_campos.adiciona(form, camposQ3()[i], gbDadosQ3);
+            w->setPalette(prata);
+            if (anterior)
+                setTabOrder(anterior, w);
+            anterior = w;
+        }
+    }
+    m_campos.somenteLeitura(true);
+    editDesignacao = m_campos.edit<QLineEdit>(QStringLiteral("DESIGNACAO"));
+
+    pBotoesQ3 = new QWidget(this);
+    pBotoesQ3->setObjectName(QStringLiteral("pBotoesQ3"));
+    pBotoesQ3->setFixedHeight(59);
+    pBotoesQ3->setFocusPolicy(Qt::ClickFocus);
+    const QSize tamanho(62, 56);
+    btnAlteraQ3 = botaoPlano(pBotoesQ3, "btnAlteraQ3", QStringLiteral("&Altera"), QStyle::SP_FileDialogContentsView, tamanho);
+    btnGravaQ3 = botaoPlano(pBotoesQ3, "btnGravaQ3", QStringLiteral("&Grava"), QStyle::SP_DialogSaveButton, tamanho);
+    btnCancelaQ3 = botaoPlano(pBotoesQ3, "btnCancelaQ3", QStringLiteral("&Cancela"), QStyle::SP_DialogCancelButton, tamanho);
+    btnTotaisQ3 = botaoPlano(pBotoesQ3, "btnTotaisQ3", QStringLiteral("&Totais"), QStyle::SP_FileDialogInfoView, tamanho);
+    btnImprimeQ3 = botaoPlano(pBotoesQ3, "btnImprimeQ3", QStringLiteral("&Imprime"), QStyle::SP_FileIcon, tamanho);
+    btnSairQ3 = botaoPlano(pBotoesQ3, "btnSairQ3", QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton, tamanho);
+    // Printing is enabled by the window that connects it to the print-date dialog.
+    btnImprimeQ3->setEnabled(false);
+    btnGravaQ3->hide();
+    btnCancelaQ3->hide();
+    auto* botoes = new QHBoxLayout(pBotoesQ3);
+    botoes->setContentsMargins(2, 1, 2, 1);
+    for (QToolButton* b : {btnAlteraQ3, btnGravaQ3, btnCancelaQ3, btnTotaisQ3, btnImprimeQ3})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    botoes->addWidget(btnSairQ3);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(gbDadosQ3, 1);
+    layout->addWidget(pBotoesQ3);
+
+    connect(btnAlteraQ3, &QToolButton::clicked, this, &Quadro3Aba::btnAlteraQ3Click);
+    connect(btnGravaQ3, &QToolButton::clicked, this, &Quadro3Aba::btnGravaQ3Click);
+    connect(btnCancelaQ3, &QToolButton::clicked, this, &Quadro3Aba::btnGravaQ3Click);
+    connect(btnTotaisQ3, &QToolButton::clicked, this, &Quadro3Aba::btnTotaisQ3Click);
+}
+
+bool Quadro3Aba::temLinha() const
+{
+    return m_qryQ.isOpen() && !m_qryQ.isEmpty();
+}
+
+bool Quadro3Aba::emEdicao() const
+{
+    return !editDesignacao->isReadOnly();
+}
+
+void Quadro3Aba::Preenche_Q3()
+{
+    const bool linha = temLinha();
+    if (linha)
+        m_campos.preenche([this](const QString& coluna) { return m_qryQ.field(coluna); });
+    else
+        m_campos.limpa();
+    btnAlteraQ3->setVisible(linha);
+    btnTotaisQ3->setVisible(linha);
+    btnImprimeQ3->setVisible(linha);
+    pBotoesQ3->setFocus();
+}
+
+void Quadro3Aba::btnAlteraQ3Click()
+{
+    // Without the work's row there is nothing to update, and no way back out of editing.
+    if (!temLinha())
+        return;
+    for (QToolButton* b : {btnAlteraQ3, btnTotaisQ3, btnImprimeQ3, btnSairQ3})
+        b->hide();
+    btnGravaQ3->show();
+    btnCancelaQ3->show();
+    m_campos.somenteLeitura(false);
+    editDesignacao->setFocus();
+}
+
+void Quadro3Aba::voltaAConsulta()
+{
+    btnGravaQ3->hide();
+    btnCancelaQ3->hide();
+    for (QToolButton* b : {btnAlteraQ3, btnTotaisQ3, btnImprimeQ3, btnSairQ3})
+        b->show();
+    m_campos.somenteLeitura(true);
+    pBotoesQ3->setFocus();
+}
+
+void Quadro3Aba::btnGravaQ3Click()
+{
+    if (sender() == btnCancelaQ3)
+        voltaAConsulta();   // the typed values stay on screen until the tab is loaded again
+    else
+        grava();
+}
+
+std::optional<Decimal> Quadro3Aba::leT18()
+{
+    fb::Query& q = m_dm.qryGeral;
+    try {
+        q.close();
+        q.setSql(QStringLiteral("select ") + SqlT18 + QStringLiteral(" from QUADRO1 where ID_OBRA=:id_obra"));
+        q.setParam(QStringLiteral("id_obra"), m_idObra);
+        q.open();
+        const Decimal t18 = decimalOf(q.field(QStringLiteral("TOTCOL18")));
+        q.close();
+        return t18;
+    } catch (const fb::Error& e) {
+        q.close();
+        Messages::erro(this, SentencaErro, e.text());
+        return std::nullopt;
+    }
+}
+
+void Quadro3Aba::grava()
+{
+    const auto t18 = leT18();
+    if (!t18) {
+        editDesignacao->setFocus();
+        return;
+    }
+    // The cost from the values on screen, not the stored ones.
+    CustoQ3 custo(decimalOf(m_campos.valor(QStringLiteral("CUB"))), *t18);
+    for (const QStringList* grupo : {&ItensQ3::GrupoA, &ItensQ3::GrupoB, &ItensQ3::GrupoC})
+        for (const QString& item : *grupo)
+            custo.soma(decimalOf(m_campos.valor(item)));
+    const auto total = custo.valor();
+    if (!total) {
+        Messages::alerta(this, QStringLiteral("Custo global da construção grande demais: confira o Valor CUB e os valores."));
+        m_campos.widget(QStringLiteral("CUB"))->setFocus();
+        return;
+    }
+
+    if (!Messages::confirma(this, QStringLiteral("Confirma Gravacao dos Dados?"))) {
+        // Gravar and Cancelar stay: the fields can be saved as they are, or left.
+        m_campos.somenteLeitura(true);
+        return;
+    }
+    const bool ok = m_dm.escreve(this, SentencaErro, [&](fb::Command& c) {
+        c.clearSql();
+        c.addSql(QStringLiteral("update QUADRO3 set "));
+        for (const Campo& campo : m_campos.lista())
+            c.addSql(campo.coluna + QStringLiteral("=:") + campo.coluna + u',');
+        c.addSql(QStringLiteral("TOTALQ3=:TOTALQ3"));
+        c.addSql(QStringLiteral(" where ID_OBRA=:ID"));
+        m_campos.parametros([&](const QString& nome, const QVariant& v) { c.setParam(nome, v); });
+        const QDate data = m_campos.valor(QStringLiteral("DATA")).toDate();
+        c.setParam(QStringLiteral("DATA"), data.isValid() ? data : QDate::currentDate());
+        c.setParam(QStringLiteral("TOTALQ3"), QVariant::fromValue(*total));
+        c.setParam(QStringLiteral("ID"), m_idObra);
+        c.execQuery();
+    });
+    if (!ok) {
+        editDesignacao->setFocus();
+        return;
+    }
+    emit recarregar();
+    voltaAConsulta();
+}
+
+void Quadro3Aba::btnTotaisQ3Click()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TfQuadro3_Totais totais(m_dm, m_qryQ, m_idObra, this);
+    totais.exec();
+}
