@@ -1,0 +1,46 @@
+#include "quadro2.h"
+
+#include "fb.h"
+#include "tdm.h"
+
+TfQuadro2_Manutencao::TfQuadro2_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
+    : RowDialog(dm, qryQ, idObra, QStringLiteral("QUADRO2"), parent)
+{
+    setObjectName(QStringLiteral("fQuadro2_Manutencao"));
+    setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Manutenção Quadro 2"));
+    monta({
+        campos.grupo(QStringLiteral(" Unidade (COLUNA 19)"),
+                     {texto("editColuna19", "UNIDADE", 30)}, this),
+        campos.grupo(QStringLiteral(" Área de Divisão Não Proporcional (ÁREA PRIVATIVA) "),
+                     {numero("editColuna20", "Coberta Padrão - COLUNA 20", "COLUNA20"),
+                      numero("editColuna21", "Real - COLUNA 21", "COLUNA21"),
+                      numero("editColuna22", "Equivalente - COLUNA 22", "COLUNA22")}, this),
+        campos.grupo(QStringLiteral(" Área de Divisão Não Proporcional (ÁREA DE USO COMUM) "),
+                     {numero("editColuna25", "Coberta Padrão - COLUNA 25", "COLUNA25"),
+                      numero("editColuna26", "Real - COLUNA 26", "COLUNA26"),
+                      numero("editColuna27", "Equivalente - COLUNA 27", "COLUNA27")}, this),
+        campos.grupo(QStringLiteral(" Quantidade (Número de Pavimentos Idênticos) "),
+                     {numero("editQuantidade", "Quantidade", "QUANTIDADE")}, this),
+    });
+    exige(QStringLiteral("UNIDADE"), QStringLiteral("Informe a Descrição da Unidade."));
+}
+
+bool TfQuadro2_Manutencao::Coluna31(TDM& dm, QWidget* parent, qint64 idObra, int item, QString& modoCalculo)
+{
+    static const char* const procedimentos[] = {"QUADRO2_31", "QUADRO2_31_2COL", "QUADRO2_31_NORMAL"};
+    static const char* const modos[] = {"6", "2", "N"};
+    item = qBound(0, item, 2);
+    const QString modo = QString::fromLatin1(modos[item]);
+    const bool ok = dm.escreve(parent, QStringLiteral("Erro ao Calcular Dados do Quadro 2."), [&](fb::Command& c) {
+        c.setSql(QStringLiteral("execute procedure %1(:idobra)").arg(QString::fromLatin1(procedimentos[item])));
+        c.setParam(QStringLiteral("idobra"), idObra);
+        c.execQuery();
+        c.setSql(QStringLiteral("update OBRAS set TIPO_CALCULO=:tipo where ID=:id"));
+        c.setParam(QStringLiteral("tipo"), modo);
+        c.setParam(QStringLiteral("id"), idObra);
+        c.execQuery();
+    });
+    if (ok)
+        modoCalculo = modo;
+    return ok;
+}

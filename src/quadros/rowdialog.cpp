@@ -1,0 +1,189 @@
+#include "rowdialog.h"
+
+#include "decimal.h"
+#include "fb.h"
+#include "messages.h"
+#include "tdm.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+RowDialog::RowDialog(TDM& dm, fb::Query& qryQ, qint64 idObra, const QString& tabela, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_qryQ(qryQ), m_idObra(idObra), m_tabela(tabela)
+{
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    pBotoes = new QWidget(this);
+    pBotoes->setObjectName(QStringLiteral("pBotoes"));
+    btnGrava = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("  &Grava"), pBotoes);
+    btnGrava->setObjectName(QStringLiteral("btnGrava"));
+    btnCancela = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("  &Cancela"), pBotoes);
+    btnCancela->setObjectName(QStringLiteral("btnCancela"));
+    // Enter moves between fields (input aids); only a click or Alt+G saves.
+    btnGrava->setAutoDefault(false);
+    btnCancela->setAutoDefault(false);
+    auto* botoes = new QHBoxLayout(pBotoes);
+    botoes->addStretch();
+    botoes->addWidget(btnGrava);
+    botoes->addWidget(btnCancela);
+    botoes->addStretch();
+    connect(btnGrava, &QPushButton::clicked, this, &RowDialog::btnGravaClick);
+    connect(btnCancela, &QPushButton::clicked, this, &RowDialog::btnCancelaClick);
+}
+
+Campo RowDialog::numero(const char* nome, const char* rotulo, const char* coluna, const QString& formato, int digitos)
+{
+    Campo c;
+    c.nome = QString::fromLatin1(nome);
+    c.rotulo = QString::fromUtf8(rotulo);
+    c.coluna = QString::fromLatin1(coluna);
+    c.tipo = Campo::Numero;
+    c.tamanho = digitos;
+    c.formato = formato;
+    return c;
+}
+
+Campo RowDialog::texto(const char* nome, const char* coluna, int tamanho)
+{
+    Campo c;
+    c.nome = QString::fromLatin1(nome);
+    c.coluna = QString::fromLatin1(coluna);
+    c.tamanho = tamanho;
+    return c;
+}
+
+void RowDialog::monta(const QList<QGroupBox*>& grupos)
+{
+    auto* layout = new QVBoxLayout(this);
+    for (QGroupBox* g : grupos)
+        layout->addWidget(g);
+    layout->addWidget(pBotoes);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void RowDialog::exige(const QString& coluna, const QString& mensagem)
+{
+    m_obrigatorio = coluna;
+    m_mensagemObrigatorio = mensagem;
+}
+
+QWidget* RowDialog::primeiroCampo() const
+{
+    return campos.lista().isEmpty() ? nullptr : campos.widget(campos.lista().first().coluna);
+}
+
+void RowDialog::Limpa_Campos()
+{
+    campos.limpa();
+    if (campos.widget(QStringLiteral("QUANTIDADE")))
+        campos.define(QStringLiteral("QUANTIDADE"), QVariant::fromValue(Decimal::fromInt(1)));
+}
+
+void RowDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!m_mostrado) {
+        m_mostrado = true;
+        FormShow();
+    }
+}
+
+void RowDialog::FormShow()
+{
+    if (modo == 0) {
+        fb::Query& q = m_dm.qryGeral;
+        q.close();
+        q.setSql(QStringLiteral("select max(ITEM) as maximo from %1 where ID_OBRA=:ID").arg(m_tabela));
+        q.setParam(QStringLiteral("ID"), m_idObra);
+        try {
+            q.open();
+            const QVariant maximo = q.isEmpty() ? QVariant() : q.field(QStringLiteral("maximo"));
+            m_proximoItem = (maximo.isNull() ? 0 : maximo.toInt()) + 1;
+        } catch (const fb::Error& e) {
+            // Saving would then fail on the key; say why now.
+            Messages::erro(this, QStringLiteral("Erro ao Gravar Dados."), e.text());
+        }
+        q.close();
+        Limpa_Campos();
+    } else {
+        campos.preenche([this](const QString& coluna) {
+            return m_qryQ.currentRow() < 0 ? QVariant() : m_qryQ.field(coluna);
+        });
+    }
+    QApplication::restoreOverrideCursor();
+    if (QWidget* w = primeiroCampo())
+        w->setFocus();
+}
+
+void RowDialog::instrucao(fb::Command& c) const
+{
+    QStringList colunas;
+    for (const Campo& campo : campos.lista())
+        colunas << campo.coluna;
+    c.clearSql();
+    if (modo == 0) {
+        c.addSql(QStringLiteral("insert into %1 (").arg(m_tabela));
+        c.addSql(QStringLiteral("ID_OBRA,"));
+        c.addSql(QStringLiteral("ITEM,"));
+        for (int i = 0; i < colunas.size(); ++i)
+            c.addSql(colunas[i] + (i + 1 < colunas.size() ? QStringLiteral(",") : QString()));
+        c.addSql(QStringLiteral(") values ("));
+        c.addSql(QStringLiteral(":ID_OBRA,"));
+        c.addSql(QStringLiteral(":ITEM,"));
+        for (int i = 0; i < colunas.size(); ++i)
+            c.addSql(u':' + colunas[i] + (i + 1 < colunas.size() ? QStringLiteral(",") : QString()));
+        c.addSql(QStringLiteral(")"));
+        c.setParam(QStringLiteral("ID_OBRA"), m_idObra);
+        c.setParam(QStringLiteral("ITEM"), m_proximoItem);
+    } else {
+        c.addSql(QStringLiteral("update %1 set ").arg(m_tabela));
+        for (int i = 0; i < colunas.size(); ++i)
+            c.addSql(colunas[i] + QStringLiteral("=:") + colunas[i] + (i + 1 < colunas.size() ? QStringLiteral(",") : QString()));
+        c.addSql(QStringLiteral(" where ID_OBRA=:ID"));
+        c.addSql(QStringLiteral(" and ITEM=:item"));
+        c.setParam(QStringLiteral("ID"), m_idObra);
+        // Opened on an empty grid there is no row: the update then matches nothing.
+        c.setParam(QStringLiteral("item"), m_qryQ.currentRow() < 0 ? QVariant() : m_qryQ.field(QStringLiteral("ITEM")));
+    }
+    campos.parametros([&c](const QString& nome, const QVariant& valor) { c.setParam(nome, valor); });
+}
+
+void RowDialog::btnGravaClick()
+{
+    if (!m_obrigatorio.isEmpty() && campos.valor(m_obrigatorio).toString().isEmpty()) {
+        Messages::alerta(this, m_mensagemObrigatorio);
+        campos.widget(m_obrigatorio)->setFocus();
+        return;
+    }
+    const QString quantidade = QStringLiteral("QUANTIDADE");
+    if (campos.widget(quantidade) && decimalOf(campos.valor(quantidade)) < Decimal::fromInt(1))
+        campos.define(quantidade, QVariant::fromValue(Decimal::fromInt(1)));
+
+    const bool ok = m_dm.escreve(this, QStringLiteral("Erro ao Gravar Dados."), [this](fb::Command& c) {
+        instrucao(c);
+        c.execQuery();
+    });
+    if (!ok) {
+        if (QWidget* w = primeiroCampo())
+            w->setFocus();
+        return;
+    }
+    emit gravado();
+    if (modo == 0) {
+        Limpa_Campos();
+        ++m_proximoItem;
+        if (QWidget* w = primeiroCampo())
+            w->setFocus();
+    } else {
+        accept();
+    }
+}
+
+void RowDialog::btnCancelaClick()
+{
+    reject();
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The one base of the workbench's row dialogs. A dialog edits one row of a per-work table
+// keyed by (ID_OBRA, ITEM), its fields declared as Campos groups:
+// - include (mode 0) numbers the row from the work's highest ITEM, saves, and stays open
+//   cleared for the next row with ITEM + 1;
+// - alter (mode 1) fills the fields from the workbench's current row and closes after one save;
+// - a failed save keeps what was typed and puts the focus back on the first field.
+// After every committed save the dialog emits gravado(): the workbench reloads its query.
+
+#include "campos.h"
+
+#include <QDialog>
+
+class QPushButton;
+class TDM;
+namespace fb { class Command; class Query; }
+
+class RowDialog : public QDialog {
+    Q_OBJECT
+public:
+    // 0 include, 1 alter; set by the workbench before exec().
+    int modo = 0;
+    // The ITEM the next include will take.
+    int proximoItem() const { return m_proximoItem; }
+
+    QWidget* pBotoes;
+    QPushButton* btnGrava;
+    QPushButton* btnCancela;
+
+    // Texts empty, numbers zero, QUANTIDADE one.
+    void Limpa_Campos();
+
+signals:
+    void gravado();
+
+protected:
+    RowDialog(TDM& dm, fb::Query& qryQ, qint64 idObra, const QString& tabela, QWidget* parent);
+
+    // Lays the groups out top to bottom above the button panel; the first field of the
+    // first group is the one that gets the focus.
+    void monta(const QList<QGroupBox*>& grupos);
+    // A text column that must not be empty, and the message when it is.
+    void exige(const QString& coluna, const QString& mensagem);
+
+    void showEvent(QShowEvent* e) override;
+
+    // A numeric field of the form (areas by default).
+    static Campo texto(const char* nome, const char* coluna, int tamanho);
+    static Campo numero(const char* nome, const char* rotulo, const char* coluna,
+                        const QString& formato = QStringLiteral(",0.00"), int digitos = 0);
+
+    Campos campos;
+
+private:
+    void FormShow();
+    void btnGravaClick();
+    void btnCancelaClick();
+    void instrucao(fb::Command& c) const;
+    QWidget* primeiroCampo() const;
+
+    TDM& m_dm;
+    fb::Query& m_qryQ;
+    qint64 m_idObra;
+    QString m_tabela;
+    QString m_obrigatorio;
+    QString m_mensagemObrigatorio;
+    int m_proximoItem = 1;
+    bool m_mostrado = false;
+};

@@ -1,0 +1,99 @@
+#pragma once
+// The workbench's test bench: a data module on a test database, the works query that
+// stands on one work (as the works window's qryObras does), and the workbench over it.
+
+#include "datagrid.h"
+#include "decimal.h"
+#include "fb.h"
+#include "messages.h"
+#include "quadros.h"
+#include "tdm.h"
+#include "testdb.h"
+
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+struct Bancada {
+    TDM& dm;
+    fb::Query obras{dm.IBTQDX};
+    std::unique_ptr<TfQuadros> w;
+
+    Bancada(TDM& dm, qint64 idObra) : dm(dm)
+    {
+        obras.setSql(QStringLiteral("select * from OBRAS where ID=:id"));
+        obras.setParam(QStringLiteral("id"), idObra);
+        obras.open();
+        w = std::make_unique<TfQuadros>(dm, obras, nullptr);
+        w->show();
+    }
+    ~Bancada()
+    {
+        w.reset();
+        obras.close();
+    }
+
+    template <typename T = QToolButton> T* achar(const char* nome) const
+    {
+        T* c = w->findChild<T*>(QString::fromLatin1(nome));
+        if (!c)
+            qWarning("no widget %s", nome);
+        return c;
+    }
+    DataGrid* grade(const char* nome) const { return achar<DataGrid>(nome); }
+    // A tab picked as the user picks it.
+    void aba(int indice) const { w->pcQuadros->setCurrentIndex(indice); }
+    fb::Query& q() const { return w->qryQ(); }
+    // ITEM of every row of qryQ, in order.
+    QList<int> itens() const
+    {
+        QList<int> r;
+        for (int i = 0; i < q().rowCount(); ++i)
+            r << q().value(i, QStringLiteral("ITEM")).toInt();
+        return r;
+    }
+    int itemAtual() const { return q().field(QStringLiteral("ITEM")).toInt(); }
+    void vaiPara(int item) const { QVERIFY(q().locate(QStringLiteral("ITEM"), item)); }
+};
+
+// Plain writes of the test's own set-ups (not the code under test).
+inline void executa(TDM& dm, const QString& sql, const QHash<QString, QVariant>& params = {})
+{
+    dm.IBTQDXGeral.start();
+    fb::execute(dm.IBTQDXGeral, sql, params);
+    dm.IBTQDXGeral.commit();
+}
+
+inline QVariant le(TDM& dm, const QString& sql, const QHash<QString, QVariant>& params = {})
+{
+    dm.IBTQDXGeral.start();
+    const fb::Result r = fb::execute(dm.IBTQDXGeral, sql, params);
+    dm.IBTQDXGeral.commit();
+    return r.rows.isEmpty() || r.rows[0].isEmpty() ? QVariant() : r.rows[0][0];
+}
+
+inline qint64 novaObra(TDM& dm, const QString& codigo, const QVariant& tipoCalculo = QVariant())
+{
+    executa(dm, QStringLiteral("insert into OBRAS (CODIGO, OBRA, TIPO_CALCULO) values (:c, :o, :t)"),
+            {{QStringLiteral("C"), codigo}, {QStringLiteral("O"), QStringLiteral("Obra ") + codigo}, {QStringLiteral("T"), tipoCalculo}});
+    return le(dm, QStringLiteral("select max(ID) from OBRAS")).toLongLong();
+}
+
+inline void pavimento(TDM& dm, qint64 obra, int item, const QString& nome, double c2, double c12, double quantidade)
+{
+    executa(dm, QStringLiteral("insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA2, COLUNA12, QUANTIDADE) "
+                               "values (:o, :i, :n, :c2, :c12, :q)"),
+            {{QStringLiteral("O"), obra}, {QStringLiteral("I"), item}, {QStringLiteral("N"), nome},
+             {QStringLiteral("C2"), QVariant::fromValue(Decimal::fromDouble(c2))},
+             {QStringLiteral("C12"), QVariant::fromValue(Decimal::fromDouble(c12))},
+             {QStringLiteral("Q"), QVariant::fromValue(Decimal::fromDouble(quantidade))}});
+}
+
+inline void unidade(TDM& dm, qint64 obra, int item, const QString& nome, double c20, double quantidade)
+{
+    executa(dm, QStringLiteral("insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, QUANTIDADE) values (:o, :i, :n, :c, :q)"),
+            {{QStringLiteral("O"), obra}, {QStringLiteral("I"), item}, {QStringLiteral("N"), nome},
+             {QStringLiteral("C"), QVariant::fromValue(Decimal::fromDouble(c20))},
+             {QStringLiteral("Q"), QVariant::fromValue(Decimal::fromDouble(quantidade))}});
+}

@@ -1,0 +1,292 @@
+// The workbench over the sample work and an empty one: which buttons each tab shows,
+// the caption by tab and row, the footers weighted by the rows' multiplicity, closing.
+#include "bancada.h"
+#include "formats.h"
+#include "modal.h"
+#include "scriptedmessages.h"
+
+#include <QRadioButton>
+#include <QTableView>
+#include <QtTest>
+
+class TestQuadros : public QObject {
+    Q_OBJECT
+    TestDb db{TestDb::ComExemplo};
+    std::unique_ptr<TDM> dm;
+    qint64 exemplo = 0;
+    qint64 vazia = 0;
+
+private slots:
+    void initTestCase()
+    {
+        Fmt::installProcessFormats();
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        dm = db.connect();
+        QVERIFY(dm);
+        exemplo = le(*dm, QStringLiteral("select ID from OBRAS where CODIGO='IPE-01'")).toLongLong();
+        QVERIFY(exemplo > 0);
+        vazia = novaObra(*dm, QStringLiteral("VAZIA"));
+    }
+
+    void buttons_data()
+    {
+        QTest::addColumn<bool>("comLinhas");
+        QTest::addColumn<int>("aba");
+        QTest::addColumn<QStringList>("mostrados");
+        QTest::addColumn<QStringList>("ocultos");
+        const auto linha = [](const char* nome, int aba, const QStringList& sempre, const QStringList& comLinhas,
+                              const QStringList& vazioTambem = {}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 com linhas").arg(QLatin1String(nome))))
+                << true << aba << sempre + comLinhas + vazioTambem << QStringList();
+            QTest::newRow(qPrintable(QStringLiteral("%1 vazio").arg(QLatin1String(nome))))
+                << false << aba << sempre + vazioTambem << comLinhas;
+        };
+        linha("Quadro I", TfQuadros::AbaQ1, {"btnIncluiQ1", "btSairQ1"}, {"btnAlteraQ1", "btnExcluiQ1", "btnImprimeQ1"});
+        // A work never calculated has no recorded mode, which counts as "not 6": Acerto shows.
+        linha("Quadro II", TfQuadros::AbaQ2, {"btnIncluiQ2", "btnSairQ2"},
+              {"btnAlteraQ2", "btnExcluiQ2", "btnImprimeQ2", "btnCalculaQ2"}, {"btnAcertaQ2"});
+        linha("Quadro IV-A", TfQuadros::AbaQ4A, {"btnSairQ4A"},
+              {"btnAlteraQ4A", "btnAcertaQ4", "btnSubrogadas", "btnCalculaQ4A", "btnImprimeQ4A"});
+        linha("Quadro IV-B", TfQuadros::AbaQ4B, {"btnSairQ4B"}, {"btnAlteraQ4B", "btnCalculaQ4B", "btnRefazQ4B", "btnImprimeQ4B"});
+        linha("Quadro IV-B-1", TfQuadros::AbaQ4B1, {"btnSairQ4B1"},
+              {"btnAlteraQ4B1", "btnCalculaQ4B1", "btnRefazQ4B1", "btnImprimeQ4B1"});
+        linha("Quadro VI", TfQuadros::AbaQ6, {"btnIncluiQ6", "btnSairQ6"}, {"btnAlteraQ6", "btnExcluiQ6", "btnImprimeQ6"});
+        linha("Quadro VII", TfQuadros::AbaQ7, {"btnIncluiQ7", "btnSairQ7"}, {"btnAlteraQ7", "btnExcluiQ7", "btnImprimeQ7"});
+        linha("Quadro VIII", TfQuadros::AbaQ8, {"btnIncluiQ8", "btnSair"}, {"btnAlteraQ8", "btnExcluiQ8", "btnImprimeQ8"});
+        linha("Resumo de Áreas", TfQuadros::AbaResumoAreas, {"btnSairRA"},
+              {"btnAlteraRA", "btnAcertoRA", "btnCalculaRA", "btnRefazRA", "btnImprimeRA"});
+    }
+    void buttons()
+    {
+        QFETCH(bool, comLinhas);
+        QFETCH(int, aba);
+        QFETCH(QStringList, mostrados);
+        QFETCH(QStringList, ocultos);
+        Bancada b(*dm, comLinhas ? exemplo : vazia);
+        if (aba != TfQuadros::AbaQ1)
+            b.aba(aba);
+        QCOMPARE(b.q().isEmpty(), !comLinhas);
+        for (const QString& n : mostrados)
+            QVERIFY2(!b.achar(qPrintable(n))->isHidden(), qPrintable(n));
+        for (const QString& n : ocultos)
+            QVERIFY2(b.achar(qPrintable(n))->isHidden(), qPrintable(n));
+    }
+
+    // The dialogs and procedures of Quadros IV-A to VIII and the area summary are not here yet:
+    // their buttons show with the rows but cannot be pressed; "&Sair" can.
+    void laterTabsButtonsDisabled()
+    {
+        Bancada b(*dm, exemplo);
+        for (int aba : {TfQuadros::AbaQ4A, TfQuadros::AbaQ4B, TfQuadros::AbaQ4B1, TfQuadros::AbaQ6, TfQuadros::AbaQ7,
+                        TfQuadros::AbaQ8, TfQuadros::AbaResumoAreas}) {
+            b.aba(aba);
+            const auto botoes = b.w->pcQuadros->widget(aba)->findChildren<QToolButton*>();
+            QVERIFY(botoes.size() >= 2);
+            for (QToolButton* btn : botoes)
+                QCOMPARE(btn->isEnabled(), btn->text() == QStringLiteral("&Sair"));
+        }
+    }
+
+    void caption_data()
+    {
+        QTest::addColumn<bool>("comLinhas");
+        QTest::addColumn<int>("aba");
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<QString>("sufixo");
+        QTest::newRow("Quadro I, first floor") << true << int(TfQuadros::AbaQ1) << 0 << " - PAVIMENTO: Subsolo - Garagem";
+        QTest::newRow("Quadro I, third floor") << true << int(TfQuadros::AbaQ1) << 2 << " - PAVIMENTO: Pavimento Tipo (1º ao 8º)";
+        QTest::newRow("Quadro I, no floor") << false << int(TfQuadros::AbaQ1) << 0 << " - PAVIMENTO: ";
+        QTest::newRow("Quadro II") << true << int(TfQuadros::AbaQ2) << 1 << " - UNIDADE: Loja 02";
+        QTest::newRow("Quadro IV-A") << true << int(TfQuadros::AbaQ4A) << 0 << " - UNIDADE: Loja 01";
+        QTest::newRow("Quadro IV-B") << true << int(TfQuadros::AbaQ4B) << 1 << " - UNIDADE: Loja 02";
+        QTest::newRow("Quadro IV-B-1") << true << int(TfQuadros::AbaQ4B1) << 0 << " - UNIDADE: Loja 01";
+        QTest::newRow("Resumo de Áreas") << true << int(TfQuadros::AbaResumoAreas) << 1 << " - UNIDADE: Loja 02";
+        QTest::newRow("Quadro II, no unit") << false << int(TfQuadros::AbaQ2) << 0 << " - UNIDADE: ";
+        QTest::newRow("Quadro III") << true << int(TfQuadros::AbaQ3) << 0 << "";
+        QTest::newRow("Quadro V") << true << int(TfQuadros::AbaQ5) << 0 << "";
+        QTest::newRow("Quadro VI") << true << int(TfQuadros::AbaQ6) << 2 << "";
+        QTest::newRow("Quadro VII") << true << int(TfQuadros::AbaQ7) << 1 << "";
+        QTest::newRow("Quadro VIII") << true << int(TfQuadros::AbaQ8) << 0 << "";
+    }
+    void caption()
+    {
+        QFETCH(bool, comLinhas);
+        QFETCH(int, aba);
+        QFETCH(int, linha);
+        QFETCH(QString, sufixo);
+        Bancada b(*dm, comLinhas ? exemplo : vazia);
+        if (aba != TfQuadros::AbaQ1)
+            b.aba(aba);
+        b.q().setCurrentRow(linha);
+        const QString obra = comLinhas ? QStringLiteral("IPE-01 - Residencial Ipê Amarelo") : QStringLiteral("VAZIA - Obra VAZIA");
+        QCOMPARE(b.w->windowTitle(), QStringLiteral("Dorvalis - QDX 12721 - Quadros - Obra: ") + obra + sufixo);
+    }
+
+    // Each footer is the database's own sum of value × weight over the work's rows.
+    void footers_data()
+    {
+        QTest::addColumn<int>("aba");
+        QTest::addColumn<QString>("grade");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("soma");
+        QTest::addColumn<QString>("formato");
+        QTest::newRow("I col 2") << int(TfQuadros::AbaQ1) << "gridQ1" << "gridQ1DBTableView1COLUNA2"
+                                 << "sum(COLUNA2*QUANTIDADE) from QUADRO1" << ",0.00";
+        QTest::newRow("I col 18") << int(TfQuadros::AbaQ1) << "gridQ1" << "gridQ1DBTableView1COLUNA18"
+                                  << "sum(COLUNA18*QUANTIDADE) from QUADRO1" << ",0.00";
+        QTest::newRow("I quantity") << int(TfQuadros::AbaQ1) << "gridQ1" << "gridQ1DBTableView1QUANTIDADE"
+                                    << "sum(QUANTIDADE) from QUADRO1" << "0";
+        QTest::newRow("II col 20") << int(TfQuadros::AbaQ2) << "gridQ2" << "gridQ2COLUNA20"
+                                   << "sum(COLUNA20*QUANTIDADE) from QUADRO2" << ",0.00";
+        QTest::newRow("II col 38") << int(TfQuadros::AbaQ2) << "gridQ2" << "gridQ2COLUNA38"
+                                   << "sum(COLUNA38*QUANTIDADE) from QUADRO2" << ",0.00";
+        QTest::newRow("II col 31") << int(TfQuadros::AbaQ2) << "gridQ2" << "gridQ2COLUNA31"
+                                   << "sum(COLUNA31*QUANTIDADE) from QUADRO2" << "0.000000";
+        QTest::newRow("II quantity") << int(TfQuadros::AbaQ2) << "gridQ2" << "gridQ2QUANTIDADE"
+                                     << "sum(QUANTIDADE) from QUADRO2" << "0";
+        QTest::newRow("IV-A col 40") << int(TfQuadros::AbaQ4A) << "gridQ4A" << "gridQ4ACOLUNA40"
+                                     << "sum(COLUNA40*COLUNA50) from QUADRO4A" << ",0.00";
+        QTest::newRow("IV-A col 44") << int(TfQuadros::AbaQ4A) << "gridQ4A" << "gridQ4ACOLUNA44"
+                                     << "sum(COLUNA44*COLUNA52) from QUADRO4A" << "0.000000";
+        QTest::newRow("IV-A col 48") << int(TfQuadros::AbaQ4A) << "gridQ4A" << "gridQ4ACOLUNA48"
+                                     << "sum(COLUNA48*COLUNA51) from QUADRO4A" << "0.00";
+        QTest::newRow("IV-A col 51") << int(TfQuadros::AbaQ4A) << "gridQ4A" << "gridQ4ACOLUNA51"
+                                     << "sum(COLUNA51) from QUADRO4A" << "0";
+        QTest::newRow("IV-B col D") << int(TfQuadros::AbaQ4B) << "gridQ4B" << "gridQ4BCOLUNAD"
+                                    << "sum(COLUNAD*QUANTIDADE) from QUADRO4B" << ",0.00";
+        QTest::newRow("IV-B col G") << int(TfQuadros::AbaQ4B) << "gridQ4B" << "gridQ4BCOLUNAG"
+                                    << "sum(COLUNAG*QUANTIDADE) from QUADRO4B" << "0.000000";
+        QTest::newRow("IV-B-1 col I") << int(TfQuadros::AbaQ4B1) << "gridQ4B1" << "gridQ4B1COLUNAI"
+                                      << "sum(COLUNAI*QUANTIDADE) from QUADRO4B1" << ",0.00";
+        QTest::newRow("IV-B-1 col J") << int(TfQuadros::AbaQ4B1) << "gridQ4B1" << "gridQ4B1COLUNAJ"
+                                      << "sum(COLUNAJ*QUANTIDADE) from QUADRO4B1" << "0.000000";
+        QTest::newRow("summary fraction") << int(TfQuadros::AbaResumoAreas) << "dxDBGrid1" << "dxDBGrid1FRACAO_SOLO"
+                                          << "sum(FRACAO_SOLO*QUANTIDADE) from RESUMOAREA" << "0.000000";
+        QTest::newRow("summary quantity") << int(TfQuadros::AbaResumoAreas) << "dxDBGrid1" << "dxDBGrid1QUANTIDADE"
+                                          << "sum(QUANTIDADE) from RESUMOAREA" << "0.00";
+    }
+    void footers()
+    {
+        QFETCH(int, aba);
+        QFETCH(QString, grade);
+        QFETCH(QString, coluna);
+        QFETCH(QString, soma);
+        QFETCH(QString, formato);
+        Bancada b(*dm, exemplo);
+        if (aba != TfQuadros::AbaQ1)
+            b.aba(aba);
+        const QString expressao = soma.section(QStringLiteral(" from "), 0, 0);
+        const QString tabela = soma.section(QStringLiteral(" from "), 1);
+        const QVariant esperado = le(*dm, QStringLiteral("select cast(%1 as double precision) from %2 where ID_OBRA=:id")
+                                              .arg(expressao, tabela),
+                                     {{QStringLiteral("ID"), exemplo}});
+        QVERIFY(esperado.toDouble() != 0.0);
+        QCOMPARE(b.grade(qPrintable(grade))->footerText(coluna), Fmt::format(esperado, formato));
+    }
+
+    // A floor with COLUNA2 100 standing for three identical floors adds 300.
+    void weightedByQuantity_data()
+    {
+        QTest::addColumn<int>("itemCalculo");
+        QTest::addColumn<QString>("coeficiente");
+        QTest::newRow("sem arredondamento: weighted") << 0 << "0,300000";
+        QTest::newRow("2 casas: weighted") << 1 << "0,300000";
+        QTest::newRow("normal: plain sum") << 2 << "0,150000";
+    }
+    void weightedByQuantity()
+    {
+        QFETCH(int, itemCalculo);
+        QFETCH(QString, coeficiente);
+        const qint64 obra = novaObra(*dm, QStringLiteral("PESO%1").arg(itemCalculo));
+        pavimento(*dm, obra, 1, QStringLiteral("Tipo"), 100, 0, 3);
+        pavimento(*dm, obra, 2, QStringLiteral("Cobertura"), 50, 0, 1);
+        unidade(*dm, obra, 1, QStringLiteral("Apto"), 80, 4);
+        unidade(*dm, obra, 2, QStringLiteral("Loja"), 20, 1);
+        executa(*dm, QStringLiteral("update QUADRO2 set COLUNA31 = case ITEM when 1 then 0.05 else 0.1 end where ID_OBRA=:o"),
+                {{QStringLiteral("O"), obra}});
+        Bancada b(*dm, obra);
+        QCOMPARE(b.grade("gridQ1")->footerText(QStringLiteral("gridQ1DBTableView1COLUNA2")), QStringLiteral("350,00"));
+        QCOMPARE(b.grade("gridQ1")->footerText(QStringLiteral("gridQ1DBTableView1QUANTIDADE")), QStringLiteral("4"));
+        b.aba(TfQuadros::AbaQ2);
+        DataGrid* g = b.grade("gridQ2");
+        QCOMPARE(g->footerText(QStringLiteral("gridQ2COLUNA20")), QStringLiteral("340,00"));
+        QCOMPARE(g->footerText(QStringLiteral("gridQ2QUANTIDADE")), QStringLiteral("5"));
+        // The COLUNA31 footer follows the radio group as soon as it changes, not the recorded mode.
+        b.achar<QRadioButton>(qPrintable(QStringLiteral("rgCalculoQ2Item%1").arg(itemCalculo)))->click();
+        QCOMPARE(g->footerText(QStringLiteral("gridQ2COLUNA31")), coeficiente);
+        QCOMPARE(g->footerText(QStringLiteral("gridQ2COLUNA20")), QStringLiteral("340,00"));
+    }
+
+    // Opening reads the recorded mode into the radio group; "&Acerto" follows it on loading
+    // and on a click in the grid, and the rows when the current row moves.
+    void calculationMode_data()
+    {
+        QTest::addColumn<QVariant>("tipo");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<bool>("acerto");
+        QTest::newRow("never calculated") << QVariant() << 1 << true;
+        QTest::newRow("6") << QVariant(QStringLiteral("6")) << 0 << false;
+        QTest::newRow("2") << QVariant(QStringLiteral("2")) << 1 << true;
+        QTest::newRow("N") << QVariant(QStringLiteral("N")) << 2 << true;
+    }
+    void calculationMode()
+    {
+        QFETCH(QVariant, tipo);
+        QFETCH(int, item);
+        QFETCH(bool, acerto);
+        const qint64 obra = novaObra(*dm, QStringLiteral("MODO") + tipo.toString(), tipo);
+        unidade(*dm, obra, 1, QStringLiteral("A"), 50, 1);
+        unidade(*dm, obra, 2, QStringLiteral("B"), 60, 1);
+        Bancada b(*dm, obra);
+        QCOMPARE(b.w->itemCalculo(), item);
+        QCOMPARE(b.w->tipoCalculo(), tipo.toString());
+        b.aba(TfQuadros::AbaQ2);
+        QToolButton* btn = b.achar("btnAcertaQ2");
+        QCOMPARE(!btn->isHidden(), acerto);
+        b.q().setCurrentRow(1);
+        QVERIFY(!btn->isHidden());
+        DataGrid* g = b.grade("gridQ2");
+        const QRect celula = g->view()->visualRect(g->view()->model()->index(0, 3));
+        QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, celula.center());
+        QCOMPARE(!btn->isHidden(), acerto);
+        QCOMPARE(b.itemAtual(), 1);
+    }
+
+    // The print buttons open the print-date dialog over the active tab.
+    void printOpensDateDialog_data()
+    {
+        QTest::addColumn<int>("aba");
+        QTest::addColumn<QString>("botao");
+        QTest::newRow("Quadro I") << int(TfQuadros::AbaQ1) << "btnImprimeQ1";
+        QTest::newRow("Quadro II") << int(TfQuadros::AbaQ2) << "btnImprimeQ2";
+    }
+    void printOpensDateDialog()
+    {
+        QFETCH(int, aba);
+        QFETCH(QString, botao);
+        Bancada b(*dm, exemplo);
+        b.aba(aba);
+        b.q().setCurrentRow(2);
+        QString titulo;
+        onNextModal([&](QWidget* dlg) {
+            titulo = dlg->windowTitle();
+            dlg->close();
+        });
+        b.achar(qPrintable(botao))->click();
+        QCOMPARE(titulo, QStringLiteral("Dorvalis - QDX 12721 - Data Impressão"));
+        QVERIFY(b.q().isOpen());
+        QCOMPARE(b.q().currentRow(), 2);
+    }
+
+    void sairCloses()
+    {
+        Bancada b(*dm, exemplo);
+        b.aba(TfQuadros::AbaQ2);
+        b.achar("btnSairQ2")->click();
+        QVERIFY(!b.w->isVisible());
+        QVERIFY(!b.q().isOpen());
+    }
+};
+
+QTEST_MAIN(TestQuadros)
+#include "test_quadros.moc"
