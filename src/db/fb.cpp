@@ -28,9 +28,14 @@ Error errorOf(const FbException& e)
 {
     char buf[2048];
     master()->getUtilInterface()->formatStatus(buf, sizeof buf, e.getStatus());
-    const intptr_t* v = e.getStatus()->getErrors();
-    const long code = (v && v[0] == isc_arg_gds) ? long(v[1]) : 0;
-    return Error(QString::fromUtf8(buf).trimmed(), code);
+    QList<long> codes;
+    for (const intptr_t* v = e.getStatus()->getErrors(); v && *v != isc_arg_end;) {
+        const intptr_t kind = *v++;
+        if (kind == isc_arg_gds)
+            codes << long(*v);
+        v += kind == isc_arg_cstring ? 2 : 1;       // a counted string carries its length first
+    }
+    return Error(QString::fromUtf8(buf).trimmed(), codes);
 }
 
 template <typename T> struct Released {
@@ -304,6 +309,11 @@ void prepareEnvironment()
     const QString dir = QDir::tempPath() + QStringLiteral("/qdx-firebird-%1").arg(getuid());
     QDir().mkpath(dir);
     qputenv("FIREBIRD_LOCK", dir.toLocal8Bit());
+}
+
+bool Error::alreadyOpened() const
+{
+    return has(isc_already_opened);
 }
 
 int Result::columnIndex(const QString& name) const

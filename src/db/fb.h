@@ -22,13 +22,16 @@ namespace fb {
 
 class Error : public std::runtime_error {
 public:
-    explicit Error(const QString& text, long code = 0)
-        : std::runtime_error(text.toStdString()), m_text(text), m_code(code) {}
+    explicit Error(const QString& text, QList<long> codes = {})
+        : std::runtime_error(text.toStdString()), m_text(text), m_codes(std::move(codes)) {}
     QString text() const { return m_text; }
-    long code() const { return m_code; } // Firebird's primary error code, 0 for our own errors
+    long code() const { return m_codes.value(0); } // Firebird's primary error code, 0 for our own errors
+    bool has(long code) const { return m_codes.contains(code); }
+    // The database file is held by another process's embedded engine.
+    bool alreadyOpened() const;
 private:
     QString m_text;
-    long m_code;
+    QList<long> m_codes;
 };
 
 // Points the embedded engine's lock files at a folder of this user's own unless the

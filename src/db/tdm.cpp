@@ -30,7 +30,7 @@ QString TDM::caminhoIni() const
     return ini.value(QStringLiteral("Dados"), QStringLiteral("Path"));
 }
 
-bool TDM::tentaConectar(const QString& nome, QString* erro)
+bool TDM::tentaConectar(const QString& nome, QString* erro, bool* emUso)
 {
     try {
         IBDQDX.disconnect();
@@ -39,6 +39,7 @@ bool TDM::tentaConectar(const QString& nome, QString* erro)
         return true;
     } catch (const fb::Error& e) {
         if (erro) *erro = e.text();
+        if (emUso) *emUso = e.alreadyOpened();
         return false;
     }
 }
@@ -46,9 +47,15 @@ bool TDM::tentaConectar(const QString& nome, QString* erro)
 bool TDM::DataModuleCreate()
 {
     while (!IBDQDX.connected()) {
-        if (!tentaConectar(caminhoIni())) {
-            Messages::show(nullptr, {QStringLiteral("Erro de Conexão"),
-                                     QStringLiteral("Erro ao conectar ao banco de dados. Informe os dados de conexão"),
+        bool emUso = false;
+        if (!tentaConectar(caminhoIni(), nullptr, &emUso)) {
+            QString texto = QStringLiteral("Erro ao conectar ao banco de dados. Informe os dados de conexão");
+            if (emUso)
+                texto += QStringLiteral("\n\nO arquivo do banco de dados está aberto por outro programa neste computador "
+                                        "(outra cópia do QDX, isql-fb ou gbak). Feche esse programa e tente de novo; "
+                                        "para trabalhar com vários programas ao mesmo tempo, use um servidor Firebird "
+                                        "(servidor:caminho).");
+            Messages::show(nullptr, {QStringLiteral("Erro de Conexão"), texto,
                                      QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
             mostraConfiguracao();
         }

@@ -30,8 +30,9 @@ public:
 
     // Reads the connection path of the INI ("" when absent or unreadable).
     QString caminhoIni() const;
-    // Points IBDQDX at a database name and tries to connect; false on failure.
-    bool tentaConectar(const QString& nome, QString* erro = nullptr);
+    // Points IBDQDX at a database name and tries to connect; false on failure, with
+    // Firebird's text and whether another process holds the file.
+    bool tentaConectar(const QString& nome, QString* erro = nullptr, bool* emUso = nullptr);
 
     QString iniPath;
     fb::Database IBDQDX;

@@ -7,6 +7,7 @@
 #include "testdb.h"
 
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -63,6 +64,34 @@ private slots:
         QCOMPARE(msgs.shown()[1].caption, QStringLiteral("Atenção"));
         QCOMPARE(msgs.shown()[1].defaultButton, QMessageBox::No);
         QVERIFY(msgs.unexpected().isEmpty());
+    }
+
+    // Another process's embedded engine holds the file: the user is told so in plain words.
+    void databaseHeldByAnotherProgram()
+    {
+        TestDb own;
+        QVERIFY(own.ok());
+        QProcess holder;
+        holder.setProcessChannelMode(QProcess::MergedChannels);
+        // Unbuffered, so its first result shows that it has attached.
+        holder.start(QStringLiteral("stdbuf"), {QStringLiteral("-o0"), QStringLiteral("isql-fb"), QStringLiteral("-q"),
+                                                QStringLiteral("-user"), QStringLiteral("SYSDBA"), own.path()});
+        QVERIFY(holder.waitForStarted());
+        holder.write("select 'ANEXADO' from rdb$database;\n");
+        QByteArray out;
+        while (!out.contains("ANEXADO") && holder.waitForReadyRead(20000))
+            out += holder.readAll();
+        QVERIFY2(out.contains("ANEXADO"), out.constData());
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok);
+        msgs.answer(QMessageBox::Yes);
+        TDM dm(own.writeIni());
+        dm.mostraConfiguracao = [] {};
+        QVERIFY(!dm.DataModuleCreate());
+        holder.kill();
+        holder.waitForFinished(20000);
+        QVERIFY(msgs.texts().value(0).startsWith(QStringLiteral("Erro ao conectar ao banco de dados. Informe os dados de conexão")));
+        QVERIFY2(msgs.texts().value(0).contains(QStringLiteral("aberto por outro programa")), qPrintable(msgs.texts().value(0)));
     }
 
     // No to "Deseja Desistir ?" reads the INI again.
