@@ -7,6 +7,8 @@
 #include "quadro1.h"
 #include "quadro2.h"
 #include "quadro2acerto.h"
+#include "quadro3aba.h"
+#include "quadro5aba.h"
 #include "quadros_sql.h"
 #include "tdm.h"
 
@@ -281,6 +283,16 @@ void TfQuadros::criaAbas()
     });
 
     tsQuadro3 = criaAba(AbaQ3, "tsQuadro3", QStringLiteral("  Quadro 3  "), 0);
+    m_quadro3 = new Quadro3Aba(m_dm, m_qryQ, idObra(), tsQuadro3);
+    tsQuadro3->layout()->addWidget(m_quadro3);
+    m_abas[AbaQ3].preenche = [this] { m_quadro3->Preenche_Q3(); };
+    m_quadro3->btnImprimeQ3->setEnabled(true);
+    connect(m_quadro3->btnImprimeQ3, &QToolButton::clicked, this, &TfQuadros::btnImprimeQ1Click);
+    connect(m_quadro3->btnSairQ3, &QToolButton::clicked, this, &QWidget::close);
+    connect(m_quadro3, &Quadro3Aba::recarregar, this, [this] {
+        if (recarrega())
+            m_quadro3->Preenche_Q3();
+    });
 
     // The tabs whose dialogs and procedures come later: rows and totals only, their
     // buttons disabled until then.
@@ -365,7 +377,16 @@ void TfQuadros::criaAbas()
         quadro4B(AbaQ4B1, "tsQuadro4B1", QStringLiteral("  Quadro 4B-1  "), 8, "pBotoesQ4B1", QStringLiteral("1"),
                  semMilhar, {"B", "C", "D", "E", "F", "G", "H", "I"}, QStringLiteral("J"), coef6);
 
+    // Quadro V's report is not built yet: its print button stays disabled.
     tsQuadro5 = criaAba(AbaQ5, "tsQuadro5", QStringLiteral("  Quadro 5  "), 0);
+    m_quadro5 = new Quadro5Aba(m_dm, m_qryQ, idObra(), tsQuadro5);
+    tsQuadro5->layout()->addWidget(m_quadro5);
+    m_abas[AbaQ5].preenche = [this] { m_quadro5->carrega(); };
+    connect(m_quadro5->btnSairQ5, &QToolButton::clicked, this, &QWidget::close);
+    connect(m_quadro5, &Quadro5Aba::recarregar, this, [this] {
+        if (recarrega())
+            m_quadro5->carrega();
+    });
 
     {
         const QString g = QStringLiteral("gridQ6");
@@ -457,6 +478,17 @@ void TfQuadros::pcQuadrosChange(int indice)
 {
     if (m_porCodigo)
         return;
+    // Going back to the edited tab from code does not reload it: what was typed stays.
+    if (m_quadro5->emEdicao()) {
+        Messages::alerta(this, GuardaEdicao);
+        mudaAbaPorCodigo(AbaQ5);
+        return;
+    }
+    if (m_quadro3->emEdicao()) {
+        Messages::alerta(this, GuardaEdicao);
+        mudaAbaPorCodigo(AbaQ3);
+        return;
+    }
     carregaAba(indice);
 }
 
@@ -474,6 +506,8 @@ void TfQuadros::carregaAba(int indice)
         aba.grid->setQuery(&m_qryQ);
     if (!recarrega())
         return;
+    if (aba.preenche)
+        aba.preenche();
     if (aba.foco)
         aba.foco->setFocus();
     mostraComLinhas(indice);
@@ -633,6 +667,10 @@ void TfQuadros::btnImprimeQ1Click()
 
 bool TfQuadros::FormCloseQuery()
 {
+    if (m_quadro5->emEdicao() || m_quadro3->emEdicao()) {
+        Messages::alerta(this, GuardaEdicao);
+        return false;
+    }
     return true;
 }
 

@@ -8,11 +8,14 @@
 
 #include <QDialog>
 #include <QList>
+#include <functional>
 
 class DataGrid;
 class QButtonGroup;
 class QGroupBox;
 class QTabWidget;
+class Quadro3Aba;
+class Quadro5Aba;
 class QToolButton;
 class RowDialog;
 class TDM;
@@ -100,6 +103,8 @@ private:
         DataGrid* grid = nullptr;
         QList<QToolButton*> comLinhas;
         QWidget* foco = nullptr;
+        // The tab's own filling from qryQ once loaded (Quadros III and V).
+        std::function<void()> preenche;
     };
 
     void criaAbas();
@@ -128,6 +133,8 @@ private:
     fb::Query& m_qryObras;
     fb::Query m_qryQ;
     QButtonGroup* m_itensCalculo;
+    Quadro3Aba* m_quadro3;
+    Quadro5Aba* m_quadro5;
     QList<Aba> m_abas;
     QString m_tipoCalculo;
     int m_linhaLembrada = 0;

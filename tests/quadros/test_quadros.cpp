@@ -26,6 +26,9 @@ private slots:
         exemplo = le(*dm, QStringLiteral("select ID from OBRAS where CODIGO='IPE-01'")).toLongLong();
         QVERIFY(exemplo > 0);
         vazia = novaObra(*dm, QStringLiteral("VAZIA"));
+        // Not even the one-row tables that every new work gets.
+        executa(*dm, QStringLiteral("delete from QUADRO3 where ID_OBRA=:o"), {{QStringLiteral("O"), vazia}});
+        executa(*dm, QStringLiteral("delete from QUADRO5 where ID_OBRA=:o"), {{QStringLiteral("O"), vazia}});
     }
 
     void buttons_data()
@@ -45,6 +48,8 @@ private slots:
         // A work never calculated has no recorded mode, which counts as "not 6": Acerto shows.
         linha("Quadro II", TfQuadros::AbaQ2, {"btnIncluiQ2", "btnSairQ2"},
               {"btnAlteraQ2", "btnExcluiQ2", "btnImprimeQ2", "btnCalculaQ2"}, {"btnAcertaQ2"});
+        linha("Quadro III", TfQuadros::AbaQ3, {"btnSairQ3"}, {"btnAlteraQ3", "btnTotaisQ3", "btnImprimeQ3"});
+        linha("Quadro V", TfQuadros::AbaQ5, {"btnSairQ5"}, {"btnAlteraQ5", "btnImprimeQ5"});
         linha("Quadro IV-A", TfQuadros::AbaQ4A, {"btnSairQ4A"},
               {"btnAlteraQ4A", "btnAcertaQ4", "btnSubrogadas", "btnCalculaQ4A", "btnImprimeQ4A"});
         linha("Quadro IV-B", TfQuadros::AbaQ4B, {"btnSairQ4B"}, {"btnAlteraQ4B", "btnCalculaQ4B", "btnRefazQ4B", "btnImprimeQ4B"});
@@ -70,6 +75,9 @@ private slots:
             QVERIFY2(!b.achar(qPrintable(n))->isHidden(), qPrintable(n));
         for (const QString& n : ocultos)
             QVERIFY2(b.achar(qPrintable(n))->isHidden(), qPrintable(n));
+        // Saving and cancelling belong to editing only.
+        for (const char* n : {"btnGravaQ3", "btnCancelaQ3", "btnGravaQ5", "btnCancelaQ5"})
+            QVERIFY2(b.achar(n)->isHidden(), n);
     }
 
     // The dialogs and procedures of Quadros IV-A to VIII and the area summary are not here yet:
@@ -257,16 +265,19 @@ private slots:
     {
         QTest::addColumn<int>("aba");
         QTest::addColumn<QString>("botao");
-        QTest::newRow("Quadro I") << int(TfQuadros::AbaQ1) << "btnImprimeQ1";
-        QTest::newRow("Quadro II") << int(TfQuadros::AbaQ2) << "btnImprimeQ2";
+        QTest::addColumn<int>("linha");
+        QTest::newRow("Quadro I") << int(TfQuadros::AbaQ1) << "btnImprimeQ1" << 2;
+        QTest::newRow("Quadro II") << int(TfQuadros::AbaQ2) << "btnImprimeQ2" << 3;
+        QTest::newRow("Quadro III") << int(TfQuadros::AbaQ3) << "btnImprimeQ3" << 0;
     }
     void printOpensDateDialog()
     {
         QFETCH(int, aba);
         QFETCH(QString, botao);
+        QFETCH(int, linha);
         Bancada b(*dm, exemplo);
         b.aba(aba);
-        b.q().setCurrentRow(2);
+        b.q().setCurrentRow(linha);
         QString titulo;
         onNextModal([&](QWidget* dlg) {
             titulo = dlg->windowTitle();
@@ -275,7 +286,16 @@ private slots:
         b.achar(qPrintable(botao))->click();
         QCOMPARE(titulo, QStringLiteral("Dorvalis - QDX 12721 - Data Impressão"));
         QVERIFY(b.q().isOpen());
-        QCOMPARE(b.q().currentRow(), 2);
+        QCOMPARE(b.q().currentRow(), linha);
+    }
+
+    // Quadro V's report comes later: its button cannot be pressed yet.
+    void quadro5PrintDisabled()
+    {
+        Bancada b(*dm, exemplo);
+        b.aba(TfQuadros::AbaQ5);
+        QVERIFY(!b.achar("btnImprimeQ5")->isHidden());
+        QVERIFY(!b.achar("btnImprimeQ5")->isEnabled());
     }
 
     void sairCloses()

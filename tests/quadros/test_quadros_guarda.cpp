@@ -1,0 +1,143 @@
+// The edit guard of the workbench: while Quadro III or Quadro V is being edited the user
+// cannot change tab or close the window, and nothing typed is lost on the way back.
+#include "bancada.h"
+#include "formats.h"
+#include "scriptedmessages.h"
+
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+const QString Guarda = QStringLiteral("Grave ou Cancele as alterações antes de mudar/sair dos Quadros da NBR.");
+}
+
+class TestQuadrosGuarda : public QObject {
+    Q_OBJECT
+    TestDb db{TestDb::ComExemplo};
+    std::unique_ptr<TDM> dm;
+    qint64 exemplo = 0;
+
+    // Puts the tab in edit mode and types into its first field; returns the typed text's reader.
+    std::function<QString()> edita(Bancada& b, int aba)
+    {
+        b.aba(aba);
+        if (aba == TfQuadros::AbaQ3) {
+            b.achar("btnAlteraQ3")->click();
+            auto* e = b.achar<QLineEdit>("editDesignacao");
+            e->setText(QStringLiteral("R8-N"));
+            return [e] { return e->text(); };
+        }
+        b.achar("btnAlteraQ5")->click();
+        auto* e = b.achar<QTextEdit>("reQ5");
+        e->setPlainText(QStringLiteral("Texto digitado\nem duas linhas"));
+        return [e] { return e->toPlainText(); };
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Fmt::installProcessFormats();
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        dm = db.connect();
+        QVERIFY(dm);
+        exemplo = le(*dm, QStringLiteral("select ID from OBRAS where CODIGO='IPE-01'")).toLongLong();
+    }
+
+    void tabChange_data()
+    {
+        QTest::addColumn<int>("editada");
+        QTest::addColumn<int>("destino");
+        QTest::newRow("III to I") << int(TfQuadros::AbaQ3) << int(TfQuadros::AbaQ1);
+        QTest::newRow("III to V") << int(TfQuadros::AbaQ3) << int(TfQuadros::AbaQ5);
+        QTest::newRow("V to II") << int(TfQuadros::AbaQ5) << int(TfQuadros::AbaQ2);
+        QTest::newRow("V to summary") << int(TfQuadros::AbaQ5) << int(TfQuadros::AbaResumoAreas);
+    }
+    void tabChange()
+    {
+        QFETCH(int, editada);
+        QFETCH(int, destino);
+        Bancada b(*dm, exemplo);
+        const auto digitado = edita(b, editada);
+        const QString antes = digitado();
+        const QString sql = b.q().sql();
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok);
+        b.aba(destino);
+        QCOMPARE(msgs.texts(), QStringList{Guarda});
+        QCOMPARE(msgs.shown()[0].caption, QStringLiteral("ALERTA"));
+        QCOMPARE(b.w->pcQuadros->currentIndex(), editada);
+        QCOMPARE(digitado(), antes);
+        QCOMPARE(b.q().sql(), sql);
+        QVERIFY(b.q().isOpen());
+    }
+
+    // After "&Cancela" the tab no longer counts as edited: the change goes through.
+    void cancelReleases_data()
+    {
+        QTest::addColumn<int>("editada");
+        QTest::addColumn<QString>("cancela");
+        QTest::newRow("III") << int(TfQuadros::AbaQ3) << "btnCancelaQ3";
+        QTest::newRow("V") << int(TfQuadros::AbaQ5) << "btnCancelaQ5";
+    }
+    void cancelReleases()
+    {
+        QFETCH(int, editada);
+        QFETCH(QString, cancela);
+        Bancada b(*dm, exemplo);
+        edita(b, editada);
+        ScriptedMessages msgs;
+        b.achar(qPrintable(cancela))->click();
+        b.aba(TfQuadros::AbaQ2);
+        QCOMPARE(b.w->pcQuadros->currentIndex(), int(TfQuadros::AbaQ2));
+        QVERIFY(b.q().sql().contains(QStringLiteral("QUADRO2")));
+        QVERIFY(msgs.shown().isEmpty());
+    }
+
+    void close_data()
+    {
+        QTest::addColumn<int>("editada");
+        QTest::addColumn<QString>("cancela");
+        QTest::newRow("III") << int(TfQuadros::AbaQ3) << "btnCancelaQ3";
+        QTest::newRow("V") << int(TfQuadros::AbaQ5) << "btnCancelaQ5";
+    }
+    void close()
+    {
+        QFETCH(int, editada);
+        QFETCH(QString, cancela);
+        Bancada b(*dm, exemplo);
+        const auto digitado = edita(b, editada);
+        const QString antes = digitado();
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok);
+        msgs.answer(QMessageBox::Ok);
+        QVERIFY(!b.w->close());
+        QVERIFY(b.w->isVisible());
+        // Esc takes the same road.
+        QTest::keyClick(b.w.get(), Qt::Key_Escape);
+        QVERIFY(b.w->isVisible());
+        QCOMPARE(msgs.texts(), (QStringList{Guarda, Guarda}));
+        QCOMPARE(digitado(), antes);
+        b.achar(qPrintable(cancela))->click();
+        QVERIFY(b.w->close());
+        QVERIFY(!b.q().isOpen());
+    }
+
+    // A save of the tab reloads the workbench query, and the tab shows what was stored.
+    void saveReloads()
+    {
+        Bancada b(*dm, exemplo);
+        const auto digitado = edita(b, TfQuadros::AbaQ5);
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Yes);
+        b.achar("btnGravaQ5")->click();
+        QVERIFY(msgs.unexpected().isEmpty());
+        QCOMPARE(b.q().field(QStringLiteral("TEXTO")).toString(), QStringLiteral("Texto digitado\r\nem duas linhas"));
+        QCOMPARE(digitado(), QStringLiteral("Texto digitado\nem duas linhas"));
+        b.aba(TfQuadros::AbaQ1);
+        QCOMPARE(b.w->pcQuadros->currentIndex(), int(TfQuadros::AbaQ1));
+    }
+};
+
+QTEST_MAIN(TestQuadrosGuarda)
+#include "test_quadros_guarda.moc"
