@@ -12,6 +12,7 @@
 #include "report.h"
 #include "tdm.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
 #include <QTextStream>
@@ -83,6 +84,8 @@ int executa(const QStringList& args)
         return falha(Argumentos, QStringLiteral("identificador de obra inválido: %1").arg(op.value(QStringLiteral("--id"))));
     const QString saida = op.value(QStringLiteral("--saida"));
 
+    QElapsedTimer relogio;
+    relogio.start();
     TDM dm{QString()};
     QString erro;
     if (!dm.tentaConectar(op.value(QStringLiteral("--banco")), &erro))
@@ -117,12 +120,19 @@ int executa(const QStringList& args)
             return falha(NaoEncontrado, QStringLiteral("a obra %1 não tem linhas no Quadro %2; nada a imprimir")
                                             .arg(obra.value(QStringLiteral("CODIGO")).toString(), op.value(QStringLiteral("--quadro"))));
 
+        const qint64 tLeitura = relogio.elapsed();
         auto relatorio = Tfrm_Imprime::cria(dm, ReportSource{aba, obra, qryQ}, *data);
         const rpt::Document doc = relatorio->gera();
         dm.qryGeral.close();
         qryQ.close();
+        const qint64 tPaginas = relogio.elapsed();
         if (!rpt::writePdf(doc, saida, &erro))
             return falha(Gravacao, QStringLiteral("não foi possível gravar %1: %2").arg(saida, erro));
+        // For the benchmark: where the time goes.
+        if (qEnvironmentVariableIsSet("QDX_PDF_TEMPOS"))
+            err() << QStringLiteral("leitura %1 ms, paginação %2 ms, PDF %3 ms, %4 páginas")
+                         .arg(tLeitura).arg(tPaginas - tLeitura).arg(relogio.elapsed() - tPaginas).arg(doc.pages.size())
+                  << Qt::endl;
     } catch (const fb::Error& e) {
         return falha(Banco, QStringLiteral("erro no banco de dados: %1").arg(e.text()));
     }

@@ -7,11 +7,19 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <QMap>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <tuple>
 #include <stdexcept>
 
 namespace rpt {
@@ -230,7 +238,78 @@ QFont arial(double pt, bool bold)
     return f;
 }
 
-void paintPage(QPainter& p, const Page& page, double dpmm)
+// Joins touching or overlapping segments of the same horizontal or vertical rule (same
+// width), grouped by pen width.
+void mergeRules(const QVector<Line>& lines, QMap<double, QVector<QLineF>>& out)
+{
+    struct Key {
+        double width; bool vertical; double at;
+        bool operator<(const Key& o) const
+        {
+            return std::tie(width, vertical, at) < std::tie(o.width, o.vertical, o.at);
+        }
+    };
+    std::map<Key, QVector<QPair<double, double>>> rules;
+    for (const Line& l : lines) {
+        const bool vertical = qFuzzyCompare(l.from.x() + 1, l.to.x() + 1);
+        const bool horizontal = qFuzzyCompare(l.from.y() + 1, l.to.y() + 1);
+        if (!vertical && !horizontal) {
+            out[l.width].append(QLineF(l.from, l.to));
+            continue;
+        }
+        // Coordinates rounded to a micrometre so rules computed by different sums meet.
+        const double at = std::round((vertical ? l.from.x() : l.from.y()) * 1000) / 1000;
+        double a = vertical ? l.from.y() : l.from.x(), b = vertical ? l.to.y() : l.to.x();
+        if (a > b)
+            std::swap(a, b);
+        rules[Key{l.width, vertical, at}].append({a, b});
+    }
+    for (auto& [k, spans] : rules) {
+        std::sort(spans.begin(), spans.end());
+        auto push = [&, k = k](double a, double b) {
+            out[k.width].append(k.vertical ? QLineF(k.at, a, k.at, b) : QLineF(a, k.at, b, k.at));
+        };
+        double a = spans[0].first, b = spans[0].second;
+        for (int i = 1; i < spans.size(); ++i) {
+            if (spans[i].first <= b + 1e-3)
+                b = std::max(b, spans[i].second);
+            else {
+                push(a, b);
+                a = spans[i].first;
+                b = spans[i].second;
+            }
+        }
+        push(a, b);
+    }
+}
+
+// Shaped one-line texts by font and text: reports repeat the same figures thousands of times.
+struct Shaped {
+    QList<QGlyphRun> runs;
+    double width = 0;
+    double ascent = 0;
+};
+using ShapeCache = QHash<QString, Shaped>;
+
+const Shaped& shape(ShapeCache& cache, const QString& text, const QFont& font, double pt, bool bold, QPaintDevice* device)
+{
+    const QString key = QString::number(pt) + (bold ? u'b' : u'r') + u'|' + text;
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return *it;
+    QTextLayout layout(text, font, device);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e9);
+    layout.endLayout();
+    Shaped s;
+    s.runs = layout.glyphRuns();
+    s.width = line.naturalTextWidth();
+    s.ascent = line.ascent();
+    return *cache.insert(key, s);
+}
+
+void paintPage(QPainter& p, const Page& page, double dpmm, ShapeCache& cache)
 {
     auto mm = [dpmm](const QRectF& r) {
         return QRectF(r.x() * dpmm, r.y() * dpmm, r.width() * dpmm, r.height() * dpmm);
@@ -249,14 +328,22 @@ void paintPage(QPainter& p, const Page& page, double dpmm)
     usePen(0.2);
     for (const QRectF& r : page.boxes)
         p.drawRect(mm(r));
-    for (const Line& l : page.lines) {
-        usePen(l.width);
-        p.drawLine(QPointF(l.from.x() * dpmm, l.from.y() * dpmm), QPointF(l.to.x() * dpmm, l.to.y() * dpmm));
+    // The rules of consecutive detail lines join into one stroke per column: a page of
+    // thousands of short segments would cost more than its text.
+    QMap<double, QVector<QLineF>> porLargura;
+    mergeRules(page.lines, porLargura);
+    for (auto it = porLargura.begin(); it != porLargura.end(); ++it) {
+        usePen(it.key());
+        QVector<QLineF> linhas = it.value();
+        for (QLineF& l : linhas)
+            l = QLineF(l.p1() * dpmm, l.p2() * dpmm);
+        p.drawLines(linhas);
     }
 
     p.setPen(Qt::black);
     double fontPt = -1;
     bool fontBold = false;
+    std::optional<QFontMetricsF> fm;
     for (const Text& t : page.texts) {
         if (t.text.isEmpty())
             continue;
@@ -264,9 +351,29 @@ void paintPage(QPainter& p, const Page& page, double dpmm)
             fontPt = t.pt;
             fontBold = t.bold;
             p.setFont(arial(t.pt, t.bold));
+            fm.emplace(p.font(), p.device());
         }
         const QRectF box = mm(t.box);
         const int flags = int(t.align) | Qt::TextDontClip;
+        if (t.rotation == 0 && !t.text.contains(u'\n')) {
+            // One line: placed from the metrics, much cheaper than a rectangle layout
+            // on reports of thousands of lines.
+            const Shaped& sh = shape(cache, t.text, p.font(), t.pt, t.bold, p.device());
+            const double w = sh.width;
+            double x = box.left();
+            if (t.align & Qt::AlignRight)
+                x = box.right() - w;
+            else if (t.align & Qt::AlignHCenter)
+                x = box.center().x() - w / 2;
+            double y = box.center().y() + (fm->ascent() - fm->descent()) / 2;
+            if (t.align & Qt::AlignTop)
+                y = box.top() + fm->ascent();
+            else if (t.align & Qt::AlignBottom)
+                y = box.bottom() - fm->descent();
+            for (const QGlyphRun& run : sh.runs)
+                p.drawGlyphRun(QPointF(x, y - sh.ascent), run);
+            continue;
+        }
         if (t.rotation == 0) {
             p.drawText(box, flags, t.text);
             continue;
@@ -289,10 +396,11 @@ void render(const Document& doc, QPagedPaintDevice& device, int first, int last)
     if (!p.begin(&device))
         throw std::runtime_error("não foi possível iniciar a impressão");
     const double dpmm = device.logicalDpiX() / 25.4;
+    ShapeCache cache;
     for (int i = first; i <= last; ++i) {
         if (i > first)
             device.newPage();
-        paintPage(p, doc.pages[i], dpmm);
+        paintPage(p, doc.pages[i], dpmm, cache);
     }
     p.end();
 }

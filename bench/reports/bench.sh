@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Quadro II report of a work with 5,000 units: qdx-pdf against LibreOffice converting a
+# spreadsheet of the same rows to PDF. Goal: faster than LibreOffice and under 2 seconds.
+#
+#   bench/reports/bench.sh PATH/TO/qdx-pdf [UNITS]
+#
+# LibreOffice (libreoffice-calc-nogui) is installed on demand, for this benchmark only.
+set -euo pipefail
+
+qdxpdf=${1:?uso: bench.sh CAMINHO/qdx-pdf [UNIDADES]}
+unidades=${2:-5000}
+top=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d /tmp/qdx-bench-reports.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+export FIREBIRD_LOCK="${FIREBIRD_LOCK:-/tmp/qdx-firebird-$(id -u)}"
+mkdir -p "$FIREBIRD_LOCK"
+
+agora() { date +%s.%N; }
+segundos() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
+
+echo "== Banco com uma obra de $unidades unidades"
+"$top/scripts/create-database" "$work/QDX.FDB" >/dev/null
+isql-fb -q -bail -user SYSDBA "$work/QDX.FDB" <<SQL >/dev/null
+set term ^ ;
+execute block as
+declare variable id integer;
+declare variable i integer = 1;
+begin
+  insert into OBRAS (CODIGO, OBRA, ENDERECO_OBRA, INCORPORADOR, PROFISSIONAL, CREA, TIPO_CALCULO)
+    values ('BENCH', 'Torre de Teste', 'Av. das Torres, 5000', 'Incorporadora Teste Ltda.', 'Eng. Teste', 'PR-0001/D', '2')
+    returning ID into :id;
+  insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA2, COLUNA7, COLUNA12, QUANTIDADE)
+    values (:id, 1, 'Tipo', 250000, 50000, 100000, 1);
+  while (i <= $unidades) do
+  begin
+    insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, COLUNA21, COLUNA22, COLUNA25, COLUNA26, COLUNA27, QUANTIDADE)
+      values (:id, :i, 'Apto ' || :i, 50 + mod(:i, 7) * 1.25, mod(:i, 3) * 2.5, mod(:i, 3) * 1.25,
+              10 + mod(:i, 5), mod(:i, 2) * 3, mod(:i, 2) * 1.5, 1);
+    i = i + 1;
+  end
+end^
+set term ; ^
+commit;
+execute procedure QUADRO2_31_2COL((select ID from OBRAS where CODIGO = 'BENCH'));
+commit;
+SQL
+
+echo "== qdx-pdf"
+"$qdxpdf" --banco "$work/QDX.FDB" --obra BENCH --quadro 2 --data 15/03/2024 --saida "$work/aquecimento.pdf"
+melhor=""
+for n in 1 2 3; do
+  t0=$(agora)
+  "$qdxpdf" --banco "$work/QDX.FDB" --obra BENCH --quadro 2 --data 15/03/2024 --saida "$work/quadro2.pdf"
+  t=$(segundos "$t0" "$(agora)")
+  echo "   execução $n: ${t}s"
+  if [[ -z "$melhor" ]] || awk -v a="$t" -v b="$melhor" 'BEGIN { exit !(a < b) }'; then melhor=$t; fi
+done
+paginas=$(pdfinfo "$work/quadro2.pdf" | awk '/^Pages:/ { print $2 }')
+echo "   qdx-pdf: ${melhor}s (melhor de 3), $paginas páginas, $(stat -c %s "$work/quadro2.pdf") bytes"
+
+echo "== Planilha com as mesmas linhas"
+isql-fb -q -user SYSDBA "$work/QDX.FDB" <<SQL | sed -e 's/[[:space:]]*$//' -e '/^$/d' > "$work/quadro2.csv"
+set heading off;
+select trim(UNIDADE) || ';' || COLUNA20 || ';' || COLUNA21 || ';' || COLUNA22 || ';' || COLUNA23 || ';' || COLUNA24 || ';' ||
+       COLUNA25 || ';' || COLUNA26 || ';' || COLUNA27 || ';' || COLUNA28 || ';' || COLUNA29 || ';' || COLUNA30 || ';' ||
+       COLUNA31 || ';' || COLUNA32 || ';' || COLUNA33 || ';' || COLUNA34 || ';' || COLUNA35 || ';' || COLUNA36 || ';' ||
+       COLUNA37 || ';' || COLUNA38 || ';' || QUANTIDADE
+  from QUADRO2 where ID_OBRA = (select ID from OBRAS where CODIGO = 'BENCH') order by ITEM;
+SQL
+sed -i '1i UNIDADE;C20;C21;C22;C23;C24;C25;C26;C27;C28;C29;C30;C31;C32;C33;C34;C35;C36;C37;C38;QUANTIDADE' "$work/quadro2.csv"
+echo "   $(($(wc -l < "$work/quadro2.csv") - 1)) linhas"
+
+if ! command -v soffice >/dev/null 2>&1; then
+  echo "== Instalando o LibreOffice (só para este teste de desempenho)"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  if ! { $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends libreoffice-calc-nogui </dev/null >/dev/null; }; then
+    echo "   LibreOffice não pôde ser instalado; comparação não feita."
+    echo "RESULTADO: qdx-pdf ${melhor}s; LibreOffice indisponível"
+    exit 0
+  fi
+fi
+
+echo "== LibreOffice"
+perfil="$work/perfil"
+lo() {
+  soffice -env:UserInstallation=file://"$perfil" --headless --infilter="CSV:59,34,76,1" \
+    --convert-to pdf --outdir "$work/lo" "$work/quadro2.csv" >/dev/null 2>&1
+}
+lo   # first run creates the profile
+lomelhor=""
+for n in 1 2 3; do
+  t0=$(agora)
+  lo
+  t=$(segundos "$t0" "$(agora)")
+  echo "   execução $n: ${t}s"
+  if [[ -z "$lomelhor" ]] || awk -v a="$t" -v b="$lomelhor" 'BEGIN { exit !(a < b) }'; then lomelhor=$t; fi
+done
+lopaginas=$(pdfinfo "$work/lo/quadro2.pdf" | awk '/^Pages:/ { print $2 }')
+echo "   LibreOffice: ${lomelhor}s (melhor de 3), $lopaginas páginas"
+
+echo "RESULTADO: qdx-pdf ${melhor}s ($paginas pág.), LibreOffice ${lomelhor}s ($lopaginas pág.)"
+awk -v a="$melhor" -v b="$lomelhor" 'BEGIN {
+  ok = (a < b && a < 2.0)
+  printf "Meta (mais rápido que o LibreOffice e abaixo de 2 s): %s\n", ok ? "atingida" : "NÃO atingida"
+  exit !ok }'
