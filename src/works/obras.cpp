@@ -1,0 +1,626 @@
+#include "obras.h"
+
+#include "botoes.h"
+#include "datagrid.h"
+#include "dateedit.h"
+#include "messages.h"
+#include "navegador.h"
+#include "numericedit.h"
+#include "obras_copia.h"
+#include "tdm.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+// OBRAS columns written by the include and the alter, in the statements' order.
+const QStringList ColunasGravadas = {
+    QStringLiteral("CODIGO"), QStringLiteral("OBRA"), QStringLiteral("ENDERECO_OBRA"),
+    QStringLiteral("BAIRRO_OBRA"), QStringLiteral("CIDADE_OBRA"), QStringLiteral("UF_OBRA"),
+    QStringLiteral("CEP_OBRA"), QStringLiteral("VALOR_TERRENO"), QStringLiteral("INCORPORADOR"),
+    QStringLiteral("CNPJ_CPF"), QStringLiteral("ENDERECO_INCORPORADOR"), QStringLiteral("PROFISSIONAL"),
+    QStringLiteral("CREA"), QStringLiteral("ART"), QStringLiteral("DESIGNACAO_PROJETO_PADRAO"),
+    QStringLiteral("QUANTIDADE_UNIDADES"), QStringLiteral("PADRAO_ACABAMENTO"), QStringLiteral("NUMERO_PAVIMENTOS"),
+    QStringLiteral("VAGAS_UNIDADE"), QStringLiteral("VAGAS_ACESSORIO_UNIDADE"), QStringLiteral("VAGAS_USO_COMUM"),
+    QStringLiteral("AREA_TERRENO"), QStringLiteral("DATA_APROVACAO"), QStringLiteral("NUMERO_ALVARA"),
+};
+
+// Per-work tables emptied before the work itself, children before parents.
+const char* const TabelasDaObra[] = {
+    "RESUMOAREA", "QUADRO8", "QUADRO7", "QUADRO6", "QUADRO5", "QUADRO4B1",
+    "QUADRO4B", "QUADRO4ASUBROGADAS", "QUADRO4A", "QUADRO3", "QUADRO2", "QUADRO1",
+};
+
+const QStringList Padroes = {QStringLiteral("R"), QStringLiteral("CS"), QStringLiteral("CL"),
+                             QStringLiteral("CG"), QStringLiteral("CP"), QStringLiteral("CP1Q")};
+
+const QString FormatoContagem = QStringLiteral("0");
+
+// A tax number keeps its digits as typed: leading zeros belong to a CPF or CNPJ.
+// Separators typed or pasted with it are dropped; digits past the most are cut.
+class SoDigitos : public QValidator {
+public:
+    SoDigitos(int maximo, QObject* parent) : QValidator(parent), m_maximo(maximo) {}
+    State validate(QString& input, int& pos) const override
+    {
+        QString digitos;
+        int novaPos = 0;
+        for (int i = 0; i < input.size(); ++i) {
+            if (input[i] < u'0' || input[i] > u'9' || digitos.size() >= m_maximo)
+                continue;
+            digitos += input[i];
+            if (i < pos)
+                ++novaPos;
+        }
+        input = digitos;
+        pos = novaPos;
+        return Acceptable;
+    }
+
+private:
+    int m_maximo;
+};
+
+// An empty date field, or a date before 31/12/1899, stores today's date.
+QDateTime dataAprovacao(const QDate& d)
+{
+    return QDateTime(d.isValid() && d >= QDate(1899, 12, 31) ? d : QDate::currentDate(), QTime(0, 0));
+}
+
+} // namespace
+
+QString literalSql(const QString& texto)
+{
+    QString dobrado = texto;
+    dobrado.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + dobrado + u'\'';
+}
+
+TfObras::TfObras(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm), m_qryObras(dm.IBTQDX)
+{
+    setObjectName(QStringLiteral("fObras"));
+    setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Obras"));
+    setProperty("helpContext", 2);
+    setModal(true);
+
+    criaBotoes();
+    criaDados();
+    criaGrid();
+    criaPesquisa();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(pBotoes);
+    layout->addWidget(pDados);
+    layout->addWidget(pGrid, 1);
+    layout->addWidget(pPesquisa);
+    resize(800, 640);
+
+    connect(&m_qryObras, &fb::Query::afterOpen, this, &TfObras::qryObrasAfterOpen);
+    connect(&m_qryObras, &fb::Query::afterClose, this, &TfObras::qryObrasAfterClose);
+    connect(&m_qryObras, &fb::Query::afterScroll, this, &TfObras::qryObrasAfterScroll);
+
+    // Nothing is listed until the first search.
+    for (QToolButton* b : {btnAltera, btnExclui, btnGrava, btnCancela, btnListagens, btnQuadros, btnPlanilhas,
+                           btnCopiaObra})
+        b->hide();
+}
+
+void TfObras::criaBotoes()
+{
+    pBotoes = new QWidget(this);
+    pBotoes->setObjectName(QStringLiteral("pBotoes"));
+    pBotoes->setFixedHeight(64);
+    btnInclui = botaoPlano(pBotoes, "btnInclui", QStringLiteral("&Inclui"), QStyle::SP_FileIcon);
+    btnAltera = botaoPlano(pBotoes, "btnAltera", QStringLiteral("&Altera"), QStyle::SP_FileDialogDetailedView);
+    btnExclui = botaoPlano(pBotoes, "btnExclui", QStringLiteral("E&xclui"), QStyle::SP_TrashIcon);
+    btnGrava = botaoPlano(pBotoes, "btnGrava", QStringLiteral("&Grava"), QStyle::SP_DialogSaveButton);
+    btnCancela = botaoPlano(pBotoes, "btnCancela", QStringLiteral("&Cancela"), QStyle::SP_DialogCancelButton);
+    btnListagens = botaoPlano(pBotoes, "btnListagens", QStringLiteral("&Listagens"), QStyle::SP_FileDialogListView);
+    btnQuadros = botaoPlano(pBotoes, "btnQuadros", QStringLiteral("&Quadros"), QStyle::SP_FileDialogContentsView);
+    btnPlanilhas = botaoPlano(pBotoes, "btnPlanilhas", QStringLiteral("&Planilhas"), QStyle::SP_FileDialogInfoView);
+    btnCopiaObra = botaoPlano(pBotoes, "btnCopiaObra", QStringLiteral("&Copia Obra"), QStyle::SP_FileLinkIcon);
+    btnSair = botaoPlano(pBotoes, "btnSair", QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton);
+    // The workbench, the listings and the worksheets have no window yet: shown as the
+    // state asks, but they open nothing.
+    for (QToolButton* b : {btnListagens, btnQuadros, btnPlanilhas})
+        b->setEnabled(false);
+
+    auto* strip = new QHBoxLayout(pBotoes);
+    strip->setContentsMargins(2, 2, 2, 2);
+    strip->setSpacing(0);
+    for (QToolButton* b : {btnInclui, btnAltera, btnExclui, btnGrava, btnCancela, btnListagens, btnQuadros,
+                           btnPlanilhas, btnCopiaObra})
+        strip->addWidget(b);
+    strip->addStretch();
+    strip->addWidget(btnSair);
+
+    connect(btnInclui, &QToolButton::clicked, this, [this] { btnIncluiClick(btnInclui); });
+    connect(btnAltera, &QToolButton::clicked, this, [this] { btnIncluiClick(btnAltera); });
+    connect(btnGrava, &QToolButton::clicked, this, [this] { btnGravaClick(btnGrava); });
+    connect(btnCancela, &QToolButton::clicked, this, [this] { btnGravaClick(btnCancela); });
+    connect(btnExclui, &QToolButton::clicked, this, &TfObras::btnExcluiClick);
+    connect(btnCopiaObra, &QToolButton::clicked, this, &TfObras::btnCopiaObraClick);
+    connect(btnSair, &QToolButton::clicked, this, &QDialog::close);
+}
+
+void TfObras::criaDados()
+{
+    pDados = new QWidget(this);
+    pDados->setObjectName(QStringLiteral("pDados"));
+    // Grey while read-only, as the fields are outside the editing states.
+    pDados->setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background-color: #e4e4e4; }"));
+
+    const auto texto = [](const char* nome, const char* rotulo, const char* coluna, int tamanho) {
+        Campo c;
+        c.nome = QString::fromLatin1(nome);
+        c.rotulo = QString::fromUtf8(rotulo);
+        c.coluna = QString::fromLatin1(coluna);
+        c.tamanho = tamanho;
+        return c;
+    };
+    const auto numero = [&texto](const char* nome, const char* rotulo, const char* coluna, int digitos,
+                                 const QString& formato) {
+        Campo c = texto(nome, rotulo, coluna, digitos);
+        c.tipo = Campo::Numero;
+        c.formato = formato;
+        if (formato == FormatoContagem)
+            c.descartados = QStringLiteral("-");   // counts are never negative
+        return c;
+    };
+    // Land value and area: numeric(18,4) holds 14 digits before the decimal separator.
+    const int digitosValor = 14;
+    Campo uf = texto("editUF", "UF", "UF_OBRA", 2);
+    uf.maiusculas = true;
+    Campo data = texto("editData", "Data Aprovação do Projeto Arquitetônico", "DATA_APROVACAO", 0);
+    data.tipo = Campo::Data;
+
+    QGroupBox* dadosObra = m_campos.grupo(QStringLiteral(" Dados Obra "), {
+        texto("editCodigo", "Código", "CODIGO", 10),
+        texto("editObra", "Obra", "OBRA", 50),
+        texto("editEndereco", "Endereço", "ENDERECO_OBRA", 50),
+        texto("editCidade", "Cidade", "CIDADE_OBRA", 30),
+        texto("editBairro", "Bairro", "BAIRRO_OBRA", 30),
+        uf,
+        texto("editCEP", "CEP", "CEP_OBRA", 8),
+        numero("editValorTerreno", "Valor do Terreno", "VALOR_TERRENO", digitosValor, QStringLiteral(",0.00")),
+    }, pDados);
+    QGroupBox* incorporador = m_campos.grupo(QStringLiteral(" Dados Incorporador "), {
+        texto("editNome", "Nome", "INCORPORADOR", 77),
+        texto("editCNPJ", "CNPJ/CPF", "CNPJ_CPF", 14),
+        texto("editEndereco_Incorporador", "Endereço", "ENDERECO_INCORPORADOR", 80),
+    }, pDados);
+    QGroupBox* responsavel = m_campos.grupo(QStringLiteral(" Responsabilidade Técnica pelas Informações e Cálculos "), {
+        texto("editResponsavel", "Nome", "PROFISSIONAL", 50),
+        texto("editCREA", "CREA", "CREA", 10),
+        texto("editART", "ART", "ART", 10),
+    }, pDados);
+    QGroupBox* projeto = m_campos.grupo(QStringLiteral(" Dados do Projeto "), {
+        numero("editQtdUnidades", "Qtd. Unidades", "QUANTIDADE_UNIDADES", 3, FormatoContagem),
+        numero("editNumPavimentos", "Número de Pavimentos", "NUMERO_PAVIMENTOS", 3, FormatoContagem),
+        texto("editPadrao", "Padrão de Acabamento", "PADRAO_ACABAMENTO", 80),
+        numero("editAreaLote", "Área do Lote/Terreno", "AREA_TERRENO", digitosValor, QStringLiteral(",0.00")),
+        data,
+        texto("editAlvara", "Número Alvará", "NUMERO_ALVARA", 10),
+    }, pDados);
+
+    // The tax number is typed as digits only; pasted separators must not eat into its 14 digits.
+    auto* cnpj = m_campos.edit<QLineEdit>(QStringLiteral("CNPJ_CPF"));
+    cnpj->setMaxLength(32767);
+    cnpj->setValidator(new SoDigitos(14, cnpj));
+
+    rgPadrao = new QGroupBox(QStringLiteral(" Designação Projeto-padrão da ABNT 12721 mais semelhante ao imóvel "), projeto);
+    rgPadrao->setObjectName(QStringLiteral("rgPadrao"));
+    m_padroes = new QButtonGroup(rgPadrao);
+    auto* padroes = new QHBoxLayout(rgPadrao);
+    for (int i = 0; i < Padroes.size(); ++i) {
+        auto* rb = new QRadioButton(Padroes[i], rgPadrao);
+        rb->setObjectName(QStringLiteral("rgPadrao") + Padroes[i]);
+        m_padroes->addButton(rb, i);
+        padroes->addWidget(rb);
+    }
+    QGroupBox* vagas = m_campos.grupo(QStringLiteral(" Quantidade de Vagas de Estacionamento para Veículos "), {
+        numero("editUnidAutonoma", "Unidade Autônoma", "VAGAS_UNIDADE", 3, FormatoContagem),
+        numero("editAcessorioUnidAutonoma", "Acessório de Unidade Autônoma", "VAGAS_ACESSORIO_UNIDADE", 3,
+               FormatoContagem),
+        numero("editAreasUsoComum", "Áreas de Uso Comum", "VAGAS_USO_COMUM", 3, FormatoContagem),
+    }, projeto);
+    auto* formProjeto = static_cast<QFormLayout*>(projeto->layout());
+    formProjeto->addRow(rgPadrao);
+    formProjeto->addRow(vagas);
+
+    for (QGroupBox* g : {dadosObra, incorporador, responsavel, projeto, vagas}) {
+        auto* form = static_cast<QFormLayout*>(g->layout());
+        form->setVerticalSpacing(2);
+        form->setContentsMargins(6, 2, 6, 4);
+    }
+
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addWidget(dadosObra);
+    esquerda->addWidget(incorporador);
+    esquerda->addWidget(responsavel);
+    esquerda->addStretch();
+    auto* direita = new QVBoxLayout;
+    direita->addWidget(projeto);
+    direita->addStretch();
+    auto* layout = new QHBoxLayout(pDados);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->addLayout(esquerda, 1);
+    layout->addLayout(direita, 1);
+
+    somenteLeitura(true);
+}
+
+void TfObras::criaGrid()
+{
+    pGrid = new QWidget(this);
+    pGrid->setObjectName(QStringLiteral("pGrid"));
+    gridObras = new DataGrid(pGrid);
+    gridObras->setObjectName(QStringLiteral("gridObras"));
+    const auto coluna = [](const QString& campo, const QString& titulo, int alinhamento) {
+        GridColumn c;
+        c.name = QStringLiteral("gridObras") + campo;
+        c.field = campo;
+        c.heading = titulo;
+        c.alignment = alinhamento;
+        return c;
+    };
+    gridObras->setColumns({coluna(QStringLiteral("CODIGO"), QStringLiteral("CÓDIGO"), Qt::AlignCenter),
+                           coluna(QStringLiteral("OBRA"), QStringLiteral("OBRA"), Qt::AlignLeft | Qt::AlignVCenter)});
+    gridObras->setShowFooter(false);
+    gridObras->setQuery(&m_qryObras);
+    gridObras->setFocusProxy(gridObras->view());
+    QHeaderView* cabecalho = gridObras->view()->horizontalHeader();
+    cabecalho->setSectionResizeMode(0, QHeaderView::Fixed);
+    cabecalho->resizeSection(0, 120);
+    cabecalho->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The data module's selection style (cxStyle1): navy text on light blue.
+    QPalette selecao = gridObras->view()->palette();
+    selecao.setColor(QPalette::Highlight, QColor(158, 190, 245));
+    selecao.setColor(QPalette::HighlightedText, QColor(0, 64, 128));
+    gridObras->view()->setPalette(selecao);
+
+    auto* layout = new QVBoxLayout(pGrid);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->addWidget(gridObras);
+}
+
+void TfObras::criaPesquisa()
+{
+    pPesquisa = new QWidget(this);
+    pPesquisa->setObjectName(QStringLiteral("pPesquisa"));
+    auto* rotulo = new QLabel(QStringLiteral("Pesquisa"), pPesquisa);
+    editPesquisa = new QLineEdit(pPesquisa);
+    editPesquisa->setObjectName(QStringLiteral("editPesquisa"));
+    editPesquisa->setFocusPolicy(Qt::ClickFocus);
+    // Longer than any searchable column: it could match nothing.
+    editPesquisa->setMaxLength(50);
+    editPesquisa->setProperty("qdxTrataEnter", true);
+    editPesquisa->installEventFilter(this);
+    btnPesquisa = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString(), pPesquisa);
+    btnPesquisa->setObjectName(QStringLiteral("btnPesquisa"));
+    btnPesquisa->setAutoDefault(false);
+    btnPesquisa->setToolTip(QStringLiteral("Pesquisa"));
+    rbCodigo = new QRadioButton(QStringLiteral("Por Código"), pPesquisa);
+    rbCodigo->setObjectName(QStringLiteral("rbCodigo"));
+    rbCodigo->setChecked(true);
+    rbAlfabetica = new QRadioButton(QStringLiteral("Por Obra"), pPesquisa);
+    rbAlfabetica->setObjectName(QStringLiteral("rbAlfabetica"));
+    auto* navegacao = new QLabel(QStringLiteral("Navegação"), pPesquisa);
+    dbnObras = new Navegador(m_qryObras, pPesquisa);
+    dbnObras->setObjectName(QStringLiteral("dbnObras"));
+
+    auto* layout = new QHBoxLayout(pPesquisa);
+    layout->setContentsMargins(4, 2, 4, 4);
+    layout->addWidget(rotulo);
+    layout->addWidget(editPesquisa, 1);
+    layout->addWidget(btnPesquisa);
+    layout->addWidget(rbCodigo);
+    layout->addWidget(rbAlfabetica);
+    layout->addSpacing(16);
+    layout->addWidget(navegacao);
+    layout->addWidget(dbnObras);
+
+    connect(btnPesquisa, &QPushButton::clicked, this, &TfObras::btnPesquisaClick);
+}
+
+void TfObras::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous())
+        return;
+    editPesquisa->clear();
+    Limpa_Campos();
+    gridObras->setFocus();
+    QApplication::restoreOverrideCursor();
+}
+
+void TfObras::done(int r)
+{
+    m_qryObras.close();
+    QDialog::done(r);
+}
+
+void TfObras::keyPressEvent(QKeyEvent* e)
+{
+    // Esc would close the window and drop a work being typed; the window closes by Sair.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool TfObras::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == editPesquisa && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            btnPesquisaClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TfObras::Limpa_Campos()
+{
+    m_campos.limpa();
+    m_campos.edit<DateEdit>(QStringLiteral("DATA_APROVACAO"))->setDate(QDate::currentDate());
+    selecionaPadrao(QString());
+}
+
+void TfObras::somenteLeitura(bool sim)
+{
+    m_campos.somenteLeitura(sim);
+    // The grey background follows the read-only property only when the style looks again.
+    for (const Campo& c : m_campos.lista()) {
+        QWidget* w = m_campos.widget(c.coluna);
+        w->style()->unpolish(w);
+        w->style()->polish(w);
+    }
+    rgPadrao->setEnabled(!sim);
+}
+
+QString TfObras::padraoSelecionado() const
+{
+    const int i = m_padroes->checkedId();
+    return i < 0 ? QString() : Padroes[i];
+}
+
+void TfObras::selecionaPadrao(const QString& padrao)
+{
+    const int i = int(Padroes.indexOf(padrao));
+    if (i >= 0) {
+        m_padroes->button(i)->setChecked(true);
+        return;
+    }
+    // An exclusive group never unchecks its last button by itself.
+    m_padroes->setExclusive(false);
+    for (QAbstractButton* b : m_padroes->buttons())
+        b->setChecked(false);
+    m_padroes->setExclusive(true);
+}
+
+bool TfObras::abreObras()
+{
+    try {
+        m_qryObras.open();
+        return true;
+    } catch (const fb::Error& e) {
+        Messages::show(this, {QStringLiteral("Erro"), e.text(), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
+        return false;
+    }
+}
+
+void TfObras::btnPesquisaClick()
+{
+    m_qryObras.close();
+    m_qryObras.clearSql();
+    const QString texto = editPesquisa->text();
+    if (texto.isEmpty()) {
+        m_qryObras.addSql(QStringLiteral("select * from OBRAS order by ID"));
+    } else {
+        if (rbCodigo->isChecked())
+            m_qryObras.addSql(QStringLiteral("select * from OBRAS where CODIGO=") + literalSql(texto));
+        else
+            m_qryObras.addSql(QStringLiteral("select * from OBRAS where OBRA CONTAINING ") + literalSql(texto.trimmed()));
+        m_qryObras.addSql(QStringLiteral("order by ID"));
+    }
+    if (!abreObras())
+        return;
+    if (temLinhas()) {
+        gridObras->setFocus();
+        return;
+    }
+    Messages::informa(this,
+                      QStringLiteral("Nenhuma Obra Localizada para ")
+                          + (rbCodigo->isChecked() ? QStringLiteral("o Código informado.")
+                                                   : QStringLiteral("a Descrição informada.")),
+                      QStringLiteral("Informação"));
+    editPesquisa->setFocus();
+    editPesquisa->selectAll();
+}
+
+void TfObras::qryObrasAfterOpen()
+{
+    const bool linhas = temLinhas();
+    for (QToolButton* b : {btnAltera, btnExclui, btnListagens, btnQuadros, btnPlanilhas, btnCopiaObra})
+        b->setVisible(linhas);
+    if (!linhas)
+        Limpa_Campos();
+}
+
+void TfObras::qryObrasAfterClose()
+{
+    for (QToolButton* b : {btnAltera, btnExclui, btnListagens, btnQuadros, btnPlanilhas, btnCopiaObra})
+        b->hide();
+}
+
+void TfObras::qryObrasAfterScroll()
+{
+    if (m_qryObras.currentRow() < 0)
+        return;
+    m_campos.preenche([this](const QString& coluna) { return m_qryObras.field(coluna); });
+    selecionaPadrao(m_qryObras.field(QStringLiteral("DESIGNACAO_PROJETO_PADRAO")).toString());
+}
+
+void TfObras::btnIncluiClick(QObject* sender)
+{
+    btnGrava->show();
+    btnCancela->show();
+    for (QToolButton* b : {btnInclui, btnAltera, btnExclui, btnListagens, btnQuadros, btnPlanilhas, btnCopiaObra,
+                           btnSair})
+        b->hide();
+    pPesquisa->setEnabled(false);
+    somenteLeitura(false);
+    gridObras->setEnabled(false);
+    m_campos.widget(QStringLiteral("CODIGO"))->setFocus();
+    if (sender == btnInclui) {
+        Limpa_Campos();
+        m_idEdicao = 0;
+    } else {
+        m_idEdicao = m_qryObras.field(QStringLiteral("ID")).toInt();
+    }
+}
+
+void TfObras::saiEdicao()
+{
+    btnGrava->hide();
+    btnCancela->hide();
+    btnInclui->show();
+    const bool linhas = temLinhas();
+    for (QToolButton* b : {btnListagens, btnQuadros, btnPlanilhas, btnCopiaObra})
+        b->setVisible(linhas);
+    btnSair->show();
+    somenteLeitura(true);
+    gridObras->setEnabled(true);
+    gridObras->setFocus();
+}
+
+void TfObras::btnGravaClick(QObject* sender)
+{
+    if (sender == btnCancela) {
+        btnAltera->setVisible(temLinhas());
+        btnExclui->setVisible(temLinhas());
+        Limpa_Campos();
+        pPesquisa->setEnabled(true);
+        editPesquisa->setFocus();
+        saiEdicao();
+        return;
+    }
+
+    // A value pasted into a number field is taken when its field loses the focus.
+    if (QWidget* f = focusWidget())
+        f->clearFocus();
+    auto* codigo = m_campos.edit<QLineEdit>(QStringLiteral("CODIGO"));
+    auto* obra = m_campos.edit<QLineEdit>(QStringLiteral("OBRA"));
+    if (codigo->text().isEmpty()) {
+        Messages::alerta(this, QStringLiteral("Informe um Código para a Obra."), QStringLiteral("Alerta"));
+        codigo->setFocus();
+        return;
+    }
+    if (obra->text().isEmpty()) {
+        Messages::alerta(this, QStringLiteral("Informe o Nome da Obra."), QStringLiteral("Alerta"));
+        obra->setFocus();
+        return;
+    }
+    if (Messages::confirma(this, QStringLiteral("Confirma Gravacao dos Dados?"))) {
+        if (!grava()) {
+            codigo->setFocus();
+            return;
+        }
+        pPesquisa->setEnabled(true);
+        editPesquisa->setText(rbCodigo->isChecked() ? codigo->text() : obra->text());
+        gridObras->setEnabled(true);
+        btnPesquisaClick();
+        gridObras->setFocus();
+    }
+    saiEdicao();
+}
+
+bool TfObras::grava()
+{
+    return m_dm.escreve(this, QStringLiteral("Erro ao Gravar Dados."), [this](fb::Command& c) {
+        c.clearSql();
+        const qsizetype ultima = ColunasGravadas.size() - 1;
+        if (m_idEdicao == 0) {
+            c.addSql(QStringLiteral("insert into OBRAS ("));
+            for (qsizetype i = 0; i <= ultima; ++i)
+                c.addSql(ColunasGravadas[i] + (i < ultima ? QStringLiteral(",") : QString()));
+            c.addSql(QStringLiteral(") values ("));
+            for (qsizetype i = 0; i <= ultima; ++i)
+                c.addSql(u':' + ColunasGravadas[i] + (i < ultima ? QStringLiteral(",") : QString()));
+            c.addSql(QStringLiteral(")"));
+        } else {
+            c.addSql(QStringLiteral("update OBRAS set "));
+            for (qsizetype i = 0; i <= ultima; ++i)
+                c.addSql(ColunasGravadas[i] + QStringLiteral("=:") + ColunasGravadas[i]
+                         + (i < ultima ? QStringLiteral(",") : QString()));
+            c.addSql(QStringLiteral(" where ID=:ID"));
+            c.setParam(QStringLiteral("ID"), m_idEdicao);
+        }
+        // Texts as typed; land value and area as exact decimals; counts as whole numbers.
+        for (const Campo& f : m_campos.lista()) {
+            QVariant v = m_campos.valor(f.coluna);
+            if (f.tipo == Campo::Numero && f.formato == FormatoContagem)
+                v = qint64(v.value<Decimal>().raw() / Decimal::One);
+            else if (f.tipo == Campo::Data)
+                v = dataAprovacao(v.toDate());
+            c.setParam(f.coluna, v);
+        }
+        c.setParam(QStringLiteral("DESIGNACAO_PROJETO_PADRAO"), padraoSelecionado());
+        c.execQuery();
+    });
+}
+
+void TfObras::btnExcluiClick()
+{
+    const int id = m_qryObras.field(QStringLiteral("ID")).toInt();
+    if (Messages::confirma(this, QStringLiteral("Confirma Exclusão da Obra ")
+                                     + m_qryObras.field(QStringLiteral("OBRA")).toString() + u'?')) {
+        m_dm.escreve(this, QStringLiteral("Erro ao Excluir Obra."), [id](fb::Command& c) {
+            for (const char* tabela : TabelasDaObra) {
+                c.setSql(QStringLiteral("delete from ") + QLatin1String(tabela) + QStringLiteral(" where ID_OBRA=")
+                         + QString::number(id));
+                c.execQuery();
+            }
+            c.setSql(QStringLiteral("delete from OBRAS where ID=") + QString::number(id));
+            c.execQuery();
+        });
+    }
+    editPesquisa->clear();
+    btnPesquisaClick();
+    gridObras->setFocus();
+}
+
+void TfObras::retornaObra(int id)
+{
+    m_qryObras.close();
+    if (abreObras())
+        m_qryObras.locate(QStringLiteral("ID"), id);
+}
+
+void TfObras::btnCopiaObraClick()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TfObras_Copia copia(m_dm, m_qryObras, this);
+    copia.exec();
+    retornaObra(copia.idResultado());
+}

@@ -1,0 +1,771 @@
+// The works window and the copy of a work, driven as a user would on a real database:
+// searches, the buttons of each state, saving with its checks, the delete of a work
+// from all its tables in one transaction, and the copy with its proposals.
+#include "datagrid.h"
+#include "dateedit.h"
+#include "decimal.h"
+#include "fb.h"
+#include "formats.h"
+#include "modal.h"
+#include "numericedit.h"
+#include "obras.h"
+#include "scriptedmessages.h"
+#include "tdm.h"
+#include "testdb.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const QStringList Botoes = {"btnInclui", "btnAltera", "btnExclui", "btnGrava", "btnCancela",
+                            "btnListagens", "btnQuadros", "btnPlanilhas", "btnCopiaObra", "btnSair"};
+const QStringList Navegando = {"btnInclui", "btnAltera", "btnExclui", "btnListagens", "btnQuadros",
+                               "btnPlanilhas", "btnCopiaObra", "btnSair"};
+
+// The thirteen tables a work lives in, OBRAS by its ID.
+const QStringList TabelasDaObra = {"RESUMOAREA", "QUADRO8", "QUADRO7", "QUADRO6", "QUADRO5", "QUADRO4B1", "QUADRO4B",
+                                   "QUADRO4ASUBROGADAS", "QUADRO4A", "QUADRO3", "QUADRO2", "QUADRO1", "OBRAS"};
+
+QVariant consulta(TDM& dm, const QString& sql)
+{
+    dm.qryGeral.close();
+    dm.qryGeral.setSql(sql);
+    dm.qryGeral.open();
+    const QVariant v = dm.qryGeral.isEmpty() ? QVariant() : dm.qryGeral.value(0, 0);
+    dm.qryGeral.close();
+    return v;
+}
+
+int conta(TDM& dm, const QString& sql) { return consulta(dm, sql).toInt(); }
+
+QList<int> linhasDaObra(TDM& dm, int id)
+{
+    QList<int> n;
+    for (const QString& t : TabelasDaObra)
+        n << conta(dm, QStringLiteral("select count(*) from %1 where %2=%3")
+                           .arg(t, t == u"OBRAS" ? QStringLiteral("ID") : QStringLiteral("ID_OBRA"))
+                           .arg(id));
+    return n;
+}
+
+void insereObra(TDM& dm, const QString& codigo, const QString& obra)
+{
+    QVERIFY(dm.escreve(nullptr, QStringLiteral("Erro"), [&](fb::Command& c) {
+        c.setSql(QStringLiteral("insert into OBRAS (CODIGO, OBRA) values (:c, :o)"));
+        c.setParam(QStringLiteral("c"), codigo);
+        c.setParam(QStringLiteral("o"), obra);
+        c.execQuery();
+    }));
+}
+
+// A works window shown and active, with its widgets by name.
+struct Janela {
+    TfObras w;
+    explicit Janela(TDM& dm) : w(dm, nullptr) { w.show(); }
+    template <typename T = QLineEdit> T* c(const QString& nome) const
+    {
+        T* found = w.findChild<T*>(nome);
+        if (!found)
+            qFatal("sem %s", qPrintable(nome));
+        return found;
+    }
+    QToolButton* b(const QString& nome) const { return c<QToolButton>(nome); }
+    DataGrid* grid() const { return c<DataGrid>(QStringLiteral("gridObras")); }
+    QStringList visiveis() const
+    {
+        QStringList v;
+        for (const QString& n : Botoes)
+            if (b(n)->isVisible())
+                v << n;
+        return v;
+    }
+    QStringList codigos() const
+    {
+        QStringList v;
+        for (int r = 0; r < grid()->model()->rowCount(); ++r)
+            v << grid()->cellText(r, QStringLiteral("gridObrasCODIGO"));
+        return v;
+    }
+    void pesquisa(const QString& texto, bool porObra = false)
+    {
+        c<QRadioButton>(porObra ? QStringLiteral("rbAlfabetica") : QStringLiteral("rbCodigo"))->setChecked(true);
+        c(QStringLiteral("editPesquisa"))->setText(texto);
+        c<QPushButton>(QStringLiteral("btnPesquisa"))->click();
+    }
+    void digita(const QString& campo, const QString& texto)
+    {
+        QLineEdit* e = c(campo);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+    }
+    int idAtual() { return w.qryObras().field(QStringLiteral("ID")).toInt(); }
+};
+
+} // namespace
+
+class TestObras : public QObject {
+    Q_OBJECT
+    TestDb busca;                       // works for the search cases
+    std::unique_ptr<TDM> dmBusca;
+    TestDb exemplo{TestDb::ComExemplo}; // the sample work, for states and copies
+    std::unique_ptr<TDM> dmExemplo;
+
+private slots:
+    void initTestCase()
+    {
+        Fmt::installProcessFormats();
+        QVERIFY2(busca.ok(), qPrintable(busca.error()));
+        QVERIFY2(exemplo.ok(), qPrintable(exemplo.error()));
+        dmBusca = busca.connect();
+        dmExemplo = exemplo.connect();
+        QVERIFY(dmBusca && dmExemplo);
+        insereObra(*dmBusca, QStringLiteral("12"), QStringLiteral("CASA AZUL"));
+        insereObra(*dmBusca, QStringLiteral("123"), QStringLiteral("Minha Casa"));
+        insereObra(*dmBusca, QStringLiteral(" 12"), QStringLiteral("Edifício D'Oeste"));
+        insereObra(*dmBusca, QStringLiteral("X'1"), QStringLiteral("Solar D'Oeste Norte"));
+    }
+
+    void pesquisa_data()
+    {
+        QTest::addColumn<bool>("porObra");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QStringList>("codigos");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("mensagem");
+        const QString todas = QStringLiteral("select * from OBRAS order by ID");
+        QTest::newRow("code is equality") << false << "12" << false << QStringList{"12"}
+                                          << "select * from OBRAS where CODIGO='12'\norder by ID" << "";
+        QTest::newRow("code keeps its blanks") << false << " 12" << false << QStringList{" 12"}
+                                               << "select * from OBRAS where CODIGO=' 12'\norder by ID" << "";
+        QTest::newRow("code with a quote") << false << "X'1" << true << QStringList{"X'1"}
+                                           << "select * from OBRAS where CODIGO='X''1'\norder by ID" << "";
+        QTest::newRow("empty lists all") << false << "" << false << QStringList{"12", "123", " 12", "X'1"} << todas
+                                         << "";
+        QTest::newRow("name containing, any case") << true << "casa" << false << QStringList{"12", "123"}
+                                                   << "select * from OBRAS where OBRA CONTAINING 'casa'\norder by ID"
+                                                   << "";
+        QTest::newRow("name trimmed, by Enter") << true << "  casa " << true << QStringList{"12", "123"}
+                                                << "select * from OBRAS where OBRA CONTAINING 'casa'\norder by ID"
+                                                << "";
+        QTest::newRow("name with a quote") << true << "d'oeste" << false << QStringList{" 12", "X'1"}
+                                           << "select * from OBRAS where OBRA CONTAINING 'd''oeste'\norder by ID"
+                                           << "";
+        QTest::newRow("code not found") << false << "D'Oeste" << false << QStringList{}
+                                        << "select * from OBRAS where CODIGO='D''Oeste'\norder by ID"
+                                        << "Nenhuma Obra Localizada para o Código informado.";
+        QTest::newRow("name not found") << true << "Palácio" << false << QStringList{}
+                                        << "select * from OBRAS where OBRA CONTAINING 'Palácio'\norder by ID"
+                                        << "Nenhuma Obra Localizada para a Descrição informada.";
+    }
+    void pesquisa()
+    {
+        QFETCH(bool, porObra);
+        QFETCH(QString, texto);
+        QFETCH(bool, enter);
+        QFETCH(QStringList, codigos);
+        QFETCH(QString, sql);
+        QFETCH(QString, mensagem);
+        ScriptedMessages msgs;
+        if (!mensagem.isEmpty())
+            msgs.answer(QMessageBox::Ok);
+        Janela j(*dmBusca);
+        QVERIFY(QTest::qWaitForWindowActive(&j.w));
+        QLineEdit* edit = j.c(QStringLiteral("editPesquisa"));
+        if (enter) {
+            j.c<QRadioButton>(porObra ? QStringLiteral("rbAlfabetica") : QStringLiteral("rbCodigo"))->setChecked(true);
+            edit->setFocus();
+            QTest::keyClicks(edit, texto);
+            QTest::keyClick(edit, Qt::Key_Return);
+        } else {
+            j.pesquisa(texto, porObra);
+        }
+        QCOMPARE(j.w.qryObras().sql(), sql);
+        QCOMPARE(j.codigos(), codigos);
+        QVERIFY(msgs.unexpected().isEmpty());
+        if (mensagem.isEmpty()) {
+            QVERIFY(msgs.shown().isEmpty());
+            // The first row is the current work, shown in the fields.
+            QCOMPARE(j.w.qryObras().currentRow(), 0);
+            QCOMPARE(j.c(QStringLiteral("editCodigo"))->text(), codigos.first());
+            QCOMPARE(j.visiveis(), Navegando);
+            QVERIFY(j.grid()->view()->hasFocus());
+        } else {
+            QCOMPARE(msgs.texts(), QStringList{mensagem});
+            QCOMPARE(msgs.shown()[0].caption, QStringLiteral("Informação"));
+            QCOMPARE(msgs.shown()[0].icon, QMessageBox::Information);
+            QVERIFY(edit->hasFocus());
+            QCOMPARE(edit->selectedText(), texto);
+            QCOMPARE(j.visiveis(), (QStringList{"btnInclui", "btnSair"}));
+            QCOMPARE(j.c(QStringLiteral("editCodigo"))->text(), QString());
+        }
+    }
+
+    void pesquisaRegistroVazio()
+    {
+        TestDb vazio;
+        QVERIFY(vazio.ok());
+        auto dm = vazio.connect();
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok);
+        Janela j(*dm);
+        j.pesquisa(QString());
+        QCOMPARE(msgs.texts(), QStringList{"Nenhuma Obra Localizada para o Código informado."});
+        QCOMPARE(j.visiveis(), (QStringList{"btnInclui", "btnSair"}));
+    }
+
+    void navegador()
+    {
+        Janela j(*dmBusca);
+        auto* proxima = j.c<QToolButton>(QStringLiteral("nbNext"));
+        QVERIFY(!proxima->isEnabled());
+        j.pesquisa(QString());
+        QVERIFY(!j.c<QToolButton>(QStringLiteral("nbPrior"))->isEnabled());
+        proxima->click();
+        QCOMPARE(j.c(QStringLiteral("editCodigo"))->text(), QStringLiteral("123"));
+        QCOMPARE(j.c(QStringLiteral("editObra"))->text(), QStringLiteral("Minha Casa"));
+        j.c<QToolButton>(QStringLiteral("nbLast"))->click();
+        QCOMPARE(j.c(QStringLiteral("editCodigo"))->text(), QStringLiteral("X'1"));
+        QVERIFY(!proxima->isEnabled());
+        j.c<QToolButton>(QStringLiteral("nbFirst"))->click();
+        QCOMPARE(j.w.qryObras().currentRow(), 0);
+    }
+
+    void estados_data()
+    {
+        QTest::addColumn<QString>("passos");
+        QTest::addColumn<QStringList>("visiveis");
+        QTest::addColumn<bool>("pesquisaAtiva");
+        QTest::addColumn<bool>("editavel");
+        const QStringList editando{"btnGrava", "btnCancela"};
+        QTest::newRow("window opened") << "" << QStringList{"btnInclui", "btnSair"} << true << false;
+        QTest::newRow("search without result") << "vazia" << QStringList{"btnInclui", "btnSair"} << true << false;
+        QTest::newRow("search with rows") << "todas" << Navegando << true << false;
+        QTest::newRow("including") << "todas inclui" << editando << false << true;
+        QTest::newRow("including without rows") << "inclui" << editando << false << true;
+        QTest::newRow("altering") << "todas altera" << editando << false << true;
+        QTest::newRow("cancelled") << "todas altera cancela" << Navegando << true << false;
+        QTest::newRow("No to saving")
+            << "todas inclui grava-nao"
+            << QStringList{"btnInclui", "btnListagens", "btnQuadros", "btnPlanilhas", "btnCopiaObra", "btnSair"}
+            << false << false;
+        QTest::newRow("cancelled after No") << "todas inclui grava-nao inclui cancela" << Navegando << true << false;
+    }
+    void estados()
+    {
+        QFETCH(QString, passos);
+        QFETCH(QStringList, visiveis);
+        QFETCH(bool, pesquisaAtiva);
+        QFETCH(bool, editavel);
+        ScriptedMessages msgs;
+        Janela j(*dmExemplo);
+        for (const QString& passo : passos.split(u' ', Qt::SkipEmptyParts)) {
+            if (passo == u"vazia") {
+                msgs.answer(QMessageBox::Ok);
+                j.pesquisa(QStringLiteral("nenhuma"));
+            } else if (passo == u"todas") {
+                j.pesquisa(QString());
+            } else if (passo == u"inclui") {
+                j.b(QStringLiteral("btnInclui"))->click();
+            } else if (passo == u"altera") {
+                j.b(QStringLiteral("btnAltera"))->click();
+            } else if (passo == u"cancela") {
+                j.b(QStringLiteral("btnCancela"))->click();
+            } else if (passo == u"grava-nao") {
+                j.c(QStringLiteral("editCodigo"))->setText(QStringLiteral("N1"));
+                j.c(QStringLiteral("editObra"))->setText(QStringLiteral("Não gravada"));
+                msgs.answer(QMessageBox::No);
+                j.b(QStringLiteral("btnGrava"))->click();
+            }
+        }
+        QVERIFY(msgs.unexpected().isEmpty());
+        QCOMPARE(j.visiveis(), visiveis);
+        QCOMPARE(j.c<QWidget>(QStringLiteral("pPesquisa"))->isEnabled(), pesquisaAtiva);
+        QCOMPARE(j.grid()->isEnabled(), !editavel);
+        QCOMPARE(j.c<QWidget>(QStringLiteral("rgPadrao"))->isEnabled(), editavel);
+        for (const char* campo : {"editCodigo", "editObra", "editValorTerreno", "editCNPJ", "editData", "editAlvara",
+                                  "editAreasUsoComum"})
+            QCOMPARE(j.c(QString::fromLatin1(campo))->isReadOnly(), !editavel);
+        // The windows of the current work are not built yet.
+        for (const char* b : {"btnListagens", "btnQuadros", "btnPlanilhas"})
+            QVERIFY(!j.b(QString::fromLatin1(b))->isEnabled());
+    }
+
+    void validacoes_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("obra");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("foco");
+        QTest::newRow("no code") << "" << "Obra" << "Informe um Código para a Obra." << "editCodigo";
+        QTest::newRow("no name") << "C1" << "" << "Informe o Nome da Obra." << "editObra";
+        QTest::newRow("neither: code first") << "" << "" << "Informe um Código para a Obra." << "editCodigo";
+    }
+    void validacoes()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(QString, obra);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, foco);
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok);
+        const int antes = conta(*dmExemplo, QStringLiteral("select count(*) from OBRAS"));
+        Janela j(*dmExemplo);
+        QVERIFY(QTest::qWaitForWindowActive(&j.w));
+        j.b(QStringLiteral("btnInclui"))->click();
+        j.c(QStringLiteral("editCodigo"))->setText(codigo);
+        j.c(QStringLiteral("editObra"))->setText(obra);
+        j.b(QStringLiteral("btnGrava"))->click();
+        QCOMPARE(msgs.texts(), QStringList{mensagem});
+        QCOMPARE(msgs.shown()[0].caption, QStringLiteral("Alerta"));
+        QCOMPARE(msgs.shown()[0].icon, QMessageBox::Warning);
+        QVERIFY(msgs.unexpected().isEmpty());
+        QCOMPARE(QApplication::focusWidget()->objectName(), foco);
+        QCOMPARE(j.visiveis(), (QStringList{"btnGrava", "btnCancela"}));
+        QCOMPARE(conta(*dmExemplo, QStringLiteral("select count(*) from OBRAS")), antes);
+    }
+
+    // Blanks count as a name; No saves nothing and keeps what was typed.
+    void naoGrava()
+    {
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::No);
+        const int antes = conta(*dmExemplo, QStringLiteral("select count(*) from OBRAS"));
+        Janela j(*dmExemplo);
+        j.b(QStringLiteral("btnInclui"))->click();
+        j.c(QStringLiteral("editCodigo"))->setText(QStringLiteral("BR"));
+        j.c(QStringLiteral("editObra"))->setText(QStringLiteral("   "));
+        j.b(QStringLiteral("btnGrava"))->click();
+        QCOMPARE(msgs.texts(), QStringList{"Confirma Gravacao dos Dados?"});
+        QCOMPARE(msgs.shown()[0].caption, QStringLiteral("Confirma"));
+        QCOMPARE(msgs.shown()[0].defaultButton, QMessageBox::No);
+        QCOMPARE(conta(*dmExemplo, QStringLiteral("select count(*) from OBRAS")), antes);
+        QCOMPARE(j.c(QStringLiteral("editCodigo"))->text(), QStringLiteral("BR"));
+        QCOMPARE(j.visiveis(), (QStringList{"btnInclui", "btnSair"}));
+    }
+
+    // Every field as typed reaches its column; the new work is found again and made current.
+    void gravaNova()
+    {
+        TestDb vazio;
+        QVERIFY(vazio.ok());
+        auto dm = vazio.connect();
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Yes);
+        Janela j(*dm);
+        QVERIFY(QTest::qWaitForWindowActive(&j.w));
+        j.b(QStringLiteral("btnInclui"))->click();
+        QCOMPARE(j.c(QStringLiteral("editData"))->text(), Fmt::date(QDate::currentDate()));
+        j.digita(QStringLiteral("editCodigo"), QStringLiteral("ED-7"));
+        j.c(QStringLiteral("editObra"))->setText(QStringLiteral("Edifício D'Ávila"));
+        j.digita(QStringLiteral("editUF"), QStringLiteral("pr"));
+        j.digita(QStringLiteral("editCEP"), QStringLiteral("01310100"));
+        j.digita(QStringLiteral("editValorTerreno"), QStringLiteral("12345678,91"));
+        j.digita(QStringLiteral("editCNPJ"), QStringLiteral("01.234.567/0001-89"));
+        j.digita(QStringLiteral("editQtdUnidades"), QStringLiteral("-1a2b"));
+        j.digita(QStringLiteral("editNumPavimentos"), QStringLiteral("1234"));
+        j.digita(QStringLiteral("editAreaLote"), QStringLiteral("1234,56"));
+        j.c<QRadioButton>(QStringLiteral("rgPadraoCP1Q"))->click();
+        j.c(QStringLiteral("editData"))->clear();
+        j.b(QStringLiteral("btnGrava"))->click();
+        QCOMPARE(msgs.texts(), QStringList{"Confirma Gravacao dos Dados?"});
+        QVERIFY(msgs.unexpected().isEmpty());
+
+        dm->qryGeral.setSql(QStringLiteral("select * from OBRAS"));
+        dm->qryGeral.open();
+        QCOMPARE(dm->qryGeral.rowCount(), 1);
+        auto col = [&](const char* c) { return dm->qryGeral.field(QString::fromLatin1(c)); };
+        QCOMPARE(col("CODIGO").toString(), QStringLiteral("ED-7"));
+        QCOMPARE(col("OBRA").toString(), QStringLiteral("Edifício D'Ávila"));
+        QCOMPARE(col("UF_OBRA").toString(), QStringLiteral("PR"));
+        QCOMPARE(decimalOf(col("VALOR_TERRENO")), *Decimal::fromPlainText(QStringLiteral("12345678.91")));
+        QCOMPARE(decimalOf(col("AREA_TERRENO")), *Decimal::fromPlainText(QStringLiteral("1234.56")));
+        QCOMPARE(col("CNPJ_CPF").toString(), QStringLiteral("01234567000189"));
+        QCOMPARE(col("QUANTIDADE_UNIDADES").toInt(), 12);
+        QCOMPARE(col("NUMERO_PAVIMENTOS").toInt(), 123);
+        QCOMPARE(col("DESIGNACAO_PROJETO_PADRAO").toString(), QStringLiteral("CP1Q"));
+        QCOMPARE(col("DATA_APROVACAO").toDateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
+        QCOMPARE(col("ENDERECO_OBRA").toString(), QString());
+        const int id = col("ID").toInt();
+        dm->qryGeral.close();
+
+        QCOMPARE(j.c(QStringLiteral("editPesquisa"))->text(), QStringLiteral("ED-7"));
+        QCOMPARE(j.codigos(), QStringList{"ED-7"});
+        QCOMPARE(j.idAtual(), id);
+        QCOMPARE(j.c(QStringLiteral("editValorTerreno"))->text(), QStringLiteral("12.345.678,91"));
+        QCOMPARE(j.c(QStringLiteral("editCNPJ"))->text(), QStringLiteral("01234567000189"));
+        QVERIFY(j.c<QRadioButton>(QStringLiteral("rgPadraoCP1Q"))->isChecked());
+        QCOMPARE(j.visiveis(), Navegando);
+        QVERIFY(j.grid()->view()->hasFocus());
+    }
+
+    void dataAprovacao_data()
+    {
+        QTest::addColumn<QString>("digitada");
+        QTest::addColumn<QDate>("gravada");
+        QTest::newRow("empty is today") << "" << QDate::currentDate();
+        QTest::newRow("a date") << "15/03/2020" << QDate(2020, 3, 15);
+        QTest::newRow("invalid is today") << "31/02/2020" << QDate::currentDate();
+        QTest::newRow("before 1899 is today") << "01/01/1800" << QDate::currentDate();
+        QTest::newRow("31/12/1899 kept") << "31/12/1899" << QDate(1899, 12, 31);
+    }
+    void dataAprovacao()
+    {
+        QFETCH(QString, digitada);
+        QFETCH(QDate, gravada);
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Yes);
+        Janela j(*dmExemplo);
+        j.b(QStringLiteral("btnInclui"))->click();
+        const QString codigo = QStringLiteral("DT") + QString::number(QTest::currentDataTag()[0]);
+        j.c(QStringLiteral("editCodigo"))->setText(codigo);
+        j.c(QStringLiteral("editObra"))->setText(QStringLiteral("Data"));
+        j.c(QStringLiteral("editData"))->setText(digitada);
+        j.b(QStringLiteral("btnGrava"))->click();
+        QVERIFY(msgs.unexpected().isEmpty());
+        QCOMPARE(consulta(*dmExemplo, QStringLiteral("select max(DATA_APROVACAO) from OBRAS where CODIGO='%1'")
+                                          .arg(codigo)).toDateTime(),
+                 QDateTime(gravada, QTime(0, 0)));
+    }
+
+    // The alter writes the same row; the window stays on it.
+    void altera()
+    {
+        TestDb own(TestDb::ComExemplo);
+        QVERIFY(own.ok());
+        auto dm = own.connect();
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Yes);
+        Janela j(*dm);
+        QVERIFY(QTest::qWaitForWindowActive(&j.w));
+        j.pesquisa(QStringLiteral("ipê"), true);
+        const int id = j.idAtual();
+        QCOMPARE(j.c(QStringLiteral("editValorTerreno"))->text(),
+                 Fmt::format(consulta(*dm, QStringLiteral("select VALOR_TERRENO from OBRAS")), QStringLiteral(",0.00")));
+        j.b(QStringLiteral("btnAltera"))->click();
+        j.c(QStringLiteral("editObra"))->setText(QStringLiteral("Residencial Ipê Roxo"));
+        j.digita(QStringLiteral("editValorTerreno"), QStringLiteral("987654321,05"));
+        j.b(QStringLiteral("btnGrava"))->click();
+        QVERIFY(msgs.unexpected().isEmpty());
+        QCOMPARE(conta(*dm, QStringLiteral("select count(*) from OBRAS")), 1);
+        QCOMPARE(consulta(*dm, QStringLiteral("select OBRA from OBRAS where ID=%1").arg(id)).toString(),
+                 QStringLiteral("Residencial Ipê Roxo"));
+        QCOMPARE(decimalOf(consulta(*dm, QStringLiteral("select VALOR_TERRENO from OBRAS where ID=%1").arg(id))),
+                 *Decimal::fromPlainText(QStringLiteral("987654321.05")));
+        // Searched again by name, as "Por Obra" was selected.
+        QCOMPARE(j.c(QStringLiteral("editPesquisa"))->text(), QStringLiteral("Residencial Ipê Roxo"));
+        QCOMPARE(j.idAtual(), id);
+        // The other tables of the work are untouched by the alter.
+        QVERIFY(conta(*dm, QStringLiteral("select count(*) from QUADRO2 where ID_OBRA=%1").arg(id)) > 0);
+    }
+
+    // Pasted texts longer than their columns are cut by the fields, never refused by the database.
+    void textosLongos_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("colado");
+        QTest::addColumn<QString>("gravado");
+        const QString longo = QStringLiteral("Rua D'Água ") + QString(200, u'x');
+        const struct { const char* campo; const char* coluna; int tamanho; } textos[] = {
+            {"editCodigo", "CODIGO", 10}, {"editObra", "OBRA", 50}, {"editEndereco", "ENDERECO_OBRA", 50},
+            {"editCidade", "CIDADE_OBRA", 30}, {"editBairro", "BAIRRO_OBRA", 30}, {"editCEP", "CEP_OBRA", 8},
+            {"editNome", "INCORPORADOR", 77}, {"editEndereco_Incorporador", "ENDERECO_INCORPORADOR", 80},
+            {"editResponsavel", "PROFISSIONAL", 50}, {"editCREA", "CREA", 10}, {"editART", "ART", 10},
+            {"editPadrao", "PADRAO_ACABAMENTO", 80}, {"editAlvara", "NUMERO_ALVARA", 10},
+        };
+        for (const auto& t : textos)
+            QTest::newRow(t.campo) << t.campo << t.coluna << longo << longo.left(t.tamanho);
+        QTest::newRow("editUF") << "editUF" << "UF_OBRA" << "sp e mais" << "SP";
+        QTest::newRow("editCNPJ formatted") << "editCNPJ" << "CNPJ_CPF" << "01.234.567/0001-89" << "01234567000189";
+        QTest::newRow("editCNPJ too many digits") << "editCNPJ" << "CNPJ_CPF" << "123.456.789-01234567890"
+                                                  << "12345678901234";
+    }
+    void textosLongos()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, coluna);
+        QFETCH(QString, colado);
+        QFETCH(QString, gravado);
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Yes);
+        Janela j(*dmExemplo);
+        QVERIFY(QTest::qWaitForWindowActive(&j.w));
+        j.b(QStringLiteral("btnInclui"))->click();
+        j.c(QStringLiteral("editCodigo"))->setText(QStringLiteral("LONGO"));
+        j.c(QStringLiteral("editObra"))->setText(QStringLiteral("Longo"));
+        QApplication::clipboard()->setText(colado);
+        QLineEdit* e = j.c(campo);
+        e->setFocus();
+        e->selectAll();
+        e->paste();
+        QCOMPARE(e->text(), gravado);
+        j.b(QStringLiteral("btnGrava"))->click();
+        QCOMPARE(msgs.texts(), QStringList{"Confirma Gravacao dos Dados?"});
+        QCOMPARE(consulta(*dmExemplo, QStringLiteral("select %1 from OBRAS where ID=(select max(ID) from OBRAS)")
+                                          .arg(coluna)).toString(),
+                 gravado);
+    }
+
+    // A failing save reports the database's text and stays in the editing state with what was typed.
+    void falhaAoGravar()
+    {
+        TestDb own;
+        QVERIFY(own.ok());
+        QVERIFY(own.isql(QStringLiteral("create exception QDX_TESTE 'gravacao recusada'; set term ^ ;"
+                                        "create trigger T_TESTE for OBRAS before insert as begin exception QDX_TESTE; end^"
+                                        "set term ; ^ commit;")));
+        auto dm = own.connect();
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Yes);
+        msgs.answer(QMessageBox::Ok);
+        Janela j(*dm);
+        QVERIFY(QTest::qWaitForWindowActive(&j.w));
+        j.b(QStringLiteral("btnInclui"))->click();
+        j.c(QStringLiteral("editCodigo"))->setText(QStringLiteral("F1"));
+        j.c(QStringLiteral("editObra"))->setText(QStringLiteral("Recusada"));
+        j.b(QStringLiteral("btnGrava"))->click();
+        QCOMPARE(msgs.shown().size(), 2);
+        QCOMPARE(msgs.shown()[1].caption, QStringLiteral("Erro"));
+        QVERIFY(msgs.texts()[1].startsWith(QStringLiteral("Erro ao Gravar Dados.\n")));
+        QVERIFY(msgs.texts()[1].contains(QStringLiteral("gravacao recusada")));
+        QCOMPARE(j.visiveis(), (QStringList{"btnGrava", "btnCancela"}));
+        QCOMPARE(j.c(QStringLiteral("editObra"))->text(), QStringLiteral("Recusada"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("editCodigo"));
+        QCOMPARE(conta(*dm, QStringLiteral("select count(*) from OBRAS")), 0);
+    }
+
+    void exclui_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("resposta");
+        QTest::addColumn<bool>("falhaNoDecimo");
+        QTest::newRow("Yes deletes from all thirteen tables") << QMessageBox::Yes << false;
+        QTest::newRow("No deletes nothing") << QMessageBox::No << false;
+        QTest::newRow("failure at the tenth statement undoes all") << QMessageBox::Yes << true;
+    }
+    void exclui()
+    {
+        QFETCH(QMessageBox::StandardButton, resposta);
+        QFETCH(bool, falhaNoDecimo);
+        TestDb own(TestDb::ComExemplo);
+        QVERIFY(own.ok());
+        // The tenth statement deletes the work's QUADRO3 row.
+        if (falhaNoDecimo)
+            QVERIFY(own.isql(QStringLiteral("create exception QDX_TESTE 'falha injetada'; set term ^ ;"
+                                            "create trigger T_TESTE for QUADRO3 before delete as begin exception QDX_TESTE; end^"
+                                            "set term ; ^ commit;")));
+        auto dm = own.connect();
+        insereObra(*dm, QStringLiteral("OUTRA"), QStringLiteral("Outra obra"));
+        const int id = consulta(*dm, QStringLiteral("select ID from OBRAS where CODIGO='IPE-01'")).toInt();
+        const int outra = consulta(*dm, QStringLiteral("select ID from OBRAS where CODIGO='OUTRA'")).toInt();
+        const QList<int> antes = linhasDaObra(*dm, id);
+        const QList<int> outraAntes = linhasDaObra(*dm, outra);
+        for (int n : antes)
+            QVERIFY(n > 0);
+
+        ScriptedMessages msgs;
+        msgs.answer(resposta);
+        if (falhaNoDecimo)
+            msgs.answer(QMessageBox::Ok);
+        Janela j(*dm);
+        j.pesquisa(QStringLiteral("IPE-01"));
+        j.b(QStringLiteral("btnExclui"))->click();
+        QVERIFY(msgs.unexpected().isEmpty());
+        QCOMPARE(msgs.texts()[0], QStringLiteral("Confirma Exclusão da Obra Residencial Ipê Amarelo?"));
+        QCOMPARE(msgs.shown()[0].defaultButton, QMessageBox::No);
+        const bool apagou = resposta == QMessageBox::Yes && !falhaNoDecimo;
+        QCOMPARE(linhasDaObra(*dm, id), apagou ? QList<int>(TabelasDaObra.size(), 0) : antes);
+        QCOMPARE(linhasDaObra(*dm, outra), outraAntes);
+        if (falhaNoDecimo) {
+            QCOMPARE(msgs.shown()[1].caption, QStringLiteral("Erro"));
+            QVERIFY(msgs.texts()[1].startsWith(QStringLiteral("Erro ao Excluir Obra.\n")));
+            QVERIFY(msgs.texts()[1].contains(QStringLiteral("falha injetada")));
+        }
+        // The list shows all works again, whatever the answer.
+        QCOMPARE(j.c(QStringLiteral("editPesquisa"))->text(), QString());
+        QCOMPARE(j.codigos(), (apagou ? QStringList{"OUTRA"} : QStringList{"IPE-01", "OUTRA"}));
+        QCOMPARE(j.visiveis(), Navegando);
+    }
+
+    // Deleting the last work leaves an empty register and the not-found message.
+    void excluiUltima()
+    {
+        TestDb own(TestDb::ComExemplo);
+        QVERIFY(own.ok());
+        auto dm = own.connect();
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Yes);
+        msgs.answer(QMessageBox::Ok);
+        Janela j(*dm);
+        j.pesquisa(QString());
+        j.b(QStringLiteral("btnExclui"))->click();
+        QVERIFY(msgs.unexpected().isEmpty());
+        QCOMPARE(msgs.texts()[1], QStringLiteral("Nenhuma Obra Localizada para o Código informado."));
+        QCOMPARE(conta(*dm, QStringLiteral("select count(*) from OBRAS")), 0);
+        QCOMPARE(j.visiveis(), (QStringList{"btnInclui", "btnSair"}));
+        QCOMPARE(j.c(QStringLiteral("editObra"))->text(), QString());
+    }
+
+    void copia_data()
+    {
+        QTest::addColumn<QString>("nomeOrigem");
+        QTest::addColumn<QString>("pesquisa");
+        QTest::addColumn<QVariant>("codigoDigitado");   // null: the proposal as it is
+        QTest::addColumn<QVariant>("nomeDigitado");
+        QTest::addColumn<QMessageBox::StandardButton>("resposta");
+        QTest::addColumn<QString>("codigoGravado");
+        QTest::addColumn<QString>("nomeGravado");
+        QTest::addColumn<bool>("ficaNaNova");
+        const QString ipe = QStringLiteral("Residencial Ipê Amarelo");
+        const QString cinquenta = QStringLiteral("Condomínio Edifício Residencial Jardim das Flores!");
+        QVERIFY(cinquenta.size() == 50);
+        QTest::newRow("proposal accepted") << ipe << "" << QVariant() << QVariant() << QMessageBox::Yes << "IPE-01"
+                                           << "Cópia de " + ipe << true;
+        QTest::newRow("proposal of a 50-character name cut")
+            << cinquenta << "" << QVariant() << QVariant() << QMessageBox::Yes << "IPE-01"
+            << QString("Cópia de " + cinquenta).left(50) << true;
+        QTest::newRow("cleared fields use the source")
+            << ipe << "" << QVariant("  ") << QVariant("") << QMessageBox::Yes << "IPE-01" << "Cópia de " + ipe << true;
+        QTest::newRow("typed code and name") << ipe << "" << QVariant("NOVA-02") << QVariant("Torre Nova")
+                                             << QMessageBox::Yes << "NOVA-02" << "Torre Nova" << true;
+        QTest::newRow("long code cut") << ipe << "" << QVariant("ABCDEFGHIJKLM") << QVariant("Torre Longa")
+                                       << QMessageBox::Yes << "ABCDEFGHIJ" << "Torre Longa" << true;
+        QTest::newRow("No copies nothing") << ipe << "" << QVariant("NAO") << QVariant("Não") << QMessageBox::No
+                                           << "" << "" << false;
+        QTest::newRow("new code outside a search by code")
+            << ipe << "IPE-01" << QVariant("FORA-01") << QVariant("Fora da lista") << QMessageBox::Yes << "FORA-01"
+            << "Fora da lista" << false;
+    }
+    void copia()
+    {
+        QFETCH(QString, nomeOrigem);
+        QFETCH(QString, pesquisa);
+        QFETCH(QVariant, codigoDigitado);
+        QFETCH(QVariant, nomeDigitado);
+        QFETCH(QMessageBox::StandardButton, resposta);
+        QFETCH(QString, codigoGravado);
+        QFETCH(QString, nomeGravado);
+        QFETCH(bool, ficaNaNova);
+        TDM& dm = *dmExemplo;
+        const int origem = consulta(dm, QStringLiteral("select min(ID) from OBRAS")).toInt();
+        QVERIFY(dm.escreve(nullptr, QStringLiteral("Erro"), [&](fb::Command& c) {
+            c.setSql(QStringLiteral("update OBRAS set OBRA=:o where ID=:id"));
+            c.setParam(QStringLiteral("o"), nomeOrigem);
+            c.setParam(QStringLiteral("id"), origem);
+            c.execQuery();
+        }));
+        const int obrasAntes = conta(dm, QStringLiteral("select count(*) from OBRAS"));
+        const int maiorAntes = consulta(dm, QStringLiteral("select max(ID) from OBRAS")).toInt();
+
+        ScriptedMessages msgs;
+        msgs.answer(resposta);
+        if (resposta == QMessageBox::Yes)
+            msgs.answer(QMessageBox::Ok);
+        Janela j(dm);
+        j.pesquisa(pesquisa);
+        QVERIFY(j.w.qryObras().locate(QStringLiteral("ID"), origem));
+        QString propostaCodigo, propostaNome, titulo;
+        onNextModal([&](QWidget* d) {
+            titulo = d->windowTitle();
+            auto* codigo = d->findChild<QLineEdit*>(QStringLiteral("editCodigo"));
+            auto* nome = d->findChild<QLineEdit*>(QStringLiteral("editObra"));
+            propostaCodigo = codigo->text();
+            propostaNome = nome->text();
+            if (!codigoDigitado.isNull())
+                codigo->setText(codigoDigitado.toString());
+            if (!nomeDigitado.isNull())
+                nome->setText(nomeDigitado.toString());
+            d->findChild<QPushButton*>(QStringLiteral("btnCopia"))->click();
+        });
+        j.b(QStringLiteral("btnCopiaObra"))->click();
+
+        QCOMPARE(titulo, QStringLiteral("Dorvalis - QDX 12721 - Copia Obra"));
+        QCOMPARE(propostaCodigo, QStringLiteral("IPE-01"));
+        QCOMPARE(propostaNome, QString(QStringLiteral("Cópia de ") + nomeOrigem).left(50));
+        QVERIFY(msgs.unexpected().isEmpty());
+        QCOMPARE(msgs.texts()[0], QStringLiteral("Confirma Cópia da Obra ") + nomeOrigem + QStringLiteral(" ?"));
+        QCOMPARE(msgs.shown()[0].caption, QStringLiteral("Confirmação"));
+        QCOMPARE(msgs.shown()[0].defaultButton, QMessageBox::No);
+        if (resposta == QMessageBox::No) {
+            QCOMPARE(msgs.shown().size(), 1);
+            QCOMPARE(conta(dm, QStringLiteral("select count(*) from OBRAS")), obrasAntes);
+        } else {
+            QCOMPARE(msgs.texts()[1], QStringLiteral("Obra Copiada com Exito."));
+            QCOMPARE(msgs.shown()[1].caption, QStringLiteral("Mensagem"));
+            const int nova = consulta(dm, QStringLiteral("select max(ID) from OBRAS")).toInt();
+            QVERIFY(nova > maiorAntes);
+            QCOMPARE(consulta(dm, QStringLiteral("select CODIGO from OBRAS where ID=%1").arg(nova)).toString(),
+                     codigoGravado);
+            QCOMPARE(consulta(dm, QStringLiteral("select OBRA from OBRAS where ID=%1").arg(nova)).toString(),
+                     nomeGravado);
+            QCOMPARE(conta(dm, QStringLiteral("select count(*) from QUADRO2 where ID_OBRA=%1").arg(nova)),
+                     conta(dm, QStringLiteral("select count(*) from QUADRO2 where ID_OBRA=%1").arg(origem)));
+            if (ficaNaNova) {
+                QCOMPARE(j.idAtual(), nova);
+                QCOMPARE(j.c(QStringLiteral("editObra"))->text(), nomeGravado);
+            }
+        }
+        if (!ficaNaNova) {
+            // Back on the source work (the first row of a search by its code).
+            QCOMPARE(j.idAtual(), origem);
+            QCOMPARE(j.c(QStringLiteral("editObra"))->text(), nomeOrigem);
+        }
+        QCOMPARE(j.visiveis(), Navegando);
+    }
+
+    // A copy the database refuses reports its text and returns to the source work.
+    void copiaRecusada()
+    {
+        TestDb own(TestDb::ComExemplo);
+        QVERIFY(own.ok());
+        QVERIFY(own.isql(QStringLiteral("create exception QDX_TESTE 'copia recusada'; set term ^ ;"
+                                        "create trigger T_TESTE for OBRAS before insert as begin exception QDX_TESTE; end^"
+                                        "set term ; ^ commit;")));
+        auto dm = own.connect();
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Yes);
+        msgs.answer(QMessageBox::Ok);
+        Janela j(*dm);
+        j.pesquisa(QString());
+        const int origem = j.idAtual();
+        onNextModal([](QWidget* d) { d->findChild<QPushButton*>(QStringLiteral("btnCopia"))->click(); });
+        j.b(QStringLiteral("btnCopiaObra"))->click();
+        QVERIFY(msgs.unexpected().isEmpty());
+        QCOMPARE(msgs.shown().size(), 2);
+        QVERIFY(msgs.texts()[1].startsWith(QStringLiteral("Erro ao Copiar Obra.\n")));
+        QVERIFY(msgs.texts()[1].contains(QStringLiteral("copia recusada")));
+        QCOMPARE(conta(*dm, QStringLiteral("select count(*) from OBRAS")), 1);
+        QCOMPARE(j.idAtual(), origem);
+    }
+
+    void literal_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("literal");
+        QTest::newRow("plain") << "abc" << "'abc'";
+        QTest::newRow("quotes doubled") << "D'O''e'" << "'D''O''''e'''";
+        QTest::newRow("blanks kept") << " a " << "' a '";
+        QTest::newRow("empty") << "" << "''";
+    }
+    void literal()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, literal);
+        QCOMPARE(literalSql(texto), literal);
+        // And the database reads it back as the same text.
+        QCOMPARE(consulta(*dmBusca, QStringLiteral("select cast(%1 as varchar(20)) from rdb$database").arg(literalSql(texto)))
+                     .toString(),
+                 texto);
+    }
+};
+
+QTEST_MAIN(TestObras)
+#include "test_obras.moc"
