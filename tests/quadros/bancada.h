@@ -97,3 +97,43 @@ inline void unidade(TDM& dm, qint64 obra, int item, const QString& nome, double 
              {QStringLiteral("C"), QVariant::fromValue(Decimal::fromDouble(c20))},
              {QStringLiteral("Q"), QVariant::fromValue(Decimal::fromDouble(quantidade))}});
 }
+
+#include "modal.h"
+#include "numericedit.h"
+#include "rowdialog.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+// Drives the next row dialog with f, then closes it if f left it open (also after a failed check).
+inline void dirige(std::function<void(RowDialog*)> f)
+{
+    onNextModal([f](QWidget* w) {
+        auto* dlg = qobject_cast<RowDialog*>(w);
+        QVERIFY2(dlg, "no row dialog");
+        f(dlg);
+        if (dlg->isVisible())
+            dlg->btnCancela->click();
+    });
+}
+
+inline void digita(QWidget* dlg, const char* campo, const QString& texto)
+{
+    dlg->findChild<QLineEdit*>(QString::fromLatin1(campo))->setText(texto);
+}
+
+inline void digita(QWidget* dlg, const char* campo, double valor)
+{
+    dlg->findChild<NumericEdit*>(QString::fromLatin1(campo))->setValue(Decimal::fromDouble(valor));
+}
+
+inline QString texto(QWidget* dlg, const char* campo)
+{
+    return dlg->findChild<QLineEdit*>(QString::fromLatin1(campo))->text();
+}
+
+inline double numero(QWidget* dlg, const char* campo)
+{
+    return dlg->findChild<NumericEdit*>(QString::fromLatin1(campo))->doubleValue();
+}
