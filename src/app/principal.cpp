@@ -3,6 +3,7 @@
 #include "botoes.h"
 #include "formats.h"
 #include "messages.h"
+#include "obras.h"
 #include "sobre.h"
 #include "tdm.h"
 #include "version.h"
@@ -40,8 +41,8 @@ TfPrincipal::TfPrincipal(TDM& dm, QWidget* parent) : QMainWindow(parent), m_dm(d
     btnScripts->setProperty("helpContext", 7);
     btnSair = botaoPlano(strip, "btnSair", QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton);
     btnSair->setProperty("helpContext", 4);
-    // Works, backup, restore and scripts have no window yet.
-    for (QToolButton* b : {btnObras, btnFazBackup, btnRestaura, btnScripts})
+    // Backup, restore and scripts have no window yet.
+    for (QToolButton* b : {btnFazBackup, btnRestaura, btnScripts})
         b->setEnabled(false);
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(2, 2, 2, 2);
@@ -114,6 +115,7 @@ TfPrincipal::TfPrincipal(TDM& dm, QWidget* parent) : QMainWindow(parent), m_dm(d
     connect(Timer1, &QTimer::timeout, this, &TfPrincipal::Timer1Timer);
     Timer1->start();
 
+    connect(btnObras, &QToolButton::clicked, this, &TfPrincipal::btnObrasClick);
     connect(btnLogo, &QToolButton::clicked, this, &TfPrincipal::btnLogoClick);
     connect(btnSair, &QToolButton::clicked, this, &TfPrincipal::btnSairClick);
 
@@ -157,6 +159,14 @@ void TfPrincipal::Timer1Timer()
 {
     const QDateTime now = QDateTime::currentDateTime();
     m_paineis[1]->setText(Fmt::date(now.date()) + QStringLiteral("    ") + Fmt::time(now.time()));
+}
+
+void TfPrincipal::btnObrasClick()
+{
+    // The works window restores the cursor when it shows.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TfObras obras(m_dm, this);
+    obras.exec();
 }
 
 void TfPrincipal::btnLogoClick()

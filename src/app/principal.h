@@ -35,6 +35,7 @@ public:
 
 private slots:
     void Timer1Timer();
+    void btnObrasClick();
     void btnLogoClick();
     void btnSairClick();
 
