@@ -55,6 +55,16 @@ QList<int> linhasDaObra(TDM& dm, int id)
     return n;
 }
 
+// A trigger that refuses an event of a table with the given text, for the failures
+// the program cannot provoke itself.
+bool injetaFalha(const TestDb& db, const QString& tabela, const QString& evento, const QString& texto)
+{
+    return bool(db.isql(QStringLiteral("create exception QDX_TESTE '%3'; set term ^ ;"
+                                       "create trigger T_TESTE for %1 %2 as begin exception QDX_TESTE; end^"
+                                       "set term ; ^ commit;")
+                            .arg(tabela, evento, texto)));
+}
+
 void insereObra(TDM& dm, const QString& codigo, const QString& obra)
 {
     QVERIFY(dm.escreve(nullptr, QStringLiteral("Erro"), [&](fb::Command& c) {
@@ -117,6 +127,10 @@ class TestObras : public QObject {
     std::unique_ptr<TDM> dmBusca;
     TestDb exemplo{TestDb::ComExemplo}; // the sample work, for states and copies
     std::unique_ptr<TDM> dmExemplo;
+    TestDb vazio;                       // an empty register
+    std::unique_ptr<TDM> dmVazio;
+    TestDb recusa{TestDb::ComExemplo};  // the sample work in a database that refuses new works
+    std::unique_ptr<TDM> dmRecusa;
 
 private slots:
     void initTestCase()
@@ -124,9 +138,15 @@ private slots:
         Fmt::installProcessFormats();
         QVERIFY2(busca.ok(), qPrintable(busca.error()));
         QVERIFY2(exemplo.ok(), qPrintable(exemplo.error()));
+        QVERIFY2(vazio.ok(), qPrintable(vazio.error()));
+        QVERIFY2(recusa.ok(), qPrintable(recusa.error()));
+        QVERIFY(injetaFalha(recusa, QStringLiteral("OBRAS"), QStringLiteral("before insert"),
+                            QStringLiteral("obra recusada")));
         dmBusca = busca.connect();
         dmExemplo = exemplo.connect();
-        QVERIFY(dmBusca && dmExemplo);
+        dmVazio = vazio.connect();
+        dmRecusa = recusa.connect();
+        QVERIFY(dmBusca && dmExemplo && dmVazio && dmRecusa);
         insereObra(*dmBusca, QStringLiteral("12"), QStringLiteral("CASA AZUL"));
         insereObra(*dmBusca, QStringLiteral("123"), QStringLiteral("Minha Casa"));
         insereObra(*dmBusca, QStringLiteral(" 12"), QStringLiteral("Edifício D'Oeste"));
@@ -211,12 +231,9 @@ private slots:
 
     void pesquisaRegistroVazio()
     {
-        TestDb vazio;
-        QVERIFY(vazio.ok());
-        auto dm = vazio.connect();
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::Ok);
-        Janela j(*dm);
+        Janela j(*dmVazio);
         j.pesquisa(QString());
         QCOMPARE(msgs.texts(), QStringList{"Nenhuma Obra Localizada para o Código informado."});
         QCOMPARE(j.visiveis(), (QStringList{"btnInclui", "btnSair"}));
@@ -355,9 +372,7 @@ private slots:
     // Every field as typed reaches its column; the new work is found again and made current.
     void gravaNova()
     {
-        TestDb vazio;
-        QVERIFY(vazio.ok());
-        auto dm = vazio.connect();
+        TDM* dm = dmVazio.get();
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::Yes);
         Janela j(*dm);
@@ -439,9 +454,8 @@ private slots:
     // The alter writes the same row; the window stays on it.
     void altera()
     {
-        TestDb own(TestDb::ComExemplo);
-        QVERIFY(own.ok());
-        auto dm = own.connect();
+        TDM* dm = dmExemplo.get();
+        const int obras = conta(*dm, QStringLiteral("select count(*) from OBRAS"));
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::Yes);
         Janela j(*dm);
@@ -449,13 +463,14 @@ private slots:
         j.pesquisa(QStringLiteral("ipê"), true);
         const int id = j.idAtual();
         QCOMPARE(j.c(QStringLiteral("editValorTerreno"))->text(),
-                 Fmt::format(consulta(*dm, QStringLiteral("select VALOR_TERRENO from OBRAS")), QStringLiteral(",0.00")));
+                 Fmt::format(consulta(*dm, QStringLiteral("select VALOR_TERRENO from OBRAS where ID=%1").arg(id)),
+                             QStringLiteral(",0.00")));
         j.b(QStringLiteral("btnAltera"))->click();
         j.c(QStringLiteral("editObra"))->setText(QStringLiteral("Residencial Ipê Roxo"));
         j.digita(QStringLiteral("editValorTerreno"), QStringLiteral("987654321,05"));
         j.b(QStringLiteral("btnGrava"))->click();
         QVERIFY(msgs.unexpected().isEmpty());
-        QCOMPARE(conta(*dm, QStringLiteral("select count(*) from OBRAS")), 1);
+        QCOMPARE(conta(*dm, QStringLiteral("select count(*) from OBRAS")), obras);
         QCOMPARE(consulta(*dm, QStringLiteral("select OBRA from OBRAS where ID=%1").arg(id)).toString(),
                  QStringLiteral("Residencial Ipê Roxo"));
         QCOMPARE(decimalOf(consulta(*dm, QStringLiteral("select VALOR_TERRENO from OBRAS where ID=%1").arg(id))),
@@ -518,12 +533,8 @@ private slots:
     // A failing save reports the database's text and stays in the editing state with what was typed.
     void falhaAoGravar()
     {
-        TestDb own;
-        QVERIFY(own.ok());
-        QVERIFY(own.isql(QStringLiteral("create exception QDX_TESTE 'gravacao recusada'; set term ^ ;"
-                                        "create trigger T_TESTE for OBRAS before insert as begin exception QDX_TESTE; end^"
-                                        "set term ; ^ commit;")));
-        auto dm = own.connect();
+        TDM* dm = dmRecusa.get();
+        const int antes = conta(*dm, QStringLiteral("select count(*) from OBRAS"));
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::Yes);
         msgs.answer(QMessageBox::Ok);
@@ -536,11 +547,11 @@ private slots:
         QCOMPARE(msgs.shown().size(), 2);
         QCOMPARE(msgs.shown()[1].caption, QStringLiteral("Erro"));
         QVERIFY(msgs.texts()[1].startsWith(QStringLiteral("Erro ao Gravar Dados.\n")));
-        QVERIFY(msgs.texts()[1].contains(QStringLiteral("gravacao recusada")));
+        QVERIFY(msgs.texts()[1].contains(QStringLiteral("obra recusada")));
         QCOMPARE(j.visiveis(), (QStringList{"btnGrava", "btnCancela"}));
         QCOMPARE(j.c(QStringLiteral("editObra"))->text(), QStringLiteral("Recusada"));
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("editCodigo"));
-        QCOMPARE(conta(*dm, QStringLiteral("select count(*) from OBRAS")), 0);
+        QCOMPARE(conta(*dm, QStringLiteral("select count(*) from OBRAS")), antes);
     }
 
     void exclui_data()
@@ -559,9 +570,8 @@ private slots:
         QVERIFY(own.ok());
         // The tenth statement deletes the work's QUADRO3 row.
         if (falhaNoDecimo)
-            QVERIFY(own.isql(QStringLiteral("create exception QDX_TESTE 'falha injetada'; set term ^ ;"
-                                            "create trigger T_TESTE for QUADRO3 before delete as begin exception QDX_TESTE; end^"
-                                            "set term ; ^ commit;")));
+            QVERIFY(injetaFalha(own, QStringLiteral("QUADRO3"), QStringLiteral("before delete"),
+                                QStringLiteral("falha injetada")));
         auto dm = own.connect();
         insereObra(*dm, QStringLiteral("OUTRA"), QStringLiteral("Outra obra"));
         const int id = consulta(*dm, QStringLiteral("select ID from OBRAS where CODIGO='IPE-01'")).toInt();
@@ -724,12 +734,8 @@ private slots:
     // A copy the database refuses reports its text and returns to the source work.
     void copiaRecusada()
     {
-        TestDb own(TestDb::ComExemplo);
-        QVERIFY(own.ok());
-        QVERIFY(own.isql(QStringLiteral("create exception QDX_TESTE 'copia recusada'; set term ^ ;"
-                                        "create trigger T_TESTE for OBRAS before insert as begin exception QDX_TESTE; end^"
-                                        "set term ; ^ commit;")));
-        auto dm = own.connect();
+        TDM* dm = dmRecusa.get();
+        const int antes = conta(*dm, QStringLiteral("select count(*) from OBRAS"));
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::Yes);
         msgs.answer(QMessageBox::Ok);
@@ -741,8 +747,8 @@ private slots:
         QVERIFY(msgs.unexpected().isEmpty());
         QCOMPARE(msgs.shown().size(), 2);
         QVERIFY(msgs.texts()[1].startsWith(QStringLiteral("Erro ao Copiar Obra.\n")));
-        QVERIFY(msgs.texts()[1].contains(QStringLiteral("copia recusada")));
-        QCOMPARE(conta(*dm, QStringLiteral("select count(*) from OBRAS")), 1);
+        QVERIFY(msgs.texts()[1].contains(QStringLiteral("obra recusada")));
+        QCOMPARE(conta(*dm, QStringLiteral("select count(*) from OBRAS")), antes);
         QCOMPARE(j.idAtual(), origem);
     }
 
