@@ -30,7 +30,7 @@ public:
 
     // The report of a workbench tab; nullptr for a tab without report yet.
     static std::unique_ptr<Tfrm_Imprime> cria(TDM& dm, const ReportSource& source, const QDate& data);
-    // A4 orientation and title of a tab's report, for those that exist.
+    // Whether the tab (pcQuadros index) has its report yet.
     static bool temRelatorio(int aba);
 
 protected:
