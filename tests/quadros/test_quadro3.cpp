@@ -489,8 +489,7 @@ private slots:
         QStringList lido, fixos;
         QString titulo;
         bool ativo = false;
-        QWidget* focoDepois = nullptr;
-        QWidget* painel = nullptr;
+        QString focoDepois;
         onNextModal([&](QWidget* w) {
             titulo = w->windowTitle();
             for (const char* n : {"editAreaPG", "Label11", "editAreaUCG", "Label12", "editAreaRG", "editAreaCPG",
@@ -506,8 +505,8 @@ private slots:
                     fixos << l->text();
             ativo = QTest::qWaitForWindowActive(w);
             child<QLineEdit>(w, "editAreaPG")->setFocus();
-            focoDepois = QApplication::focusWidget();
-            painel = child<QWidget>(w, "pBotoes");
+            QApplication::processEvents();
+            focoDepois = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             child<QPushButton>(w, "btnOK")->click();
         });
         ScriptedMessages msgs;
@@ -516,8 +515,7 @@ private slots:
         QCOMPARE(lido, esperado);
         QCOMPARE(fixos, (QStringList{"100.00%", "100.00%", "/m2"}));
         QVERIFY(ativo);
-        QVERIFY(focoDepois);
-        QCOMPARE(focoDepois, painel);   // the values cannot be entered
+        QCOMPARE(focoDepois, QStringLiteral("pBotoes"));   // the values cannot be entered
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(msgs.shown().isEmpty());
     }
