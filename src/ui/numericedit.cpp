@@ -8,6 +8,8 @@
 NumericEdit::NumericEdit(QWidget* parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Typed and pasted text counts at once, not only when the field is left.
+    connect(this, &QLineEdit::textEdited, this, &NumericEdit::commitText);
     updateValidator();
     showDisplay();
 }
@@ -33,7 +35,9 @@ void NumericEdit::updateValidator()
 {
     const QString digits = m_maxDigits > 0 ? QStringLiteral("\\d{0,%1}").arg(m_maxDigits) : QStringLiteral("\\d*");
     const QString fraction = m_decimals > 0 ? QStringLiteral("(,\\d*)?") : QString();
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?") + digits + fraction + QStringLiteral("$")), this));
+    // Dots may group thousands while typing ("1.234,56").
+    const QString grouped = m_maxDigits > 0 ? digits : QStringLiteral("[\\d.]*");
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?") + grouped + fraction + QStringLiteral("$")), this));
 }
 
 Decimal NumericEdit::value() const
@@ -79,12 +83,16 @@ void NumericEdit::commitText()
         m_value = Decimal{};
         return;
     }
+    // A lone dot that groups nothing ("10.5") is the decimal point the user meant.
+    QString typed = t;
+    if (!Fmt::parseDecimal(typed) && typed.count(u'.') == 1 && !typed.contains(u','))
+        typed.replace(u'.', u',');
     if (m_exact || m_decimals <= Decimal::Scale) {
-        if (const auto d = Fmt::parseDecimal(t)) {
+        if (const auto d = Fmt::parseDecimal(typed)) {
             m_exact = true;
             m_value = *d;
         }
-    } else if (const auto d = Fmt::parseDouble(t)) {
+    } else if (const auto d = Fmt::parseDouble(typed)) {
         m_double = *d;
     }
 }
@@ -118,11 +126,10 @@ void NumericEdit::keyPressEvent(QKeyEvent* e)
     const QString t = e->text();
     if (t.size() == 1 && m_discarded.contains(t[0]))
         return;
-    if (t == u"." && m_decimals > 0) {
+    // The keypad's decimal key types the decimal separator.
+    if (t == u"." && (e->modifiers() & Qt::KeypadModifier) && m_decimals > 0) {
         insert(QStringLiteral(","));
         return;
     }
     QLineEdit::keyPressEvent(e);
-    if (hasFocus())
-        commitText();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A number field: right-aligned, shows its display format when it does not have the
-// focus and plain text ("1234,5") while typing. Only digits, one ',' and a leading '-'
-// can be typed; '.' becomes ',' in fields with decimals. The value is an exact Decimal.
+// focus and plain text ("1234,5") while typing. Only digits, dots grouping thousands,
+// one ',' and a leading '-' can be typed; a lone dot that groups nothing is read as the
+// decimal separator, as is the keypad's decimal key. The value is an exact Decimal.
 
 #include "decimal.h"
 

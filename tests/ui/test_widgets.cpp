@@ -8,6 +8,7 @@
 #include "numericedit.h"
 #include "testdb.h"
 
+#include <QClipboard>
 #include <QFormLayout>
 #include <QTableView>
 #include <QtTest>
@@ -34,7 +35,9 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("shown");
         QTest::newRow("money") << ",0.00" << "" << "12345678,91" << "12345678.9100" << "12.345.678,91";
-        QTest::newRow("dot becomes comma") << ",0.00" << "" << "10.5" << "10.5000" << "10,50";
+        QTest::newRow("lone dot is the decimal point") << ",0.00" << "" << "10.5" << "10.5000" << "10,50";
+        QTest::newRow("dots group thousands") << ",0.00" << "" << "1.234,56" << "1234.5600" << "1.234,56";
+        QTest::newRow("grouped without decimals") << ",0.00" << "" << "12.345.678" << "12345678.0000" << "12.345.678,00";
         QTest::newRow("letters refused") << ",0.00" << "" << "1a2b" << "12.0000" << "12,00";
         QTest::newRow("integer refuses comma") << "0" << "" << "7,5" << "75.0000" << "75";
         QTest::newRow("tax number ignores separators") << "0" << ".," << "12.345.678/0001" << "123456780001.0000" << "123456780001";
@@ -61,6 +64,19 @@ private slots:
         other->setFocus();
         QCOMPARE(e->value().toPlainText(), value);
         QCOMPARE(e->text(), shown);
+    }
+
+    // A paste counts at once, before the field is left.
+    void numericPaste()
+    {
+        NumericEdit e;
+        e.show();
+        QVERIFY(QTest::qWaitForWindowActive(&e));
+        e.setFocus();
+        e.selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("2.500,75"));
+        e.paste();
+        QCOMPARE(e.value().toPlainText(), QStringLiteral("2500.7500"));
     }
 
     void numericMaxDigits()
