@@ -605,39 +605,38 @@ void TfQuadros::btnAcertaQ2Click()
 
 // ---------------------------------------------------------------- deletes and calculation
 
-void TfQuadros::btnExcluiQ1Click()
+void TfQuadros::excluiLinha(const QString& pergunta, const QString& sentencaErro, const QStringList& tabelas, DataGrid* grid)
 {
-    if (Messages::confirma(this, QStringLiteral("Confirma Exclusão do Pavimento ")
-                                     + m_qryQ.field(QStringLiteral("COLUNA1")).toString() + u'?')) {
+    if (Messages::confirma(this, pergunta)) {
         const QVariant item = itemAtual();
-        m_dm.escreve(this, QStringLiteral("Erro ao Excluir Pavimento."), [&](fb::Command& c) {
-            c.setSql(QStringLiteral("delete from QUADRO1 where ID_OBRA=:id and ITEM=:item"));
-            c.setParam(QStringLiteral("id"), idObra());
-            c.setParam(QStringLiteral("item"), item);
-            c.execQuery();
-        });
-    }
-    recarrega();
-    gridQ1->view()->setFocus();
-}
-
-void TfQuadros::btnExcluiQ2Click()
-{
-    if (Messages::confirma(this, QStringLiteral("Confirma Exclusão da Unidade ")
-                                     + m_qryQ.field(QStringLiteral("UNIDADE")).toString() + u'?')) {
-        const QVariant item = itemAtual();
-        // The unit's rows in IV-A, IV-B, IV-B-1 and the area summary go with it, or nothing goes.
-        m_dm.escreve(this, QStringLiteral("Erro ao Excluir Unidade."), [&](fb::Command& c) {
-            for (const char* tabela : {"RESUMOAREA", "QUADRO4B1", "QUADRO4B", "QUADRO4A", "QUADRO2"}) {
-                c.setSql(QStringLiteral("delete from %1 where ID_OBRA=:id and ITEM=:item").arg(QString::fromLatin1(tabela)));
+        m_dm.escreve(this, sentencaErro, [&](fb::Command& c) {
+            for (const QString& tabela : tabelas) {
+                c.setSql(QStringLiteral("delete from %1 where ID_OBRA=:id and ITEM=:item").arg(tabela));
                 c.setParam(QStringLiteral("id"), idObra());
                 c.setParam(QStringLiteral("item"), item);
                 c.execQuery();
             }
         });
     }
+    // Whatever the answer or the outcome: the grid is read again, from its first row.
     recarrega();
-    gridQ2->view()->setFocus();
+    grid->view()->setFocus();
+}
+
+void TfQuadros::btnExcluiQ1Click()
+{
+    excluiLinha(QStringLiteral("Confirma Exclusão do Pavimento ") + m_qryQ.field(QStringLiteral("COLUNA1")).toString() + u'?',
+                QStringLiteral("Erro ao Excluir Pavimento."), {QStringLiteral("QUADRO1")}, gridQ1);
+}
+
+void TfQuadros::btnExcluiQ2Click()
+{
+    // The unit's rows in IV-A, IV-B, IV-B-1 and the area summary go with it, or nothing goes.
+    excluiLinha(QStringLiteral("Confirma Exclusão da Unidade ") + m_qryQ.field(QStringLiteral("UNIDADE")).toString() + u'?',
+                QStringLiteral("Erro ao Excluir Unidade."),
+                {QStringLiteral("RESUMOAREA"), QStringLiteral("QUADRO4B1"), QStringLiteral("QUADRO4B"),
+                 QStringLiteral("QUADRO4A"), QStringLiteral("QUADRO2")},
+                gridQ2);
 }
 
 void TfQuadros::btnCalculaQ2Click()

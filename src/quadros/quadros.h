@@ -127,6 +127,8 @@ private:
     void mostraComLinhas(int indice);
     void mudaAbaPorCodigo(int indice);
     void abreLinha(RowDialog& dlg, DataGrid* grid);
+    // Deletes the current row from the tables, in their order, in one transaction.
+    void excluiLinha(const QString& pergunta, const QString& sentencaErro, const QStringList& tabelas, DataGrid* grid);
     QVariant itemAtual() const;
 
     TDM& m_dm;

@@ -92,22 +92,27 @@ void RowDialog::showEvent(QShowEvent* e)
     }
 }
 
+void RowDialog::leProximoItem()
+{
+    fb::Query& q = m_dm.qryGeral;
+    q.close();
+    q.setSql(QStringLiteral("select max(ITEM) as maximo from %1 where ID_OBRA=:ID").arg(m_tabela));
+    q.setParam(QStringLiteral("ID"), m_idObra);
+    try {
+        q.open();
+        const QVariant maximo = q.isEmpty() ? QVariant() : q.field(QStringLiteral("maximo"));
+        m_proximoItem = (maximo.isNull() ? 0 : maximo.toInt()) + 1;
+    } catch (const fb::Error& e) {
+        // Saving would then fail on the key; say why now.
+        Messages::erro(this, QStringLiteral("Erro ao Gravar Dados."), e.text());
+    }
+    q.close();
+}
+
 void RowDialog::FormShow()
 {
     if (modo == 0) {
-        fb::Query& q = m_dm.qryGeral;
-        q.close();
-        q.setSql(QStringLiteral("select max(ITEM) as maximo from %1 where ID_OBRA=:ID").arg(m_tabela));
-        q.setParam(QStringLiteral("ID"), m_idObra);
-        try {
-            q.open();
-            const QVariant maximo = q.isEmpty() ? QVariant() : q.field(QStringLiteral("maximo"));
-            m_proximoItem = (maximo.isNull() ? 0 : maximo.toInt()) + 1;
-        } catch (const fb::Error& e) {
-            // Saving would then fail on the key; say why now.
-            Messages::erro(this, QStringLiteral("Erro ao Gravar Dados."), e.text());
-        }
-        q.close();
+        leProximoItem();
         Limpa_Campos();
     } else {
         campos.preenche([this](const QString& coluna) {
@@ -168,6 +173,9 @@ void RowDialog::btnGravaClick()
         c.execQuery();
     });
     if (!ok) {
+        // Another station may have taken the number meanwhile: the retry takes the next free one.
+        if (modo == 0)
+            leProximoItem();
         if (QWidget* w = primeiroCampo())
             w->setFocus();
         return;

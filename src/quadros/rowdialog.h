@@ -53,6 +53,7 @@ protected:
 
 private:
     void FormShow();
+    void leProximoItem();
     void btnGravaClick();
     void btnCancelaClick();
     void instrucao(fb::Command& c) const;

@@ -227,6 +227,34 @@ private slots:
         QCOMPARE(msgs.shown()[0].caption, titulo);
         QCOMPARE(le(*dm, QStringLiteral("select count(*) from QUADRO1 where ID_OBRA=:o"), {{QStringLiteral("O"), obra}}).toInt(), 1);
     }
+
+    // Another station took the dialog's number: the save is refused, what was typed stays,
+    // and saving again takes the next free number.
+    void numberTakenMeanwhile()
+    {
+        const qint64 obra = obraComPavimentos(1);
+        Bancada b(*dm, obra);
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok);
+        QList<int> proximos;
+        QString guardado;
+        dirige([&](RowDialog* dlg) {
+            proximos << dlg->proximoItem();
+            pavimento(*dm, obra, 2, QStringLiteral("De outra estação"), 1, 0, 1);
+            digita(dlg, "editColuna1", QStringLiteral("Meu"));
+            dlg->btnGrava->click();
+            guardado = texto(dlg, "editColuna1");
+            proximos << dlg->proximoItem();
+            dlg->btnGrava->click();
+        });
+        b.achar("btnIncluiQ1")->click();
+        QCOMPARE(msgs.shown().size(), 1);
+        QVERIFY(msgs.texts()[0].startsWith(QStringLiteral("Erro ao Gravar Dados.\n")));
+        QCOMPARE(guardado, QStringLiteral("Meu"));
+        QCOMPARE(proximos, (QList<int>{2, 3}));
+        QCOMPARE(b.itens(), (QList<int>{1, 2, 3}));
+        QCOMPARE(b.q().value(2, QStringLiteral("COLUNA1")).toString(), QStringLiteral("Meu"));
+    }
 };
 
 QTEST_MAIN(TestQuadro1)
