@@ -121,6 +121,17 @@ std::optional<Decimal> CustoQ3::valor() const
     return quociente(m_valor, Decimal::One);
 }
 
+std::optional<Decimal> CustoQ3::mostrado() const
+{
+    constexpr __int128 Passo = __int128(Decimal::One) * 100;   // from 10^-8 to cents
+    const __int128 absoluto = m_valor < 0 ? -m_valor : m_valor;
+    const __int128 centavos = (absoluto + Passo / 2) / Passo;
+    if (centavos > INT64_MAX / 100)
+        return std::nullopt;
+    const std::int64_t raw = std::int64_t(centavos) * 100;
+    return Decimal::fromRaw(m_valor < 0 ? -raw : raw);
+}
+
 std::optional<Decimal> CustoQ3::porM2(Decimal area) const
 {
     if (area.isZero())

@@ -38,6 +38,9 @@ public:
     void soma(Decimal item);
     // Rounded to four decimals; nothing when it does not fit a NUMERIC(18,4).
     std::optional<Decimal> valor() const;
+    // Rounded once to the two decimals shown, halves away from zero as every printed
+    // amount; nothing when it does not fit.
+    std::optional<Decimal> mostrado() const;
     // Cost per m² of the given area; zero for no area.
     std::optional<Decimal> porM2(Decimal area) const;
 

@@ -45,12 +45,13 @@ QString valor(std::optional<Decimal> v)
     return v ? Fmt::format(QVariant::fromValue(*v), QStringLiteral(",0.00")) : QString();
 }
 
-// A share of a total in percent, "45,83%"; a total of zero has no shares to give.
+// A share of a total in percent, " 45,83%", rounded to its two decimals as the printed
+// Quadro III rounds it; a total of zero has no shares to give.
 QString percentual(Decimal parte, Decimal total)
 {
     Decimal p;
     if (!total.isZero())
-        p = Decimal::fromRaw(roundDivHalfEven(__int128(parte.raw()) * 100 * Decimal::One, total.raw()));
+        p = Decimal::fromRaw(roundDivHalfEven(__int128(parte.raw()) * 100 * 100, total.raw()) * 100);
     return Fmt::format(QVariant::fromValue(p), QStringLiteral("%6.2n")) + u'%';
 }
 
@@ -159,7 +160,7 @@ void TfQuadro3_Totais::FormShow()
         for (const QStringList* grupo : {&ItensQ3::GrupoA, &ItensQ3::GrupoB, &ItensQ3::GrupoC}) {
             for (const QString& item : *grupo)
                 custo.soma(coluna(item));
-            subtotais << custo.valor();
+            subtotais << custo.mostrado();
         }
 
         const QList<std::optional<Decimal>> valores{

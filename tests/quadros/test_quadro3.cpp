@@ -64,6 +64,8 @@ select ID from OBRA_TESTE('TOT1', 'AREAS');
 select ID from OBRA_TESTE('TOT2', 'AREAS');
 select ID from OBRA_TESTE('TOT3', '');
 select ID from OBRA_TESTE('TOT4', 'SO_DESCOBERTA');
+select ID from OBRA_TESTE('TOT5', 'MEIO');
+update QUADRO3 set CUB = 1234.5699 where ID_OBRA = (select ID from OBRAS where CODIGO = 'TOT5');
 update QUADRO3 set CUB = 1000, FUNDACOES = 10000, RENUMINCORPORADOR = 5000
   where ID_OBRA in (select ID from OBRAS where CODIGO in ('TOT1', 'TOT2', 'TOT3', 'TOT4'));
 update QUADRO3 set IMPOSTOS = 2000 where ID_OBRA = (select ID from OBRAS where CODIGO = 'TOT2');
@@ -477,6 +479,10 @@ private slots:
         QTest::newRow("T17 zero") << "TOT4"
             << QStringList{"0,00", "  0,00%", "0,00", "  0,00%", "0,00", "100,00", "100,00%", "0,00", "  0,00%",
                            "100,00", "110.000,00", "110.000,00", "115.000,00", "1.150,00"};
+        // 1.234,5699 × 0,50 = 617,28495: shown as 617,28, not first rounded to 617,2850
+        QTest::newRow("uma só rodada") << "TOT5"
+            << QStringList{"0,50", "100,00%", "0,00", "  0,00%", "0,50", "0,50", "100,00%", "0,00", "  0,00%",
+                           "0,50", "617,28", "617,28", "617,28", "1.234,57"};
     }
     void totais()
     {
