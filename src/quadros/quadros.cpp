@@ -25,6 +25,12 @@
 
 namespace {
 
+const QString Quantidade = QStringLiteral("QUANTIDADE");
+const QString Area = QStringLiteral(",0.00");
+const QString Coef = QStringLiteral(",0.000000");
+const QString Coef6 = QStringLiteral("0.000000");
+const QString SemMilhar = QStringLiteral("0.00");
+const QString Inteiro = QStringLiteral("0");
 const QString GuardaEdicao = QStringLiteral("Grave ou Cancele as alterações antes de mudar/sair dos Quadros da NBR.");
 
 QString t(const char* s) { return QString::fromUtf8(s); }
@@ -182,8 +188,18 @@ GridColumn TfQuadros::ponderada(const QString& grade, const QString& campo, cons
 
 void TfQuadros::criaAbas()
 {
-    const QString quantidade = QStringLiteral("QUANTIDADE");
+    // In page order: each one inserts its tab at its index.
+    criaQuadro1();
+    criaQuadro2();
+    criaQuadro3();
+    criaQuadros4();
+    criaQuadro5();
+    criaQuadros6a8();
+    criaResumoAreas();
+}
 
+void TfQuadros::criaQuadro1()
+{
     // Quadro I: the per-row products tc2..tc18 of the query are the footers.
     tsQuadro1 = criaAba(AbaQ1, "tsQuadro1", QStringLiteral("  Quadro1  "), 0);
     QWidget* p1 = painel(tsQuadro1, "Panel6");
@@ -203,7 +219,7 @@ void TfQuadros::criaAbas()
             col.footerFormat = QStringLiteral(",0.00");
             c << col;
         }
-        c << soma(g, "QUANTIDADE", quantidade, QString(), QStringLiteral("0"));
+        c << soma(g, "QUANTIDADE", Quantidade, QString(), Inteiro);
         gridQ1 = grade(tsQuadro1, p1, "gridQ1", c);
         gridQ1->setEmptyText(QStringLiteral("Nenhum Registro Selecionado"));
         gridQ1->setFooterBold(true);
@@ -216,7 +232,10 @@ void TfQuadros::criaAbas()
     connect(gridQ1, &DataGrid::doubleClicked, this, &TfQuadros::btnIncluiQ1Click);
     connect(btnExcluiQ1, &QToolButton::clicked, this, &TfQuadros::btnExcluiQ1Click);
     connect(btnImprimeQ1, &QToolButton::clicked, this, &TfQuadros::btnImprimeQ1Click);
+}
 
+void TfQuadros::criaQuadro2()
+{
     // Quadro II: footers weighted by QUANTIDADE in the hooks; COLUNA31 only in modes 0 and 1.
     tsQuadro2 = criaAba(AbaQ2, "tsQuadro2", QStringLiteral("  Quadro 2  "), 5);
     QWidget* p2 = painel(tsQuadro2, "Panel9");
@@ -249,11 +268,10 @@ void TfQuadros::criaAbas()
         const QString g = QStringLiteral("gridQ2");
         QList<GridColumn> c{oculta(g, "ID_OBRA"), oculta(g, "ITEM"), texto(g, "UNIDADE", QStringLiteral("UNIDADE"))};
         for (int n = 20; n <= 38; ++n) {
-            const bool coef = n == 31;
+            const bool coeficiente = n == 31;
             GridColumn col = ponderada(g, QStringLiteral("COLUNA%1").arg(n), QStringLiteral("COLUNA %1").arg(n),
-                                       coef ? QStringLiteral("0.000000") : QStringLiteral("0.00"),
-                                       coef ? QStringLiteral("0.000000") : QStringLiteral(",0.00"), quantidade, AbaQ2);
-            if (coef) {
+                                       coeficiente ? Coef6 : SemMilhar, coeficiente ? Coef6 : Area, Quantidade, AbaQ2);
+            if (coeficiente) {
                 // "Normal" adds the coefficients as they are; it follows the selection, not the recorded mode.
                 auto pondera = col.footerHook;
                 col.footerHook = [this, pondera](const fb::Query& q, int row, const QVariant& v) {
@@ -262,7 +280,7 @@ void TfQuadros::criaAbas()
             }
             c << col;
         }
-        c << soma(g, "QUANTIDADE", quantidade, QStringLiteral("0"), QStringLiteral("0"))
+        c << soma(g, "QUANTIDADE", Quantidade, Inteiro, Inteiro)
           << oculta(g, "PARTE_AREA_COMUM") << oculta(g, "OBSERVACOES");
         gridQ2 = grade(tsQuadro2, p2, "gridQ2", c);
     }
@@ -281,7 +299,10 @@ void TfQuadros::criaAbas()
         if (marcado)
             gridQ2->recomputeFooters();
     });
+}
 
+void TfQuadros::criaQuadro3()
+{
     tsQuadro3 = criaAba(AbaQ3, "tsQuadro3", QStringLiteral("  Quadro 3  "), 0);
     m_quadro3 = new Quadro3Aba(m_dm, m_qryQ, idObra(), tsQuadro3);
     tsQuadro3->layout()->addWidget(m_quadro3);
@@ -293,38 +314,32 @@ void TfQuadros::criaAbas()
         if (recarrega())
             m_quadro3->Preenche_Q3();
     });
+}
 
-    // The tabs whose dialogs and procedures come later: rows and totals only, their
-    // buttons disabled until then.
-    struct Botao {
-        const char* nome;
-        const char* texto;
-        QStyle::StandardPixmap icone;
-        bool comLinhas;
-    };
-    const auto abaDeLeitura = [&](int indice, const char* ts, const QString& titulo, int ajuda, const char* nomePainel,
-                                  const QList<Botao>& botoes, const char* nomeSair, const char* nomeGrade,
-                                  const QList<GridColumn>& colunas, bool focoNaGrade) {
-        QWidget* aba = criaAba(indice, ts, titulo, ajuda);
-        QWidget* p = painel(aba, nomePainel);
-        for (const Botao& b : botoes) {
-            QToolButton* btn = botao(p, b.nome, t(b.texto), b.icone);
-            btn->setEnabled(false);
-            if (b.comLinhas)
-                m_abas[indice].comLinhas << btn;
-        }
-        sair(p, nomeSair);
-        DataGrid* g = grade(aba, p, nomeGrade, colunas);
-        m_abas[indice].grid = g;
-        m_abas[indice].foco = focoNaGrade ? static_cast<QWidget*>(g->view()) : p;
-        return std::make_pair(aba, g);
-    };
-    const QString area = QStringLiteral(",0.00");
-    const QString coef = QStringLiteral(",0.000000");
-    const QString coef6 = QStringLiteral("0.000000");
-    const QString semMilhar = QStringLiteral("0.00");
-    const QString inteiro = QStringLiteral("0");
+// The tabs whose dialogs and procedures come later: rows and totals only, their
+// buttons disabled until then.
+std::pair<QWidget*, DataGrid*> TfQuadros::abaDeLeitura(int indice, const char* ts, const QString& titulo, int ajuda,
+                                                       const char* nomePainel, const QList<Botao>& botoes,
+                                                       const char* nomeSair, const char* nomeGrade,
+                                                       const QList<GridColumn>& colunas, bool focoNaGrade)
+{
+    QWidget* aba = criaAba(indice, ts, titulo, ajuda);
+    QWidget* p = painel(aba, nomePainel);
+    for (const Botao& b : botoes) {
+        QToolButton* btn = botao(p, b.nome, t(b.texto), b.icone);
+        btn->setEnabled(false);
+        if (b.comLinhas)
+            m_abas[indice].comLinhas << btn;
+    }
+    sair(p, nomeSair);
+    DataGrid* g = grade(aba, p, nomeGrade, colunas);
+    m_abas[indice].grid = g;
+    m_abas[indice].foco = focoNaGrade ? static_cast<QWidget*>(g->view()) : p;
+    return {aba, g};
+}
 
+void TfQuadros::criaQuadros4()
+{
     {
         const QString g = QStringLiteral("gridQ4A");
         const QString c50 = QStringLiteral("COLUNA50"), c51 = QStringLiteral("COLUNA51"), c52 = QStringLiteral("COLUNA52");
@@ -333,13 +348,13 @@ void TfQuadros::criaAbas()
                              AbaQ4A);
         };
         QList<GridColumn> c{oculta(g, "ID_OBRA"), oculta(g, "ITEM"), texto(g, "UNIDADE", QStringLiteral("UNIDADE")),
-                            col(40, area, area, c50), col(41, area, area, c50), col(42, coef, coef6, c50),
-                            col(43, coef, coef6, c52), col(44, coef, coef6, c52), col(45, area, semMilhar, c52),
-                            col(46, area, area, c52), col(47, area, semMilhar, c52), col(48, area, semMilhar, c51),
-                            col(49, area, semMilhar, c52),
-                            soma(g, "COLUNA50", QStringLiteral("COLUNA 50"), inteiro, inteiro),
-                            soma(g, "COLUNA51", QStringLiteral("COLUNA 51"), inteiro, inteiro),
-                            soma(g, "COLUNA52", QStringLiteral("COLUNA 52"), inteiro, inteiro),
+                            col(40, Area, Area, c50), col(41, Area, Area, c50), col(42, Coef, Coef6, c50),
+                            col(43, Coef, Coef6, c52), col(44, Coef, Coef6, c52), col(45, Area, SemMilhar, c52),
+                            col(46, Area, Area, c52), col(47, Area, SemMilhar, c52), col(48, Area, SemMilhar, c51),
+                            col(49, Area, SemMilhar, c52),
+                            soma(g, "COLUNA50", QStringLiteral("COLUNA 50"), Inteiro, Inteiro),
+                            soma(g, "COLUNA51", QStringLiteral("COLUNA 51"), Inteiro, Inteiro),
+                            soma(g, "COLUNA52", QStringLiteral("COLUNA 52"), Inteiro, Inteiro),
                             texto(g, "OBSERVACOES", QStringLiteral("OBSERVACOES"))};
         std::tie(tsQuadro4A, gridQ4A) = abaDeLeitura(
             AbaQ4A, "tsQuadro4A", QStringLiteral("  Quadro 4A  "), 6, "pBotoesQ4A",
@@ -356,11 +371,11 @@ void TfQuadros::criaAbas()
         const QString g = QStringLiteral("gridQ4B") + sufixo;
         QList<GridColumn> c{oculta(g, "ID_OBRA"), oculta(g, "ITEM"), texto(g, "UNIDADE", QStringLiteral("UNIDADE (COL. A)"))};
         for (const QString& letra : areas)
-            c << ponderada(g, QStringLiteral("COLUNA") + letra, QStringLiteral("COLUNA ") + letra, formatoArea, area,
-                           quantidade, indice);
+            c << ponderada(g, QStringLiteral("COLUNA") + letra, QStringLiteral("COLUNA ") + letra, formatoArea, Area,
+                           Quantidade, indice);
         c << ponderada(g, QStringLiteral("COLUNA") + coeficiente, QStringLiteral("COLUNA ") + coeficiente, formatoCoef,
-                       coef6, quantidade, indice)
-          << soma(g, "QUANTIDADE", quantidade, inteiro, inteiro) << texto(g, "OBSERVACOES", t("OBSERVAÇÕES"));
+                       Coef6, Quantidade, indice)
+          << soma(g, "QUANTIDADE", Quantidade, Inteiro, Inteiro) << texto(g, "OBSERVACOES", t("OBSERVAÇÕES"));
         const QByteArray n = sufixo.toLatin1();
         const QByteArray alt = "btnAlteraQ4B" + n, cal = "btnCalculaQ4B" + n, ref = "btnRefazQ4B" + n,
                          imp = "btnImprimeQ4B" + n, sai = "btnSairQ4B" + n, grd = "gridQ4B" + n;
@@ -372,11 +387,14 @@ void TfQuadros::criaAbas()
                             sai.constData(), grd.constData(), c, true);
     };
     std::tie(tsQuadro4B, gridQ4B) = quadro4B(AbaQ4B, "tsQuadro4B", QStringLiteral("  Quadro 4B  "), 7, "pBotoesQ4B",
-                                             QString(), area, {"B", "C", "D", "E", "F"}, QStringLiteral("G"), coef);
+                                             QString(), Area, {"B", "C", "D", "E", "F"}, QStringLiteral("G"), Coef);
     std::tie(tsQuadro4B1, gridQ4B1) =
         quadro4B(AbaQ4B1, "tsQuadro4B1", QStringLiteral("  Quadro 4B-1  "), 8, "pBotoesQ4B1", QStringLiteral("1"),
-                 semMilhar, {"B", "C", "D", "E", "F", "G", "H", "I"}, QStringLiteral("J"), coef6);
+                 SemMilhar, {"B", "C", "D", "E", "F", "G", "H", "I"}, QStringLiteral("J"), Coef6);
+}
 
+void TfQuadros::criaQuadro5()
+{
     // Quadro V's report is not built yet: its print button stays disabled.
     tsQuadro5 = criaAba(AbaQ5, "tsQuadro5", QStringLiteral("  Quadro 5  "), 0);
     m_quadro5 = new Quadro5Aba(m_dm, m_qryQ, idObra(), tsQuadro5);
@@ -387,7 +405,10 @@ void TfQuadros::criaAbas()
         if (recarrega())
             m_quadro5->carrega();
     });
+}
 
+void TfQuadros::criaQuadros6a8()
+{
     {
         const QString g = QStringLiteral("gridQ6");
         std::tie(tsQuadro6, gridQ6) = abaDeLeitura(
@@ -421,11 +442,14 @@ void TfQuadros::criaAbas()
     };
     std::tie(tsQuadro7, gridQ7) = dependencias(AbaQ7, "tsQuadro7", QStringLiteral("  Quadro 7  "), "pBotoesQ7", "7", "btnSairQ7");
     std::tie(tsQuadro8, gridQ8) = dependencias(AbaQ8, "tsQuadro8", QStringLiteral("  Quadro 8  "), "pBotoesQ8", "8", "btnSair");
+}
 
+void TfQuadros::criaResumoAreas()
+{
     {
         const QString g = QStringLiteral("dxDBGrid1");
         const auto col = [&](const char* campo, const char* titulo, const QString& formato, const QString& rodape) {
-            return ponderada(g, QString::fromLatin1(campo), t(titulo), formato, rodape, quantidade, AbaResumoAreas);
+            return ponderada(g, QString::fromLatin1(campo), t(titulo), formato, rodape, Quantidade, AbaResumoAreas);
         };
         std::tie(tsResumoAreas, dxDBGrid1) = abaDeLeitura(
             AbaResumoAreas, "tsResumoAreas", t("Resumo de Áreas"), 0, "pBotoesRA",
@@ -436,13 +460,14 @@ void TfQuadros::criaAbas()
              {"btnImprimeRA", "&Imprime", QStyle::SP_FileDialogContentsView, true}},
             "btnSairRA", "dxDBGrid1",
             {oculta(g, "ID_OBRA"), oculta(g, "ITEM"), texto(g, "UNIDADE", QStringLiteral("UNIDADE")),
-             col("AREA_PRIVATIVA", "ÁREA PRIVATIVA", area, area), col("AREA_COMUM", "ÁREA COMUM", area, area),
-             col("AREA_TOTAL", "ÁREA TOTAL", area, area), col("FRACAO_SOLO", "FRAÇÃO SOLO", coef, coef6),
-             col("VALOR_FRACAO", "VALOR FRAÇÃO", area, area), col("PERCENTUAL_SOLO", "PERCENTUAL SOLO", coef, coef),
-             soma(g, "QUANTIDADE", quantidade, inteiro, semMilhar)},
+             col("AREA_PRIVATIVA", "ÁREA PRIVATIVA", Area, Area), col("AREA_COMUM", "ÁREA COMUM", Area, Area),
+             col("AREA_TOTAL", "ÁREA TOTAL", Area, Area), col("FRACAO_SOLO", "FRAÇÃO SOLO", Coef, Coef6),
+             col("VALOR_FRACAO", "VALOR FRAÇÃO", Area, Area), col("PERCENTUAL_SOLO", "PERCENTUAL SOLO", Coef, Coef),
+             soma(g, "QUANTIDADE", Quantidade, Inteiro, SemMilhar)},
             false);
     }
 }
+
 
 // ---------------------------------------------------------------- opening and tabs
 
@@ -631,7 +656,7 @@ void TfQuadros::btnExcluiQ1Click()
 
 void TfQuadros::btnExcluiQ2Click()
 {
-    // The unit's rows in IV-A, IV-B, IV-B-1 and the area summary go with it, or nothing goes.
+    // The unit's rows in IV-A, IV-B, IV-B-1 and the Area summary go with it, or nothing goes.
     excluiLinha(QStringLiteral("Confirma Exclusão da Unidade ") + m_qryQ.field(QStringLiteral("UNIDADE")).toString() + u'?',
                 QStringLiteral("Erro ao Excluir Unidade."),
                 {QStringLiteral("RESUMOAREA"), QStringLiteral("QUADRO4B1"), QStringLiteral("QUADRO4B"),

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QList>
 #include <functional>
+#include <utility>
 
 class DataGrid;
 class QButtonGroup;
@@ -107,7 +108,25 @@ private:
         std::function<void()> preenche;
     };
 
+    // A button of a panel built from a table.
+    struct Botao {
+        const char* nome;
+        const char* texto;
+        int icone;
+        bool comLinhas;
+    };
+
     void criaAbas();
+    void criaQuadro1();
+    void criaQuadro2();
+    void criaQuadro3();
+    void criaQuadros4();
+    void criaQuadro5();
+    void criaQuadros6a8();
+    void criaResumoAreas();
+    std::pair<QWidget*, DataGrid*> abaDeLeitura(int indice, const char* ts, const QString& titulo, int ajuda,
+                                                const char* nomePainel, const QList<Botao>& botoes, const char* nomeSair,
+                                                const char* nomeGrade, const QList<GridColumn>& colunas, bool focoNaGrade);
     QWidget* criaAba(int indice, const char* nome, const QString& titulo, int ajuda);
     QWidget* painel(QWidget* ts, const char* nome);
     QToolButton* botao(QWidget* painel, const char* nome, const QString& texto, int icone);
