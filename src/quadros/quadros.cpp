@@ -656,7 +656,7 @@ void TfQuadros::btnExcluiQ1Click()
 
 void TfQuadros::btnExcluiQ2Click()
 {
-    // The unit's rows in IV-A, IV-B, IV-B-1 and the Area summary go with it, or nothing goes.
+    // The unit's rows in IV-A, IV-B, IV-B-1 and the area summary go with it, or nothing goes.
     excluiLinha(QStringLiteral("Confirma Exclusão da Unidade ") + m_qryQ.field(QStringLiteral("UNIDADE")).toString() + u'?',
                 QStringLiteral("Erro ao Excluir Unidade."),
                 {QStringLiteral("RESUMOAREA"), QStringLiteral("QUADRO4B1"), QStringLiteral("QUADRO4B"),
