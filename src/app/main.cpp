@@ -1,16 +1,15 @@
 #include "ajuda.h"
+#include "aplicacao.h"
 #include "fb.h"
 #include "inifile.h"
 #include "inputaids.h"
 #include "principal.h"
 #include "tdm.h"
 
-#include <QApplication>
-
 int main(int argc, char* argv[])
 {
     fb::prepareEnvironment();
-    QApplication app(argc, argv);
+    Aplicacao app(argc, argv);
 
     InputAids aids;
     aids.mostraAjuda = Ajuda::mostra;

@@ -1,0 +1,13 @@
+#pragma once
+// The application object with the general error display: an error that no handler
+// caught (a database error while a tab loads, say) is shown with its text in a message
+// box and the action that raised it stops there, instead of ending the program.
+
+#include <QApplication>
+
+class Aplicacao : public QApplication {
+    Q_OBJECT
+public:
+    Aplicacao(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
