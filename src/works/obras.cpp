@@ -7,6 +7,7 @@
 #include "navegador.h"
 #include "numericedit.h"
 #include "obras_copia.h"
+#include "quadros.h"
 #include "tdm.h"
 
 #include <QApplication>
@@ -137,9 +138,9 @@ void TfObras::criaBotoes()
     btnPlanilhas = botaoPlano(pBotoes, "btnPlanilhas", QStringLiteral("&Planilhas"), QStyle::SP_FileDialogInfoView);
     btnCopiaObra = botaoPlano(pBotoes, "btnCopiaObra", QStringLiteral("&Copia Obra"), QStyle::SP_FileLinkIcon);
     btnSair = botaoPlano(pBotoes, "btnSair", QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton);
-    // The workbench, the listings and the worksheets have no window yet: shown as the
-    // state asks, but they open nothing.
-    for (QToolButton* b : {btnListagens, btnQuadros, btnPlanilhas})
+    // The listings and the worksheets have no window yet: shown as the state asks, but
+    // they open nothing.
+    for (QToolButton* b : {btnListagens, btnPlanilhas})
         b->setEnabled(false);
 
     auto* strip = new QHBoxLayout(pBotoes);
@@ -156,6 +157,7 @@ void TfObras::criaBotoes()
     connect(btnGrava, &QToolButton::clicked, this, [this] { btnGravaClick(btnGrava); });
     connect(btnCancela, &QToolButton::clicked, this, [this] { btnGravaClick(btnCancela); });
     connect(btnExclui, &QToolButton::clicked, this, &TfObras::btnExcluiClick);
+    connect(btnQuadros, &QToolButton::clicked, this, &TfObras::btnQuadrosClick);
     connect(btnCopiaObra, &QToolButton::clicked, this, &TfObras::btnCopiaObraClick);
     connect(btnSair, &QToolButton::clicked, this, &QDialog::close);
 }
@@ -615,6 +617,18 @@ void TfObras::retornaObra(int id)
     m_qryObras.close();
     if (abreObras())
         m_qryObras.locate(QStringLiteral("ID"), id);
+}
+
+void TfObras::btnQuadrosClick()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);       // the workbench restores it when shown
+    const qint64 id = m_qryObras.field(QStringLiteral("ID")).toLongLong();
+    {
+        TfQuadros quadros(m_dm, m_qryObras, this);
+        quadros.exec();
+    }
+    // The workbench may have changed the work (its calculation mode): read it again.
+    retornaObra(id);
 }
 
 void TfObras::btnCopiaObraClick()

@@ -49,6 +49,7 @@ private:
     void btnIncluiClick(QObject* sender);
     void btnGravaClick(QObject* sender);
     void btnExcluiClick();
+    void btnQuadrosClick();
     void btnCopiaObraClick();
 
     void somenteLeitura(bool sim);

@@ -311,9 +311,10 @@ private slots:
         for (const char* campo : {"editCodigo", "editObra", "editValorTerreno", "editCNPJ", "editData", "editAlvara",
                                   "editAreasUsoComum"})
             QCOMPARE(j.c(QString::fromLatin1(campo))->isReadOnly(), !editavel);
-        // The windows of the current work are not built yet.
-        for (const char* b : {"btnListagens", "btnQuadros", "btnPlanilhas"})
+        // The listings and the worksheets are not built yet.
+        for (const char* b : {"btnListagens", "btnPlanilhas"})
             QVERIFY(!j.b(QString::fromLatin1(b))->isEnabled());
+        QVERIFY(j.b(QStringLiteral("btnQuadros"))->isEnabled());
     }
 
     void validacoes_data()
@@ -732,6 +733,34 @@ private slots:
     }
 
     // A copy the database refuses reports its text and returns to the source work.
+    // The workbench opens on the current work and, when it closes, the list stands on the
+    // same work again, read anew (a calculation there changes its TIPO_CALCULO).
+    void voltaDosQuadros()
+    {
+        TDM& dm = *dmExemplo;
+        insereObra(dm, QStringLiteral("QD2"), QStringLiteral("Outra obra"));
+        Janela j(dm);
+        j.pesquisa(QString());
+        QVERIFY(j.grid()->model()->rowCount() >= 2);
+        j.w.qryObras().setCurrentRow(j.grid()->model()->rowCount() - 1);
+        const int id = j.idAtual();
+        QString titulo;
+        onNextModal([&](QWidget* w) {
+            titulo = w->windowTitle();
+            QVERIFY(dm.escreve(nullptr, QStringLiteral("Erro"), [&](fb::Command& c) {
+                c.setSql(QStringLiteral("update OBRAS set TIPO_CALCULO='N' where ID=:id"));
+                c.setParam(QStringLiteral("id"), id);
+                c.execQuery();
+            }));
+            w->close();
+        });
+        j.b(QStringLiteral("btnQuadros"))->click();
+        QVERIFY2(titulo.startsWith(QStringLiteral("Dorvalis - QDX 12721 - Quadros - Obra: QD2 - Outra obra")), qPrintable(titulo));
+        QCOMPARE(j.idAtual(), id);
+        QCOMPARE(j.w.qryObras().field(QStringLiteral("TIPO_CALCULO")).toString(), QStringLiteral("N"));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
     void copiaRecusada()
     {
         TDM* dm = dmRecusa.get();
