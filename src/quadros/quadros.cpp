@@ -223,6 +223,7 @@ void TfQuadros::criaQuadro1()
         gridQ1 = grade(tsQuadro1, p1, "gridQ1", c);
         gridQ1->setEmptyText(QStringLiteral("Nenhum Registro Selecionado"));
         gridQ1->setFooterBold(true);
+        gridQ1->usaEstiloDestaque(true);
     }
     m_abas[AbaQ1].grid = gridQ1;
     m_abas[AbaQ1].comLinhas = {btnAlteraQ1, btnExcluiQ1, btnImprimeQ1};

@@ -185,12 +185,13 @@ public:
         setAutoFillBackground(true);
     }
     bool bold = false;
+    QColor fundo;            // invalid: the palette's button colour
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), palette().color(QPalette::Button));
+        p.fillRect(rect(), fundo.isValid() ? fundo : palette().color(QPalette::Button));
         QFont f = font();
         f.setBold(bold);
         p.setFont(f);
@@ -307,6 +308,18 @@ void DataGrid::setShowFooter(bool on)
 void DataGrid::setFooterBold(bool on)
 {
     m_footer->bold = on;
+    m_footer->update();
+}
+
+void DataGrid::usaEstiloDestaque(bool tambemRodape)
+{
+    QPalette p = m_view->palette();
+    p.setColor(QPalette::Highlight, DestaqueFundo);
+    p.setColor(QPalette::HighlightedText, DestaqueTexto);
+    m_view->setPalette(p);
+    m_view->setStyleSheet(QStringLiteral("QTableView::item:selected { font-weight: bold; }"));
+    if (tambemRodape)
+        m_footer->fundo = DestaqueFundo;
     m_footer->update();
 }
 

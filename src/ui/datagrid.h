@@ -8,6 +8,7 @@
 #include "fb.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -75,6 +76,11 @@ public:
     void setShowFooter(bool on);
     // Footer cells in bold (drawn on the grid's footer style).
     void setFooterBold(bool on);
+    // The data module's highlight style (cxStyle1): the selected row, and the footer when
+    // asked, in bold navy on light blue.
+    void usaEstiloDestaque(bool tambemRodape);
+    static inline const QColor DestaqueFundo{158, 190, 245};   // 552976030
+    static inline const QColor DestaqueTexto{0, 64, 128};      // 8404992
 
     QTableView* view() const { return m_view; }
     QueryModel* model() const { return m_model; }

@@ -292,11 +292,7 @@ void TfObras::criaGrid()
     cabecalho->setSectionResizeMode(0, QHeaderView::Fixed);
     cabecalho->resizeSection(0, 120);
     cabecalho->setSectionResizeMode(1, QHeaderView::Stretch);
-    // The data module's selection style (cxStyle1): navy text on light blue.
-    QPalette selecao = gridObras->view()->palette();
-    selecao.setColor(QPalette::Highlight, QColor(158, 190, 245));
-    selecao.setColor(QPalette::HighlightedText, QColor(0, 64, 128));
-    gridObras->view()->setPalette(selecao);
+    gridObras->usaEstiloDestaque(false);
 
     auto* layout = new QVBoxLayout(pGrid);
     layout->setContentsMargins(4, 0, 4, 0);
