@@ -107,7 +107,7 @@ TfPrincipal::TfPrincipal(TDM& dm, QWidget* parent) : QMainWindow(parent), m_dm(d
         sbQDX->addWidget(m_paineis[i], i == 2 ? 1 : 0);
     }
 
-    setFixedSize(784, 562 + sbQDX->sizeHint().height());
+    setFixedSize(784, 562);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
