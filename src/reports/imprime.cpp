@@ -48,8 +48,30 @@ QVariant Tfrm_Imprime::idObra() const
     return m_source.obra.value(QStringLiteral("ID"));
 }
 
+namespace {
+
+// Where the parts of the header frame sit, mm from the frame's top; the portrait frame is
+// narrower and lower, with smaller names.
+struct Medidas {
+    double tituloY, tituloH, leiY, leiH;       // the two heading lines
+    double dataRecuo, dataY, dataW, dataH;      // print date, its box from the right edge
+    double regua1, regua2, regua3;              // under the heading, the table's title, the address
+    double folhaW;                              // sheet-number box at the right of the title
+    double enderecoPt;
+    double nomesY, passo, rotuloPt, nomesPt;    // developer and professional blocks
+};
+
+constexpr Medidas Paisagem{1.5, 6, 7.5, 5, 45, 3, 42, 8, 13.5, 22, 27.5, 55, 10, 27.6, 3.8, 8, 8};
+constexpr Medidas Retrato{0.8, 5.5, 6.0, 4.8, 35, 2, 33, 6, 11, 19, 23.5, 52, 8, 23.8, 3.3, 7, 6};
+
+// The column headings of the landscape tables start here.
+constexpr double FimDosNomes = 42.9;
+
+} // namespace
+
 double Tfrm_Imprime::montaCabecalho(rpt::Report& r, const QString& titulo, const Cabecalho& c)
 {
+    const Medidas& m = c.retrato ? Retrato : Paisagem;
     rpt::Band& b = r.header;
     b.height = c.banda;
     const double w = c.largura;
@@ -58,59 +80,45 @@ double Tfrm_Imprime::montaCabecalho(rpt::Report& r, const QString& titulo, const
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
     b.frame(QRectF(0, f, w, c.altura));
 
-    if (!c.retrato) {
-        b.label(QString(), {0, f + 1.5, w, 6}, QStringLiteral("INFORMAÇÕES PARA ARQUIVO NO REGISTRO DE IMÓVEIS"), 12, centre, true);
-        b.label(QString(), {0, f + 7.5, w, 5}, QStringLiteral("(LEI 4591 - 16/12/1964 - ART. 32 E NBR 12721)"), 11, centre);
-        b.label(QStringLiteral("ppLblData"), {w - 45, f + 3, 42, 8}, QString(), 10, centre);
-        b.hline(0, w, f + 13.5);
-        b.label(QStringLiteral("ppLabel3"), {0, f + 13.5, w - 55, 8.5}, titulo, 10, centre, true);
-        b.vline(w - 55, f + 13.5, f + 22);
-        b.label(QString(), {w - 54, f + 13.8, 53, 3.2}, QStringLiteral("Folha Nº"), 8, left);
-        b.label(QString(), {w - 54, f + 17.0, 53, 2.4}, QStringLiteral("ADOTAR NUMERAÇÃO SEGUIDA DO QUADRO I"), 6, left);
-        b.label(QString(), {w - 54, f + 19.4, 53, 2.4}, QStringLiteral("AO QUADRO VIII - TOTAL DE FLS.:"), 6, left);
-        b.hline(0, w, f + 22);
-        b.label(QStringLiteral("ppLblLocalImovel"), {1.5, f + 22, w - 3, 5.5}, QString(), 10, left);
-        b.hline(0, w, f + 27.5);
-        const double m = w / 2;
-        const double lh = 3.8;
-        b.vline(m, f + 27.5, f + 42.9);
-        b.label(QString(), {1.5, f + 27.6, m - 3, lh}, QStringLiteral("INCORPORADOR"), 8, left, true);
-        b.label(QStringLiteral("ppLblNomeInc"), {1.5, f + 27.6 + lh, m - 3, lh}, QString(), 8, left);
-        b.label(QString(), {1.5, f + 27.6 + 2 * lh, m - 3, lh}, QStringLiteral("Assinatura"), 8, left);
-        b.label(QString(), {1.5, f + 27.6 + 3 * lh, m - 3, lh}, QStringLiteral("Data:"), 8, left);
-        b.label(QString(), {m + 1.5, f + 27.6, m - 3, lh}, QStringLiteral("PROFISSIONAL RESPONSÁVEL PELO CÁLCULO"), 8, left, true);
-        b.label(QStringLiteral("ppLblNomeProf"), {m + 1.5, f + 27.6 + lh, m - 3, lh}, QString(), 8, left);
-        b.label(QString(), {m + 1.5, f + 27.6 + 2 * lh, m - 3, lh}, QStringLiteral("Assinatura"), 8, left);
-        b.label(QString(), {m + 1.5, f + 27.6 + 3 * lh, m / 2 - 3, lh}, QStringLiteral("Data:"), 8, left);
-        b.label(QStringLiteral("ppLblCREA"), {m + m / 2, f + 27.6 + 3 * lh, m / 2 - 1.5, lh}, QString(), 8, left);
-        if (c.altura > 43)
-            b.hline(0, w, f + 42.9);
-    } else {
-        b.label(QString(), {0, f + 0.8, w, 5.5}, QStringLiteral("INFORMAÇÕES PARA ARQUIVO NO REGISTRO DE IMÓVEIS"), 12, centre, true);
-        b.label(QString(), {0, f + 6.0, w, 4.8}, QStringLiteral("(LEI 4591 - 16/12/1964 - ART. 32 E NBR 12721)"), 11, centre);
-        b.label(QStringLiteral("ppLblData"), {w - 35, f + 2, 33, 6}, QString(), 10, centre);
-        b.hline(0, w, f + 11);
-        b.label(QStringLiteral("ppLabel3"), {0, f + 11, w - 52, 6.5}, titulo, 10, centre, true);
-        b.vline(w - 52, f + 11, f + 17.5);
-        b.label(QString(), {w - 51, f + 11.2, 50, 2.6}, QStringLiteral("Folha Nº"), 8, left);
-        b.label(QString(), {w - 51, f + 13.8, 50, 1.9}, QStringLiteral("ADOTAR NUMERAÇÃO SEGUIDA DO QUADRO I"), 6, left);
-        b.label(QString(), {w - 51, f + 15.6, 50, 1.9}, QStringLiteral("AO QUADRO VIII - TOTAL DE FLS.:"), 6, left);
-        b.hline(0, w, f + 17.5);
-        b.label(QStringLiteral("ppLblLocalImovel"), {1.5, f + 17.5, w - 3, 4.5}, QString(), 8, left);
-        b.hline(0, w, f + 22);
-        const double m = w / 2;
-        const double lh = 3.3;
-        b.vline(m, f + 22, f + c.altura);
-        b.label(QString(), {1.5, f + 22.3, m - 3, lh}, QStringLiteral("INCORPORADOR"), 7, left, true);
-        b.label(QStringLiteral("ppLblNomeInc"), {1.5, f + 22.3 + lh, m - 3, lh}, QString(), 6, left);
-        b.label(QString(), {1.5, f + 22.3 + 2 * lh, m - 3, lh}, QStringLiteral("Assinatura"), 6, left);
-        b.label(QString(), {1.5, f + 22.3 + 3 * lh, m - 3, lh}, QStringLiteral("Data:"), 6, left);
-        b.label(QString(), {m + 1.5, f + 22.3, m - 3, lh}, QStringLiteral("PROFISSIONAL RESPONSÁVEL PELO CÁLCULO"), 7, left, true);
-        b.label(QStringLiteral("ppLblNomeProf"), {m + 1.5, f + 22.3 + lh, m - 3, lh}, QString(), 6, left);
-        b.label(QString(), {m + 1.5, f + 22.3 + 2 * lh, m - 3, lh}, QStringLiteral("Assinatura"), 6, left);
-        b.label(QString(), {m + 1.5, f + 22.3 + 3 * lh, m / 2 - 3, lh}, QStringLiteral("Data:"), 6, left);
-        b.label(QStringLiteral("ppLblCREA"), {m + m / 2, f + 22.3 + 3 * lh, m / 2 - 1.5, lh}, QString(), 6, left);
+    b.label(QString(), {0, f + m.tituloY, w, m.tituloH}, QStringLiteral("INFORMAÇÕES PARA ARQUIVO NO REGISTRO DE IMÓVEIS"), 12, centre, true);
+    b.label(QString(), {0, f + m.leiY, w, m.leiH}, QStringLiteral("(LEI 4591 - 16/12/1964 - ART. 32 E NBR 12721)"), 11, centre);
+    b.label(QStringLiteral("ppLblData"), {w - m.dataRecuo, f + m.dataY, m.dataW, m.dataH}, QString(), 10, centre);
+    b.hline(0, w, f + m.regua1);
+
+    // The table's title and the sheet-number box, left blank for numbering by hand.
+    const double folha = w - m.folhaW;
+    b.label(QStringLiteral("ppLabel3"), {0, f + m.regua1, folha, m.regua2 - m.regua1}, titulo, 10, centre, true);
+    b.vline(folha, f + m.regua1, f + m.regua2);
+    const double nota = 2.4;                    // a 6 pt line
+    const double notas = f + m.regua2 - 0.2 - 2 * nota;
+    b.label(QString(), {folha + 1, f + m.regua1 + 0.3, m.folhaW - 2, notas - f - m.regua1 - 0.3}, QStringLiteral("Folha Nº"), 8, left);
+    b.label(QString(), {folha + 1, notas, m.folhaW - 2, nota}, QStringLiteral("ADOTAR NUMERAÇÃO SEGUIDA DO QUADRO I"), 6, left);
+    b.label(QString(), {folha + 1, notas + nota, m.folhaW - 2, nota}, QStringLiteral("AO QUADRO VIII - TOTAL DE FLS.:"), 6, left);
+    b.hline(0, w, f + m.regua2);
+
+    b.label(QStringLiteral("ppLblLocalImovel"), {1.5, f + m.regua2, w - 3, m.regua3 - m.regua2}, QString(), m.enderecoPt, left)
+        .encolhe = true;
+    b.hline(0, w, f + m.regua3);
+
+    // Developer (left) and professional (right): name, then signature and date by hand.
+    const double meio = w / 2;
+    const double fim = std::min(FimDosNomes, c.altura);
+    b.vline(meio, f + m.regua3, f + fim);
+    const struct { double x; const char* rotulo; const char* nome; } blocos[] = {
+        {0, "INCORPORADOR", "ppLblNomeInc"}, {meio, "PROFISSIONAL RESPONSÁVEL PELO CÁLCULO", "ppLblNomeProf"}};
+    for (const auto& bl : blocos) {
+        auto linha = [&](int i) { return QRectF(bl.x + 1.5, f + m.nomesY + i * m.passo, meio - 3, m.passo); };
+        b.label(QString(), linha(0), QString::fromUtf8(bl.rotulo), m.rotuloPt, left, true);
+        b.label(QString::fromLatin1(bl.nome), linha(1), QString(), m.nomesPt, left).encolhe = true;
+        b.label(QString(), linha(2), QStringLiteral("Assinatura"), m.nomesPt, left);
+        QRectF data = linha(3);
+        data.setWidth(meio / 2 - 3);
+        b.label(QString(), data, QStringLiteral("Data:"), m.nomesPt, left);
     }
+    b.label(QStringLiteral("ppLblCREA"), {meio + meio / 2, f + m.nomesY + 3 * m.passo, meio / 2 - 1.5, m.passo}, QString(),
+            m.nomesPt, left);
+    if (c.altura > fim)
+        b.hline(0, w, f + fim);
     b.beforePrint = [this, &r] { ppHeaderBand1BeforePrint(r); };
     return f;
 }

@@ -88,23 +88,18 @@ Element& Band::field(const QString& column, const QRectF& rect, const QString& f
     return e;
 }
 
-void Band::hline(double x1, double x2, double y, double width)
+void Band::rule(const QPointF& from, const QPointF& to, double width)
 {
     Element e;
     e.kind = Element::Rule;
-    e.rect = QRectF(QPointF(x1, y), QPointF(x2, y));
+    e.rect = QRectF(from, to);
     e.lineWidth = width;
     elements << e;
 }
 
-void Band::vline(double x, double y1, double y2, double width)
-{
-    Element e;
-    e.kind = Element::Rule;
-    e.rect = QRectF(QPointF(x, y1), QPointF(x, y2));
-    e.lineWidth = width;
-    elements << e;
-}
+void Band::hline(double x1, double x2, double y, double width) { rule({x1, y}, {x2, y}, width); }
+
+void Band::vline(double x, double y1, double y2, double width) { rule({x, y1}, {x, y2}, width); }
 
 void Band::frame(const QRectF& r)
 {
@@ -126,7 +121,21 @@ Element& Band::operator[](const QString& name)
 
 namespace {
 
-void place(const Band& band, Page& page, double left, double top)
+// Widths of texts already measured: a report repeats the same figures on every line.
+using Widths = QHash<QString, double>;
+
+double fittedPt(const Element& e, Widths& widths)
+{
+    if (!e.encolhe || e.rotation != 0 || e.text.isEmpty())
+        return e.pt;
+    const QString key = QString::number(e.pt) + (e.bold ? u'b' : u'r') + u'|' + e.text;
+    auto it = widths.constFind(key);
+    if (it == widths.constEnd())
+        it = widths.insert(key, textWidth(e.text, e.pt, e.bold));
+    return *it > e.rect.width() ? e.pt * e.rect.width() / *it : e.pt;
+}
+
+void place(const Band& band, Page& page, double left, double top, Widths& widths)
 {
     for (const Element& e : band.elements) {
         if (!e.visible)
@@ -134,7 +143,7 @@ void place(const Band& band, Page& page, double left, double top)
         const QRectF r = e.rect.translated(left, top);
         switch (e.kind) {
         case Element::Label:
-            page.texts.append(Text{r, e.text, e.pt, e.bold, e.align, e.rotation, e.name});
+            page.texts.append(Text{r, e.text, fittedPt(e, widths), e.bold, e.align, e.rotation, e.name});
             break;
         case Element::Rule:
             page.lines.append(Line{r.topLeft(), r.bottomRight(), e.lineWidth});
@@ -169,6 +178,7 @@ Document Report::layout()
     const double bottom = paper.height() - margins.bottom();
     double y = 0;
     double firstY = 0;                 // where the bands start under the page header
+    Widths widths;
 
     auto newPage = [&] {
         doc.pages.append(Page());
@@ -176,7 +186,7 @@ Document Report::layout()
         if (header.height > 0) {
             if (header.beforePrint)
                 header.beforePrint();
-            place(header, doc.pages.last(), margins.left(), y);
+            place(header, doc.pages.last(), margins.left(), y, widths);
             y += header.height;
         }
         firstY = y;
@@ -208,7 +218,7 @@ Document Report::layout()
                 detail.beforePrint();
             if (!fits(detail))
                 newPage();
-            place(detail, doc.pages.last(), margins.left(), y);
+            place(detail, doc.pages.last(), margins.left(), y, widths);
             y += detail.height;
         }
     }
@@ -219,7 +229,7 @@ Document Report::layout()
             summary.beforePrint();
         if (!fits(summary))
             newPage();
-        place(summary, doc.pages.last(), margins.left(), y);
+        place(summary, doc.pages.last(), margins.left(), y, widths);
         y += summary.height;
     }
     return doc;
@@ -461,11 +471,15 @@ double textWidth(const QString& text, double pt, bool bold)
 {
     // Measured at a large pixel size so hinting does not matter, then scaled to the point size.
     static constexpr int Px = 1000;
-    QFont f(QStringLiteral("Arial"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(Px);
-    f.setBold(bold);
-    return QFontMetricsF(f).horizontalAdvance(text) / Px * (pt * 25.4 / 72.0);
+    auto metrics = [](bool negrito) {
+        QFont f(QStringLiteral("Arial"));
+        f.setStyleHint(QFont::SansSerif);
+        f.setPixelSize(Px);
+        f.setBold(negrito);
+        return QFontMetricsF(f);
+    };
+    static const QFontMetricsF regular = metrics(false), negrito = metrics(true);
+    return (bold ? negrito : regular).horizontalAdvance(text) / Px * (pt * 25.4 / 72.0);
 }
 
 } // namespace rpt

@@ -77,6 +77,9 @@ struct Element {
     QString format;
     bool visible = true;
     double lineWidth = 0.2;
+    // A text wider than its box is printed smaller to fit it: nothing crosses a rule and
+    // nothing is cut (long unit names, large totals).
+    bool encolhe = false;
 };
 
 class Band {
@@ -98,6 +101,8 @@ public:
     void setText(const QString& name, const QString& text) { (*this)[name].text = text; }
 
 private:
+    void rule(const QPointF& from, const QPointF& to, double width);
+
     QHash<QString, int> m_index;
 };
 
