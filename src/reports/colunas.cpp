@@ -49,6 +49,20 @@ QRectF caixa(const QVector<double>& limites, int coluna, double y, double h)
     return QRectF(limites[coluna] + 0.4, y, limites[coluna + 1] - limites[coluna] - 0.8, h);
 }
 
+QStringList numeros(int de, int ate)
+{
+    QStringList n;
+    for (int i = de; i <= ate; ++i)
+        n << QStringLiteral("[%1]").arg(i);
+    return n;
+}
+
+Linhas equivalente(const QString& soma)
+{
+    return {{QStringLiteral("Equivalente"), 6}, {QStringLiteral("em área de"), 6}, {QStringLiteral("custo"), 6},
+            {QStringLiteral("padrão"), 6}, {soma, 6}};
+}
+
 void grupoDeAreas(QVector<Celula>& c, int k, const QString& somaReal, const QString& somaEquivalente,
                   const QString& extraCoberta)
 {
@@ -56,16 +70,45 @@ void grupoDeAreas(QVector<Celula>& c, int k, const QString& somaReal, const QStr
     if (!extraCoberta.isEmpty())
         coberta.append({extraCoberta, 6});
     const Linhas diferente{{QStringLiteral("Coberta de Padrão Dif-"), 6}, {QStringLiteral("ferente ou Descoberta"), 6}};
-    const Linhas equivalente{{QStringLiteral("Equivalente"), 6}};
     c.append({k, k, 2, 3, coberta});
     c.append({k + 1, k + 2, 2, 2, diferente});
     c.append({k + 1, k + 1, 3, 3, {{QStringLiteral("REAL"), 8}}});
-    c.append({k + 2, k + 2, 3, 3, equivalente});
+    c.append({k + 2, k + 2, 3, 3, {{QStringLiteral("Equivalente"), 6}}});
     c.append({k + 3, k + 4, 2, 2, {{QStringLiteral("TOTAIS"), 8}}});
     c.append({k + 3, k + 3, 3, 3, {{QStringLiteral("REAL"), 8}, {somaReal, 6}}});
-    c.append({k + 4, k + 4, 3, 3,
-              {{QStringLiteral("Equivalente"), 6}, {QStringLiteral("em área de"), 6}, {QStringLiteral("custo"), 6},
-               {QStringLiteral("padrão"), 6}, {somaEquivalente, 6}}});
+    c.append({k + 4, k + 4, 3, 3, equivalente(somaEquivalente)});
+}
+
+void divisaoNaoProporcional(QVector<Celula>& c, int k, int colunas, const QString& privadaReal,
+                            const QString& privadaEquivalente, const QString& comumReal,
+                            const QString& comumEquivalente)
+{
+    c.append({k, k + colunas - 1, 0, 0, {{QStringLiteral("ÁREAS DE DIVISÃO NÃO PROPORCIONAL"), 9}}});
+    c.append({k, k + 4, 1, 1, {{QStringLiteral("ÁREA PRIVATIVA"), 8}}});
+    grupoDeAreas(c, k, privadaReal, privadaEquivalente);
+    c.append({k + 5, k + 9, 1, 1, {{QStringLiteral("ÁREA DE USO COMUM"), 8}}});
+    grupoDeAreas(c, k + 5, comumReal, comumEquivalente);
+}
+
+void divisaoProporcional(QVector<Celula>& c, int k, const QString& somaReal, const QString& somaEquivalente,
+                         const QString& extraCoberta)
+{
+    c.append({k, k + 4, 0, 0, {{QStringLiteral("ÁREAS DE DIVISÃO PROPORCIONAL"), 9}}});
+    c.append({k, k + 4, 1, 1, {{QStringLiteral("ÁREA DE USO COMUM"), 8}}});
+    grupoDeAreas(c, k, somaReal, somaEquivalente, extraCoberta);
+}
+
+void areaTotal(QVector<Celula>& c, int k, const QString& de, const QString& que, const QString& somaReal,
+               const QString& somaEquivalente)
+{
+    c.append({k, k + 1, 0, 2, {{QStringLiteral("ÁREA"), 9}, {de, 9}, {que, 9}}});
+    c.append({k, k, 3, 3, {{QStringLiteral("REAL"), 8}, {somaReal, 6}}});
+    c.append({k + 1, k + 1, 3, 3, equivalente(somaEquivalente)});
+}
+
+void quantidade(QVector<Celula>& c, int k, double pt)
+{
+    c.append({k, k, 0, 4, {{QStringLiteral("Quantidade (Número de"), pt}, {QStringLiteral("Pavimentos Idênticos)"), pt}}, 270});
 }
 
 } // namespace Colunas

@@ -1,6 +1,6 @@
 #pragma once
-// Column tables of the Quadro reports: the heading cells above the columns and the ruled
-// detail and totals lines under them, sharing the same boundaries (mm from the frame's left).
+// Column headings of the Quadro reports: cells of text over the columns, spanning columns
+// and heading rows, on the boundaries that the ruled detail and totals lines share.
 
 #include "report.h"
 
@@ -28,10 +28,28 @@ void titulos(rpt::Band& b, double topo, const QVector<double>& limites, const QV
 void reguas(rpt::Band& b, const QVector<double>& limites, double y1, double y2);
 // Cell rectangle of a column in a line starting at y with height h, with a small inner margin.
 QRectF caixa(const QVector<double>& limites, int coluna, double y, double h);
+// "[de]" to "[ate]".
+QStringList numeros(int de, int ate);
 
-// The five columns of an area group: covered standard, different finish (real and
-// equivalent), totals (real and equivalent); k is the index of the first.
+// The standard's headings, k being the index of the first column they stand over:
+// the five columns of an area group (covered standard, different finish real and
+// equivalent, totals real and equivalent);
 void grupoDeAreas(QVector<Celula>& c, int k, const QString& somaReal, const QString& somaEquivalente,
                   const QString& extraCoberta = QString());
+// the private and the common area of non-proportional division, over colunas columns
+// from k (the ten of the two groups and any that follow in the same group heading);
+void divisaoNaoProporcional(QVector<Celula>& c, int k, int colunas, const QString& privadaReal,
+                            const QString& privadaEquivalente, const QString& comumReal,
+                            const QString& comumEquivalente);
+// the common area of proportional division (five columns);
+void divisaoProporcional(QVector<Celula>& c, int k, const QString& somaReal, const QString& somaEquivalente,
+                         const QString& extraCoberta = QString());
+// the area of the floor or unit ("DO" "PAVIMENTO", "DA" "UNIDADE"), real and equivalent;
+void areaTotal(QVector<Celula>& c, int k, const QString& de, const QString& que, const QString& somaReal,
+               const QString& somaEquivalente);
+// the quantity of identical floors or units, turned, down to the column numbers' row.
+void quantidade(QVector<Celula>& c, int k, double pt);
+// "Equivalente" "em área de" "custo" "padrão" and the sum.
+Linhas equivalente(const QString& soma);
 
 } // namespace Colunas

@@ -69,10 +69,10 @@ constexpr double FimDosNomes = 42.9;
 
 } // namespace
 
-double Tfrm_Imprime::montaCabecalho(rpt::Report& r, const QString& titulo, const Cabecalho& c)
+double Tfrm_Imprime::montaCabecalho(const QString& titulo, const Cabecalho& c)
 {
     const Medidas& m = c.retrato ? Retrato : Paisagem;
-    rpt::Band& b = r.header;
+    rpt::Band& b = m_relatorio.header;
     b.height = c.banda;
     const double w = c.largura;
     const double f = c.banda - c.altura;        // the frame closes on the first detail line
@@ -119,13 +119,13 @@ double Tfrm_Imprime::montaCabecalho(rpt::Report& r, const QString& titulo, const
             m.nomesPt, left);
     if (c.altura > fim)
         b.hline(0, w, f + fim);
-    b.beforePrint = [this, &r] { ppHeaderBand1BeforePrint(r); };
+    b.beforePrint = [this] { ppHeaderBand1BeforePrint(); };
     return f;
 }
 
-void Tfrm_Imprime::ppHeaderBand1BeforePrint(rpt::Report& r)
+void Tfrm_Imprime::ppHeaderBand1BeforePrint()
 {
-    rpt::Band& b = r.header;
+    rpt::Band& b = m_relatorio.header;
     b.setText(QStringLiteral("ppLblData"), Fmt::date(m_data.isValid() ? m_data : QDate::currentDate()));
     b.setText(QStringLiteral("ppLblLocalImovel"), QStringLiteral("LOCAL DO IMÓVEL: ") + obra(QStringLiteral("ENDERECO_OBRA")));
     b.setText(QStringLiteral("ppLblNomeInc"), QStringLiteral("Nome: ") + obra(QStringLiteral("INCORPORADOR")));

@@ -24,9 +24,9 @@ public:
     Tfrm_Imprime(TDM& dm, const ReportSource& source, const QDate& data);
     virtual ~Tfrm_Imprime() = default;
 
-    virtual rpt::Report& report() = 0;
+    rpt::Report& report() { return m_relatorio; }
     // Runs the report's bands and returns its pages (database errors throw fb::Error).
-    rpt::Document gera() { return report().layout(); }
+    rpt::Document gera() { return m_relatorio.layout(); }
 
     // The report of a workbench tab; nullptr for a tab without report yet.
     static std::unique_ptr<Tfrm_Imprime> cria(TDM& dm, const ReportSource& source, const QDate& data);
@@ -37,8 +37,8 @@ protected:
     // Builds the common header frame on the report's header band: the title of the table,
     // the print date, address, developer, professional and CREA labels (ppHeaderBand1).
     // The frame sits at the bottom of the band; returns its top (mm) for the column headings.
-    double montaCabecalho(rpt::Report& r, const QString& titulo, const Cabecalho& c);
-    void ppHeaderBand1BeforePrint(rpt::Report& r);
+    double montaCabecalho(const QString& titulo, const Cabecalho& c);
+    void ppHeaderBand1BeforePrint();
 
     QString obra(const QString& coluna) const;
     QVariant idObra() const;
@@ -46,4 +46,7 @@ protected:
     TDM& m_dm;
     ReportSource m_source;
     QDate m_data;
+
+private:
+    rpt::Report m_relatorio;            // each report names it as its design does (ppRImprimeQ1...)
 };

@@ -62,7 +62,7 @@ Tfrm_ImprimeQ3::Tfrm_ImprimeQ3(TDM& dm, const ReportSource& source, const QDate&
     r.orientation = QPageLayout::Portrait;
     r.margins = QMarginsF(6.35, 10, 6.35, 10);
     r.data = &m_source.linhas;
-    montaCabecalho(r, QStringLiteral("QUADRO III - AVALIAÇÃO DO CUSTO GLOBAL E UNITÁRIO DA CONSTRUÇÃO"),
+    montaCabecalho(QStringLiteral("QUADRO III - AVALIAÇÃO DO CUSTO GLOBAL E UNITÁRIO DA CONSTRUÇÃO"),
                    {true, 197.3, 38.5, 42.3});
 
     rpt::Band& d = r.detail;

@@ -7,9 +7,8 @@
 class Tfrm_ImprimeQ3 : public Tfrm_Imprime {
 public:
     Tfrm_ImprimeQ3(TDM& dm, const ReportSource& source, const QDate& data);
-    rpt::Report& report() override { return ppRImprimeQ3; }
 
-    rpt::Report ppRImprimeQ3;
+    rpt::Report& ppRImprimeQ3 = report();
 
     // "Março de 2008"; empty for no date.
     static QString mesAno(const QDate& d);

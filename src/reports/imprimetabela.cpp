@@ -1,0 +1,76 @@
+#include "imprimetabela.h"
+
+#include "fb.h"
+#include "formats.h"
+#include "tdm.h"
+
+using namespace Colunas;
+
+Tfrm_ImprimeTabela::Tfrm_ImprimeTabela(TDM& dm, const ReportSource& source, const QDate& data, const Tabela& t)
+    : Tfrm_Imprime(dm, source, data)
+{
+    rpt::Report& r = report();
+    r.title = t.nome;
+    r.orientation = QPageLayout::Landscape;
+    r.data = &m_source.linhas;
+    const QVector<double>& x = t.limites;
+    const double topo = montaCabecalho(t.titulo, {});
+    titulos(r.header, topo, x, t.celulas, t.numeros);
+
+    // One ruled line per row; a text too wide for its cell prints smaller.
+    rpt::Band& d = r.detail;
+    d.height = Linha;
+    reguas(d, x, 0, Linha);
+    d.hline(0, x.last(), Linha);
+    for (int i = 0; i < t.colunas.size(); ++i) {
+        const Coluna& c = t.colunas[i];
+        const QRectF box = caixa(x, i, 0, Linha);
+        const auto align = c.formato.isEmpty() && c.ligada ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter;
+        rpt::Element& e = c.ligada ? d.field(c.nome, box, c.formato, 5, align) : d.label(c.nome, box, QString(), 5, align);
+        e.encolhe = true;
+    }
+
+    // The totals, ruled like a detail line, then the global areas closed by the frame's sides.
+    rpt::Band& s = r.summary;
+    s.height = Linha + 5.5;
+    reguas(s, x, 0, Linha);
+    s.hline(0, x.last(), Linha);
+    s.label(QString(), caixa(x, 0, 0, Linha), QStringLiteral("TOTAIS"), 6, Qt::AlignCenter);
+    for (int i = 0; i < t.colunas.size(); ++i)
+        if (!t.colunas[i].total.isEmpty())
+            s.label(t.colunas[i].total, caixa(x, i, 0, Linha), QString(), 5, Qt::AlignRight | Qt::AlignVCenter).encolhe = true;
+    s.vline(0, Linha, s.height);
+    s.vline(x.last(), Linha, s.height);
+    s.hline(0, x.last(), s.height);
+    s.label(QStringLiteral("ppLblARG"), {1.5, Linha, 146, 5.5}, QString(), 9);
+    s.label(QStringLiteral("ppLblAEG"), {149, Linha, x.last() - 150, 5.5}, QString(), 9);
+}
+
+fb::Query& Tfrm_ImprimeTabela::somasPonderadas(const QString& tabela, int de, int ate, int seisCasas)
+{
+    fb::Query& q = m_dm.qryGeral;
+    q.close();
+    q.clearSql();
+    for (int n = de; n <= ate; ++n)
+        q.addSql(QStringLiteral("%1cast(sum(COLUNA%2*quantidade) as numeric(18,%3)) as c%2,")
+                     .arg(n == de ? QStringLiteral("select ") : QString())
+                     .arg(n)
+                     .arg(n == seisCasas ? 6 : 2));
+    q.addSql(QStringLiteral("sum(quantidade) as qtd"));
+    q.addSql(QStringLiteral("from ") + tabela);
+    q.addSql(QStringLiteral("where ID_OBRA=:id"));
+    q.setParam(QStringLiteral("id"), idObra());
+    q.open();
+    return q;
+}
+
+QString Tfrm_ImprimeTabela::total(const fb::Query& q, const QString& campo, int casas)
+{
+    return Fmt::formatDecimal(decimalOf(q.field(campo)), casas, true);
+}
+
+void Tfrm_ImprimeTabela::areasGlobais(const QString& real, const QString& equivalente)
+{
+    poeTotal(QStringLiteral("ppLblARG"), QStringLiteral("ÁREA REAL GLOBAL: ") + real);
+    poeTotal(QStringLiteral("ppLblAEG"), QStringLiteral("ÁREA EQUIVALENTE GLOBAL: ") + equivalente);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The tables of the standard printed one line per row (Quadros I and II, and the tables
+// to come): the common header over the column headings, a ruled line per row and the
+// totals band, all on the same column boundaries.
+
+#include "colunas.h"
+#include "imprime.h"
+
+namespace fb { class Query; }
+
+class Tfrm_ImprimeTabela : public Tfrm_Imprime {
+public:
+    struct Coluna {
+        QString nome;                  // a column of the rows, or the label a detail hook fills
+        QString formato;               // display format of a bound number; empty: text, left-aligned
+        bool ligada = true;            // false: the detail's BeforePrint hook fills the label
+        QString total;                 // its label on the totals line; empty: none
+    };
+    struct Tabela {
+        QString nome;                  // of the document ("Quadro I")
+        QString titulo;                // ppLabel3
+        QVector<double> limites;       // column boundaries, mm from the frame's left; the last meets the frame
+        QVector<Colunas::Celula> celulas;
+        QStringList numeros;           // "[1]"... under each column
+        QVector<Coluna> colunas;       // one per column, left to right
+    };
+
+protected:
+    Tfrm_ImprimeTabela(TDM& dm, const ReportSource& source, const QDate& data, const Tabela& t);
+
+    // Opens qryGeral on "select cast(sum(COLUNAn*quantidade) as numeric(18,2)) as cn," for
+    // n from de to ate (numeric(18,6) for the column seisCasas), "sum(quantidade) as qtd",
+    // "from <tabela>", "where ID_OBRA=:id": totals weighted by the quantity, rounded by the
+    // database.
+    fb::Query& somasPonderadas(const QString& tabela, int de, int ate, int seisCasas = 0);
+    // A total read as a fixed-point value, thousands grouped; a sum over no rows reads as zero.
+    static QString total(const fb::Query& q, const QString& campo, int casas = 2);
+    void poeTotal(const QString& rotulo, const QString& texto) { report().summary.setText(rotulo, texto); }
+    // The line under the totals: "ÁREA REAL GLOBAL: " and "ÁREA EQUIVALENTE GLOBAL: ".
+    void areasGlobais(const QString& real, const QString& equivalente);
+
+    static constexpr double Linha = 2.9;   // height of a detail line
+};
