@@ -1,15 +1,48 @@
 #include "botoes.h"
 
+#include <QHash>
+
 QToolButton* botaoPlano(QWidget* parent, const char* objectName, const QString& caption,
                         QStyle::StandardPixmap picture, QSize size)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(objectName));
     b->setText(caption);
-    b->setIcon(parent->style()->standardIcon(picture));
+    if (picture != QStyle::SP_CustomBase)
+        b->setIcon(parent->style()->standardIcon(picture));
     b->setIconSize(QSize(32, 32).boundedTo(size - QSize(8, 24)));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
     b->setFixedSize(size);
     return b;
+}
+
+QStyle::StandardPixmap figuraPadrao(const QString& caption)
+{
+    // One picture per caption, and no two captions with the same picture.
+    static const QHash<QString, QStyle::StandardPixmap> figuras{
+        {QStringLiteral("&Inclui"), QStyle::SP_FileIcon},
+        {QStringLiteral("&Altera"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("E&xclui"), QStyle::SP_TrashIcon},
+        {QStringLiteral("&Grava"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("&Cancela"), QStyle::SP_DialogCancelButton},
+        // Printing opens the preview first: the page under a magnifier.
+        {QStringLiteral("&Imprime"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton},
+        {QStringLiteral("&Acerto"), QStyle::SP_DialogResetButton},
+        {QStringLiteral("&Calcula"), QStyle::SP_BrowserReload},
+        {QStringLiteral("&Refaz"), QStyle::SP_ArrowBack},
+        {QStringLiteral("&Totais"), QStyle::SP_FileDialogInfoView},
+        {QStringLiteral("&Subrogadas"), QStyle::SP_DialogApplyButton},
+        {QStringLiteral("&Listagens"), QStyle::SP_FileDialogListView},
+        {QStringLiteral("&Quadros"), QStyle::SP_DialogOpenButton},
+        {QStringLiteral("&Planilhas"), QStyle::SP_DirIcon},
+        {QStringLiteral("&Copia Obra"), QStyle::SP_FileLinkIcon},
+    };
+    return figuras.value(caption, QStyle::SP_CustomBase);
+}
+
+QToolButton* botaoPlano(QWidget* parent, const char* objectName, const QString& caption, QSize size)
+{
+    return botaoPlano(parent, objectName, caption, figuraPadrao(caption), size);
 }

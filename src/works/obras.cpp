@@ -12,7 +12,8 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QFormLayout>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -128,16 +129,16 @@ void TfObras::criaBotoes()
     pBotoes = new QWidget(this);
     pBotoes->setObjectName(QStringLiteral("pBotoes"));
     pBotoes->setFixedHeight(64);
-    btnInclui = botaoPlano(pBotoes, "btnInclui", QStringLiteral("&Inclui"), QStyle::SP_FileIcon);
-    btnAltera = botaoPlano(pBotoes, "btnAltera", QStringLiteral("&Altera"), QStyle::SP_FileDialogDetailedView);
-    btnExclui = botaoPlano(pBotoes, "btnExclui", QStringLiteral("E&xclui"), QStyle::SP_TrashIcon);
-    btnGrava = botaoPlano(pBotoes, "btnGrava", QStringLiteral("&Grava"), QStyle::SP_DialogSaveButton);
-    btnCancela = botaoPlano(pBotoes, "btnCancela", QStringLiteral("&Cancela"), QStyle::SP_DialogCancelButton);
-    btnListagens = botaoPlano(pBotoes, "btnListagens", QStringLiteral("&Listagens"), QStyle::SP_FileDialogListView);
-    btnQuadros = botaoPlano(pBotoes, "btnQuadros", QStringLiteral("&Quadros"), QStyle::SP_FileDialogContentsView);
-    btnPlanilhas = botaoPlano(pBotoes, "btnPlanilhas", QStringLiteral("&Planilhas"), QStyle::SP_FileDialogInfoView);
-    btnCopiaObra = botaoPlano(pBotoes, "btnCopiaObra", QStringLiteral("&Copia Obra"), QStyle::SP_FileLinkIcon);
-    btnSair = botaoPlano(pBotoes, "btnSair", QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton);
+    btnInclui = botaoPlano(pBotoes, "btnInclui", QStringLiteral("&Inclui"));
+    btnAltera = botaoPlano(pBotoes, "btnAltera", QStringLiteral("&Altera"));
+    btnExclui = botaoPlano(pBotoes, "btnExclui", QStringLiteral("E&xclui"));
+    btnGrava = botaoPlano(pBotoes, "btnGrava", QStringLiteral("&Grava"));
+    btnCancela = botaoPlano(pBotoes, "btnCancela", QStringLiteral("&Cancela"));
+    btnListagens = botaoPlano(pBotoes, "btnListagens", QStringLiteral("&Listagens"));
+    btnQuadros = botaoPlano(pBotoes, "btnQuadros", QStringLiteral("&Quadros"));
+    btnPlanilhas = botaoPlano(pBotoes, "btnPlanilhas", QStringLiteral("&Planilhas"));
+    btnCopiaObra = botaoPlano(pBotoes, "btnCopiaObra", QStringLiteral("&Copia Obra"));
+    btnSair = botaoPlano(pBotoes, "btnSair", QStringLiteral("&Sair"));
     // The listings and the worksheets have no window yet: shown as the state asks, but
     // they open nothing.
     for (QToolButton* b : {btnListagens, btnPlanilhas})
@@ -169,6 +170,10 @@ void TfObras::criaDados()
     // Grey while read-only, as the fields are outside the editing states.
     pDados->setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background-color: #e4e4e4; }"));
 
+    // Width of a field that shows n characters: short fields are sized to what they hold,
+    // long ones (largura 0) take the rest of their line.
+    const QFontMetrics fm(font());
+    const auto caracteres = [&fm](int n) { return fm.horizontalAdvance(QString(n, u'0')) + 16; };
     const auto texto = [](const char* nome, const char* rotulo, const char* coluna, int tamanho) {
         Campo c;
         c.nome = QString::fromLatin1(nome);
@@ -188,38 +193,102 @@ void TfObras::criaDados()
     };
     // Land value and area: numeric(18,4) holds 14 digits before the decimal separator.
     const int digitosValor = 14;
+    const int larguraValor = caracteres(13);     // 12.345.678,91
+    const int larguraContagem = caracteres(4);
     Campo uf = texto("editUF", "UF", "UF_OBRA", 2);
     uf.maiusculas = true;
     Campo data = texto("editData", "Data Aprovação do Projeto Arquitetônico", "DATA_APROVACAO", 0);
     data.tipo = Campo::Data;
 
-    QGroupBox* dadosObra = m_campos.grupo(QStringLiteral(" Dados Obra "), {
-        texto("editCodigo", "Código", "CODIGO", 10),
-        texto("editObra", "Obra", "OBRA", 50),
-        texto("editEndereco", "Endereço", "ENDERECO_OBRA", 50),
-        texto("editCidade", "Cidade", "CIDADE_OBRA", 30),
-        texto("editBairro", "Bairro", "BAIRRO_OBRA", 30),
-        uf,
-        texto("editCEP", "CEP", "CEP_OBRA", 8),
-        numero("editValorTerreno", "Valor do Terreno", "VALOR_TERRENO", digitosValor, QStringLiteral(",0.00")),
+    // One group of fields in lines: the first fields of the lines stand in one column,
+    // the others follow on their line, each after its label.
+    struct Item {
+        Campo campo;
+        int largura = 0;
+        QWidget* outro = nullptr;   // a widget other than a field, with its own caption
+    };
+    const auto grupo = [this](const QString& titulo, const QList<QList<Item>>& linhas, QWidget* parent) {
+        auto* box = new QGroupBox(titulo, parent);
+        auto* grade = new QGridLayout(box);
+        grade->setVerticalSpacing(2);
+        grade->setContentsMargins(6, 2, 6, 4);
+        for (int l = 0; l < linhas.size(); ++l) {
+            auto* linha = new QHBoxLayout;
+            linha->setSpacing(4);
+            bool estica = false;
+            for (int i = 0; i < linhas[l].size(); ++i) {
+                const Item& item = linhas[l][i];
+                if (item.outro) {
+                    linha->addSpacing(8);
+                    linha->addWidget(item.outro, 1);
+                    estica = true;
+                    continue;
+                }
+                QWidget* w = m_campos.adiciona(nullptr, item.campo, box);
+                auto* rotulo = new QLabel(item.campo.rotulo, box);
+                rotulo->setBuddy(w);
+                if (item.largura > 0)
+                    w->setFixedWidth(item.largura);
+                else
+                    estica = true;
+                if (i == 0) {
+                    grade->addWidget(rotulo, l, 0, Qt::AlignRight | Qt::AlignVCenter);
+                } else {
+                    linha->addSpacing(8);
+                    linha->addWidget(rotulo);
+                }
+                linha->addWidget(w, item.largura > 0 ? 0 : 1);
+            }
+            if (!estica)
+                linha->addStretch();
+            grade->addLayout(linha, l, 1);
+        }
+        grade->setColumnStretch(1, 1);
+        return box;
+    };
+
+    QGroupBox* dadosObra = grupo(QStringLiteral(" Dados Obra "), {
+        {{texto("editCodigo", "Código", "CODIGO", 10), caracteres(11)},
+         {texto("editObra", "Obra", "OBRA", 50)}},
+        {{texto("editEndereco", "Endereço", "ENDERECO_OBRA", 50)},
+         {texto("editCidade", "Cidade", "CIDADE_OBRA", 30), caracteres(24)}},
+        {{texto("editBairro", "Bairro", "BAIRRO_OBRA", 30)},
+         {uf, caracteres(3)},
+         {texto("editCEP", "CEP", "CEP_OBRA", 8), caracteres(9)},
+         {numero("editValorTerreno", "Valor do Terreno", "VALOR_TERRENO", digitosValor, QStringLiteral(",0.00")),
+          larguraValor}},
     }, pDados);
-    QGroupBox* incorporador = m_campos.grupo(QStringLiteral(" Dados Incorporador "), {
-        texto("editNome", "Nome", "INCORPORADOR", 77),
-        texto("editCNPJ", "CNPJ/CPF", "CNPJ_CPF", 14),
-        texto("editEndereco_Incorporador", "Endereço", "ENDERECO_INCORPORADOR", 80),
+    QGroupBox* incorporador = grupo(QStringLiteral(" Dados Incorporador "), {
+        {{texto("editNome", "Nome", "INCORPORADOR", 77)},
+         {texto("editCNPJ", "CNPJ/CPF", "CNPJ_CPF", 14), caracteres(15)}},
+        {{texto("editEndereco_Incorporador", "Endereço", "ENDERECO_INCORPORADOR", 80)}},
     }, pDados);
-    QGroupBox* responsavel = m_campos.grupo(QStringLiteral(" Responsabilidade Técnica pelas Informações e Cálculos "), {
-        texto("editResponsavel", "Nome", "PROFISSIONAL", 50),
-        texto("editCREA", "CREA", "CREA", 10),
-        texto("editART", "ART", "ART", 10),
+    QGroupBox* responsavel = grupo(QStringLiteral(" Responsabilidade Técnica pelas Informações e Cálculos "), {
+        {{texto("editResponsavel", "Nome", "PROFISSIONAL", 50)},
+         {texto("editCREA", "CREA", "CREA", 10), caracteres(11)},
+         {texto("editART", "ART", "ART", 10), caracteres(11)}},
     }, pDados);
-    QGroupBox* projeto = m_campos.grupo(QStringLiteral(" Dados do Projeto "), {
-        numero("editQtdUnidades", "Qtd. Unidades", "QUANTIDADE_UNIDADES", 3, FormatoContagem),
-        numero("editNumPavimentos", "Número de Pavimentos", "NUMERO_PAVIMENTOS", 3, FormatoContagem),
-        texto("editPadrao", "Padrão de Acabamento", "PADRAO_ACABAMENTO", 80),
-        numero("editAreaLote", "Área do Lote/Terreno", "AREA_TERRENO", digitosValor, QStringLiteral(",0.00")),
-        data,
-        texto("editAlvara", "Número Alvará", "NUMERO_ALVARA", 10),
+    rgPadrao = new QGroupBox(QStringLiteral(" Designação Projeto-padrão da ABNT 12721 mais semelhante ao imóvel "), pDados);
+    rgPadrao->setObjectName(QStringLiteral("rgPadrao"));
+    m_padroes = new QButtonGroup(rgPadrao);
+    auto* padroes = new QGridLayout(rgPadrao);
+    padroes->setContentsMargins(6, 2, 6, 2);
+    for (int i = 0; i < Padroes.size(); ++i) {
+        auto* rb = new QRadioButton(Padroes[i], rgPadrao);
+        rb->setObjectName(QStringLiteral("rgPadrao") + Padroes[i]);
+        m_padroes->addButton(rb, i);
+        padroes->addWidget(rb, 0, i);
+        padroes->setColumnStretch(i, 1);
+    }
+    QGroupBox* projeto = grupo(QStringLiteral(" Dados do Projeto "), {
+        {{numero("editQtdUnidades", "Qtd. Unidades", "QUANTIDADE_UNIDADES", 3, FormatoContagem), larguraContagem},
+         {numero("editNumPavimentos", "Número de Pavimentos", "NUMERO_PAVIMENTOS", 3, FormatoContagem),
+          larguraContagem}},
+        {{texto("editPadrao", "Padrão de Acabamento", "PADRAO_ACABAMENTO", 80)}},
+        {{numero("editAreaLote", "Área do Lote/Terreno", "AREA_TERRENO", digitosValor, QStringLiteral(",0.00")),
+          larguraValor},
+         {data, caracteres(11)}},
+        {{texto("editAlvara", "Número Alvará", "NUMERO_ALVARA", 10), caracteres(11)}, {Campo(), 0, rgPadrao}},
     }, pDados);
 
     // The tax number is typed as digits only; pasted separators must not eat into its 14 digits.
@@ -227,44 +296,37 @@ void TfObras::criaDados()
     cnpj->setMaxLength(32767);
     cnpj->setValidator(new SoDigitos(14, cnpj));
 
-    rgPadrao = new QGroupBox(QStringLiteral(" Designação Projeto-padrão da ABNT 12721 mais semelhante ao imóvel "), projeto);
-    rgPadrao->setObjectName(QStringLiteral("rgPadrao"));
-    m_padroes = new QButtonGroup(rgPadrao);
-    auto* padroes = new QHBoxLayout(rgPadrao);
-    for (int i = 0; i < Padroes.size(); ++i) {
-        auto* rb = new QRadioButton(Padroes[i], rgPadrao);
-        rb->setObjectName(QStringLiteral("rgPadrao") + Padroes[i]);
-        m_padroes->addButton(rb, i);
-        padroes->addWidget(rb);
-    }
-    QGroupBox* vagas = m_campos.grupo(QStringLiteral(" Quantidade de Vagas de Estacionamento para Veículos "), {
-        numero("editUnidAutonoma", "Unidade Autônoma", "VAGAS_UNIDADE", 3, FormatoContagem),
-        numero("editAcessorioUnidAutonoma", "Acessório de Unidade Autônoma", "VAGAS_ACESSORIO_UNIDADE", 3,
-               FormatoContagem),
-        numero("editAreasUsoComum", "Áreas de Uso Comum", "VAGAS_USO_COMUM", 3, FormatoContagem),
+    QGroupBox* vagas = grupo(QStringLiteral(" Quantidade de Vagas de Estacionamento para Veículos "), {
+        {{numero("editUnidAutonoma", "Unidade Autônoma", "VAGAS_UNIDADE", 3, FormatoContagem), larguraContagem},
+         {numero("editAcessorioUnidAutonoma", "Acessório de Unidade Autônoma", "VAGAS_ACESSORIO_UNIDADE", 3,
+                 FormatoContagem),
+          larguraContagem},
+         {numero("editAreasUsoComum", "Áreas de Uso Comum", "VAGAS_USO_COMUM", 3, FormatoContagem),
+          larguraContagem}},
     }, projeto);
-    auto* formProjeto = static_cast<QFormLayout*>(projeto->layout());
-    formProjeto->addRow(rgPadrao);
-    formProjeto->addRow(vagas);
+    auto* gradeProjeto = static_cast<QGridLayout*>(projeto->layout());
+    gradeProjeto->addWidget(vagas, gradeProjeto->rowCount(), 0, 1, 2);
 
-    for (QGroupBox* g : {dadosObra, incorporador, responsavel, projeto, vagas}) {
-        auto* form = static_cast<QFormLayout*>(g->layout());
-        form->setVerticalSpacing(2);
-        form->setContentsMargins(6, 2, 6, 4);
+    // Tab and Enter go through the fields in the order of the form's table, the project
+    // designation after the permit number, though its box is built first.
+    QWidget* anterior = nullptr;
+    const auto segue = [&anterior](QWidget* w) {
+        if (anterior)
+            QWidget::setTabOrder(anterior, w);
+        anterior = w;
+    };
+    for (const Campo& c : m_campos.lista()) {
+        segue(m_campos.widget(c.coluna));
+        if (c.coluna == u"NUMERO_ALVARA")
+            for (QAbstractButton* b : m_padroes->buttons())
+                segue(b);
     }
 
-    auto* esquerda = new QVBoxLayout;
-    esquerda->addWidget(dadosObra);
-    esquerda->addWidget(incorporador);
-    esquerda->addWidget(responsavel);
-    esquerda->addStretch();
-    auto* direita = new QVBoxLayout;
-    direita->addWidget(projeto);
-    direita->addStretch();
-    auto* layout = new QHBoxLayout(pDados);
+    auto* layout = new QVBoxLayout(pDados);
     layout->setContentsMargins(4, 0, 4, 0);
-    layout->addLayout(esquerda, 1);
-    layout->addLayout(direita, 1);
+    layout->setSpacing(2);
+    for (QGroupBox* g : {dadosObra, incorporador, responsavel, projeto})
+        layout->addWidget(g);
 
     somenteLeitura(true);
 }
