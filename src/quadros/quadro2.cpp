@@ -9,18 +9,10 @@ TfQuadro2_Manutencao::TfQuadro2_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idOb
     setObjectName(QStringLiteral("fQuadro2_Manutencao"));
     setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Manutenção Quadro 2"));
     monta({
-        campos.grupo(QStringLiteral(" Unidade (COLUNA 19)"),
-                     {texto("editColuna19", "UNIDADE", 30)}, this),
-        campos.grupo(QStringLiteral(" Área de Divisão Não Proporcional (ÁREA PRIVATIVA) "),
-                     {numero("editColuna20", "Coberta Padrão - COLUNA 20", "COLUNA20"),
-                      numero("editColuna21", "Real - COLUNA 21", "COLUNA21"),
-                      numero("editColuna22", "Equivalente - COLUNA 22", "COLUNA22")}, this),
-        campos.grupo(QStringLiteral(" Área de Divisão Não Proporcional (ÁREA DE USO COMUM) "),
-                     {numero("editColuna25", "Coberta Padrão - COLUNA 25", "COLUNA25"),
-                      numero("editColuna26", "Real - COLUNA 26", "COLUNA26"),
-                      numero("editColuna27", "Equivalente - COLUNA 27", "COLUNA27")}, this),
-        campos.grupo(QStringLiteral(" Quantidade (Número de Pavimentos Idênticos) "),
-                     {numero("editQuantidade", "Quantidade", "QUANTIDADE")}, this),
+        grupoDesignacao(QStringLiteral(" Unidade (COLUNA 19)"), "editColuna19", "UNIDADE"),
+        grupoAreas(QStringLiteral(" Área de Divisão Não Proporcional (ÁREA PRIVATIVA) "), 20),
+        grupoAreas(QStringLiteral(" Área de Divisão Não Proporcional (ÁREA DE USO COMUM) "), 25),
+        grupoQuantidade(),
     });
     exige(QStringLiteral("UNIDADE"), QStringLiteral("Informe a Descrição da Unidade."));
 }

@@ -56,6 +56,31 @@ Campo RowDialog::texto(const char* nome, const char* coluna, int tamanho)
     return c;
 }
 
+QGroupBox* RowDialog::grupoDesignacao(const QString& titulo, const char* nome, const char* coluna)
+{
+    return campos.grupo(titulo, {texto(nome, coluna, 30)}, this);
+}
+
+QGroupBox* RowDialog::grupoAreas(const QString& titulo, int primeiraColuna)
+{
+    QList<Campo> areas;
+    const char* const rotulos[] = {"Coberta Padrão", "Real", "Equivalente"};
+    for (int i = 0; i < 3; ++i) {
+        const int n = primeiraColuna + i;
+        const QByteArray nome = "editColuna" + QByteArray::number(n);
+        const QByteArray rotulo = QByteArray(rotulos[i]) + " - COLUNA " + QByteArray::number(n);
+        const QByteArray coluna = "COLUNA" + QByteArray::number(n);
+        areas << numero(nome.constData(), rotulo.constData(), coluna.constData());
+    }
+    return campos.grupo(titulo, areas, this);
+}
+
+QGroupBox* RowDialog::grupoQuantidade()
+{
+    return campos.grupo(QStringLiteral(" Quantidade (Número de Pavimentos Idênticos) "),
+                        {numero("editQuantidade", "Quantidade", "QUANTIDADE")}, this);
+}
+
 void RowDialog::monta(const QList<QGroupBox*>& grupos)
 {
     auto* layout = new QVBoxLayout(this);

@@ -44,7 +44,14 @@ protected:
 
     void showEvent(QShowEvent* e) override;
 
-    // A numeric field of the form (areas by default).
+    // The groups of the Quadro I and II dialogs: the row's designation (a text of at most
+    // 30 characters), three areas "Coberta Padrão", "Real" and "Equivalente" of the
+    // columns from the first one on, and the number of identical rows.
+    QGroupBox* grupoDesignacao(const QString& titulo, const char* nome, const char* coluna);
+    QGroupBox* grupoAreas(const QString& titulo, int primeiraColuna);
+    QGroupBox* grupoQuantidade();
+
+    // A text field, and a numeric field of the form (areas by default).
     static Campo texto(const char* nome, const char* coluna, int tamanho);
     static Campo numero(const char* nome, const char* rotulo, const char* coluna,
                         const QString& formato = QStringLiteral(",0.00"), int digitos = 0);
