@@ -1,8 +1,8 @@
 #include "quadro3aba.h"
 
-#include "botoes.h"
 #include "fb.h"
 #include "messages.h"
+#include "painel.h"
 #include "quadro3totais.h"
 #include "tdm.h"
 
@@ -142,7 +142,7 @@ std::optional<Decimal> CustoQ3::porM2(Decimal area) const
 // ------------------------------------------------------------------ Quadro3Aba
 
 Quadro3Aba::Quadro3Aba(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
-    : QWidget(parent), m_dm(dm), m_qryQ(qryQ), m_idObra(idObra)
+    : AbaEditavel(dm, qryQ, idObra, parent)
 {
     gbDadosQ3 = new QGroupBox(this);
     gbDadosQ3->setObjectName(QStringLiteral("gbDadosQ3"));
@@ -169,91 +169,34 @@ Quadro3Aba::Quadro3Aba(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
     m_campos.somenteLeitura(true);
     editDesignacao = m_campos.edit<QLineEdit>(QStringLiteral("DESIGNACAO"));
 
-    pBotoesQ3 = new QWidget(this);
-    pBotoesQ3->setObjectName(QStringLiteral("pBotoesQ3"));
-    pBotoesQ3->setFixedHeight(59);
-    pBotoesQ3->setFocusPolicy(Qt::ClickFocus);
-    const QSize tamanho(62, 56);
-    btnAlteraQ3 = botaoPlano(pBotoesQ3, "btnAlteraQ3", QStringLiteral("&Altera"), QStyle::SP_FileDialogContentsView, tamanho);
-    btnGravaQ3 = botaoPlano(pBotoesQ3, "btnGravaQ3", QStringLiteral("&Grava"), QStyle::SP_DialogSaveButton, tamanho);
-    btnCancelaQ3 = botaoPlano(pBotoesQ3, "btnCancelaQ3", QStringLiteral("&Cancela"), QStyle::SP_DialogCancelButton, tamanho);
-    btnTotaisQ3 = botaoPlano(pBotoesQ3, "btnTotaisQ3", QStringLiteral("&Totais"), QStyle::SP_FileDialogInfoView, tamanho);
-    btnImprimeQ3 = botaoPlano(pBotoesQ3, "btnImprimeQ3", QStringLiteral("&Imprime"), QStyle::SP_FileIcon, tamanho);
-    btnSairQ3 = botaoPlano(pBotoesQ3, "btnSairQ3", QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton, tamanho);
-    // Printing is enabled by the window that connects it to the print-date dialog.
-    btnImprimeQ3->setEnabled(false);
-    btnGravaQ3->hide();
-    btnCancelaQ3->hide();
-    auto* botoes = new QHBoxLayout(pBotoesQ3);
-    botoes->setContentsMargins(2, 1, 2, 1);
-    for (QToolButton* b : {btnAlteraQ3, btnGravaQ3, btnCancelaQ3, btnTotaisQ3, btnImprimeQ3})
-        botoes->addWidget(b);
-    botoes->addStretch();
-    botoes->addWidget(btnSairQ3);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(gbDadosQ3, 1);
-    layout->addWidget(pBotoesQ3);
-
-    connect(btnAlteraQ3, &QToolButton::clicked, this, &Quadro3Aba::btnAlteraQ3Click);
-    connect(btnGravaQ3, &QToolButton::clicked, this, &Quadro3Aba::btnGravaQ3Click);
-    connect(btnCancelaQ3, &QToolButton::clicked, this, &Quadro3Aba::btnGravaQ3Click);
+    PainelBotoes* painel = monta(gbDadosQ3, "pBotoesQ3");
+    pBotoesQ3 = painel;
+    btnAlteraQ3 = painel->botao("btnAlteraQ3", QStringLiteral("&Altera"));
+    btnGravaQ3 = painel->botao("btnGravaQ3", QStringLiteral("&Grava"));
+    btnCancelaQ3 = painel->botao("btnCancelaQ3", QStringLiteral("&Cancela"));
+    btnTotaisQ3 = painel->botao("btnTotaisQ3", QStringLiteral("&Totais"));
+    btnImprimeQ3 = painel->botao("btnImprimeQ3", QStringLiteral("&Imprime"));
+    btnSairQ3 = painel->sair("btnSairQ3");
+    defineBotoes({btnAlteraQ3, btnTotaisQ3, btnImprimeQ3}, {btnAlteraQ3, btnTotaisQ3, btnImprimeQ3, btnSairQ3});
     connect(btnTotaisQ3, &QToolButton::clicked, this, &Quadro3Aba::btnTotaisQ3Click);
 }
 
-bool Quadro3Aba::temLinha() const
+bool Quadro3Aba::somenteLeitura() const
 {
-    return m_qryQ.isOpen() && !m_qryQ.isEmpty();
+    return editDesignacao->isReadOnly();
 }
 
-bool Quadro3Aba::emEdicao() const
+QWidget* Quadro3Aba::primeiroCampo() const
 {
-    return !editDesignacao->isReadOnly();
+    return editDesignacao;
 }
 
 void Quadro3Aba::Preenche_Q3()
 {
-    const bool linha = temLinha();
-    if (linha)
+    if (temLinha())
         m_campos.preenche([this](const QString& coluna) { return m_qryQ.field(coluna); });
     else
         m_campos.limpa();
-    btnAlteraQ3->setVisible(linha);
-    btnTotaisQ3->setVisible(linha);
-    btnImprimeQ3->setVisible(linha);
-    pBotoesQ3->setFocus();
-}
-
-void Quadro3Aba::btnAlteraQ3Click()
-{
-    // Without the work's row there is nothing to update, and no way back out of editing.
-    if (!temLinha())
-        return;
-    for (QToolButton* b : {btnAlteraQ3, btnTotaisQ3, btnImprimeQ3, btnSairQ3})
-        b->hide();
-    btnGravaQ3->show();
-    btnCancelaQ3->show();
-    m_campos.somenteLeitura(false);
-    editDesignacao->setFocus();
-}
-
-void Quadro3Aba::voltaAConsulta()
-{
-    btnGravaQ3->hide();
-    btnCancelaQ3->hide();
-    for (QToolButton* b : {btnAlteraQ3, btnTotaisQ3, btnImprimeQ3, btnSairQ3})
-        b->show();
-    m_campos.somenteLeitura(true);
-    pBotoesQ3->setFocus();
-}
-
-void Quadro3Aba::btnGravaQ3Click()
-{
-    if (sender() == btnCancelaQ3)
-        voltaAConsulta();   // the typed values stay on screen until the tab is loaded again
-    else
-        grava();
 }
 
 std::optional<Decimal> Quadro3Aba::leT18()
@@ -274,12 +217,12 @@ std::optional<Decimal> Quadro3Aba::leT18()
     }
 }
 
-void Quadro3Aba::grava()
+bool Quadro3Aba::preparaGravacao()
 {
     const auto t18 = leT18();
     if (!t18) {
         editDesignacao->setFocus();
-        return;
+        return false;
     }
     // The cost from the values on screen, not the stored ones.
     CustoQ3 custo(decimalOf(m_campos.valor(QStringLiteral("CUB"))), *t18);
@@ -290,34 +233,25 @@ void Quadro3Aba::grava()
     if (!total) {
         Messages::alerta(this, QStringLiteral("Custo global da construção grande demais: confira o Valor CUB e os valores."));
         m_campos.widget(QStringLiteral("CUB"))->setFocus();
-        return;
+        return false;
     }
+    m_total = *total;
+    return true;
+}
 
-    if (!Messages::confirma(this, QStringLiteral("Confirma Gravacao dos Dados?"))) {
-        // Gravar and Cancelar stay: the fields can be saved as they are, or left.
-        m_campos.somenteLeitura(true);
-        return;
-    }
-    const bool ok = m_dm.escreve(this, SentencaErro, [&](fb::Command& c) {
-        c.clearSql();
-        c.addSql(QStringLiteral("update QUADRO3 set "));
-        for (const Campo& campo : m_campos.lista())
-            c.addSql(campo.coluna + QStringLiteral("=:") + campo.coluna + u',');
-        c.addSql(QStringLiteral("TOTALQ3=:TOTALQ3"));
-        c.addSql(QStringLiteral(" where ID_OBRA=:ID"));
-        m_campos.parametros([&](const QString& nome, const QVariant& v) { c.setParam(nome, v); });
-        const QDate data = m_campos.valor(QStringLiteral("DATA")).toDate();
-        c.setParam(QStringLiteral("DATA"), data.isValid() ? data : QDate::currentDate());
-        c.setParam(QStringLiteral("TOTALQ3"), QVariant::fromValue(*total));
-        c.setParam(QStringLiteral("ID"), m_idObra);
-        c.execQuery();
-    });
-    if (!ok) {
-        editDesignacao->setFocus();
-        return;
-    }
-    emit recarregar();
-    voltaAConsulta();
+void Quadro3Aba::instrucao(fb::Command& c)
+{
+    c.clearSql();
+    c.addSql(QStringLiteral("update QUADRO3 set "));
+    for (const Campo& campo : m_campos.lista())
+        c.addSql(campo.coluna + QStringLiteral("=:") + campo.coluna + u',');
+    c.addSql(QStringLiteral("TOTALQ3=:TOTALQ3"));
+    c.addSql(QStringLiteral(" where ID_OBRA=:ID"));
+    m_campos.parametros([&](const QString& nome, const QVariant& v) { c.setParam(nome, v); });
+    const QDate data = m_campos.valor(QStringLiteral("DATA")).toDate();
+    c.setParam(QStringLiteral("DATA"), data.isValid() ? data : QDate::currentDate());
+    c.setParam(QStringLiteral("TOTALQ3"), QVariant::fromValue(m_total));
+    c.setParam(QStringLiteral("ID"), m_idObra);
 }
 
 void Quadro3Aba::btnTotaisQ3Click()

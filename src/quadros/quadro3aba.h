@@ -2,18 +2,16 @@
 // Quadro III tab of the workbench: the work's single QUADRO3 row in 37 fields, its
 // edit/save/cancel cycle with the global cost TOTALQ3, and the totals dialog.
 
+#include "abaeditavel.h"
 #include "campos.h"
 #include "decimal.h"
 
 #include <QStringList>
-#include <QWidget>
 #include <optional>
 
 class QGroupBox;
 class QLineEdit;
 class QToolButton;
-class TDM;
-namespace fb { class Query; }
 
 // The cost items outside the CUB, in the order every computation adds them.
 namespace ItensQ3 {
@@ -51,14 +49,10 @@ private:
 // Equivalent area of the whole work (Quadro I's column 18 weighted by QUANTIDADE).
 inline const QString SqlT18 = QStringLiteral("cast(sum(coluna18*quantidade) as numeric(18,2)) as totcol18");
 
-class Quadro3Aba : public QWidget {
+class Quadro3Aba : public AbaEditavel {
     Q_OBJECT
 public:
     Quadro3Aba(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent = nullptr);
-
-    // Fields from qryQ's current row (empty without a row) and the buttons that need the row.
-    void Preenche_Q3();
-    bool emEdicao() const;
 
     QGroupBox* gbDadosQ3;
     QLineEdit* editDesignacao;
@@ -70,22 +64,22 @@ public:
     QToolButton* btnImprimeQ3;
     QToolButton* btnSairQ3;
 
-signals:
-    void recarregar();
+protected:
+    void preenche() override { Preenche_Q3(); }
+    bool somenteLeitura() const override;
+    void somenteLeitura(bool sim) override { m_campos.somenteLeitura(sim); }
+    QWidget* primeiroCampo() const override;
+    bool preparaGravacao() override;
+    void instrucao(fb::Command& c) override;
 
 private slots:
-    void btnAlteraQ3Click();
-    void btnGravaQ3Click();
     void btnTotaisQ3Click();
 
 private:
-    bool temLinha() const;
-    void voltaAConsulta();
+    // The fields from qryQ's current row; empty texts and dates, zero numbers without a row.
+    void Preenche_Q3();
     std::optional<Decimal> leT18();
-    void grava();
 
-    TDM& m_dm;
-    fb::Query& m_qryQ;
-    qint64 m_idObra;
     Campos m_campos;
+    Decimal m_total;   // TOTALQ3 of the save under way
 };

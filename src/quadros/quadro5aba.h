@@ -2,21 +2,14 @@
 // Quadro V tab of the workbench: the work's free text (QUADRO5.TEXTO), read only until
 // "&Altera", saved with confirmation or left with "&Cancela".
 
-#include <QWidget>
+#include "abaeditavel.h"
 
 class QTextEdit;
-class QToolButton;
-class TDM;
-namespace fb { class Query; }
 
-class Quadro5Aba : public QWidget {
+class Quadro5Aba : public AbaEditavel {
     Q_OBJECT
 public:
     Quadro5Aba(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent = nullptr);
-
-    // TEXTO of qryQ's current row (empty without a row) and the buttons that need the row.
-    void carrega();
-    bool emEdicao() const;
 
     QTextEdit* reQ5;
     QWidget* pBotoesQ5;
@@ -26,18 +19,10 @@ public:
     QToolButton* btnImprimeQ5;
     QToolButton* btnSairQ5;
 
-signals:
-    void recarregar();
-
-private slots:
-    void btnAlteraQ5Click();
-    void btnGravaQ5Click();
-
-private:
-    bool temLinha() const;
-    void repouso();
-
-    TDM& m_dm;
-    fb::Query& m_qryQ;
-    qint64 m_idObra;
+protected:
+    void preenche() override;
+    bool somenteLeitura() const override;
+    void somenteLeitura(bool sim) override;
+    QWidget* primeiroCampo() const override;
+    void instrucao(fb::Command& c) override;
 };

@@ -1,7 +1,7 @@
 #include "quadros.h"
 
-#include "botoes.h"
 #include "dataimpressao.h"
+#include "imprime.h"
 #include "datagrid.h"
 #include "messages.h"
 #include "quadro1.h"
@@ -9,6 +9,7 @@
 #include "quadro2acerto.h"
 #include "quadro3aba.h"
 #include "quadro5aba.h"
+#include "painel.h"
 #include "quadros_sql.h"
 #include "tdm.h"
 
@@ -126,31 +127,25 @@ QWidget* TfQuadros::criaAba(int indice, const char* nome, const QString& titulo,
     return ts;
 }
 
-QWidget* TfQuadros::painel(QWidget* ts, const char* nome)
+QList<QToolButton*> TfQuadros::botoes(PainelBotoes* painel, int indice, const QList<Botao>& lista)
 {
-    auto* p = new QWidget(ts);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setFixedHeight(59);
-    p->setFocusPolicy(Qt::TabFocus);
-    auto* h = new QHBoxLayout(p);
-    h->setContentsMargins(2, 1, 2, 1);
-    h->setSpacing(2);
-    return p;
+    QList<QToolButton*> criados;
+    for (const Botao& b : lista) {
+        QToolButton* btn = painel->botao(b.nome, QString::fromUtf8(b.texto));
+        if (b.comLinhas)
+            m_abas[indice].comLinhas << btn;
+        if (btn->text() == u"&Imprime")
+            ligaImprime(btn, indice);
+        criados << btn;
+    }
+    return criados;
 }
 
-QToolButton* TfQuadros::botao(QWidget* painel, const char* nome, const QString& texto, int icone)
+void TfQuadros::ligaImprime(QToolButton* btn, int indice)
 {
-    QToolButton* b = botaoPlano(painel, nome, texto, QStyle::StandardPixmap(icone), QSize(62, 56));
-    painel->layout()->addWidget(b);
-    return b;
-}
-
-QToolButton* TfQuadros::sair(QWidget* painel, const char* nome)
-{
-    static_cast<QHBoxLayout*>(painel->layout())->addStretch();
-    QToolButton* b = botao(painel, nome, QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton);
-    connect(b, &QToolButton::clicked, this, &QWidget::close);
-    return b;
+    // A tab whose report is not built yet keeps its button, disabled.
+    btn->setEnabled(Tfrm_Imprime::temRelatorio(indice));
+    connect(btn, &QToolButton::clicked, this, &TfQuadros::btnImprimeQ1Click);
 }
 
 DataGrid* TfQuadros::grade(QWidget* ts, QWidget* painel, const char* nome, const QList<GridColumn>& colunas)
@@ -202,12 +197,14 @@ void TfQuadros::criaQuadro1()
 {
     // Quadro I: the per-row products tc2..tc18 of the query are the footers.
     tsQuadro1 = criaAba(AbaQ1, "tsQuadro1", QStringLiteral("  Quadro1  "), 0);
-    QWidget* p1 = painel(tsQuadro1, "Panel6");
-    btnIncluiQ1 = botao(p1, "btnIncluiQ1", QStringLiteral("&Inclui"), QStyle::SP_FileIcon);
-    btnAlteraQ1 = botao(p1, "btnAlteraQ1", QStringLiteral("&Altera"), QStyle::SP_FileDialogDetailedView);
-    btnExcluiQ1 = botao(p1, "btnExcluiQ1", QStringLiteral("E&xclui"), QStyle::SP_TrashIcon);
-    btnImprimeQ1 = botao(p1, "btnImprimeQ1", QStringLiteral("&Imprime"), QStyle::SP_FileDialogContentsView);
-    btSairQ1 = sair(p1, "btSairQ1");
+    auto* p1 = new PainelBotoes(tsQuadro1, "Panel6");
+    const auto b1 = botoes(p1, AbaQ1,
+                           {{"btnIncluiQ1", "&Inclui", false},
+                            {"btnAlteraQ1", "&Altera", true},
+                            {"btnExcluiQ1", "E&xclui", true},
+                            {"btnImprimeQ1", "&Imprime", true}});
+    btnIncluiQ1 = b1[0], btnAlteraQ1 = b1[1], btnExcluiQ1 = b1[2], btnImprimeQ1 = b1[3];
+    btSairQ1 = p1->sair("btSairQ1");
     {
         const QString g = QStringLiteral("gridQ1DBTableView1");
         QList<GridColumn> c{texto(g, "COLUNA1", QStringLiteral("UNIDADE"))};
@@ -226,25 +223,26 @@ void TfQuadros::criaQuadro1()
         gridQ1->usaEstiloDestaque(true);
     }
     m_abas[AbaQ1].grid = gridQ1;
-    m_abas[AbaQ1].comLinhas = {btnAlteraQ1, btnExcluiQ1, btnImprimeQ1};
     m_abas[AbaQ1].foco = gridQ1->view();
     connect(btnIncluiQ1, &QToolButton::clicked, this, &TfQuadros::btnIncluiQ1Click);
     connect(btnAlteraQ1, &QToolButton::clicked, this, &TfQuadros::btnIncluiQ1Click);
     connect(gridQ1, &DataGrid::doubleClicked, this, &TfQuadros::btnIncluiQ1Click);
     connect(btnExcluiQ1, &QToolButton::clicked, this, &TfQuadros::btnExcluiQ1Click);
-    connect(btnImprimeQ1, &QToolButton::clicked, this, &TfQuadros::btnImprimeQ1Click);
 }
 
 void TfQuadros::criaQuadro2()
 {
     // Quadro II: footers weighted by QUANTIDADE in the hooks; COLUNA31 only in modes 0 and 1.
     tsQuadro2 = criaAba(AbaQ2, "tsQuadro2", QStringLiteral("  Quadro 2  "), 5);
-    QWidget* p2 = painel(tsQuadro2, "Panel9");
-    btnIncluiQ2 = botao(p2, "btnIncluiQ2", QStringLiteral("&Inclui"), QStyle::SP_FileIcon);
-    btnAlteraQ2 = botao(p2, "btnAlteraQ2", QStringLiteral("&Altera"), QStyle::SP_FileDialogDetailedView);
-    btnExcluiQ2 = botao(p2, "btnExcluiQ2", QStringLiteral("E&xclui"), QStyle::SP_TrashIcon);
-    btnAcertaQ2 = botao(p2, "btnAcertaQ2", QStringLiteral("&Acerto"), QStyle::SP_DialogResetButton);
-    btnCalculaQ2 = botao(p2, "btnCalculaQ2", QStringLiteral("&Calcula"), QStyle::SP_BrowserReload);
+    auto* p2 = new PainelBotoes(tsQuadro2, "Panel9");
+    // "&Acerto" is not among the row buttons: it follows the calculation mode as well.
+    const auto b2 = botoes(p2, AbaQ2,
+                           {{"btnIncluiQ2", "&Inclui", false},
+                            {"btnAlteraQ2", "&Altera", true},
+                            {"btnExcluiQ2", "E&xclui", true},
+                            {"btnAcertaQ2", "&Acerto", false},
+                            {"btnCalculaQ2", "&Calcula", true}});
+    btnIncluiQ2 = b2[0], btnAlteraQ2 = b2[1], btnExcluiQ2 = b2[2], btnAcertaQ2 = b2[3], btnCalculaQ2 = b2[4];
     rgCalculoQ2 = new QGroupBox(p2);
     rgCalculoQ2->setObjectName(QStringLiteral("rgCalculoQ2"));
     {
@@ -261,10 +259,10 @@ void TfQuadros::criaQuadro2()
             v->addWidget(r);
         }
         m_itensCalculo->button(1)->setChecked(true);
-        p2->layout()->addWidget(rgCalculoQ2);
+        p2->adiciona(rgCalculoQ2);
     }
-    btnImprimeQ2 = botao(p2, "btnImprimeQ2", QStringLiteral("&Imprime"), QStyle::SP_FileDialogContentsView);
-    btnSairQ2 = sair(p2, "btnSairQ2");
+    btnImprimeQ2 = botoes(p2, AbaQ2, {{"btnImprimeQ2", "&Imprime", true}})[0];
+    btnSairQ2 = p2->sair("btnSairQ2");
     {
         const QString g = QStringLiteral("gridQ2");
         QList<GridColumn> c{oculta(g, "ID_OBRA"), oculta(g, "ITEM"), texto(g, "UNIDADE", QStringLiteral("UNIDADE"))};
@@ -286,7 +284,6 @@ void TfQuadros::criaQuadro2()
         gridQ2 = grade(tsQuadro2, p2, "gridQ2", c);
     }
     m_abas[AbaQ2].grid = gridQ2;
-    m_abas[AbaQ2].comLinhas = {btnAlteraQ2, btnExcluiQ2, btnImprimeQ2, btnCalculaQ2};
     m_abas[AbaQ2].foco = gridQ2->view();
     connect(btnIncluiQ2, &QToolButton::clicked, this, &TfQuadros::btnIncluiQ2Click);
     connect(btnAlteraQ2, &QToolButton::clicked, this, &TfQuadros::btnIncluiQ2Click);
@@ -295,7 +292,6 @@ void TfQuadros::criaQuadro2()
     connect(btnExcluiQ2, &QToolButton::clicked, this, &TfQuadros::btnExcluiQ2Click);
     connect(btnCalculaQ2, &QToolButton::clicked, this, &TfQuadros::btnCalculaQ2Click);
     connect(btnAcertaQ2, &QToolButton::clicked, this, &TfQuadros::btnAcertaQ2Click);
-    connect(btnImprimeQ2, &QToolButton::clicked, this, &TfQuadros::btnImprimeQ1Click);
     connect(m_itensCalculo, &QButtonGroup::idToggled, this, [this](int, bool marcado) {
         if (marcado)
             gridQ2->recomputeFooters();
@@ -307,32 +303,32 @@ void TfQuadros::criaQuadro3()
     tsQuadro3 = criaAba(AbaQ3, "tsQuadro3", QStringLiteral("  Quadro 3  "), 0);
     m_quadro3 = new Quadro3Aba(m_dm, m_qryQ, idObra(), tsQuadro3);
     tsQuadro3->layout()->addWidget(m_quadro3);
-    m_abas[AbaQ3].preenche = [this] { m_quadro3->Preenche_Q3(); };
-    m_quadro3->btnImprimeQ3->setEnabled(true);
-    connect(m_quadro3->btnImprimeQ3, &QToolButton::clicked, this, &TfQuadros::btnImprimeQ1Click);
-    connect(m_quadro3->btnSairQ3, &QToolButton::clicked, this, &QWidget::close);
-    connect(m_quadro3, &Quadro3Aba::recarregar, this, [this] {
+    ligaEditavel(AbaQ3, m_quadro3, m_quadro3->btnImprimeQ3);
+}
+
+void TfQuadros::ligaEditavel(int indice, AbaEditavel* aba, QToolButton* imprime)
+{
+    m_abas[indice].preenche = [aba] { aba->carrega(); };
+    ligaImprime(imprime, indice);
+    connect(aba, &AbaEditavel::recarregar, this, [this, aba] {
         if (recarrega())
-            m_quadro3->Preenche_Q3();
+            aba->carrega();
     });
 }
 
 // The tabs whose dialogs and procedures come later: rows and totals only, their
 // buttons disabled until then.
 std::pair<QWidget*, DataGrid*> TfQuadros::abaDeLeitura(int indice, const char* ts, const QString& titulo, int ajuda,
-                                                       const char* nomePainel, const QList<Botao>& botoes,
+                                                       const char* nomePainel, const QList<Botao>& lista,
                                                        const char* nomeSair, const char* nomeGrade,
                                                        const QList<GridColumn>& colunas, bool focoNaGrade)
 {
     QWidget* aba = criaAba(indice, ts, titulo, ajuda);
-    QWidget* p = painel(aba, nomePainel);
-    for (const Botao& b : botoes) {
-        QToolButton* btn = botao(p, b.nome, t(b.texto), b.icone);
-        btn->setEnabled(false);
-        if (b.comLinhas)
-            m_abas[indice].comLinhas << btn;
-    }
-    sair(p, nomeSair);
+    auto* p = new PainelBotoes(aba, nomePainel);
+    for (QToolButton* btn : botoes(p, indice, lista))
+        if (btn->text() != u"&Imprime")
+            btn->setEnabled(false);
+    p->sair(nomeSair);
     DataGrid* g = grade(aba, p, nomeGrade, colunas);
     m_abas[indice].grid = g;
     m_abas[indice].foco = focoNaGrade ? static_cast<QWidget*>(g->view()) : p;
@@ -359,11 +355,11 @@ void TfQuadros::criaQuadros4()
                             texto(g, "OBSERVACOES", QStringLiteral("OBSERVACOES"))};
         std::tie(tsQuadro4A, gridQ4A) = abaDeLeitura(
             AbaQ4A, "tsQuadro4A", QStringLiteral("  Quadro 4A  "), 6, "pBotoesQ4A",
-            {{"btnAlteraQ4A", "&Altera", QStyle::SP_FileDialogDetailedView, true},
-             {"btnAcertaQ4", "&Acerto", QStyle::SP_DialogResetButton, true},
-             {"btnSubrogadas", "&Subrogadas", QStyle::SP_FileDialogListView, true},
-             {"btnCalculaQ4A", "&Calcula", QStyle::SP_BrowserReload, true},
-             {"btnImprimeQ4A", "&Imprime", QStyle::SP_FileDialogContentsView, true}},
+            {{"btnAlteraQ4A", "&Altera", true},
+             {"btnAcertaQ4", "&Acerto", true},
+             {"btnSubrogadas", "&Subrogadas", true},
+             {"btnCalculaQ4A", "&Calcula", true},
+             {"btnImprimeQ4A", "&Imprime", true}},
             "btnSairQ4A", "gridQ4A", c, true);
     }
     const auto quadro4B = [&](int indice, const char* ts, const QString& titulo, int ajuda, const char* nomePainel,
@@ -381,10 +377,10 @@ void TfQuadros::criaQuadros4()
         const QByteArray alt = "btnAlteraQ4B" + n, cal = "btnCalculaQ4B" + n, ref = "btnRefazQ4B" + n,
                          imp = "btnImprimeQ4B" + n, sai = "btnSairQ4B" + n, grd = "gridQ4B" + n;
         return abaDeLeitura(indice, ts, titulo, ajuda, nomePainel,
-                            {{alt.constData(), "&Altera", QStyle::SP_FileDialogDetailedView, true},
-                             {cal.constData(), "&Calcula", QStyle::SP_BrowserReload, true},
-                             {ref.constData(), "&Refaz", QStyle::SP_ArrowBack, true},
-                             {imp.constData(), "&Imprime", QStyle::SP_FileDialogContentsView, true}},
+                            {{alt.constData(), "&Altera", true},
+                             {cal.constData(), "&Calcula", true},
+                             {ref.constData(), "&Refaz", true},
+                             {imp.constData(), "&Imprime", true}},
                             sai.constData(), grd.constData(), c, true);
     };
     std::tie(tsQuadro4B, gridQ4B) = quadro4B(AbaQ4B, "tsQuadro4B", QStringLiteral("  Quadro 4B  "), 7, "pBotoesQ4B",
@@ -396,16 +392,10 @@ void TfQuadros::criaQuadros4()
 
 void TfQuadros::criaQuadro5()
 {
-    // Quadro V's report is not built yet: its print button stays disabled.
     tsQuadro5 = criaAba(AbaQ5, "tsQuadro5", QStringLiteral("  Quadro 5  "), 0);
     m_quadro5 = new Quadro5Aba(m_dm, m_qryQ, idObra(), tsQuadro5);
     tsQuadro5->layout()->addWidget(m_quadro5);
-    m_abas[AbaQ5].preenche = [this] { m_quadro5->carrega(); };
-    connect(m_quadro5->btnSairQ5, &QToolButton::clicked, this, &QWidget::close);
-    connect(m_quadro5, &Quadro5Aba::recarregar, this, [this] {
-        if (recarrega())
-            m_quadro5->carrega();
-    });
+    ligaEditavel(AbaQ5, m_quadro5, m_quadro5->btnImprimeQ5);
 }
 
 void TfQuadros::criaQuadros6a8()
@@ -414,10 +404,10 @@ void TfQuadros::criaQuadros6a8()
         const QString g = QStringLiteral("gridQ6");
         std::tie(tsQuadro6, gridQ6) = abaDeLeitura(
             AbaQ6, "tsQuadro6", QStringLiteral("  Quadro 6  "), 0, "pBotoesQ6",
-            {{"btnIncluiQ6", "&Inclui", QStyle::SP_FileIcon, false},
-             {"btnAlteraQ6", "&Altera", QStyle::SP_FileDialogDetailedView, true},
-             {"btnExcluiQ6", "E&xclui", QStyle::SP_TrashIcon, true},
-             {"btnImprimeQ6", "&Imprime", QStyle::SP_FileDialogContentsView, true}},
+            {{"btnIncluiQ6", "&Inclui", false},
+             {"btnAlteraQ6", "&Altera", true},
+             {"btnExcluiQ6", "E&xclui", true},
+             {"btnImprimeQ6", "&Imprime", true}},
             "btnSairQ6", "gridQ6",
             {oculta(g, "ID_OBRA"), oculta(g, "ITEM"), texto(g, "EQUIPAMENTO", QStringLiteral("EQUIPAMENTO")),
              texto(g, "TIPO", QStringLiteral("TIPO (OU MARCA)")), texto(g, "ACABAMENTO", QStringLiteral("ACABAMENTO")),
@@ -431,10 +421,10 @@ void TfQuadros::criaQuadros6a8()
         const QByteArray inc = "btnIncluiQ" + s, alt = "btnAlteraQ" + s, exc = "btnExcluiQ" + s, imp = "btnImprimeQ" + s,
                          grd = "gridQ" + s;
         return abaDeLeitura(indice, ts, titulo, 0, nomePainel,
-                            {{inc.constData(), "&Inclui", QStyle::SP_FileIcon, false},
-                             {alt.constData(), "&Altera", QStyle::SP_FileDialogDetailedView, true},
-                             {exc.constData(), "E&xclui", QStyle::SP_TrashIcon, true},
-                             {imp.constData(), "&Imprime", QStyle::SP_FileDialogContentsView, true}},
+                            {{inc.constData(), "&Inclui", false},
+                             {alt.constData(), "&Altera", true},
+                             {exc.constData(), "E&xclui", true},
+                             {imp.constData(), "&Imprime", true}},
                             nomeSair, grd.constData(),
                             {oculta(g, "ID_OBRA"), oculta(g, "ITEM"), texto(g, "DEPENDENCIAS", t("DEPENDÊNCIAS")),
                              texto(g, "PISOS", QStringLiteral("PISOS")), texto(g, "PAREDES", QStringLiteral("PAREDES")),
@@ -454,11 +444,11 @@ void TfQuadros::criaResumoAreas()
         };
         std::tie(tsResumoAreas, dxDBGrid1) = abaDeLeitura(
             AbaResumoAreas, "tsResumoAreas", t("Resumo de Áreas"), 0, "pBotoesRA",
-            {{"btnAlteraRA", "&Altera", QStyle::SP_FileDialogDetailedView, true},
-             {"btnAcertoRA", "&Acerto", QStyle::SP_DialogResetButton, true},
-             {"btnCalculaRA", "&Calcula", QStyle::SP_BrowserReload, true},
-             {"btnRefazRA", "&Refaz", QStyle::SP_ArrowBack, true},
-             {"btnImprimeRA", "&Imprime", QStyle::SP_FileDialogContentsView, true}},
+            {{"btnAlteraRA", "&Altera", true},
+             {"btnAcertoRA", "&Acerto", true},
+             {"btnCalculaRA", "&Calcula", true},
+             {"btnRefazRA", "&Refaz", true},
+             {"btnImprimeRA", "&Imprime", true}},
             "btnSairRA", "dxDBGrid1",
             {oculta(g, "ID_OBRA"), oculta(g, "ITEM"), texto(g, "UNIDADE", QStringLiteral("UNIDADE")),
              col("AREA_PRIVATIVA", "ÁREA PRIVATIVA", Area, Area), col("AREA_COMUM", "ÁREA COMUM", Area, Area),

@@ -11,7 +11,9 @@
 #include <functional>
 #include <utility>
 
+class AbaEditavel;
 class DataGrid;
+class PainelBotoes;
 class QButtonGroup;
 class QGroupBox;
 class QTabWidget;
@@ -108,11 +110,10 @@ private:
         std::function<void()> preenche;
     };
 
-    // A button of a panel built from a table.
+    // A button of a tab's panel: shown only while the tab has rows, or always.
     struct Botao {
         const char* nome;
         const char* texto;
-        int icone;
         bool comLinhas;
     };
 
@@ -125,12 +126,14 @@ private:
     void criaQuadros6a8();
     void criaResumoAreas();
     std::pair<QWidget*, DataGrid*> abaDeLeitura(int indice, const char* ts, const QString& titulo, int ajuda,
-                                                const char* nomePainel, const QList<Botao>& botoes, const char* nomeSair,
+                                                const char* nomePainel, const QList<Botao>& lista, const char* nomeSair,
                                                 const char* nomeGrade, const QList<GridColumn>& colunas, bool focoNaGrade);
     QWidget* criaAba(int indice, const char* nome, const QString& titulo, int ajuda);
-    QWidget* painel(QWidget* ts, const char* nome);
-    QToolButton* botao(QWidget* painel, const char* nome, const QString& texto, int icone);
-    QToolButton* sair(QWidget* painel, const char* nome);
+    // The panel's next buttons, left to right; "&Imprime" opens the print-date dialog.
+    QList<QToolButton*> botoes(PainelBotoes* painel, int indice, const QList<Botao>& lista);
+    void ligaImprime(QToolButton* btn, int indice);
+    // Quadros III and V: filled on loading and again after their own saves.
+    void ligaEditavel(int indice, AbaEditavel* aba, QToolButton* imprime);
     DataGrid* grade(QWidget* ts, QWidget* painel, const char* nome, const QList<GridColumn>& colunas);
     // A value column whose footer adds value × weight, only while its tab is active.
     GridColumn ponderada(const QString& grade, const QString& campo, const QString& titulo, const QString& formato,

@@ -5,6 +5,7 @@
 #include "datagrid.h"
 #include "decimal.h"
 #include "fb.h"
+#include "formats.h"
 #include "messages.h"
 #include "quadros.h"
 #include "tdm.h"
@@ -20,13 +21,16 @@ struct Bancada {
     fb::Query obras{dm.IBTQDX};
     std::unique_ptr<TfQuadros> w;
 
-    Bancada(TDM& dm, qint64 idObra) : dm(dm)
+    // The workbench on the work, on the given tab (picked as the user picks it).
+    Bancada(TDM& dm, qint64 idObra, int indice = TfQuadros::AbaQ1) : dm(dm)
     {
         obras.setSql(QStringLiteral("select * from OBRAS where ID=:id"));
         obras.setParam(QStringLiteral("id"), idObra);
         obras.open();
         w = std::make_unique<TfQuadros>(dm, obras, nullptr);
         w->show();
+        if (indice != TfQuadros::AbaQ1)
+            aba(indice);
     }
     ~Bancada()
     {
@@ -71,6 +75,18 @@ inline QVariant le(TDM& dm, const QString& sql, const QHash<QString, QVariant>& 
     const fb::Result r = fb::execute(dm.IBTQDXGeral, sql, params);
     dm.IBTQDXGeral.commit();
     return r.rows.isEmpty() || r.rows[0].isEmpty() ? QVariant() : r.rows[0][0];
+}
+
+// The sample work's database connected, and the sample work's ID (for initTestCase; the
+// caller stops when QTest::currentTestFailed()).
+inline void conectaExemplo(const TestDb& db, std::unique_ptr<TDM>& dm, qint64& exemplo)
+{
+    Fmt::installProcessFormats();
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    dm = db.connect();
+    QVERIFY(dm);
+    exemplo = le(*dm, QStringLiteral("select ID from OBRAS where CODIGO='IPE-01'")).toLongLong();
+    QVERIFY(exemplo > 0);
 }
 
 inline qint64 novaObra(TDM& dm, const QString& codigo, const QVariant& tipoCalculo = QVariant())

@@ -1,14 +1,11 @@
 // Quadro III tab: fill, edit, save with the global cost, cancel, the No answer, a failed
 // save, and the totals dialog; each case on its own work of one database.
+#include "abateste.h"
 #include "dateedit.h"
-#include "fb.h"
 #include "formats.h"
 #include "modal.h"
 #include "quadro3aba.h"
-#include "quadros_sql.h"
 #include "scriptedmessages.h"
-#include "tdm.h"
-#include "testdb.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -82,58 +79,11 @@ set term ; ^
 commit;
 )";
 
-// The tab as the workbench holds it: qryQ on the work's QUADRO3 row, reloaded on request.
-struct Bancada {
-    std::unique_ptr<TDM> dm;
-    std::unique_ptr<fb::Query> qryQ;
-    std::unique_ptr<Quadro3Aba> aba;
-    qint64 id = 0;
-
-    void abreQuery(qint64 obra)
-    {
-        qryQ->close();
-        qryQ->setSql(QuadrosSql::select(QuadrosSql::Q3));
-        qryQ->setParam(QStringLiteral("ID"), obra);
-        qryQ->open();
-        qryQ->first();
-    }
-    qint64 idDe(const QString& codigo) const
-    {
-        fb::Query q(dm->IBTQDX);
-        q.setSql(QStringLiteral("select ID from OBRAS where CODIGO=:c"));
-        q.setParam(QStringLiteral("c"), codigo);
-        q.open();
-        return q.field(QStringLiteral("ID")).toLongLong();
-    }
-    QVariant gravado(const QString& coluna) const
-    {
-        fb::Query q(dm->IBTQDX);
-        q.setSql(QStringLiteral("select %1 from QUADRO3 where ID_OBRA=:id").arg(coluna));
-        q.setParam(QStringLiteral("id"), id);
-        q.open();
-        return q.field(coluna);
-    }
-    template <typename T = QLineEdit> T* w(const char* nome) const { return aba->findChild<T*>(QString::fromLatin1(nome)); }
-    QToolButton* botao(const char* nome) const { return w<QToolButton>(nome); }
-};
+using Bancada = AbaTeste<Quadro3Aba>;
 
 std::unique_ptr<Bancada> abre(const TestDb& db, const QString& codigo)
 {
-    auto b = std::make_unique<Bancada>();
-    b->dm = db.connect();
-    if (!b->dm)
-        return nullptr;
-    b->id = b->idDe(codigo);
-    b->qryQ = std::make_unique<fb::Query>(b->dm->IBTQDX);
-    b->abreQuery(b->id);
-    b->aba = std::make_unique<Quadro3Aba>(*b->dm, *b->qryQ, b->id);
-    Bancada* p = b.get();
-    QObject::connect(p->aba.get(), &Quadro3Aba::recarregar, [p] {
-        p->abreQuery(p->id);
-        p->aba->Preenche_Q3();
-    });
-    b->aba->Preenche_Q3();
-    return b;
+    return abreAba<Bancada>(db, codigo, QuadrosSql::Q3, QStringLiteral("QUADRO3"));
 }
 
 // What a field shows; a date field shows its date, "" when blank.
@@ -155,11 +105,7 @@ void digita(QLineEdit* e, const QString& texto)
 
 QStringList visiveis(const Bancada& b)
 {
-    QStringList r;
-    for (const char* n : {"btnAlteraQ3", "btnGravaQ3", "btnCancelaQ3", "btnTotaisQ3", "btnImprimeQ3", "btnSairQ3"})
-        if (!b.botao(n)->isHidden())
-            r << QString::fromLatin1(n);
-    return r;
+    return b.visiveis({"btnAlteraQ3", "btnGravaQ3", "btnCancelaQ3", "btnTotaisQ3", "btnImprimeQ3", "btnSairQ3"});
 }
 const QStringList Consulta{"btnAlteraQ3", "btnTotaisQ3", "btnImprimeQ3", "btnSairQ3"};
 const QStringList Edicao{"btnGravaQ3", "btnCancelaQ3"};
@@ -193,8 +139,7 @@ class TestQuadro3 : public QObject {
     // Edit, type the given "field=text" pairs, answer Yes and save.
     static void gravaDigitando(Bancada& b, const QStringList& digitar)
     {
-        b.aba->show();
-        QVERIFY(QTest::qWaitForWindowActive(b.aba.get()));
+        QVERIFY(b.mostra());
         b.botao("btnAlteraQ3")->click();
         for (const QString& par : digitar) {
             auto* e = b.w(qPrintable(par.section(u'=', 0, 0)));
@@ -265,8 +210,9 @@ private slots:
         QFETCH(bool, linha);
         auto b = abre(db, QStringLiteral("FILL"));
         QVERIFY(b);
-        b->abreQuery(b->idDe(obra));
-        b->aba->Preenche_Q3();
+        b->id = b->idDe(obra);
+        b->abreQuery();
+        b->aba->carrega();
         for (const QString& par : esperado)
             QCOMPARE(par.section(u'=', 0, 0) + u'=' + mostra(b->w(qPrintable(par.section(u'=', 0, 0)))), par);
         QCOMPARE(visiveis(*b), linha ? Consulta : QStringList{"btnSairQ3"});
@@ -278,8 +224,7 @@ private slots:
     {
         auto b = abre(db, QStringLiteral("EDIT"));
         QVERIFY(b);
-        b->aba->show();
-        QVERIFY(QTest::qWaitForWindowActive(b->aba.get()));
+        QVERIFY(b->mostra());
         b->botao("btnAlteraQ3")->click();
         QCOMPARE(visiveis(*b), Edicao);
         QCOMPARE(editaveis(*b), 37);
@@ -371,8 +316,7 @@ private slots:
         QFETCH(QString, depois);
         auto b = abre(db, obra);
         QVERIFY(b);
-        b->aba->show();
-        QVERIFY(QTest::qWaitForWindowActive(b->aba.get()));
+        QVERIFY(b->mostra());
         b->botao("btnAlteraQ3")->click();
         digita(b->w("editDesignacao"), QStringLiteral("NOVA"));
         digita(b->w("editCUB"), QStringLiteral("200"));
@@ -407,8 +351,7 @@ private slots:
     {
         auto b = abre(db, QStringLiteral("CANC"));
         QVERIFY(b);
-        b->aba->show();
-        QVERIFY(QTest::qWaitForWindowActive(b->aba.get()));
+        QVERIFY(b->mostra());
         b->botao("btnAlteraQ3")->click();
         digita(b->w("editDesignacao"), QStringLiteral("DIGITADA"));
         digita(b->w("editCUB"), QStringLiteral("999"));
@@ -422,8 +365,8 @@ private slots:
         QCOMPARE(b->gravado("DESIGNACAO").toString(), QStringLiteral("ANTIGA"));
         QCOMPARE(decimalOf(b->gravado("CUB")), dec("100"));
 
-        b->abreQuery(b->id);
-        b->aba->Preenche_Q3();
+        b->abreQuery();
+        b->aba->carrega();
         QCOMPARE(b->w("editDesignacao")->text(), QStringLiteral("ANTIGA"));
         QCOMPARE(b->w("editCUB")->text(), QStringLiteral("100,00"));
     }
@@ -433,8 +376,7 @@ private slots:
     {
         auto b = abre(db, QStringLiteral("FALHA"));
         QVERIFY(b);
-        b->aba->show();
-        QVERIFY(QTest::qWaitForWindowActive(b->aba.get()));
+        QVERIFY(b->mostra());
         b->botao("btnAlteraQ3")->click();
         digita(b->w("editDesignacao"), QStringLiteral("PERDIDA?"));
         digita(b->w("editCUB"), QStringLiteral("1234,56"));
@@ -490,8 +432,7 @@ private slots:
         QFETCH(QStringList, esperado);
         auto b = abre(db, obra);
         QVERIFY(b);
-        b->aba->show();
-        QVERIFY(QTest::qWaitForWindowActive(b->aba.get()));
+        QVERIFY(b->mostra());
         QStringList lido, fixos;
         QString titulo;
         bool ativo = false;

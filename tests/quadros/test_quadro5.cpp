@@ -1,11 +1,8 @@
 // Quadro V tab: the work's text with its line breaks, edit, save, cancel, the No answer
 // and a failed save; each case on its own work of one database.
-#include "fb.h"
+#include "abateste.h"
 #include "quadro5aba.h"
-#include "quadros_sql.h"
 #include "scriptedmessages.h"
-#include "tdm.h"
-#include "testdb.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -54,71 +51,18 @@ commit;
 
 const QString Gravado = QStringLiteral("Texto gravado\nsegunda linha");
 
-// The tab as the workbench holds it: qryQ on the work's QUADRO5 row, reloaded on request.
-struct Bancada {
-    std::unique_ptr<TDM> dm;
-    std::unique_ptr<fb::Query> qryQ;
-    std::unique_ptr<Quadro5Aba> aba;
-    qint64 id = 0;
-
-    void abreQuery()
-    {
-        qryQ->close();
-        qryQ->setSql(QuadrosSql::select(QuadrosSql::Q5));
-        qryQ->setParam(QStringLiteral("ID"), id);
-        qryQ->open();
-        qryQ->first();
-    }
-    qint64 idDe(const QString& codigo) const
-    {
-        fb::Query q(dm->IBTQDX);
-        q.setSql(QStringLiteral("select ID from OBRAS where CODIGO=:c"));
-        q.setParam(QStringLiteral("c"), codigo);
-        q.open();
-        return q.field(QStringLiteral("ID")).toLongLong();
-    }
-    QVariant gravado() const
-    {
-        fb::Query q(dm->IBTQDX);
-        q.setSql(QStringLiteral("select TEXTO from QUADRO5 where ID_OBRA=:id"));
-        q.setParam(QStringLiteral("id"), id);
-        q.open();
-        return q.field(QStringLiteral("TEXTO"));
-    }
+struct Bancada : AbaTeste<Quadro5Aba> {
     QTextEdit* re() const { return aba->reQ5; }
-    QToolButton* botao(const char* nome) const { return aba->findChild<QToolButton*>(QString::fromLatin1(nome)); }
+    QVariant gravado() const { return AbaTeste::gravado(QStringLiteral("TEXTO")); }
     QStringList visiveis() const
     {
-        QStringList r;
-        for (const char* n : {"btnAlteraQ5", "btnGravaQ5", "btnCancelaQ5", "btnImprimeQ5", "btnSairQ5"})
-            if (!botao(n)->isHidden())
-                r << QString::fromLatin1(n);
-        return r;
-    }
-    bool mostra()
-    {
-        aba->show();
-        return QTest::qWaitForWindowActive(aba.get());
+        return AbaTeste::visiveis({"btnAlteraQ5", "btnGravaQ5", "btnCancelaQ5", "btnImprimeQ5", "btnSairQ5"});
     }
 };
 
 std::unique_ptr<Bancada> abre(const TestDb& db, const QString& codigo)
 {
-    auto b = std::make_unique<Bancada>();
-    b->dm = db.connect();
-    if (!b->dm)
-        return nullptr;
-    b->id = b->idDe(codigo);
-    b->qryQ = std::make_unique<fb::Query>(b->dm->IBTQDX);
-    b->abreQuery();
-    b->aba = std::make_unique<Quadro5Aba>(*b->dm, *b->qryQ, b->id);
-    Bancada* p = b.get();
-    QObject::connect(p->aba.get(), &Quadro5Aba::recarregar, [p] {
-        p->abreQuery();
-        p->aba->carrega();
-    });
-    b->aba->carrega();
-    return b;
+    return abreAba<Bancada>(db, codigo, QuadrosSql::Q5, QStringLiteral("QUADRO5"));
 }
 
 const QStringList Repouso{"btnAlteraQ5", "btnImprimeQ5", "btnSairQ5"};

@@ -2,9 +2,11 @@
 // the caption by tab and row, the footers weighted by the rows' multiplicity, closing.
 #include "bancada.h"
 #include "formats.h"
+#include "imprime.h"
 #include "modal.h"
 #include "scriptedmessages.h"
 
+#include <QImage>
 #include <QRadioButton>
 #include <QTableView>
 #include <QtTest>
@@ -19,12 +21,9 @@ class TestQuadros : public QObject {
 private slots:
     void initTestCase()
     {
-        Fmt::installProcessFormats();
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        dm = db.connect();
-        QVERIFY(dm);
-        exemplo = le(*dm, QStringLiteral("select ID from OBRAS where CODIGO='IPE-01'")).toLongLong();
-        QVERIFY(exemplo > 0);
+        conectaExemplo(db, dm, exemplo);
+        if (QTest::currentTestFailed())
+            return;
         vazia = novaObra(*dm, QStringLiteral("VAZIA"));
         // Not even the one-row tables that every new work gets.
         executa(*dm, QStringLiteral("delete from QUADRO3 where ID_OBRA=:o"), {{QStringLiteral("O"), vazia}});
@@ -67,9 +66,7 @@ private slots:
         QFETCH(int, aba);
         QFETCH(QStringList, mostrados);
         QFETCH(QStringList, ocultos);
-        Bancada b(*dm, comLinhas ? exemplo : vazia);
-        if (aba != TfQuadros::AbaQ1)
-            b.aba(aba);
+        Bancada b(*dm, comLinhas ? exemplo : vazia, aba);
         QCOMPARE(b.q().isEmpty(), !comLinhas);
         for (const QString& n : mostrados)
             QVERIFY2(!b.achar(qPrintable(n))->isHidden(), qPrintable(n));
@@ -91,7 +88,8 @@ private slots:
             const auto botoes = b.w->pcQuadros->widget(aba)->findChildren<QToolButton*>();
             QVERIFY(botoes.size() >= 2);
             for (QToolButton* btn : botoes)
-                QCOMPARE(btn->isEnabled(), btn->text() == QStringLiteral("&Sair"));
+                if (btn->text() != u"&Imprime")   // printing follows the reports (printOnlyWithReport)
+                    QCOMPARE(btn->isEnabled(), btn->text() == QStringLiteral("&Sair"));
         }
     }
 
@@ -122,9 +120,7 @@ private slots:
         QFETCH(int, aba);
         QFETCH(int, linha);
         QFETCH(QString, sufixo);
-        Bancada b(*dm, comLinhas ? exemplo : vazia);
-        if (aba != TfQuadros::AbaQ1)
-            b.aba(aba);
+        Bancada b(*dm, comLinhas ? exemplo : vazia, aba);
         b.q().setCurrentRow(linha);
         const QString obra = comLinhas ? QStringLiteral("IPE-01 - Residencial Ipê Amarelo") : QStringLiteral("VAZIA - Obra VAZIA");
         QCOMPARE(b.w->windowTitle(), QStringLiteral("Dorvalis - QDX 12721 - Quadros - Obra: ") + obra + sufixo);
@@ -180,9 +176,7 @@ private slots:
         QFETCH(QString, coluna);
         QFETCH(QString, soma);
         QFETCH(QString, formato);
-        Bancada b(*dm, exemplo);
-        if (aba != TfQuadros::AbaQ1)
-            b.aba(aba);
+        Bancada b(*dm, exemplo, aba);
         const QString expressao = soma.section(QStringLiteral(" from "), 0, 0);
         const QString tabela = soma.section(QStringLiteral(" from "), 1);
         const QVariant esperado = le(*dm, QStringLiteral("select cast(%1 as double precision) from %2 where ID_OBRA=:id")
@@ -289,13 +283,108 @@ private slots:
         QCOMPARE(b.q().currentRow(), linha);
     }
 
-    // Quadro V's report comes later: its button cannot be pressed yet.
-    void quadro5PrintDisabled()
+    // The tabs whose report is not built yet keep their print button, which cannot be
+    // pressed; where it can, it opens the print-date dialog.
+    void printOnlyWithReport_data()
+    {
+        QTest::addColumn<int>("aba");
+        QTest::addColumn<QString>("botao");
+        QTest::newRow("IV-A") << int(TfQuadros::AbaQ4A) << "btnImprimeQ4A";
+        QTest::newRow("IV-B") << int(TfQuadros::AbaQ4B) << "btnImprimeQ4B";
+        QTest::newRow("IV-B-1") << int(TfQuadros::AbaQ4B1) << "btnImprimeQ4B1";
+        QTest::newRow("V") << int(TfQuadros::AbaQ5) << "btnImprimeQ5";
+        QTest::newRow("VI") << int(TfQuadros::AbaQ6) << "btnImprimeQ6";
+        QTest::newRow("VII") << int(TfQuadros::AbaQ7) << "btnImprimeQ7";
+        QTest::newRow("VIII") << int(TfQuadros::AbaQ8) << "btnImprimeQ8";
+        QTest::newRow("area summary") << int(TfQuadros::AbaResumoAreas) << "btnImprimeRA";
+    }
+    void printOnlyWithReport()
+    {
+        QFETCH(int, aba);
+        QFETCH(QString, botao);
+        Bancada b(*dm, exemplo, aba);
+        QToolButton* btn = b.achar(qPrintable(botao));
+        QVERIFY(!btn->isHidden());
+        if (!btn->isEnabled()) {
+            QVERIFY(!Tfrm_Imprime::temRelatorio(aba));
+            return;
+        }
+        QString titulo;
+        onNextModal([&](QWidget* dlg) {
+            titulo = dlg->windowTitle();
+            dlg->close();
+        });
+        btn->click();
+        QCOMPARE(titulo, QStringLiteral("Dorvalis - QDX 12721 - Data Impressão"));
+    }
+
+    // Tabs in page order with their names, captions and help topics.
+    void tabs_data()
+    {
+        QTest::addColumn<int>("aba");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<int>("ajuda");
+        const QList<std::tuple<const char*, const char*, int>> abas{
+            {"tsQuadro1", "  Quadro1  ", 0},   {"tsQuadro2", "  Quadro 2  ", 5},     {"tsQuadro3", "  Quadro 3  ", 0},
+            {"tsQuadro4A", "  Quadro 4A  ", 6}, {"tsQuadro4B", "  Quadro 4B  ", 7},   {"tsQuadro4B1", "  Quadro 4B-1  ", 8},
+            {"tsQuadro5", "  Quadro 5  ", 0},   {"tsQuadro6", "  Quadro 6  ", 0},     {"tsQuadro7", "  Quadro 7  ", 0},
+            {"tsQuadro8", "  Quadro 8  ", 0},   {"tsResumoAreas", "Resumo de Áreas", 0}};
+        for (int i = 0; i < abas.size(); ++i) {
+            const auto& [nome, titulo, ajuda] = abas[i];
+            QTest::newRow(nome) << i << QString::fromLatin1(nome) << QString::fromUtf8(titulo) << ajuda;
+        }
+    }
+    void tabs()
+    {
+        QFETCH(int, aba);
+        QFETCH(QString, nome);
+        QFETCH(QString, titulo);
+        QFETCH(int, ajuda);
+        Bancada b(*dm, exemplo);
+        QCOMPARE(b.w->pcQuadros->count(), 11);
+        QCOMPARE(b.w->pcQuadros->widget(aba)->objectName(), nome);
+        QCOMPARE(b.w->pcQuadros->tabText(aba), titulo);
+        QCOMPARE(b.w->pcQuadros->widget(aba)->property("helpContext").toInt(), ajuda);
+    }
+
+    // Opening: Quadro I loaded, the focus on its grid, the opener's hourglass gone, and the
+    // recorded mode in the radio group.
+    void opening()
+    {
+        const qint64 obra = novaObra(*dm, QStringLiteral("ABRE"), QStringLiteral("N"));
+        pavimento(*dm, obra, 1, QStringLiteral("Térreo"), 100, 0, 1);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Bancada b(*dm, obra);
+        QVERIFY(QTest::qWaitForWindowActive(b.w.get()));
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(b.w->pcQuadros->currentIndex(), int(TfQuadros::AbaQ1));
+        QVERIFY(b.q().sql().contains(QStringLiteral("from QUADRO1 a where ID_OBRA=:ID order by ITEM")));
+        QCOMPARE(QApplication::focusWidget(), b.grade("gridQ1")->view());
+        QVERIFY(b.achar<QRadioButton>("rgCalculoQ2Item2")->isChecked());
+        QVERIFY(b.w->windowTitle().endsWith(QStringLiteral(" - PAVIMENTO: Térreo")));
+    }
+
+    // One caption, one picture, on every tab; two captions never share a picture.
+    void onePicturePerCaption()
     {
         Bancada b(*dm, exemplo);
-        b.aba(TfQuadros::AbaQ5);
-        QVERIFY(!b.achar("btnImprimeQ5")->isHidden());
-        QVERIFY(!b.achar("btnImprimeQ5")->isEnabled());
+        QHash<QString, QImage> figuras;
+        for (QToolButton* btn : b.w->findChildren<QToolButton*>()) {
+            if (btn->text().isEmpty())
+                continue;   // the tab bar's scroll arrows
+            const QImage figura = btn->icon().pixmap(32, 32).toImage();
+            QVERIFY2(!figura.isNull(), qPrintable(btn->objectName()));
+            if (figuras.contains(btn->text()))
+                QVERIFY2(figuras[btn->text()] == figura, qPrintable(btn->objectName()));
+            else
+                figuras.insert(btn->text(), figura);
+        }
+        QVERIFY(figuras.size() >= 10);
+        const QStringList textos = figuras.keys();
+        for (int i = 0; i < textos.size(); ++i)
+            for (int j = i + 1; j < textos.size(); ++j)
+                QVERIFY2(figuras[textos[i]] != figuras[textos[j]], qPrintable(textos[i] + u' ' + textos[j]));
     }
 
     void sairCloses()

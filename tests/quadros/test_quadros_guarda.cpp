@@ -34,14 +34,19 @@ class TestQuadrosGuarda : public QObject {
         return [e] { return e->toPlainText(); };
     }
 
+    // The two tabs that edit in place, and the button that leaves their editing.
+    static void abasEditaveis()
+    {
+        QTest::addColumn<int>("editada");
+        QTest::addColumn<QString>("cancela");
+        QTest::newRow("III") << int(TfQuadros::AbaQ3) << "btnCancelaQ3";
+        QTest::newRow("V") << int(TfQuadros::AbaQ5) << "btnCancelaQ5";
+    }
+
 private slots:
     void initTestCase()
     {
-        Fmt::installProcessFormats();
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        dm = db.connect();
-        QVERIFY(dm);
-        exemplo = le(*dm, QStringLiteral("select ID from OBRAS where CODIGO='IPE-01'")).toLongLong();
+        conectaExemplo(db, dm, exemplo);
     }
 
     void tabChange_data()
@@ -73,13 +78,7 @@ private slots:
     }
 
     // After "&Cancela" the tab no longer counts as edited: the change goes through.
-    void cancelReleases_data()
-    {
-        QTest::addColumn<int>("editada");
-        QTest::addColumn<QString>("cancela");
-        QTest::newRow("III") << int(TfQuadros::AbaQ3) << "btnCancelaQ3";
-        QTest::newRow("V") << int(TfQuadros::AbaQ5) << "btnCancelaQ5";
-    }
+    void cancelReleases_data() { abasEditaveis(); }
     void cancelReleases()
     {
         QFETCH(int, editada);
@@ -94,13 +93,7 @@ private slots:
         QVERIFY(msgs.shown().isEmpty());
     }
 
-    void close_data()
-    {
-        QTest::addColumn<int>("editada");
-        QTest::addColumn<QString>("cancela");
-        QTest::newRow("III") << int(TfQuadros::AbaQ3) << "btnCancelaQ3";
-        QTest::newRow("V") << int(TfQuadros::AbaQ5) << "btnCancelaQ5";
-    }
+    void close_data() { abasEditaveis(); }
     void close()
     {
         QFETCH(int, editada);
@@ -121,6 +114,41 @@ private slots:
         b.achar(qPrintable(cancela))->click();
         QVERIFY(b.w->close());
         QVERIFY(!b.q().isOpen());
+    }
+
+    // After No to the save question the tab is no longer edited; loaded again it is at
+    // rest: the stored values, "&Grava" and "&Cancela" hidden, "&Sair" back.
+    void noThenReload_data()
+    {
+        QTest::addColumn<int>("editada");
+        QTest::addColumn<QStringList>("mostrados");
+        QTest::addColumn<QStringList>("ocultos");
+        QTest::newRow("III") << int(TfQuadros::AbaQ3) << QStringList{"btnAlteraQ3", "btnTotaisQ3", "btnImprimeQ3", "btnSairQ3"}
+                             << QStringList{"btnGravaQ3", "btnCancelaQ3"};
+        QTest::newRow("V") << int(TfQuadros::AbaQ5) << QStringList{"btnAlteraQ5", "btnImprimeQ5", "btnSairQ5"}
+                           << QStringList{"btnGravaQ5", "btnCancelaQ5"};
+    }
+    void noThenReload()
+    {
+        QFETCH(int, editada);
+        QFETCH(QStringList, mostrados);
+        QFETCH(QStringList, ocultos);
+        Bancada b(*dm, exemplo);
+        const auto digitado = edita(b, editada);
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::No);
+        b.achar(editada == TfQuadros::AbaQ3 ? "btnGravaQ3" : "btnGravaQ5")->click();
+        QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Confirma Gravacao dos Dados?")});
+        b.aba(TfQuadros::AbaQ1);
+        QCOMPARE(b.w->pcQuadros->currentIndex(), int(TfQuadros::AbaQ1));
+        b.aba(editada);
+        const QString coluna = editada == TfQuadros::AbaQ3 ? QStringLiteral("DESIGNACAO") : QStringLiteral("TEXTO");
+        QCOMPARE(digitado(), b.q().field(coluna).toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        for (const QString& n : mostrados)
+            QVERIFY2(!b.achar(qPrintable(n))->isHidden(), qPrintable(n));
+        for (const QString& n : ocultos)
+            QVERIFY2(b.achar(qPrintable(n))->isHidden(), qPrintable(n));
+        QCOMPARE(msgs.shown().size(), 1);
     }
 
     // A save of the tab reloads the workbench query, and the tab shows what was stored.

@@ -1,0 +1,64 @@
+#pragma once
+// The tabs of the workbench that edit the work's single row in place (Quadros III and V):
+// read only at rest; "&Altera" makes them editable; "&Grava" asks, writes in one
+// transaction and reloads; "&Cancela" leaves without writing. The No answer makes the
+// fields read only and leaves "&Grava" and "&Cancela" up, so the shown values can still
+// be saved. The tab counts as being edited exactly while its fields accept typing.
+
+#include <QList>
+#include <QWidget>
+
+class PainelBotoes;
+class QToolButton;
+class TDM;
+namespace fb { class Command; class Query; }
+
+class AbaEditavel : public QWidget {
+    Q_OBJECT
+public:
+    // Reads the tab from qryQ's current row (empty without a row), at rest.
+    void carrega();
+    bool emEdicao() const { return !somenteLeitura(); }
+
+signals:
+    // A save was committed: the workbench reloads qryQ and then calls carrega().
+    void recarregar();
+
+protected:
+    AbaEditavel(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent);
+
+    // The content above the panel, and the buttons left to right ("&Sair" last); the
+    // buttons "&Altera", "&Grava" and "&Cancela" are found by their captions.
+    PainelBotoes* monta(QWidget* conteudo, const char* nomePainel);
+    // The buttons shown only when the work's row exists, and those hidden while editing.
+    void defineBotoes(const QList<QToolButton*>& comLinha, const QList<QToolButton*>& ocultosNaEdicao);
+
+    virtual void preenche() = 0;
+    virtual bool somenteLeitura() const = 0;
+    virtual void somenteLeitura(bool sim) = 0;
+    virtual QWidget* primeiroCampo() const = 0;
+    // Checks made before the question; false stops the save (the check said why).
+    virtual bool preparaGravacao() { return true; }
+    virtual void instrucao(fb::Command& c) = 0;
+
+    bool temLinha() const;
+
+    TDM& m_dm;
+    fb::Query& m_qryQ;
+    qint64 m_idObra;
+    QToolButton* m_altera = nullptr;
+    QToolButton* m_grava = nullptr;
+    QToolButton* m_cancela = nullptr;
+
+private slots:
+    void btnAlteraClick();
+    // Click handler of both "&Grava" and "&Cancela", told apart by the sender.
+    void btnGravaClick();
+
+private:
+    void repouso();
+
+    PainelBotoes* m_painel = nullptr;
+    QList<QToolButton*> m_comLinha;
+    QList<QToolButton*> m_ocultosNaEdicao;
+};
