@@ -12,42 +12,24 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolButton>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
-const char* const Obra = R"(
-set term ^ ;
-execute block as
-declare variable ID integer;
-declare variable F integer = 1;
-declare variable U integer;
-declare variable N integer = 0;
-begin
-  insert into OBRAS (CODIGO, OBRA) values ('BENCH', 'Torre de 200 pavimentos') returning ID into :ID;
-  while (F <= 200) do
-  begin
-    insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA2, COLUNA3, COLUNA4, COLUNA12, COLUNA13, COLUNA14, QUANTIDADE)
-      values (:ID, :F, 'Pavimento ' || :F, 1700 + mod(:F, 7) * 3.17, 90.3, 45.15, 88.41 + mod(:F, 3), 12.7, 6.35, 1);
-    U = 1;
-    while (U <= 25) do
-    begin
-      N = N + 1;
-      insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, COLUNA21, COLUNA22, COLUNA25, COLUNA26, COLUNA27, QUANTIDADE)
-        values (:ID, :N, 'Unidade ' || :F || '-' || :U, 55.13 + mod(:U, 5) * 7.31, 3.61 + mod(:U, 3),
-                1.8 + mod(:U, 3) * 0.5, 0, 12.5, 6.25, 1 + mod(:U, 2));
-      U = U + 1;
-    end
-    F = F + 1;
-  end
-end^
-set term ; ^
-commit;
-)";
+// The work shared with bench-db (bench/sql/obra-bench.sql).
+std::optional<QString> obra()
+{
+    QFile f(QStringLiteral(QDX_OBRA_BENCH));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(f.readAll());
+}
 
 // isql-fb's own elapsed time of the statements (fetching every row to /dev/null), in ms.
 double isqlMs(const TestDb& db, const QString& sql)
@@ -88,8 +70,13 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     Fmt::installProcessFormats();
+    const auto sql = obra();
+    if (!sql) {
+        std::fprintf(stderr, "cannot read %s\n", QDX_OBRA_BENCH);
+        return 1;
+    }
     TestDb db;
-    if (!db.ok() || !db.isql(QString::fromUtf8(Obra))) {
+    if (!db.ok() || !db.isql(*sql)) {
         std::fprintf(stderr, "database: %s\n", qPrintable(db.error()));
         return 1;
     }
