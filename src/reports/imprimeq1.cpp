@@ -23,10 +23,9 @@ Tfrm_ImprimeTabela::Tabela quadro1()
     quantidade(c, 18, 8);
     t.numeros = numeros(1, 18);
 
-    t.colunas.append({QStringLiteral("COLUNA1"), QString(), true, QString()});
-    for (int n = 2; n <= 18; ++n)
-        t.colunas.append({QStringLiteral("COLUNA%1").arg(n), QStringLiteral(",0.00"), true, QStringLiteral("ppLblTC%1").arg(n)});
-    t.colunas.append({QStringLiteral("QUANTIDADE"), QStringLiteral(",0.00"), true, QStringLiteral("ppLblTQtd")});
+    t.colunaDeTexto(QStringLiteral("COLUNA1"));
+    t.colunasDeArea(2, 18);
+    t.colunaQuantidade();
     return t;
 }
 

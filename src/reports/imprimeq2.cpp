@@ -40,13 +40,12 @@ Tfrm_ImprimeTabela::Tabela quadro2()
     quantidade(c, col(39), 7);
     t.numeros = numeros(19, 38);
 
-    t.colunas.append({QStringLiteral("UNIDADE"), QString(), true, QString()});
-    for (int n = 20; n <= 30; ++n)
-        t.colunas.append({QStringLiteral("COLUNA%1").arg(n), QStringLiteral(",0.00"), true, QStringLiteral("ppLblTC%1").arg(n)});
+    t.colunaDeTexto(QStringLiteral("UNIDADE"));
+    t.colunasDeArea(20, 30);
     // Columns 31 to 38 are formatted by the detail's hook.
     for (int n = 31; n <= 38; ++n)
         t.colunas.append({rotuloDetalhe(n), QString(), false, QStringLiteral("ppLblTC%1").arg(n)});
-    t.colunas.append({QStringLiteral("QUANTIDADE"), QStringLiteral(",0.00"), true, QStringLiteral("ppLblTQtd")});
+    t.colunaQuantidade();
     return t;
 }
 

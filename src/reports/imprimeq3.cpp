@@ -74,16 +74,6 @@ Tfrm_ImprimeQ3::Tfrm_ImprimeQ3(TDM& dm, const ReportSource& source, const QDate&
     auto texto = [&](double x, const QString& t, bool negrito = false) {
         d.label(QString(), {x, y, 130, Passo}, t, 8, left, negrito);
     };
-    // An item with an amount in R$ at the right: a column of the row or a computed label.
-    auto valor = [&](double x, const QString& t, const QString& nome, bool calculado, bool negrito = false) {
-        texto(x, t, negrito);
-        d.label(QString(), {143, y, 4, Passo}, QStringLiteral("R$"), 8, left, negrito);
-        if (calculado)
-            d.label(nome, {147, y, Direita - 2 - 147, Passo}, QString(), 8, right, negrito);
-        else
-            d.field(nome, {147, y, Direita - 2 - 147, Passo}, QStringLiteral(",0.00"), 8).bold = negrito;
-        y += Passo;
-    };
     auto linha = [&](double x, const QString& t, bool negrito = false) {
         texto(x, t, negrito);
         y += Passo;
@@ -163,57 +153,72 @@ Tfrm_ImprimeQ3::Tfrm_ImprimeQ3(TDM& dm, const ReportSource& source, const QDate&
     linha(Recuo2, QStringLiteral("obs: * áreas equivalentes em área custo padrão"));
     fecha();
 
-    // 5. Basic global cost and its composition.
-    valor(Recuo1, QStringLiteral("5.  Custo Básico Global da Edificação (4.6 x Custo Unitário Básico (3))"),
-          QStringLiteral("ppLabel86"), true);
-    fecha();
-    linha(Recuo2, QStringLiteral("5.1 - Composição do Custo Global Báscio da Edificação"));
-    valor(Recuo3, QStringLiteral("5.1.1 Custo Básico de Materiais e Outros (5. x % Mat. do CUB inf. em 3.)"),
-          QStringLiteral("ppLblPMaterial"), true);
-    valor(Recuo3, QStringLiteral("5.1.2 Custo Básico de Mão-de-Obra (5. x % Mão-de-Obra do CUB inf. em 3.)"),
-          QStringLiteral("ppLblPMao"), true);
-    fecha();
-
-    // 6. Items outside the standard project.
-    linha(Recuo1, QStringLiteral("6.  Parcelas adicionais não consideradas no projeto-padrão"));
-    fecha();
-    valor(Recuo2, QStringLiteral("6.1  FUNDAÇÕES"), QStringLiteral("FUNDACOES"), false);
-    valor(Recuo2, QStringLiteral("6.2  ELEVADOR(ES)"), QStringLiteral("ELEVADORES"), false);
-    linha(Recuo2, QStringLiteral("6.3  EQUIPAMENTOS E INSTALAÇÕES,TAIS COMO:"));
-    valor(Recuo3, QStringLiteral("6.3.1  FOGÕES"), QStringLiteral("FOGOES"), false);
-    valor(Recuo3, QStringLiteral("6.3.2 AQUECEDORES"), QStringLiteral("AQUECEDORES"), false);
-    valor(Recuo3, QStringLiteral("6.3.3  BOMBAS DE RECALQUE"), QStringLiteral("BOMBASRECALQUE"), false);
-    valor(Recuo3, QStringLiteral("6.3.4  INCINERAÇÃO"), QStringLiteral("INCINERACAO"), false);
-    valor(Recuo3, QStringLiteral("6.3.5  AR-CONDICIONADO"), QStringLiteral("ARCONDICIONADO"), false);
-    valor(Recuo3, QStringLiteral("6.3.6  CALEFAÇÃO"), QStringLiteral("CALEFACAO"), false);
-    valor(Recuo3, QStringLiteral("6.3.7  VENTILAÇÃO E EXAUSTÃO"), QStringLiteral("VENTILACAO"), false);
-    valor(Recuo3, QStringLiteral("6.3.8  OUTROS(DISCRIMINAR)"), QStringLiteral("OUTROS1"), false);
-    valor(Recuo2, QStringLiteral("6.4. PLAYGROUND"), QStringLiteral("PLAYGROUND"), false);
-    linha(Recuo2, QStringLiteral("6.5  OBRAS E SERVIÇOS COMPLEMENTARES"));
-    valor(Recuo3, QStringLiteral("6.5.1  URBANIZAÇÃO"), QStringLiteral("URBANIZACAO"), false);
-    valor(Recuo3, QStringLiteral("6.5.2  RECREAÇÃO (PISCINAS,CAMPOS DE ESPORTE)"), QStringLiteral("RECREACAO"), false);
-    valor(Recuo3, QStringLiteral("6.5.3  AJARDINAMENTO"), QStringLiteral("AJARDINAMENTO"), false);
-    valor(Recuo3, QStringLiteral("6.5.4  INSTALAÇÃO E REGULAMENTAÇÃO DO CONDOMÍNIO"), QStringLiteral("INSTALACAOCONDOMINIO"), false);
-    valor(Recuo3, QStringLiteral("6.5.5  OUTROS"), QStringLiteral("OUTROS2"), false);
-    valor(Recuo2, QStringLiteral("6.6  OUTROS SERVIÇOS DISCRIMINADOS EM ANEXO"), QStringLiteral("OUTROSSERVICOS"), false);
-    fecha();
-
-    valor(Recuo1, QStringLiteral("7.  1º Subtotal"), QStringLiteral("ppLabel112"), true, true);
-    fecha();
-    valor(Recuo1, QStringLiteral("8. Impostos, taxas e emolumentos cartoriais"), QStringLiteral("IMPOSTOS"), false);
-    linha(Recuo1, QStringLiteral("9.  Projeto"));
-    valor(Recuo2, QStringLiteral("9.1  PROJETO ARQUITETÔNICO"), QStringLiteral("PROJETOARQUITETONICO"), false);
-    valor(Recuo2, QStringLiteral("9.2  PROJETO ESTRUTURAL"), QStringLiteral("PROJETOESTRUTURAL"), false);
-    valor(Recuo2, QStringLiteral("9.3  PROJETO DE INSTALAÇÕES"), QStringLiteral("PROJETOINSTALACOES"), false);
-    valor(Recuo2, QStringLiteral("9.4  PROJETO ESPECIAIS"), QStringLiteral("PROJETOSESPECIAIS"), false);
-    fecha();
-    valor(Recuo1, QStringLiteral("10. 2º Subtotal"), QStringLiteral("ppLabel115"), true, true);
-    fecha();
-    valor(Recuo1, QStringLiteral("11. Remuneração do Construtor"), QStringLiteral("RENUMCONSTRUTOR"), false);
-    valor(Recuo1, QStringLiteral("12. Remuneração do Incorporador"), QStringLiteral("RENUMINCORPORADOR"), false);
-    fecha();
-    valor(Recuo1, QStringLiteral("13.  Custo global da construção"), QStringLiteral("ppLabel119"), true, true);
-    fecha();
+    // Items 5 to 13: captions with, at the right, "R$" and an amount, either a column of
+    // the record or a label that the detail's hook computes; rules close the groups.
+    enum Tipo { Titulo, Campo, Calculado, Subtotal, Regua };
+    const struct { Tipo tipo; double recuo; const char* texto; const char* valor; } itens[] = {
+        {Calculado, Recuo1, "5.  Custo Básico Global da Edificação (4.6 x Custo Unitário Básico (3))", "ppLabel86"},
+        {Regua, 0, nullptr, nullptr},
+        {Titulo, Recuo2, "5.1 - Composição do Custo Global Báscio da Edificação", nullptr},
+        {Calculado, Recuo3, "5.1.1 Custo Básico de Materiais e Outros (5. x % Mat. do CUB inf. em 3.)", "ppLblPMaterial"},
+        {Calculado, Recuo3, "5.1.2 Custo Básico de Mão-de-Obra (5. x % Mão-de-Obra do CUB inf. em 3.)", "ppLblPMao"},
+        {Regua, 0, nullptr, nullptr},
+        {Titulo, Recuo1, "6.  Parcelas adicionais não consideradas no projeto-padrão", nullptr},
+        {Regua, 0, nullptr, nullptr},
+        {Campo, Recuo2, "6.1  FUNDAÇÕES", "FUNDACOES"},
+        {Campo, Recuo2, "6.2  ELEVADOR(ES)", "ELEVADORES"},
+        {Titulo, Recuo2, "6.3  EQUIPAMENTOS E INSTALAÇÕES,TAIS COMO:", nullptr},
+        {Campo, Recuo3, "6.3.1  FOGÕES", "FOGOES"},
+        {Campo, Recuo3, "6.3.2 AQUECEDORES", "AQUECEDORES"},
+        {Campo, Recuo3, "6.3.3  BOMBAS DE RECALQUE", "BOMBASRECALQUE"},
+        {Campo, Recuo3, "6.3.4  INCINERAÇÃO", "INCINERACAO"},
+        {Campo, Recuo3, "6.3.5  AR-CONDICIONADO", "ARCONDICIONADO"},
+        {Campo, Recuo3, "6.3.6  CALEFAÇÃO", "CALEFACAO"},
+        {Campo, Recuo3, "6.3.7  VENTILAÇÃO E EXAUSTÃO", "VENTILACAO"},
+        {Campo, Recuo3, "6.3.8  OUTROS(DISCRIMINAR)", "OUTROS1"},
+        {Campo, Recuo2, "6.4. PLAYGROUND", "PLAYGROUND"},
+        {Titulo, Recuo2, "6.5  OBRAS E SERVIÇOS COMPLEMENTARES", nullptr},
+        {Campo, Recuo3, "6.5.1  URBANIZAÇÃO", "URBANIZACAO"},
+        {Campo, Recuo3, "6.5.2  RECREAÇÃO (PISCINAS,CAMPOS DE ESPORTE)", "RECREACAO"},
+        {Campo, Recuo3, "6.5.3  AJARDINAMENTO", "AJARDINAMENTO"},
+        {Campo, Recuo3, "6.5.4  INSTALAÇÃO E REGULAMENTAÇÃO DO CONDOMÍNIO", "INSTALACAOCONDOMINIO"},
+        {Campo, Recuo3, "6.5.5  OUTROS", "OUTROS2"},
+        {Campo, Recuo2, "6.6  OUTROS SERVIÇOS DISCRIMINADOS EM ANEXO", "OUTROSSERVICOS"},
+        {Regua, 0, nullptr, nullptr},
+        {Subtotal, Recuo1, "7.  1º Subtotal", "ppLabel112"},
+        {Regua, 0, nullptr, nullptr},
+        {Campo, Recuo1, "8. Impostos, taxas e emolumentos cartoriais", "IMPOSTOS"},
+        {Titulo, Recuo1, "9.  Projeto", nullptr},
+        {Campo, Recuo2, "9.1  PROJETO ARQUITETÔNICO", "PROJETOARQUITETONICO"},
+        {Campo, Recuo2, "9.2  PROJETO ESTRUTURAL", "PROJETOESTRUTURAL"},
+        {Campo, Recuo2, "9.3  PROJETO DE INSTALAÇÕES", "PROJETOINSTALACOES"},
+        {Campo, Recuo2, "9.4  PROJETO ESPECIAIS", "PROJETOSESPECIAIS"},
+        {Regua, 0, nullptr, nullptr},
+        {Subtotal, Recuo1, "10. 2º Subtotal", "ppLabel115"},
+        {Regua, 0, nullptr, nullptr},
+        {Campo, Recuo1, "11. Remuneração do Construtor", "RENUMCONSTRUTOR"},
+        {Campo, Recuo1, "12. Remuneração do Incorporador", "RENUMINCORPORADOR"},
+        {Regua, 0, nullptr, nullptr},
+        {Subtotal, Recuo1, "13.  Custo global da construção", "ppLabel119"},
+        {Regua, 0, nullptr, nullptr},
+    };
+    for (const auto& i : itens) {
+        if (i.tipo == Regua) {
+            fecha();
+            continue;
+        }
+        const bool negrito = i.tipo == Subtotal;
+        texto(i.recuo, QString::fromUtf8(i.texto), negrito);
+        if (i.tipo != Titulo) {
+            const QString nome = QString::fromLatin1(i.valor);
+            const QRectF caixa{147, y, Direita - 2 - 147, Passo};
+            d.label(QString(), {143, y, 4, Passo}, QStringLiteral("R$"), 8, left, negrito);
+            rpt::Element& e = i.tipo == Campo ? d.field(nome, caixa, QStringLiteral(",0.00"), 8)
+                                              : d.label(nome, caixa, QString(), 8, right, negrito);
+            e.encolhe = true;
+        }
+        y += Passo;
+    }
     const QString t14 = QStringLiteral("14.  Custo unitário da obra em cálculo [custo total/área equivalente (13)/(4.6)]  = R$");
     texto(Recuo1, t14);
     d.label(QStringLiteral("ppLabel120"), {Recuo1 + rpt::textWidth(t14, 8) + 1, y, 50, Passo}, QString(), 8, left, true);

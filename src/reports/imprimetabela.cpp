@@ -46,6 +46,12 @@ Tfrm_ImprimeTabela::Tfrm_ImprimeTabela(TDM& dm, const ReportSource& source, cons
     s.label(QStringLiteral("ppLblAEG"), {149, Linha, x.last() - 150, 5.5}, QString(), 9);
 }
 
+void Tfrm_ImprimeTabela::Tabela::colunasDeArea(int de, int ate)
+{
+    for (int n = de; n <= ate; ++n)
+        colunas.append({QStringLiteral("COLUNA%1").arg(n), QStringLiteral(",0.00"), true, QStringLiteral("ppLblTC%1").arg(n)});
+}
+
 fb::Query& Tfrm_ImprimeTabela::somasPonderadas(const QString& tabela, int de, int ate, int seisCasas)
 {
     fb::Query& q = m_dm.qryGeral;

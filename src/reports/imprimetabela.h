@@ -23,6 +23,16 @@ public:
         QVector<Colunas::Celula> celulas;
         QStringList numeros;           // "[1]"... under each column
         QVector<Coluna> colunas;       // one per column, left to right
+
+        // The row's text, left-aligned (COLUNA1, UNIDADE).
+        void colunaDeTexto(const QString& nome) { colunas.append({nome, QString(), true, QString()}); }
+        // COLUNA<de> to COLUNA<ate> in ",0.00", totals in ppLblTC<n>.
+        void colunasDeArea(int de, int ate);
+        // QUANTIDADE in ",0.00", total in ppLblTQtd.
+        void colunaQuantidade()
+        {
+            colunas.append({QStringLiteral("QUANTIDADE"), QStringLiteral(",0.00"), true, QStringLiteral("ppLblTQtd")});
+        }
     };
 
 protected:
