@@ -45,6 +45,15 @@ QVariant consulta(TDM& dm, const QString& sql)
 
 int conta(TDM& dm, const QString& sql) { return consulta(dm, sql).toInt(); }
 
+int contaObras(TDM& dm) { return conta(dm, QStringLiteral("select count(*) from OBRAS")); }
+
+// Answers queued for the message boxes to come, in order.
+void responde(ScriptedMessages& msgs, std::initializer_list<QMessageBox::StandardButton> respostas)
+{
+    for (QMessageBox::StandardButton r : respostas)
+        msgs.answer(r);
+}
+
 QList<int> linhasDaObra(TDM& dm, int id)
 {
     QList<int> n;
@@ -65,14 +74,20 @@ bool injetaFalha(const TestDb& db, const QString& tabela, const QString& evento,
                             .arg(tabela, evento, texto)));
 }
 
-void insereObra(TDM& dm, const QString& codigo, const QString& obra)
+// A statement written as the program writes, for setting up a case.
+void executa(TDM& dm, const QString& sql, const QVariantMap& parametros)
 {
     QVERIFY(dm.escreve(nullptr, QStringLiteral("Erro"), [&](fb::Command& c) {
-        c.setSql(QStringLiteral("insert into OBRAS (CODIGO, OBRA) values (:c, :o)"));
-        c.setParam(QStringLiteral("c"), codigo);
-        c.setParam(QStringLiteral("o"), obra);
+        c.setSql(sql);
+        for (auto p = parametros.cbegin(); p != parametros.cend(); ++p)
+            c.setParam(p.key(), p.value());
         c.execQuery();
     }));
+}
+
+void insereObra(TDM& dm, const QString& codigo, const QString& obra)
+{
+    executa(dm, QStringLiteral("insert into OBRAS (CODIGO, OBRA) values (:c, :o)"), {{"c", codigo}, {"o", obra}});
 }
 
 // A works window shown and active, with its widgets by name.
@@ -117,6 +132,13 @@ struct Janela {
         QTest::keyClicks(e, texto);
     }
     int idAtual() { return w.qryObras().field(QStringLiteral("ID")).toInt(); }
+    // Btn Inclui, then the two fields a save requires.
+    void inclui(const QString& codigo, const QString& obra)
+    {
+        b(QStringLiteral("btnInclui"))->click();
+        c(QStringLiteral("editCodigo"))->setText(codigo);
+        c(QStringLiteral("editObra"))->setText(obra);
+    }
 };
 
 } // namespace
@@ -335,12 +357,10 @@ private slots:
         QFETCH(QString, foco);
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::Ok);
-        const int antes = conta(*dmExemplo, QStringLiteral("select count(*) from OBRAS"));
+        const int antes = contaObras(*dmExemplo);
         Janela j(*dmExemplo);
         QVERIFY(QTest::qWaitForWindowActive(&j.w));
-        j.b(QStringLiteral("btnInclui"))->click();
-        j.c(QStringLiteral("editCodigo"))->setText(codigo);
-        j.c(QStringLiteral("editObra"))->setText(obra);
+        j.inclui(codigo, obra);
         j.b(QStringLiteral("btnGrava"))->click();
         QCOMPARE(msgs.texts(), QStringList{mensagem});
         QCOMPARE(msgs.shown()[0].caption, QStringLiteral("Alerta"));
@@ -348,7 +368,7 @@ private slots:
         QVERIFY(msgs.unexpected().isEmpty());
         QCOMPARE(QApplication::focusWidget()->objectName(), foco);
         QCOMPARE(j.visiveis(), (QStringList{"btnGrava", "btnCancela"}));
-        QCOMPARE(conta(*dmExemplo, QStringLiteral("select count(*) from OBRAS")), antes);
+        QCOMPARE(contaObras(*dmExemplo), antes);
     }
 
     // Blanks count as a name; No saves nothing and keeps what was typed.
@@ -356,16 +376,14 @@ private slots:
     {
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::No);
-        const int antes = conta(*dmExemplo, QStringLiteral("select count(*) from OBRAS"));
+        const int antes = contaObras(*dmExemplo);
         Janela j(*dmExemplo);
-        j.b(QStringLiteral("btnInclui"))->click();
-        j.c(QStringLiteral("editCodigo"))->setText(QStringLiteral("BR"));
-        j.c(QStringLiteral("editObra"))->setText(QStringLiteral("   "));
+        j.inclui(QStringLiteral("BR"), QStringLiteral("   "));
         j.b(QStringLiteral("btnGrava"))->click();
         QCOMPARE(msgs.texts(), QStringList{"Confirma Gravacao dos Dados?"});
         QCOMPARE(msgs.shown()[0].caption, QStringLiteral("Confirma"));
         QCOMPARE(msgs.shown()[0].defaultButton, QMessageBox::No);
-        QCOMPARE(conta(*dmExemplo, QStringLiteral("select count(*) from OBRAS")), antes);
+        QCOMPARE(contaObras(*dmExemplo), antes);
         QCOMPARE(j.c(QStringLiteral("editCodigo"))->text(), QStringLiteral("BR"));
         QCOMPARE(j.visiveis(), (QStringList{"btnInclui", "btnSair"}));
     }
@@ -456,7 +474,7 @@ private slots:
     void altera()
     {
         TDM* dm = dmExemplo.get();
-        const int obras = conta(*dm, QStringLiteral("select count(*) from OBRAS"));
+        const int obras = contaObras(*dm);
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::Yes);
         Janela j(*dm);
@@ -471,7 +489,7 @@ private slots:
         j.digita(QStringLiteral("editValorTerreno"), QStringLiteral("987654321,05"));
         j.b(QStringLiteral("btnGrava"))->click();
         QVERIFY(msgs.unexpected().isEmpty());
-        QCOMPARE(conta(*dm, QStringLiteral("select count(*) from OBRAS")), obras);
+        QCOMPARE(contaObras(*dm), obras);
         QCOMPARE(consulta(*dm, QStringLiteral("select OBRA from OBRAS where ID=%1").arg(id)).toString(),
                  QStringLiteral("Residencial Ipê Roxo"));
         QCOMPARE(decimalOf(consulta(*dm, QStringLiteral("select VALOR_TERRENO from OBRAS where ID=%1").arg(id))),
@@ -515,9 +533,7 @@ private slots:
         msgs.answer(QMessageBox::Yes);
         Janela j(*dmExemplo);
         QVERIFY(QTest::qWaitForWindowActive(&j.w));
-        j.b(QStringLiteral("btnInclui"))->click();
-        j.c(QStringLiteral("editCodigo"))->setText(QStringLiteral("LONGO"));
-        j.c(QStringLiteral("editObra"))->setText(QStringLiteral("Longo"));
+        j.inclui(QStringLiteral("LONGO"), QStringLiteral("Longo"));
         QApplication::clipboard()->setText(colado);
         QLineEdit* e = j.c(campo);
         e->setFocus();
@@ -535,15 +551,12 @@ private slots:
     void falhaAoGravar()
     {
         TDM* dm = dmRecusa.get();
-        const int antes = conta(*dm, QStringLiteral("select count(*) from OBRAS"));
+        const int antes = contaObras(*dm);
         ScriptedMessages msgs;
-        msgs.answer(QMessageBox::Yes);
-        msgs.answer(QMessageBox::Ok);
+        responde(msgs, {QMessageBox::Yes, QMessageBox::Ok});
         Janela j(*dm);
         QVERIFY(QTest::qWaitForWindowActive(&j.w));
-        j.b(QStringLiteral("btnInclui"))->click();
-        j.c(QStringLiteral("editCodigo"))->setText(QStringLiteral("F1"));
-        j.c(QStringLiteral("editObra"))->setText(QStringLiteral("Recusada"));
+        j.inclui(QStringLiteral("F1"), QStringLiteral("Recusada"));
         j.b(QStringLiteral("btnGrava"))->click();
         QCOMPARE(msgs.shown().size(), 2);
         QCOMPARE(msgs.shown()[1].caption, QStringLiteral("Erro"));
@@ -552,7 +565,7 @@ private slots:
         QCOMPARE(j.visiveis(), (QStringList{"btnGrava", "btnCancela"}));
         QCOMPARE(j.c(QStringLiteral("editObra"))->text(), QStringLiteral("Recusada"));
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("editCodigo"));
-        QCOMPARE(conta(*dm, QStringLiteral("select count(*) from OBRAS")), antes);
+        QCOMPARE(contaObras(*dm), antes);
     }
 
     void exclui_data()
@@ -613,14 +626,13 @@ private slots:
         QVERIFY(own.ok());
         auto dm = own.connect();
         ScriptedMessages msgs;
-        msgs.answer(QMessageBox::Yes);
-        msgs.answer(QMessageBox::Ok);
+        responde(msgs, {QMessageBox::Yes, QMessageBox::Ok});
         Janela j(*dm);
         j.pesquisa(QString());
         j.b(QStringLiteral("btnExclui"))->click();
         QVERIFY(msgs.unexpected().isEmpty());
         QCOMPARE(msgs.texts()[1], QStringLiteral("Nenhuma Obra Localizada para o Código informado."));
-        QCOMPARE(conta(*dm, QStringLiteral("select count(*) from OBRAS")), 0);
+        QCOMPARE(contaObras(*dm), 0);
         QCOMPARE(j.visiveis(), (QStringList{"btnInclui", "btnSair"}));
         QCOMPARE(j.c(QStringLiteral("editObra"))->text(), QString());
     }
@@ -667,13 +679,8 @@ private slots:
         QFETCH(bool, ficaNaNova);
         TDM& dm = *dmExemplo;
         const int origem = consulta(dm, QStringLiteral("select min(ID) from OBRAS")).toInt();
-        QVERIFY(dm.escreve(nullptr, QStringLiteral("Erro"), [&](fb::Command& c) {
-            c.setSql(QStringLiteral("update OBRAS set OBRA=:o where ID=:id"));
-            c.setParam(QStringLiteral("o"), nomeOrigem);
-            c.setParam(QStringLiteral("id"), origem);
-            c.execQuery();
-        }));
-        const int obrasAntes = conta(dm, QStringLiteral("select count(*) from OBRAS"));
+        executa(dm, QStringLiteral("update OBRAS set OBRA=:o where ID=:id"), {{"o", nomeOrigem}, {"id", origem}});
+        const int obrasAntes = contaObras(dm);
         const int maiorAntes = consulta(dm, QStringLiteral("select max(ID) from OBRAS")).toInt();
 
         ScriptedMessages msgs;
@@ -707,7 +714,7 @@ private slots:
         QCOMPARE(msgs.shown()[0].defaultButton, QMessageBox::No);
         if (resposta == QMessageBox::No) {
             QCOMPARE(msgs.shown().size(), 1);
-            QCOMPARE(conta(dm, QStringLiteral("select count(*) from OBRAS")), obrasAntes);
+            QCOMPARE(contaObras(dm), obrasAntes);
         } else {
             QCOMPARE(msgs.texts()[1], QStringLiteral("Obra Copiada com Exito."));
             QCOMPARE(msgs.shown()[1].caption, QStringLiteral("Mensagem"));
@@ -732,7 +739,6 @@ private slots:
         QCOMPARE(j.visiveis(), Navegando);
     }
 
-    // A copy the database refuses reports its text and returns to the source work.
     // The workbench opens on the current work and, when it closes, the list stands on the
     // same work again, read anew (a calculation there changes its TIPO_CALCULO).
     void voltaDosQuadros()
@@ -747,11 +753,7 @@ private slots:
         QString titulo;
         onNextModal([&](QWidget* w) {
             titulo = w->windowTitle();
-            QVERIFY(dm.escreve(nullptr, QStringLiteral("Erro"), [&](fb::Command& c) {
-                c.setSql(QStringLiteral("update OBRAS set TIPO_CALCULO='N' where ID=:id"));
-                c.setParam(QStringLiteral("id"), id);
-                c.execQuery();
-            }));
+            executa(dm, QStringLiteral("update OBRAS set TIPO_CALCULO='N' where ID=:id"), {{"id", id}});
             w->close();
         });
         j.b(QStringLiteral("btnQuadros"))->click();
@@ -761,13 +763,13 @@ private slots:
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
+    // A copy the database refuses reports its text and returns to the source work.
     void copiaRecusada()
     {
         TDM* dm = dmRecusa.get();
-        const int antes = conta(*dm, QStringLiteral("select count(*) from OBRAS"));
+        const int antes = contaObras(*dm);
         ScriptedMessages msgs;
-        msgs.answer(QMessageBox::Yes);
-        msgs.answer(QMessageBox::Ok);
+        responde(msgs, {QMessageBox::Yes, QMessageBox::Ok});
         Janela j(*dm);
         j.pesquisa(QString());
         const int origem = j.idAtual();
@@ -777,7 +779,7 @@ private slots:
         QCOMPARE(msgs.shown().size(), 2);
         QVERIFY(msgs.texts()[1].startsWith(QStringLiteral("Erro ao Copiar Obra.\n")));
         QVERIFY(msgs.texts()[1].contains(QStringLiteral("obra recusada")));
-        QCOMPARE(conta(*dm, QStringLiteral("select count(*) from OBRAS")), antes);
+        QCOMPARE(contaObras(*dm), antes);
         QCOMPARE(j.idAtual(), origem);
     }
 
