@@ -53,7 +53,7 @@ TfDataImpressao::TfDataImpressao(TDM& dm, const ReportSource& source, QWidget* p
     l->addWidget(pBotoes);
     l->setSizeConstraint(QLayout::SetFixedSize);
 
-    mostraPrevia = [](const rpt::Document& doc, QWidget* parent) { Previa::mostra(doc, parent); };
+    mostraPrevia = [](const rpt::Document& doc, QWidget* parent) { Previa(doc).mostra(parent); };
 
     connect(btnVisualiza, &QPushButton::clicked, this, &TfDataImpressao::btnVisualizaClick);
     connect(btnCancela, &QPushButton::clicked, this, &TfDataImpressao::btnCancelaClick);

@@ -15,77 +15,81 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-namespace Previa {
-
-namespace {
-
-QString nomeDeArquivo(const rpt::Document& doc)
+Previa::Previa(const rpt::Document& doc) : m_doc(doc)
 {
-    QString nome = doc.title.isEmpty() ? QStringLiteral("Relatorio") : doc.title;
+    escolheArquivo = [](QWidget* parent, const QString& sugestao) {
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Salvar PDF"), sugestao, QStringLiteral("PDF (*.pdf)"));
+    };
+    abreEmail = [](const QString& assunto, const QString& anexo) {
+        const QString xdgEmail = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+        if (!xdgEmail.isEmpty()
+            && QProcess::startDetached(xdgEmail, {QStringLiteral("--subject"), assunto, QStringLiteral("--attach"), anexo}))
+            return true;
+        QUrl url(QStringLiteral("mailto:"));
+        QUrlQuery q;
+        q.addQueryItem(QStringLiteral("subject"), assunto);
+        url.setQuery(q);
+        QDesktopServices::openUrl(url);
+        return false;
+    };
+}
+
+QString Previa::nomeDeArquivo() const
+{
+    QString nome = m_doc.title.isEmpty() ? QStringLiteral("Relatorio") : m_doc.title;
     nome.replace(u' ', u'_');
     return nome + QStringLiteral(".pdf");
 }
 
-void salvaPdf(const rpt::Document& doc, QWidget* parent)
+bool Previa::salvaPdf(QWidget* parent)
 {
-    const QString caminho = QFileDialog::getSaveFileName(parent, QStringLiteral("Salvar PDF"),
-                                                         QDir::home().filePath(nomeDeArquivo(doc)),
-                                                         QStringLiteral("PDF (*.pdf)"));
+    const QString caminho = escolheArquivo(parent, QDir::home().filePath(nomeDeArquivo()));
     if (caminho.isEmpty())
-        return;
+        return false;
     QString erro;
-    if (!rpt::writePdf(doc, caminho, &erro))
+    if (!rpt::writePdf(m_doc, caminho, &erro)) {
         Messages::erro(parent, QStringLiteral("Erro ao Gravar PDF."), erro);
+        return false;
+    }
+    return true;
 }
 
-} // namespace
-
-void enviaPorEmail(const rpt::Document& doc, QWidget* parent)
+QString Previa::enviaPorEmail(QWidget* parent)
 {
     const QString pasta = QDir::temp().filePath(QStringLiteral("qdx-email-%1").arg(QDateTime::currentMSecsSinceEpoch()));
     QDir().mkpath(pasta);
-    const QString caminho = QDir(pasta).filePath(nomeDeArquivo(doc));
+    const QString caminho = QDir(pasta).filePath(nomeDeArquivo());
     QString erro;
-    if (!rpt::writePdf(doc, caminho, &erro)) {
+    if (!rpt::writePdf(m_doc, caminho, &erro)) {
         Messages::erro(parent, QStringLiteral("Erro ao Gravar PDF."), erro);
-        return;
+        return QString();
     }
-    const QString assunto = QStringLiteral("QDX 12721 - ") + doc.title;
-    const QString xdgEmail = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    if (!xdgEmail.isEmpty()
-        && QProcess::startDetached(xdgEmail, {QStringLiteral("--subject"), assunto, QStringLiteral("--attach"), caminho}))
-        return;
-    QUrl url(QStringLiteral("mailto:"));
-    QUrlQuery q;
-    q.addQueryItem(QStringLiteral("subject"), assunto);
-    url.setQuery(q);
-    QDesktopServices::openUrl(url);
-    Messages::informa(parent, QStringLiteral("O relatório foi gravado em\n%1\nAnexe esse arquivo à mensagem.")
-                                  .arg(QDir::toNativeSeparators(caminho)));
+    if (!abreEmail(QStringLiteral("QDX 12721 - ") + m_doc.title, caminho))
+        Messages::informa(parent, QStringLiteral("O relatório foi gravado em\n%1\nAnexe esse arquivo à mensagem.")
+                                      .arg(QDir::toNativeSeparators(caminho)));
+    return caminho;
 }
 
-void mostra(const rpt::Document& doc, QWidget* parent)
+void Previa::mostra(QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(doc.title);
+    printer.setDocName(m_doc.title);
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), doc.orientation, QMarginsF(), QPageLayout::Millimeter));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), m_doc.orientation, QMarginsF(), QPageLayout::Millimeter));
 
     QPrintPreviewDialog dlg(&printer, parent);
     dlg.setObjectName(QStringLiteral("ppPrevia"));
-    dlg.setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Visualização - ") + doc.title);
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&doc](QPrinter* p) { rpt::print(doc, p); });
+    dlg.setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Visualização - ") + m_doc.title);
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this](QPrinter* p) { rpt::print(m_doc, p); });
     if (QToolBar* barra = dlg.findChild<QToolBar*>()) {
         barra->addSeparator();
         QAction* pdf = barra->addAction(QStringLiteral("Salvar PDF"));
         pdf->setObjectName(QStringLiteral("actSalvaPdf"));
-        QObject::connect(pdf, &QAction::triggered, &dlg, [&doc, &dlg] { salvaPdf(doc, &dlg); });
+        QObject::connect(pdf, &QAction::triggered, &dlg, [this, &dlg] { salvaPdf(&dlg); });
         QAction* email = barra->addAction(QStringLiteral("Enviar por e-mail"));
         email->setObjectName(QStringLiteral("actEmail"));
-        QObject::connect(email, &QAction::triggered, &dlg, [&doc, &dlg] { enviaPorEmail(doc, &dlg); });
+        QObject::connect(email, &QAction::triggered, &dlg, [this, &dlg] { enviaPorEmail(&dlg); });
     }
     dlg.setWindowState(Qt::WindowMaximized);
     dlg.exec();
 }
-
-} // namespace Previa

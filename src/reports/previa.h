@@ -4,16 +4,34 @@
 
 #include "report.h"
 
+#include <functional>
+
 class QWidget;
 
-namespace Previa {
+class Previa {
+public:
+    explicit Previa(const rpt::Document& doc);
 
-// Returns when the user closes the preview.
-void mostra(const rpt::Document& doc, QWidget* parent);
+    // Shows the preview; returns when the user closes it.
+    void mostra(QWidget* parent);
 
-// Saves the report as a PDF in the temporary folder and hands it to the mail client
-// (xdg-email --attach when available; otherwise a mailto: link and a message telling
-// where the file is, to be attached by hand).
-void enviaPorEmail(const rpt::Document& doc, QWidget* parent);
+    // "Salvar PDF": asks where, then writes the report there. True when a file was written;
+    // a cancelled choice writes nothing, a failed write is reported.
+    bool salvaPdf(QWidget* parent);
+    // "Enviar por e-mail": writes the report as a PDF in a folder of its own under the
+    // temporary folder and hands it to the mail client; when the client cannot take the
+    // attachment, tells the user where the file is. Returns the PDF's path ("" on failure).
+    QString enviaPorEmail(QWidget* parent);
 
-} // namespace Previa
+    // The save-file dialog, given the suggested path; tests may replace it. "" when cancelled.
+    std::function<QString(QWidget* parent, const QString& sugestao)> escolheArquivo;
+    // Opens a new message in the mail client with this subject and attachment: xdg-email,
+    // or else a mailto: link without the attachment (then false). Tests may replace it.
+    std::function<bool(const QString& assunto, const QString& anexo)> abreEmail;
+
+    // "Quadro_II.pdf": the report's name as a file name.
+    QString nomeDeArquivo() const;
+
+private:
+    const rpt::Document& m_doc;
+};

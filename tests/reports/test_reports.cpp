@@ -4,6 +4,7 @@
 #include "formats.h"
 #include "imprimeq3.h"
 #include "modal.h"
+#include "previa.h"
 #include "reportdata.h"
 #include "scriptedmessages.h"
 #include "testdb.h"
@@ -552,6 +553,96 @@ private slots:
         QVERIFY(visto);
         QVERIFY(dlg.isVisible());
         QVERIFY(!dm->qryGeral.isOpen());
+    }
+
+    // "Salvar PDF" from the real preview: the chosen path receives the whole report; a
+    // cancelled choice writes nothing; a folder that does not exist is reported.
+    void previaSalvaPdf_data()
+    {
+        QTest::addColumn<QString>("escolha");      // relative to a temporary folder; "" = cancelled
+        QTest::addColumn<bool>("gravado");
+        QTest::addColumn<QString>("erro");
+        QTest::newRow("chosen file") << "quadro.pdf" << true << "";
+        QTest::newRow("cancelled") << "" << false << "";
+        QTest::newRow("missing folder") << "nao/existe/quadro.pdf" << false << "Erro ao Gravar PDF.\na pasta";
+    }
+    void previaSalvaPdf()
+    {
+        QFETCH(QString, escolha);
+        QFETCH(bool, gravado);
+        QFETCH(QString, erro);
+        const rpt::Document doc = relatorio(*dm, 1, obraModos[1]);
+        QTemporaryDir dir;
+        const QString caminho = escolha.isEmpty() ? QString() : dir.filePath(escolha);
+        Previa previa(doc);
+        QString sugestao;
+        previa.escolheArquivo = [&](QWidget*, const QString& s) {
+            sugestao = s;
+            return caminho;
+        };
+        ScriptedMessages msgs;
+        if (!erro.isEmpty())
+            msgs.answer(QMessageBox::Ok);
+        onNextModal([](QWidget* w) {
+            w->findChild<QAction*>(QStringLiteral("actSalvaPdf"))->trigger();
+            w->close();
+        });
+        previa.mostra(nullptr);
+        QCOMPARE(sugestao, QDir::home().filePath(QStringLiteral("Quadro_II.pdf")));
+        QCOMPARE(QFile::exists(caminho), gravado);
+        if (gravado) {
+            const QString texto = pdfText(caminho);
+            QVERIFY(texto.contains(QStringLiteral("QUADRO II - CÁLCULO DAS ÁREAS DAS UNIDADES AUTÔNOMAS")));
+            QVERIFY(texto.contains(QStringLiteral("ÁREA EQUIVALENTE GLOBAL: 289,81")));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), gravado ? QStringList{escolha} : QStringList());
+        QCOMPARE(msgs.shown().size(), erro.isEmpty() ? 0 : 1);
+        if (!erro.isEmpty()) {
+            QCOMPARE(msgs.shown()[0].caption, QStringLiteral("Erro"));
+            QVERIFY2(msgs.shown()[0].text.startsWith(erro), qPrintable(msgs.shown()[0].text));
+        }
+        QVERIFY(msgs.unexpected().isEmpty());
+    }
+
+    // "Enviar por e-mail": the mail client gets the subject and a real PDF of the report;
+    // when it cannot take the attachment the user is told where the file is.
+    void previaEmail_data()
+    {
+        QTest::addColumn<bool>("anexou");
+        QTest::newRow("client took the attachment") << true;
+        QTest::newRow("attach by hand") << false;
+    }
+    void previaEmail()
+    {
+        QFETCH(bool, anexou);
+        const rpt::Document doc = relatorio(*dm, 0, obraQ1);
+        Previa previa(doc);
+        QString assunto, anexo;
+        previa.abreEmail = [&](const QString& a, const QString& arquivo) {
+            assunto = a;
+            anexo = arquivo;
+            return anexou;
+        };
+        ScriptedMessages msgs;
+        if (!anexou)
+            msgs.answer(QMessageBox::Ok);
+        onNextModal([](QWidget* w) {
+            w->findChild<QAction*>(QStringLiteral("actEmail"))->trigger();
+            w->close();
+        });
+        previa.mostra(nullptr);
+        QCOMPARE(assunto, QStringLiteral("QDX 12721 - Quadro I"));
+        QCOMPARE(QFileInfo(anexo).fileName(), QStringLiteral("Quadro_I.pdf"));
+        QVERIFY(pdfText(anexo).contains(QStringLiteral("ÁREA REAL GLOBAL: 3.763,28")));
+        if (anexou) {
+            QVERIFY(msgs.shown().isEmpty());
+        } else {
+            QCOMPARE(msgs.shown().size(), 1);
+            QCOMPARE(msgs.shown()[0].icon, QMessageBox::Information);
+            QVERIFY2(msgs.shown()[0].text.contains(QDir::toNativeSeparators(anexo)), qPrintable(msgs.shown()[0].text));
+        }
+        QVERIFY(msgs.unexpected().isEmpty());
+        QDir(QFileInfo(anexo).path()).removeRecursively();
     }
 };
 
