@@ -153,6 +153,12 @@ DataGrid* TfQuadros::grade(QWidget* ts, QWidget* painel, const char* nome, const
     auto* g = new DataGrid(ts);
     g->setObjectName(QString::fromLatin1(nome));
     g->setColumns(colunas);
+    // Designations and descriptions run to 30 characters and more: their columns show
+    // most of them whole.
+    const int largura = g->view()->fontMetrics().averageCharWidth() * 28;
+    for (int c = 0; c < colunas.size(); ++c)
+        if (colunas[c].format.isEmpty() && colunas[c].footer == GridColumn::NoFooter)
+            g->view()->setColumnWidth(c, qMax(g->view()->columnWidth(c), largura));
     if (ts->property("helpContext").isValid())
         g->setProperty("helpContext", ts->property("helpContext"));
     ts->layout()->addWidget(g);

@@ -365,6 +365,31 @@ private slots:
         QVERIFY(b.w->windowTitle().endsWith(QStringLiteral(" - PAVIMENTO: Térreo")));
     }
 
+    // The floors' and units' designations of the sample work show whole in their columns.
+    void designationsShowWhole_data()
+    {
+        QTest::addColumn<int>("aba");
+        QTest::addColumn<QString>("grade");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("Quadro I") << int(TfQuadros::AbaQ1) << "gridQ1" << "COLUNA1";
+        QTest::newRow("Quadro II") << int(TfQuadros::AbaQ2) << "gridQ2" << "UNIDADE";
+        QTest::newRow("area summary") << int(TfQuadros::AbaResumoAreas) << "dxDBGrid1" << "UNIDADE";
+    }
+    void designationsShowWhole()
+    {
+        QFETCH(int, aba);
+        QFETCH(QString, grade);
+        QFETCH(QString, campo);
+        Bancada b(*dm, exemplo, aba);
+        QTableView* v = b.grade(qPrintable(grade))->view();
+        const int coluna = b.grade(qPrintable(grade))->columnIndex(grade + (aba == TfQuadros::AbaQ1 ? QStringLiteral("DBTableView1") : QString()) + campo);
+        QVERIFY(coluna >= 0);
+        for (int i = 0; i < b.q().rowCount(); ++i) {
+            const QString texto = b.q().value(i, campo).toString();
+            QVERIFY2(v->fontMetrics().horizontalAdvance(texto) + 8 <= v->columnWidth(coluna), qPrintable(texto));
+        }
+    }
+
     // One caption, one picture, on every tab; two captions never share a picture.
     void onePicturePerCaption()
     {
