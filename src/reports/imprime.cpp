@@ -62,7 +62,7 @@ struct Medidas {
 };
 
 constexpr Medidas Paisagem{1.5, 6, 7.5, 5, 45, 3, 42, 8, 13.5, 22, 27.5, 55, 10, 27.6, 3.8, 8, 8};
-constexpr Medidas Retrato{0.8, 5.5, 6.0, 4.8, 35, 2, 33, 6, 11, 19, 23.5, 52, 8, 23.8, 3.3, 7, 6};
+constexpr Medidas Retrato{0.8, 5.5, 6.0, 4.8, 35, 2, 33, 6, 11, 19.5, 24, 52, 8, 24.3, 3.3, 7, 6};
 
 // The column headings of the landscape tables start here.
 constexpr double FimDosNomes = 42.9;

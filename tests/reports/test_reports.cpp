@@ -134,6 +134,121 @@ private slots:
         QVERIFY(data0->box.top() >= (aba == 2 ? 10.0 : 6.35));
     }
 
+    // The sheet-number notes stand one under the other, each tall enough for its type,
+    // on the landscape and the portrait header alike.
+    void cabecalhoFolha_data()
+    {
+        QTest::addColumn<int>("aba");
+        QTest::newRow("Quadro I, landscape") << 0;
+        QTest::newRow("Quadro III, portrait") << 2;
+    }
+    void cabecalhoFolha()
+    {
+        QFETCH(int, aba);
+        const rpt::Document d = relatorio(*dm, aba, aba == 2 ? obraQ3Custo : obraQ1);
+        const rpt::Text* anterior = nullptr;
+        for (const char* nota : {"Folha Nº", "ADOTAR NUMERAÇÃO SEGUIDA DO QUADRO I", "AO QUADRO VIII - TOTAL DE FLS.:"}) {
+            const rpt::Text* t = nullptr;
+            for (const rpt::Text& x : d.pages[0].texts)
+                if (x.text == QString::fromUtf8(nota))
+                    t = &x;
+            QVERIFY2(t, nota);
+            QVERIFY2(t->box.height() >= t->pt * 25.4 / 72 * 1.1, nota);        // the type's height and its leading
+            if (anterior)
+                QVERIFY2(t->box.top() >= anterior->box.bottom() - 1e-6, nota);
+            anterior = t;
+        }
+        const rpt::Text* titulo = d.find(QStringLiteral("ppLabel3"));
+        QVERIFY(anterior->box.bottom() <= titulo->box.bottom() + 1e-6);
+    }
+
+    // Turned headings: the quantity and the coefficient read downwards, Quadro III's captions upwards.
+    void titulosGirados_data()
+    {
+        QTest::addColumn<int>("aba");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("rotacao");
+        QTest::newRow("Quadro I quantity") << 0 << "Quantidade (Número de\nPavimentos Idênticos)" << 270;
+        QTest::newRow("Quadro II quantity") << 1 << "Quantidade (Número de\nPavimentos Idênticos)" << 270;
+        QTest::newRow("Quadro II coefficient") << 1 << "COEFICIENTE DE\nPROPORCIONALIDADE\n(30/T30)" << 270;
+        QTest::newRow("Quadro III general") << 2 << "   INFORMAÇÕES GERAIS   " << 90;
+        QTest::newRow("Quadro III cost") << 2 << "AVALIAÇÃO DO CUSTO GLOBAL DA CONSTRUÇÃO E DO PREÇO POR m2 DA CONSTRUÇÃO" << 90;
+    }
+    void titulosGirados()
+    {
+        QFETCH(int, aba);
+        QFETCH(QString, texto);
+        QFETCH(int, rotacao);
+        const int obras[] = {obraQ1, obraModos[1], obraQ3Custo};
+        const rpt::Document d = relatorio(*dm, aba, obras[aba]);
+        int achados = 0;
+        for (const rpt::Text& t : d.pages[0].texts)
+            if (t.text == texto) {
+                ++achados;
+                QCOMPARE(t.rotation, rotacao);
+                QVERIFY(t.box.height() > t.box.width());      // a tall, narrow cell
+            }
+        QCOMPARE(achados, 1);
+    }
+
+    // Every ruled line ends on the frame: the columns' last rule is the frame's right side.
+    void regrasNaMoldura_data()
+    {
+        QTest::addColumn<int>("aba");
+        QTest::newRow("Quadro I") << 0;
+        QTest::newRow("Quadro II") << 1;
+    }
+    void regrasNaMoldura()
+    {
+        QFETCH(int, aba);
+        const rpt::Document d = relatorio(*dm, aba, aba == 0 ? obraQ1 : obraModos[1]);
+        const rpt::Page& p = d.pages[0];
+        QCOMPARE(p.boxes.size(), 1);
+        const double direita = p.boxes[0].right();
+        QVERIFY(qAbs(direita - (6.35 + 284.7)) < 1e-6);
+        for (const rpt::Line& l : p.lines)
+            QVERIFY2(std::max(l.from.x(), l.to.x()) <= direita + 1e-6, qPrintable(QString::number(l.from.x())));
+        // Below the header, the rightmost vertical rule of every line is the frame's side.
+        double maisADireita = 0;
+        for (const rpt::Line& l : p.lines)
+            if (l.from.x() == l.to.x() && l.from.y() >= p.boxes[0].bottom() - 1e-6)
+                maisADireita = std::max(maisADireita, l.from.x());
+        QVERIFY(qAbs(maisADireita - direita) < 1e-6);
+    }
+
+    // A text wider than its cell prints smaller, inside the cell; others keep 5 pt.
+    void textoLongoCabeNaCelula_data()
+    {
+        QTest::addColumn<int>("aba");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("menor");
+        QTest::newRow("short unit") << 1 << "UNIDADE" << "Apto 101" << false;
+        QTest::newRow("40-character unit") << 1 << "UNIDADE" << "Apartamento 1203 Bloco B Torre Norte XX" << true;
+        QTest::newRow("40-character floor, wider column") << 0 << "COLUNA1" << "Pavimento tipo do 12o ao 25o andar Torre" << false;
+    }
+    void textoLongoCabeNaCelula()
+    {
+        QFETCH(int, aba);
+        QFETCH(QString, campo);
+        QFETCH(QString, texto);
+        QFETCH(bool, menor);
+        const int obra = novaObra(*dm, QStringLiteral("L%1").arg(QTest::currentDataTag()).left(10));
+        if (aba == 0)
+            pavimento(*dm, obra, 1, texto, {{"COLUNA2", "99999999.99"}});
+        else
+            unidade(*dm, obra, 1, texto, {{"COLUNA20", "99999999.99"}});
+        const rpt::Document d = relatorio(*dm, aba, obra);
+        const rpt::Text* t = d.find(campo);
+        QCOMPARE(t->text, texto);
+        QCOMPARE(t->pt < 5, menor);
+        QVERIFY(rpt::textWidth(t->text, t->pt) <= t->box.width() + 1e-6);
+        // A large total, too, stays inside its cell.
+        const rpt::Text* total = d.find(aba == 0 ? QStringLiteral("ppLblTC2") : QStringLiteral("ppLblTC20"));
+        QCOMPARE(total->text, QStringLiteral("99.999.999,99"));
+        QVERIFY(rpt::textWidth(total->text, total->pt) <= total->box.width() + 1e-6);
+    }
+
     // ---------------------------------------------------------------- Quadro I
 
     void quadro1Colunas_data()
