@@ -128,6 +128,13 @@ double fittedPt(const Element& e, Widths& widths)
 {
     if (!e.encolhe || e.rotation != 0 || e.text.isEmpty())
         return e.pt;
+    // Most texts are figures far narrower than their cell: an upper bound of their width
+    // (Arial's digits are 0.556 em, no glyph is wider than 1.02 em) spares measuring them.
+    double ems = 0;
+    for (const QChar c : e.text)
+        ems += c.isDigit() || c == u'.' || c == u',' || c == u' ' || c == u'-' ? 0.556 : 1.02;
+    if (ems * e.pt * 25.4 / 72 <= e.rect.width())
+        return e.pt;
     const QString key = QString::number(e.pt) + (e.bold ? u'b' : u'r') + u'|' + e.text;
     auto it = widths.constFind(key);
     if (it == widths.constEnd())
