@@ -359,15 +359,23 @@ create table RESUMOAREA (
 
 create global temporary table QDX_RATEIO (
   ITEM   integer not null,
-  PESO   numeric(18,4),       -- QUANTIDADE of the row (the weight in every total)
-  VALOR  double precision,    -- exact value to be rounded
-  BASE   bigint,              -- floor(VALOR x ESCALA)
-  RESTO  double precision,    -- VALOR x ESCALA - BASE
+  -- the value being rounded (QDX_DISTRIBUI): the caller sets VALOR, ESCALA
+  -- and PESO; the rounded value is (BASE + EXTRA) / ESCALA
+  VALOR  double precision,    -- exact value
+  ESCALA double precision,    -- 100 (two places) or 1000000 (six places)
+  PESO   numeric(18,4),       -- weight of the row in the total
   EXTRA  integer,             -- units of the residue given to the row
+  BASE   computed by (cast(floor(round(VALOR * ESCALA, 6)) as bigint)),
+  RESTO  computed by (round(VALOR * ESCALA, 6) - floor(round(VALOR * ESCALA, 6))),
+  -- the rounded results, and what Quadro IV-A takes from Quadro II
   C31    double precision,
   A32    numeric(18,4),
   A33    numeric(18,4),
   A34    numeric(18,4),
+  Q      numeric(18,4),       -- QUANTIDADE of the unit (Quadro IV-A column 50)
+  S51    numeric(18,4),       -- sub-rogated units (column 51)
+  A37    numeric(18,4),       -- Quadro II columns 37 and 38
+  A38    numeric(18,4),
   C44    double precision,
   A41    numeric(18,4),
   A45    numeric(18,4),
@@ -497,11 +505,11 @@ set term ; ^
 set term ^ ;
 
 -- QDX_DISTRIBUI (internal): rounds the values of QDX_RATEIO to 1/ESCALA so
--- that their total weighted by PESO (the rows' QUANTIDADE) is the rounded
--- exact total.  The caller fills VALOR and, in the same statement,
---   BASE  = floor(X), RESTO = X - BASE, EXTRA = 0,
---   with X = round(VALOR x ESCALA, 6)  (snapped, so that 0.29 x 100 is 29)
--- Then:
+-- that their total weighted by PESO is the rounded exact total.  The caller
+-- sets VALOR, ESCALA and PESO and EXTRA = 0; the rounded value of a row is
+-- then (BASE + EXTRA) / ESCALA, with
+--   X     = round(VALOR x ESCALA, 6)  (snapped, so that 0.29 x 100 is 29)
+--   BASE  = floor(X), RESTO = X - BASE        (computed columns)
 --   ALVO  = round(sum(VALOR x PESO) x ESCALA)
 --   residue R = ALVO - sum(BASE x PESO)    (0 <= R < sum(PESO))
 -- Largest-remainder method, deterministic:
@@ -509,6 +517,8 @@ set term ^ ;
 --      RESTO and, on equal remainders, increasing ITEM, receive one unit
 --      (EXTRA = 1) while their PESO still fits in what is left of R; each of
 --      them is then its exact value rounded up, the others rounded down.
+--      One statement marks the leading run of rows that all fit; the rows
+--      after it are looked at one by one only when R is not used up.
 --   further passes (only when identical-unit rows could not absorb R): the
 --      leftover is dealt out one unit at a time over all rows, in the same
 --      order, to each row whose PESO fits, until nothing is left or no row
@@ -518,43 +528,40 @@ set term ^ ;
 -- leftover (never when a row has QUANTIDADE 1).  With a fractional PESO (not
 -- a whole number of units) no residue is distributed: each value is rounded
 -- half up.
-create procedure QDX_DISTRIBUI (ESCALA double precision)
+create procedure QDX_DISTRIBUI
 returns (SOBRA bigint)
 as
-declare variable ALVO bigint;
 declare variable R bigint;
 declare variable ANTES bigint;
 declare variable PESO numeric(18,4);
-declare variable CUM numeric(18,4);
 declare variable ITEM integer;
+declare variable FRACIONARIO integer;
 begin
-  if (exists(select 1 from QDX_RATEIO where PESO <> trunc(PESO))) then
+  select round(sum(VALOR * PESO) * max(ESCALA), 0) - sum(BASE * PESO),
+         max(iif(PESO <> trunc(PESO), 1, 0))
+    from QDX_RATEIO into :R, :FRACIONARIO;
+  if (FRACIONARIO = 1) then
   begin
     update QDX_RATEIO set EXTRA = iif(RESTO >= 0.5, 1, 0);
     SOBRA = 0;
     exit;
   end
-  select round(sum(VALOR * PESO) * :ESCALA, 0), sum(BASE * PESO)
-    from QDX_RATEIO into :ALVO, :R;
-  R = coalesce(ALVO, 0) - coalesce(R, 0);
+  R = coalesce(R, 0);
   if (R <= 0) then
   begin
     SOBRA = 0;
     exit;
   end
-  -- 1st pass, the leading run of rows that all fit (one indexed update each)
-  ALVO = R;
-  for select ITEM, PESO, CUM from (
-        select ITEM, PESO, sum(PESO) over (order by RESTO desc, ITEM) as CUM
-          from QDX_RATEIO where RESTO > 0 and PESO > 0)
-       where CUM <= :ALVO
-      into :ITEM, :PESO, :CUM
-  do
-  begin
-    update QDX_RATEIO set EXTRA = 1 where ITEM = :ITEM;
-    R = R - PESO;
-  end
-  -- 1st pass, the rest: rows after the first that did not fit
+  -- 1st pass, the leading run of rows that all fit
+  merge into QDX_RATEIO t
+  using (select ITEM, PESO from (
+           select ITEM, PESO, sum(PESO) over (order by RESTO desc, ITEM) as CUM
+             from QDX_RATEIO where RESTO > 0 and PESO > 0)
+          where CUM <= :R) s
+     on t.ITEM = s.ITEM
+  when matched then update set EXTRA = 1;
+  R = R - coalesce((select sum(PESO) from QDX_RATEIO where EXTRA = 1), 0);
+  -- 1st pass, the rest: rows after the run that did not fit
   if (R > 0) then
     for select ITEM, PESO from QDX_RATEIO
          where RESTO > 0 and PESO > 0 and EXTRA = 0
@@ -614,6 +621,66 @@ begin
   suspend;
 end^
 
+-- QDX_QUADRO2_CALCULA (internal): the Quadro II calculation of the three
+-- modes (MODO "6", "N" or "2"; see QUADRO2_31, QUADRO2_31_NORMAL and
+-- QUADRO2_31_2COL for what each computes).  Modes "6" and "N" compute
+-- every unit straight from its row; mode "2" rounds in QDX_RATEIO first.
+-- One statement writes columns 31 to 38 of the work, and leaves alone the
+-- rows that already hold the result (no new record version for them).
+-- Raises QDX_COLUNA30_ZERO (and changes nothing) when T30 is zero.
+create procedure QDX_QUADRO2_CALCULA (IDOBRA integer, MODO varchar(1))
+as
+declare variable T30 double precision;
+declare variable T12 double precision;
+declare variable T13 double precision;
+declare variable T14 double precision;
+declare variable N integer;
+declare variable SOBRA bigint;
+begin
+  select T30, T12, T13, T14, UNIDADES from QDX_QUADRO2_TOTAIS(:IDOBRA)
+    into :T30, :T12, :T13, :T14, :N;
+  if (N = 0) then
+    exit;
+  delete from QDX_RATEIO;
+  if (MODO = '2') then
+  begin
+    -- each step keeps the rounded result of the previous one and sets the
+    -- next exact value
+    insert into QDX_RATEIO (ITEM, PESO, VALOR, ESCALA, EXTRA)
+      select ITEM, QUANTIDADE, COLUNA30 / :T30, 1000000, 0 from QUADRO2 where ID_OBRA = :IDOBRA;
+    execute procedure QDX_DISTRIBUI returning_values :SOBRA;
+    update QDX_RATEIO set C31 = (BASE + EXTRA) / 1000000e0, VALOR = (BASE + EXTRA) / 1000000e0 * :T12,
+                          ESCALA = 100, EXTRA = 0;
+    execute procedure QDX_DISTRIBUI returning_values :SOBRA;
+    update QDX_RATEIO set A32 = (BASE + EXTRA) * 0.01, VALOR = C31 * :T13, EXTRA = 0;
+    execute procedure QDX_DISTRIBUI returning_values :SOBRA;
+    update QDX_RATEIO set A33 = (BASE + EXTRA) * 0.01, VALOR = C31 * :T14, EXTRA = 0;
+    execute procedure QDX_DISTRIBUI returning_values :SOBRA;
+    update QDX_RATEIO set A34 = (BASE + EXTRA) * 0.01;
+  end
+
+  -- modes "6" and "N" straight from Quadro II, mode "2" from QDX_RATEIO
+  merge into QUADRO2 t
+  using (select ITEM, C31, cast(C31 * :T12 as numeric(18,4)) as A32,
+                cast(C31 * :T13 as numeric(18,4)) as A33, cast(C31 * :T14 as numeric(18,4)) as A34
+           from (select ITEM, iif(:MODO = 'N', round(COLUNA30 / :T30, 6), COLUNA30 / :T30) as C31
+                   from QUADRO2 where ID_OBRA = :IDOBRA and :MODO <> '2')
+         union all
+         select ITEM, C31, A32, A33, A34 from QDX_RATEIO) s
+     on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
+  when matched and (t.COLUNA31 is distinct from s.C31 or t.COLUNA32 is distinct from s.A32
+                    or t.COLUNA33 is distinct from s.A33 or t.COLUNA34 is distinct from s.A34
+                    or t.COLUNA35 is distinct from s.A32 + s.A33
+                    or t.COLUNA36 is distinct from s.A32 + s.A34
+                    or t.COLUNA37 is distinct from t.COLUNA23 + t.COLUNA28 + s.A32 + s.A33
+                    or t.COLUNA38 is distinct from t.COLUNA30 + s.A32 + s.A34) then
+    update set COLUNA31 = s.C31, COLUNA32 = s.A32, COLUNA33 = s.A33, COLUNA34 = s.A34,
+               COLUNA35 = s.A32 + s.A33, COLUNA36 = s.A32 + s.A34,
+               COLUNA37 = t.COLUNA23 + t.COLUNA28 + s.A32 + s.A33,
+               COLUNA38 = t.COLUNA30 + s.A32 + s.A34;
+  delete from QDX_RATEIO;
+end^
+
 -- QUADRO2_31: Quadro II calculation, mode "6" (no rounding).
 --   31 = 30 / T30                       (T30 = sum(30 x QUANTIDADE))
 --   32 = 31 x T12, 33 = 31 x T13, 34 = 31 x T14
@@ -625,38 +692,8 @@ end^
 -- Raises QDX_COLUNA30_ZERO (and changes nothing) when T30 is zero.
 create procedure QUADRO2_31 (IDOBRA integer)
 as
-declare variable T30 double precision;
-declare variable T12 double precision;
-declare variable T13 double precision;
-declare variable T14 double precision;
-declare variable N integer;
-declare variable ITEM integer;
-declare variable C30 numeric(18,4);
-declare variable C23 numeric(18,4);
-declare variable C28 numeric(18,4);
-declare variable C31 double precision;
-declare variable A32 numeric(18,4);
-declare variable A33 numeric(18,4);
-declare variable A34 numeric(18,4);
 begin
-  select T30, T12, T13, T14, UNIDADES from QDX_QUADRO2_TOTAIS(:IDOBRA)
-    into :T30, :T12, :T13, :T14, :N;
-  if (N = 0) then
-    exit;
-  for select ITEM, COLUNA23, COLUNA28, COLUNA30 from QUADRO2 where ID_OBRA = :IDOBRA
-      into :ITEM, :C23, :C28, :C30
-  do
-  begin
-    C31 = C30 / T30;
-    A32 = cast(C31 * T12 as numeric(18,4));
-    A33 = cast(C31 * T13 as numeric(18,4));
-    A34 = cast(C31 * T14 as numeric(18,4));
-    update QUADRO2
-       set COLUNA31 = :C31, COLUNA32 = :A32, COLUNA33 = :A33, COLUNA34 = :A34,
-           COLUNA35 = :A32 + :A33, COLUNA36 = :A32 + :A34,
-           COLUNA37 = :C23 + :C28 + :A32 + :A33, COLUNA38 = :C30 + :A32 + :A34
-     where ID_OBRA = :IDOBRA and ITEM = :ITEM;
-  end
+  execute procedure QDX_QUADRO2_CALCULA(:IDOBRA, '6');
 end^
 
 -- QUADRO2_31_NORMAL: Quadro II calculation, mode "N" (normal).
@@ -667,41 +704,12 @@ end^
 -- No residue is distributed: in this mode the printed sheets take the totals
 -- of the proportional columns from Quadro I and print the coefficient total
 -- as 1,000000, so each row is simply its own coefficient applied.
+-- Manual adjustments are overwritten.
 -- Raises QDX_COLUNA30_ZERO (and changes nothing) when T30 is zero.
 create procedure QUADRO2_31_NORMAL (IDOBRA integer)
 as
-declare variable T30 double precision;
-declare variable T12 double precision;
-declare variable T13 double precision;
-declare variable T14 double precision;
-declare variable N integer;
-declare variable ITEM integer;
-declare variable C30 numeric(18,4);
-declare variable C23 numeric(18,4);
-declare variable C28 numeric(18,4);
-declare variable C31 double precision;
-declare variable A32 numeric(18,4);
-declare variable A33 numeric(18,4);
-declare variable A34 numeric(18,4);
 begin
-  select T30, T12, T13, T14, UNIDADES from QDX_QUADRO2_TOTAIS(:IDOBRA)
-    into :T30, :T12, :T13, :T14, :N;
-  if (N = 0) then
-    exit;
-  for select ITEM, COLUNA23, COLUNA28, COLUNA30 from QUADRO2 where ID_OBRA = :IDOBRA
-      into :ITEM, :C23, :C28, :C30
-  do
-  begin
-    C31 = round(C30 / T30, 6);
-    A32 = cast(C31 * T12 as numeric(18,4));
-    A33 = cast(C31 * T13 as numeric(18,4));
-    A34 = cast(C31 * T14 as numeric(18,4));
-    update QUADRO2
-       set COLUNA31 = :C31, COLUNA32 = :A32, COLUNA33 = :A33, COLUNA34 = :A34,
-           COLUNA35 = :A32 + :A33, COLUNA36 = :A32 + :A34,
-           COLUNA37 = :C23 + :C28 + :A32 + :A33, COLUNA38 = :C30 + :A32 + :A34
-     where ID_OBRA = :IDOBRA and ITEM = :ITEM;
-  end
+  execute procedure QDX_QUADRO2_CALCULA(:IDOBRA, 'N');
 end^
 
 -- QUADRO2_31_2COL: Quadro II calculation, mode "2" (rounding to 2 places),
@@ -722,71 +730,12 @@ end^
 -- the rows whose QUANTIDADE fits.  The weighted totals are therefore exact
 -- whenever the quantities allow it (always when some row has QUANTIDADE 1);
 -- otherwise they miss by less than the smallest QUANTIDADE, in units of the
--- last place.
+-- last place.  Manual adjustments are overwritten.
 -- Raises QDX_COLUNA30_ZERO (and changes nothing) when T30 is zero.
 create procedure QUADRO2_31_2COL (IDOBRA integer)
 as
-declare variable T30 double precision;
-declare variable T12 double precision;
-declare variable T13 double precision;
-declare variable T14 double precision;
-declare variable N integer;
-declare variable SOBRA bigint;
-declare variable ITEM integer;
-declare variable C31 double precision;
-declare variable A32 numeric(18,4);
-declare variable A33 numeric(18,4);
-declare variable A34 numeric(18,4);
 begin
-  select T30, T12, T13, T14, UNIDADES from QDX_QUADRO2_TOTAIS(:IDOBRA)
-    into :T30, :T12, :T13, :T14, :N;
-  if (N = 0) then
-    exit;
-  delete from QDX_RATEIO;
-  insert into QDX_RATEIO (ITEM, PESO, VALOR, BASE, RESTO, EXTRA)
-    select ITEM, QUANTIDADE, COLUNA30 / :T30,
-           floor(round(COLUNA30 / :T30 * 1000000e0, 6)),
-           round(COLUNA30 / :T30 * 1000000e0, 6) - floor(round(COLUNA30 / :T30 * 1000000e0, 6)), 0
-      from QUADRO2 where ID_OBRA = :IDOBRA;
-  execute procedure QDX_DISTRIBUI(1000000) returning_values :SOBRA;
-
-  -- (the SET expressions read the values before the update: BASE + EXTRA
-  -- is the result of the previous distribution)
-  update QDX_RATEIO
-     set C31 = (BASE + EXTRA) / 1000000e0,
-         VALOR = (BASE + EXTRA) / 1000000e0 * :T12,
-         BASE = floor(round(((BASE + EXTRA) / 1000000e0 * :T12) * 100, 6)),
-         RESTO = round(((BASE + EXTRA) / 1000000e0 * :T12) * 100, 6) - floor(round(((BASE + EXTRA) / 1000000e0 * :T12) * 100, 6)),
-         EXTRA = 0;
-  execute procedure QDX_DISTRIBUI(100) returning_values :SOBRA;
-
-  update QDX_RATEIO
-     set A32 = (BASE + EXTRA) * 0.01,
-         VALOR = C31 * :T13,
-         BASE = floor(round((C31 * :T13) * 100, 6)),
-         RESTO = round((C31 * :T13) * 100, 6) - floor(round((C31 * :T13) * 100, 6)),
-         EXTRA = 0;
-  execute procedure QDX_DISTRIBUI(100) returning_values :SOBRA;
-
-  update QDX_RATEIO
-     set A33 = (BASE + EXTRA) * 0.01,
-         VALOR = C31 * :T14,
-         BASE = floor(round((C31 * :T14) * 100, 6)),
-         RESTO = round((C31 * :T14) * 100, 6) - floor(round((C31 * :T14) * 100, 6)),
-         EXTRA = 0;
-  execute procedure QDX_DISTRIBUI(100) returning_values :SOBRA;
-  update QDX_RATEIO set A34 = (BASE + EXTRA) * 0.01;
-
-  for select ITEM, C31, A32, A33, A34 from QDX_RATEIO
-      into :ITEM, :C31, :A32, :A33, :A34
-  do
-    update QUADRO2
-       set COLUNA31 = :C31, COLUNA32 = :A32, COLUNA33 = :A33, COLUNA34 = :A34,
-           COLUNA35 = :A32 + :A33, COLUNA36 = :A32 + :A34,
-           COLUNA37 = COLUNA23 + COLUNA28 + :A32 + :A33,
-           COLUNA38 = COLUNA30 + :A32 + :A34
-     where ID_OBRA = :IDOBRA and ITEM = :ITEM;
-  delete from QDX_RATEIO;
+  execute procedure QDX_QUADRO2_CALCULA(:IDOBRA, '2');
 end^
 
 -- QUADRO4_CALC: Quadro IV-A, every calculated column of every row of the
@@ -806,6 +755,8 @@ end^
 -- 41 at 2 places with sum(41 x 50) = TOTALQ3 x sum(42 x 50); 45, 46 and 49
 -- (from the rounded 44) at 2 places with sum(x 52) = T40, TOTALQ3, T48;
 -- 47 = 46 - 41 on the rounded values.
+-- One statement writes the work's rows, and leaves alone the rows that
+-- already hold the result (no new record version for them).
 -- Raises QDX_SUBROGADAS_EXCEDEM when a row's 51 exceeds its 50 (or is
 -- negative) and QDX_COLUNA43_ZERO when T43 is zero; then nothing changes.
 create procedure QUADRO4_CALC (IDOBRA integer)
@@ -816,18 +767,7 @@ declare variable T40 double precision;
 declare variable T43 double precision;
 declare variable T48 double precision;
 declare variable N integer;
-declare variable ITEM integer;
 declare variable UNIDADE varchar(40);
-declare variable Q numeric(18,4);
-declare variable S51 numeric(18,4);
-declare variable C31 double precision;
-declare variable C37 numeric(18,4);
-declare variable C38 numeric(18,4);
-declare variable C44 double precision;
-declare variable A41 numeric(18,4);
-declare variable A45 numeric(18,4);
-declare variable A46 numeric(18,4);
-declare variable A49 numeric(18,4);
 declare variable SOBRA bigint;
 begin
   TOTALQ3 = coalesce((select TOTALQ3 from QUADRO3 where ID_OBRA = :IDOBRA), 0);
@@ -844,8 +784,7 @@ begin
       'Unidades subrogadas (coluna 51) maiores que o número de unidades da linha (coluna 50): ' ||
       coalesce(UNIDADE, '') || '.';
 
-  select count(*),
-         sum(q.COLUNA38 * q.QUANTIDADE),
+  select count(*), sum(q.COLUNA38 * q.QUANTIDADE),
          sum(q.COLUNA31 * (q.QUANTIDADE - coalesce(a.COLUNA51, 0))),
          sum(q.COLUNA37 * coalesce(a.COLUNA51, 0))
     from QUADRO4A a
@@ -857,91 +796,59 @@ begin
   if (coalesce(T43, 0) = 0) then
     exception QDX_COLUNA43_ZERO;
 
-  if (TIPO is distinct from '2') then
+  delete from QDX_RATEIO;
+  if (TIPO = '2') then
   begin
-    for select a.ITEM, q.QUANTIDADE, coalesce(a.COLUNA51, 0), q.COLUNA31, q.COLUNA37, q.COLUNA38
-          from QUADRO4A a
-          join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
-         where a.ID_OBRA = :IDOBRA
-        into :ITEM, :Q, :S51, :C31, :C37, :C38
-    do
-    begin
-      C44 = C31 / T43;
-      A41 = cast(C31 * TOTALQ3 as numeric(18,4));
-      A45 = cast(C44 * T40 as numeric(18,4));
-      A46 = cast(C44 * TOTALQ3 as numeric(18,4));
-      A49 = cast(C44 * T48 as numeric(18,4));
-      update QUADRO4A
-         set COLUNA40 = :C38, COLUNA41 = :A41, COLUNA42 = :C31, COLUNA43 = :C31,
-             COLUNA44 = :C44, COLUNA45 = :A45, COLUNA46 = :A46, COLUNA47 = :A46 - :A41,
-             COLUNA48 = :C37, COLUNA49 = :A49,
-             COLUNA50 = :Q, COLUNA51 = :S51, COLUNA52 = :Q - :S51
-       where ID_OBRA = :IDOBRA and ITEM = :ITEM;
-    end
-    exit;
+    -- mode "2": rounded sheet; 41 first, weighted by the units of the row
+    -- (50), then 44, 45, 46 and 49 weighted by the units that bear the cost
+    -- (52); each step keeps the rounded result of the previous one and sets
+    -- the next exact value
+    insert into QDX_RATEIO (ITEM, Q, S51, C31, A37, A38, PESO, VALOR, ESCALA, EXTRA)
+      select a.ITEM, q.QUANTIDADE, coalesce(a.COLUNA51, 0), q.COLUNA31, q.COLUNA37, q.COLUNA38,
+             q.QUANTIDADE, q.COLUNA31 * :TOTALQ3, 100, 0
+        from QUADRO4A a
+        join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
+       where a.ID_OBRA = :IDOBRA;
+    execute procedure QDX_DISTRIBUI returning_values :SOBRA;
+    update QDX_RATEIO set A41 = (BASE + EXTRA) * 0.01, PESO = Q - S51, VALOR = C31 / :T43,
+                          ESCALA = 1000000, EXTRA = 0;
+    execute procedure QDX_DISTRIBUI returning_values :SOBRA;
+    update QDX_RATEIO set C44 = (BASE + EXTRA) / 1000000e0, VALOR = (BASE + EXTRA) / 1000000e0 * :T40,
+                          ESCALA = 100, EXTRA = 0;
+    execute procedure QDX_DISTRIBUI returning_values :SOBRA;
+    update QDX_RATEIO set A45 = (BASE + EXTRA) * 0.01, VALOR = C44 * :TOTALQ3, EXTRA = 0;
+    execute procedure QDX_DISTRIBUI returning_values :SOBRA;
+    update QDX_RATEIO set A46 = (BASE + EXTRA) * 0.01, VALOR = C44 * :T48, EXTRA = 0;
+    execute procedure QDX_DISTRIBUI returning_values :SOBRA;
+    update QDX_RATEIO set A49 = (BASE + EXTRA) * 0.01;
   end
 
-  -- mode "2": rounded sheet
-  delete from QDX_RATEIO;
-  insert into QDX_RATEIO (ITEM, PESO, C31, VALOR, BASE, RESTO, EXTRA)
-    select a.ITEM, q.QUANTIDADE, q.COLUNA31, q.COLUNA31 * :TOTALQ3,
-           floor(round(q.COLUNA31 * :TOTALQ3 * 100, 6)),
-           round(q.COLUNA31 * :TOTALQ3 * 100, 6) - floor(round(q.COLUNA31 * :TOTALQ3 * 100, 6)), 0
-      from QUADRO4A a
-      join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
-     where a.ID_OBRA = :IDOBRA;
-  execute procedure QDX_DISTRIBUI(100) returning_values :SOBRA;
-
-  -- from here on the weight is the number of units that bear the cost (52);
-  -- the SET expressions read the values before the update
-  update QDX_RATEIO r
-     set A41 = (BASE + EXTRA) * 0.01,
-         PESO = PESO - coalesce((select a.COLUNA51 from QUADRO4A a
-                                  where a.ID_OBRA = :IDOBRA and a.ITEM = r.ITEM), 0),
-         VALOR = C31 / :T43,
-         BASE = floor(round((C31 / :T43) * 1000000e0, 6)),
-         RESTO = round((C31 / :T43) * 1000000e0, 6) - floor(round((C31 / :T43) * 1000000e0, 6)),
-         EXTRA = 0;
-  execute procedure QDX_DISTRIBUI(1000000) returning_values :SOBRA;
-
-  update QDX_RATEIO
-     set C44 = (BASE + EXTRA) / 1000000e0,
-         VALOR = (BASE + EXTRA) / 1000000e0 * :T40,
-         BASE = floor(round(((BASE + EXTRA) / 1000000e0 * :T40) * 100, 6)),
-         RESTO = round(((BASE + EXTRA) / 1000000e0 * :T40) * 100, 6) - floor(round(((BASE + EXTRA) / 1000000e0 * :T40) * 100, 6)),
-         EXTRA = 0;
-  execute procedure QDX_DISTRIBUI(100) returning_values :SOBRA;
-
-  update QDX_RATEIO
-     set A45 = (BASE + EXTRA) * 0.01,
-         VALOR = C44 * :TOTALQ3,
-         BASE = floor(round((C44 * :TOTALQ3) * 100, 6)),
-         RESTO = round((C44 * :TOTALQ3) * 100, 6) - floor(round((C44 * :TOTALQ3) * 100, 6)),
-         EXTRA = 0;
-  execute procedure QDX_DISTRIBUI(100) returning_values :SOBRA;
-
-  update QDX_RATEIO
-     set A46 = (BASE + EXTRA) * 0.01,
-         VALOR = C44 * :T48,
-         BASE = floor(round((C44 * :T48) * 100, 6)),
-         RESTO = round((C44 * :T48) * 100, 6) - floor(round((C44 * :T48) * 100, 6)),
-         EXTRA = 0;
-  execute procedure QDX_DISTRIBUI(100) returning_values :SOBRA;
-  update QDX_RATEIO set A49 = (BASE + EXTRA) * 0.01;
-
-  for select r.ITEM, q.QUANTIDADE, coalesce(a.COLUNA51, 0), r.C31, q.COLUNA37, q.COLUNA38,
-             r.C44, r.A41, r.A45, r.A46, r.A49
-        from QDX_RATEIO r
-        join QUADRO4A a on a.ID_OBRA = :IDOBRA and a.ITEM = r.ITEM
-        join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
-      into :ITEM, :Q, :S51, :C31, :C37, :C38, :C44, :A41, :A45, :A46, :A49
-  do
-    update QUADRO4A
-       set COLUNA40 = :C38, COLUNA41 = :A41, COLUNA42 = :C31, COLUNA43 = :C31,
-           COLUNA44 = :C44, COLUNA45 = :A45, COLUNA46 = :A46, COLUNA47 = :A46 - :A41,
-           COLUNA48 = :C37, COLUNA49 = :A49,
-           COLUNA50 = :Q, COLUNA51 = :S51, COLUNA52 = :Q - :S51
-     where ID_OBRA = :IDOBRA and ITEM = :ITEM;
+  -- other modes straight from Quadro II, mode "2" from QDX_RATEIO
+  merge into QUADRO4A t
+  using (select ITEM, Q, S51, C31, A37, A38, C31 / :T43 as C44,
+                cast(C31 * :TOTALQ3 as numeric(18,4)) as A41,
+                cast(C31 / :T43 * :T40 as numeric(18,4)) as A45,
+                cast(C31 / :T43 * :TOTALQ3 as numeric(18,4)) as A46,
+                cast(C31 / :T43 * :T48 as numeric(18,4)) as A49
+           from (select a.ITEM, q.QUANTIDADE as Q, coalesce(a.COLUNA51, 0) as S51, q.COLUNA31 as C31,
+                        q.COLUNA37 as A37, q.COLUNA38 as A38
+                   from QUADRO4A a
+                   join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
+                  where a.ID_OBRA = :IDOBRA and :TIPO is distinct from '2')
+         union all
+         select ITEM, Q, S51, C31, A37, A38, C44, A41, A45, A46, A49 from QDX_RATEIO) s
+     on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
+  when matched and (t.COLUNA40 is distinct from s.A38 or t.COLUNA41 is distinct from s.A41
+                    or t.COLUNA42 is distinct from s.C31 or t.COLUNA43 is distinct from s.C31
+                    or t.COLUNA44 is distinct from s.C44 or t.COLUNA45 is distinct from s.A45
+                    or t.COLUNA46 is distinct from s.A46 or t.COLUNA47 is distinct from s.A46 - s.A41
+                    or t.COLUNA48 is distinct from s.A37 or t.COLUNA49 is distinct from s.A49
+                    or t.COLUNA50 is distinct from s.Q or t.COLUNA51 is distinct from s.S51
+                    or t.COLUNA52 is distinct from s.Q - s.S51) then
+    update set COLUNA40 = s.A38, COLUNA41 = s.A41, COLUNA42 = s.C31, COLUNA43 = s.C31,
+               COLUNA44 = s.C44, COLUNA45 = s.A45, COLUNA46 = s.A46, COLUNA47 = s.A46 - s.A41,
+               COLUNA48 = s.A37, COLUNA49 = s.A49,
+               COLUNA50 = s.Q, COLUNA51 = s.S51, COLUNA52 = s.Q - s.S51;
   delete from QDX_RATEIO;
 end^
 
