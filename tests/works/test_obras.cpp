@@ -6,6 +6,7 @@
 #include "decimal.h"
 #include "fb.h"
 #include "formats.h"
+#include "inputaids.h"
 #include "modal.h"
 #include "numericedit.h"
 #include "obras.h"
@@ -153,11 +154,13 @@ class TestObras : public QObject {
     std::unique_ptr<TDM> dmVazio;
     TestDb recusa{TestDb::ComExemplo};  // the sample work in a database that refuses new works
     std::unique_ptr<TDM> dmRecusa;
+    InputAids aids;                     // Enter moves between fields, as in the program
 
 private slots:
     void initTestCase()
     {
         Fmt::installProcessFormats();
+        qApp->installEventFilter(&aids);
         QVERIFY2(busca.ok(), qPrintable(busca.error()));
         QVERIFY2(exemplo.ok(), qPrintable(exemplo.error()));
         QVERIFY2(vazio.ok(), qPrintable(vazio.error()));
@@ -801,6 +804,56 @@ private slots:
         QCOMPARE(consulta(*dmBusca, QStringLiteral("select cast(%1 as varchar(20)) from rdb$database").arg(literalSql(texto)))
                      .toString(),
                  texto);
+    }
+    // Enter and Tab go through the fields in the order of the form; the project designation
+    // is one stop between the permit number and the parking spaces.
+    void teclado_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+    }
+    void teclado()
+    {
+        QFETCH(int, tecla);
+        const QStringList ordem = {
+            "editCodigo", "editObra", "editEndereco", "editCidade", "editBairro", "editUF", "editCEP",
+            "editValorTerreno", "editNome", "editCNPJ", "editEndereco_Incorporador", "editResponsavel", "editCREA",
+            "editART", "editQtdUnidades", "editNumPavimentos", "editPadrao", "editAreaLote", "editData", "editAlvara",
+            "rgPadraoR", "editUnidAutonoma", "editAcessorioUnidAutonoma", "editAreasUsoComum"};
+        Janela j(*dmExemplo);
+        QVERIFY(QTest::qWaitForWindowActive(&j.w));
+        j.b(QStringLiteral("btnInclui"))->click();
+        QStringList percorridos;
+        for (int i = 0; i < ordem.size(); ++i) {
+            QWidget* foco = QApplication::focusWidget();
+            QVERIFY(foco);
+            percorridos << foco->objectName();
+            QTest::keyClick(foco, Qt::Key(tecla));
+        }
+        QCOMPARE(percorridos, ordem);
+    }
+
+    // A work saved under a code already taken is saved too; the search by that code lists
+    // both and stands on the older one.
+    void codigoRepetido()
+    {
+        TestDb own;
+        QVERIFY(own.ok());
+        auto dm = own.connect();
+        insereObra(*dm, QStringLiteral("12"), QStringLiteral("CASA AZUL"));
+        insereObra(*dm, QStringLiteral("123"), QStringLiteral("Minha Casa"));
+        const int antiga = consulta(*dm, QStringLiteral("select ID from OBRAS where CODIGO='12'")).toInt();
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Yes);
+        Janela j(*dm);
+        j.inclui(QStringLiteral("12"), QStringLiteral("Casa Repetida"));
+        j.b(QStringLiteral("btnGrava"))->click();
+        QVERIFY(msgs.unexpected().isEmpty());
+        QCOMPARE(msgs.texts(), QStringList{"Confirma Gravacao dos Dados?"});
+        QCOMPARE(j.codigos(), (QStringList{"12", "12"}));
+        QCOMPARE(j.idAtual(), antiga);
+        QCOMPARE(j.c(QStringLiteral("editObra"))->text(), QStringLiteral("CASA AZUL"));
     }
 };
 
