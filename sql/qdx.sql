@@ -907,6 +907,7 @@ end^
 --   G = G / sum(G x QUANTIDADE), so that the coefficients weighted by
 --       QUANTIDADE add up to 1 (after "Refaz" G is Quadro II's 31 and stays);
 --       when every G is zero: G = F / sum(F x QUANTIDADE)
+-- Rows that already hold the result are left alone.
 -- Raises QDX_COEFICIENTE_ZERO when both sums are zero (nothing changes).
 create procedure QUADRO4B_CALC (IDOBRA integer)
 as
@@ -923,12 +924,15 @@ begin
   if (N = 0) then
     exit;
   execute procedure QDX_COEFICIENTE(:SG, :SF) returning_values :DIVISOR, :POR_AREA;
-  update QUADRO4B
-     set COLUNAD = coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0),
-         COLUNAF = coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0) + coalesce(COLUNAE, 0),
-         COLUNAG = iif(:POR_AREA = 0, coalesce(COLUNAG, 0),
-                       coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0) + coalesce(COLUNAE, 0)) / :DIVISOR
-   where ID_OBRA = :IDOBRA;
+  merge into QUADRO4B t
+  using (select ITEM, D, D + E as F, iif(:POR_AREA = 0, G, D + E) / :DIVISOR as G
+           from (select ITEM, coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0) as D,
+                        coalesce(COLUNAE, 0) as E, coalesce(COLUNAG, 0) as G
+                   from QUADRO4B where ID_OBRA = :IDOBRA)) s
+     on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
+  when matched and (t.COLUNAD is distinct from s.D or t.COLUNAF is distinct from s.F
+                    or t.COLUNAG is distinct from s.G) then
+    update set COLUNAD = s.D, COLUNAF = s.F, COLUNAG = s.G;
 end^
 
 -- QUADRO4B1_REFAZ: Quadro IV-B-1 refilled from Quadro II and the work:
@@ -969,7 +973,8 @@ end^
 --       the units' exclusive land (G, typed by the user) leaves of the lot,
 --       shared by the coefficient
 --   I = G + H
--- so that sum(I x QUANTIDADE) = AREA_TERRENO.
+-- so that sum(I x QUANTIDADE) = AREA_TERRENO.  Rows that already hold the
+-- result are left alone.
 -- Raises QDX_COEFICIENTE_ZERO (both sums zero) or QDX_TERRENO_EXCEDIDO (the
 -- exclusive land exceeds the lot); then nothing changes.
 create procedure QUADRO4B1_CALC (IDOBRA integer)
@@ -995,19 +1000,19 @@ begin
   if (SEXCL > TERRENO) then
     exception QDX_TERRENO_EXCEDIDO;
   LIVRE = TERRENO - SEXCL;
-  update QUADRO4B1
-     set COLUNAD = coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0),
-         COLUNAF = coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0) + coalesce(COLUNAE, 0),
-         COLUNAG = coalesce(COLUNAG, 0),
-         COLUNAJ = iif(:POR_AREA = 0, coalesce(COLUNAJ, 0),
-                       coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0) + coalesce(COLUNAE, 0)) / :DIVISOR,
-         COLUNAH = cast(iif(:POR_AREA = 0, coalesce(COLUNAJ, 0),
-                       coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0) + coalesce(COLUNAE, 0)) / :DIVISOR
-                       * :LIVRE as numeric(18,4)),
-         COLUNAI = coalesce(COLUNAG, 0) + cast(iif(:POR_AREA = 0, coalesce(COLUNAJ, 0),
-                       coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0) + coalesce(COLUNAE, 0)) / :DIVISOR
-                       * :LIVRE as numeric(18,4))
-   where ID_OBRA = :IDOBRA;
+  merge into QUADRO4B1 t
+  using (select ITEM, D, F, G, J, cast(J * :LIVRE as numeric(18,4)) as H
+           from (select ITEM, D, D + E as F, G, iif(:POR_AREA = 0, J, D + E) / :DIVISOR as J
+                   from (select ITEM, coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0) as D,
+                                coalesce(COLUNAE, 0) as E, coalesce(COLUNAG, 0) as G,
+                                coalesce(COLUNAJ, 0) as J
+                           from QUADRO4B1 where ID_OBRA = :IDOBRA))) s
+     on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
+  when matched and (t.COLUNAD is distinct from s.D or t.COLUNAF is distinct from s.F
+                    or t.COLUNAG is distinct from s.G or t.COLUNAH is distinct from s.H
+                    or t.COLUNAI is distinct from s.G + s.H or t.COLUNAJ is distinct from s.J) then
+    update set COLUNAD = s.D, COLUNAF = s.F, COLUNAG = s.G, COLUNAH = s.H, COLUNAI = s.G + s.H,
+               COLUNAJ = s.J;
 end^
 
 -- RESUMOAREA_REFAZ: area summary refilled from Quadro II and the work:
@@ -1054,6 +1059,7 @@ end^
 --                     fraction is zero: AREA_TOTAL / sum(AREA_TOTAL x QUANTIDADE)
 --   VALOR_FRACAO    = FRACAO_SOLO x OBRAS.VALOR_TERRENO
 --   PERCENTUAL_SOLO = FRACAO_SOLO x OBRAS.AREA_TERRENO
+-- Rows that already hold the result are left alone.
 -- Raises QDX_COEFICIENTE_ZERO when both sums are zero (nothing changes).
 create procedure RESUMOAREA_CALC (IDOBRA integer)
 as
@@ -1076,17 +1082,16 @@ begin
   if (N = 0) then
     exit;
   execute procedure QDX_COEFICIENTE(:SG, :SF) returning_values :DIVISOR, :POR_AREA;
-  update RESUMOAREA
-     set AREA_TOTAL = coalesce(AREA_PRIVATIVA, 0) + coalesce(AREA_COMUM, 0),
-         FRACAO_SOLO = iif(:POR_AREA = 0, coalesce(FRACAO_SOLO, 0),
-                           coalesce(AREA_PRIVATIVA, 0) + coalesce(AREA_COMUM, 0)) / :DIVISOR,
-         VALOR_FRACAO = cast(iif(:POR_AREA = 0, coalesce(FRACAO_SOLO, 0),
-                           coalesce(AREA_PRIVATIVA, 0) + coalesce(AREA_COMUM, 0)) / :DIVISOR
-                           * :VALOR as numeric(18,4)),
-         PERCENTUAL_SOLO = iif(:POR_AREA = 0, coalesce(FRACAO_SOLO, 0),
-                           coalesce(AREA_PRIVATIVA, 0) + coalesce(AREA_COMUM, 0)) / :DIVISOR
-                           * :TERRENO
-   where ID_OBRA = :IDOBRA;
+  merge into RESUMOAREA t
+  using (select ITEM, T, F, cast(F * :VALOR as numeric(18,4)) as V, F * :TERRENO as P
+           from (select ITEM, T, iif(:POR_AREA = 0, F, T) / :DIVISOR as F
+                   from (select ITEM, coalesce(AREA_PRIVATIVA, 0) + coalesce(AREA_COMUM, 0) as T,
+                                coalesce(FRACAO_SOLO, 0) as F
+                           from RESUMOAREA where ID_OBRA = :IDOBRA))) s
+     on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
+  when matched and (t.AREA_TOTAL is distinct from s.T or t.FRACAO_SOLO is distinct from s.F
+                    or t.VALOR_FRACAO is distinct from s.V or t.PERCENTUAL_SOLO is distinct from s.P) then
+    update set AREA_TOTAL = s.T, FRACAO_SOLO = s.F, VALOR_FRACAO = s.V, PERCENTUAL_SOLO = s.P;
 end^
 
 -- COPIA_OBRA: a new work copying work IDOBRA under code CODOBRA and name
