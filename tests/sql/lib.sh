@@ -33,21 +33,10 @@ run() {
   return $rc
 }
 
-# val DB SELECT: prints the values of a query's columns, one per line, in
-# order (NULL as <null>).
-val() {
-  local out
-  if ! out="$(run "$1" "$2")"; then
-    fail "query failed: $2: $out"
-    echo "QUERY FAILED $RANDOM$RANDOM"
-    return 1
-  fi
-  awk 'NF > 0 { sub(/^[^ ]+ +/, ""); print }' <<<"$out"
-}
-
-# dump DB SELECT: the full isql listing, to compare table contents; a
-# failing query counts as a failed check (so two errors never compare equal)
-dump() {
+# query DB SELECT: the isql listing of a query; a failing query counts as a
+# failed check and prints a line that never equals another (so two errors
+# never compare equal)
+query() {
   local out
   if ! out="$(run "$1" "$2")"; then
     fail "query failed: $2: $out"
@@ -55,6 +44,17 @@ dump() {
     return 1
   fi
   printf '%s\n' "$out"
+}
+
+# val DB SELECT: prints the values of a query's columns, one per line, in
+# order (NULL as <null>).
+val() {
+  query "$1" "$2" | awk 'NF > 0 { sub(/^[^ ]+ +/, ""); print }'
+}
+
+# dump DB SELECT: the full isql listing, to compare table contents
+dump() {
+  query "$1" "$2"
 }
 
 pass() { CHECKS=$((CHECKS + 1)); }
@@ -87,6 +87,16 @@ check_nums() {
   fi
   for ((i = 0; i < ${#exp[@]}; i++)); do
     check_num "$desc [value $((i + 1))]" "${exp[$i]}" "${got[$i]}" "$tol"
+  done
+}
+
+# check_rows DESC DB SELECT [TOL]: one case per line of standard input,
+# "ITEM|E1 E2 ...": SELECT (a query whose WHERE clause is open) followed by
+# " and ITEM = <ITEM>" must give those values (check_nums)
+check_rows() {
+  local item exp
+  while IFS='|' read -r item exp; do
+    check_nums "$1 item $item" "$exp" "$2" "$3 and ITEM = $item;" "${4:-1e-9}"
   done
 }
 

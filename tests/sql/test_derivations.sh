@@ -15,40 +15,44 @@ check_eq "new work has no calculation mode" "<null>" "$(val "$db" "select TIPO_C
 check_fails "unknown calculation mode rejected" "$db" "update OBRAS set TIPO_CALCULO = 'X' where ID = 1;" "CK_OBRAS_TIPO_CALCULO"
 check_fails "work without code rejected" "$db" "insert into OBRAS (OBRA) values ('Sem código');" "CODIGO"
 
-# Quadro I: cases "2 3 4 7 8 9 12 13 14 | 5 6 10 11 15 16 17 18"
-while IFS='|' read -r inp exp; do
-  read -r c2 c3 c4 c7 c8 c9 c12 c13 c14 <<<"$inp"
-  run "$db" "delete from QUADRO1;
-insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA2, COLUNA3, COLUNA4, COLUNA7, COLUNA8, COLUNA9, COLUNA12, COLUNA13, COLUNA14, QUANTIDADE)
-  values (1, 1, 'P', $c2, $c3, $c4, $c7, $c8, $c9, $c12, $c13, $c14, 2);" >/dev/null
-  check_nums "QUADRO1 insert ($inp)" "$exp" "$db" \
-    "select COLUNA5, COLUNA6, COLUNA10, COLUNA11, COLUNA15, COLUNA16, COLUNA17, COLUNA18 from QUADRO1 where ID_OBRA = 1 and ITEM = 1;"
-  # the same values reached by an update of a zero row
-  run "$db" "delete from QUADRO1; insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1) values (1, 1, 'P');
-update QUADRO1 set COLUNA2 = $c2, COLUNA3 = $c3, COLUNA4 = $c4, COLUNA7 = $c7, COLUNA8 = $c8, COLUNA9 = $c9,
-  COLUNA12 = $c12, COLUNA13 = $c13, COLUNA14 = $c14 where ID_OBRA = 1 and ITEM = 1;" >/dev/null
-  check_nums "QUADRO1 update ($inp)" "$exp" "$db" \
-    "select COLUNA5, COLUNA6, COLUNA10, COLUNA11, COLUNA15, COLUNA16, COLUNA17, COLUNA18 from QUADRO1 where ID_OBRA = 1 and ITEM = 1;"
-done <<'CASES'
+# check_derived TABLE NAME_COLUMN "INPUT COLUMNS" "DERIVED COLUMNS" CLEAR:
+# one case per line "inputs|derived" (values in the order of the columns):
+# the derived columns of a row inserted with those inputs, and of the same
+# row updated to zero and back to those inputs.  CLEAR empties the table.
+check_derived() {
+  local t="$1" name="$2" ins="$3" der="$4" clear="$5" inp exp sets zeros i
+  local -a cols vals
+  read -r -a cols <<<"${ins//,/ }"
+  while IFS='|' read -r inp exp; do
+    read -r -a vals <<<"$inp"
+    sets=""; zeros=""
+    for i in "${!cols[@]}"; do
+      sets+="${sets:+, }${cols[$i]} = ${vals[$i]}"
+      zeros+="${zeros:+, }${cols[$i]} = 0"
+    done
+    run "$db" "$clear
+insert into $t (ID_OBRA, ITEM, $name, $ins, QUANTIDADE) values (1, 1, 'P', ${inp// /, }, 2);" >/dev/null
+    check_nums "$t insert ($inp)" "$exp" "$db" "select $der from $t where ID_OBRA = 1 and ITEM = 1;"
+    run "$db" "update $t set $zeros where ID_OBRA = 1 and ITEM = 1;
+update $t set $sets where ID_OBRA = 1 and ITEM = 1;" >/dev/null
+    check_nums "$t update ($inp)" "$exp" "$db" "select $der from $t where ID_OBRA = 1 and ITEM = 1;"
+  done
+}
+
+# Quadro I: 5 = 2 + 3, 6 = 2 + 4, 10 = 7 + 8, 11 = 7 + 9, 15 = 12 + 13,
+# 16 = 12 + 14, 17 = 5 + 10 + 15, 18 = 6 + 11 + 16
+check_derived QUADRO1 COLUNA1 "COLUNA2, COLUNA3, COLUNA4, COLUNA7, COLUNA8, COLUNA9, COLUNA12, COLUNA13, COLUNA14" \
+  "COLUNA5, COLUNA6, COLUNA10, COLUNA11, COLUNA15, COLUNA16, COLUNA17, COLUNA18" "delete from QUADRO1;" <<'CASES'
 100 10 5 0 0 0 0 0 0|110 105 0 0 0 0 110 105
 0 0 0 20 8 4 0 0 0|0 0 28 24 0 0 28 24
 0 0 0 0 0 0 30 12.5 6.25|0 0 0 0 42.5 36.25 42.5 36.25
 78.35 6.2 3.1 1.5 12.5 6.25 38.4 0.01 0.005|84.55 81.45 14 7.75 38.41 38.405 136.96 127.605
 CASES
 
-# Quadro II: cases "20 21 22 25 26 27 | 23 24 28 29 30"
-while IFS='|' read -r inp exp; do
-  read -r c20 c21 c22 c25 c26 c27 <<<"$inp"
-  run "$db" "delete from RESUMOAREA; delete from QUADRO4B1; delete from QUADRO4B; delete from QUADRO4A; delete from QUADRO2;
-insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, COLUNA21, COLUNA22, COLUNA25, COLUNA26, COLUNA27, QUANTIDADE)
-  values (1, 1, 'U', $c20, $c21, $c22, $c25, $c26, $c27, 1);" >/dev/null
-  check_nums "QUADRO2 insert ($inp)" "$exp" "$db" \
-    "select COLUNA23, COLUNA24, COLUNA28, COLUNA29, COLUNA30 from QUADRO2 where ID_OBRA = 1 and ITEM = 1;"
-  run "$db" "update QUADRO2 set COLUNA20 = 0, COLUNA21 = 0, COLUNA22 = 0, COLUNA25 = 0, COLUNA26 = 0, COLUNA27 = 0 where ID_OBRA = 1;
-update QUADRO2 set COLUNA20 = $c20, COLUNA21 = $c21, COLUNA22 = $c22, COLUNA25 = $c25, COLUNA26 = $c26, COLUNA27 = $c27 where ID_OBRA = 1 and ITEM = 1;" >/dev/null
-  check_nums "QUADRO2 update ($inp)" "$exp" "$db" \
-    "select COLUNA23, COLUNA24, COLUNA28, COLUNA29, COLUNA30 from QUADRO2 where ID_OBRA = 1 and ITEM = 1;"
-done <<'CASES'
+# Quadro II: 23 = 20 + 21, 24 = 20 + 22, 28 = 25 + 26, 29 = 25 + 27, 30 = 24 + 29
+check_derived QUADRO2 UNIDADE "COLUNA20, COLUNA21, COLUNA22, COLUNA25, COLUNA26, COLUNA27" \
+  "COLUNA23, COLUNA24, COLUNA28, COLUNA29, COLUNA30" \
+  "delete from RESUMOAREA; delete from QUADRO4B1; delete from QUADRO4B; delete from QUADRO4A; delete from QUADRO2;" <<'CASES'
 50 0 0 0 0 0|50 50 0 0 50
 80 10 5 0 30 15|90 85 30 15 100
 64.8 5.4 2.7 2 12.5 6.25|70.2 67.5 14.5 8.25 75.75

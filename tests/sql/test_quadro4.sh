@@ -14,9 +14,7 @@ execute procedure QUADRO2_31(1);
 update OBRAS set TIPO_CALCULO = '6' where ID = 1;
 update QUADRO4A set COLUNA51 = 2 where ID_OBRA = 1 and ITEM = 1;" >/dev/null
 check_ok "QUADRO4_CALC runs" "$db" "execute procedure QUADRO4_CALC(1);"
-while IFS='|' read -r item exp; do
-  check_nums "IV-A item $item" "$exp" "$db" "select $Q4COLS from QUADRO4A where ID_OBRA = 1 and ITEM = $item;" 1e-4
-done <<'CASES'
+check_rows "IV-A" "$db" "select $Q4COLS from QUADRO4A where ID_OBRA = 1" 1e-4 <<'CASES'
 1|63.125 125000 0.125 0.125 0.16666666666666667 84.1667 166666.6667 41666.6667 63.75 21.25 6 2 4
 2|126.25 250000 0.25 0.25 0.33333333333333333 168.3333 333333.3333 83333.3333 147.5 42.5 1 0 1
 CASES
@@ -57,9 +55,7 @@ check_eq "IV-A mode 2: 47 = 46 - 41, two places" "0" "$(val "$db2" "select count
 # REFAZ: B = 20, C = 21, D = 23, E = 28 + 35, F = 37, G = 31
 run "$db" "update QUADRO4A set COLUNA51 = 0 where ID_OBRA = 1;" >/dev/null
 check_ok "QUADRO4B_REFAZ runs" "$db" "update QUADRO4B set OBSERVACOES = 'nota', COLUNAB = 1 where ID_OBRA = 1 and ITEM = 1; execute procedure QUADRO4B_REFAZ(1);"
-while IFS='|' read -r item exp; do
-  check_nums "IV-B refaz item $item" "$exp" "$db" "select COLUNAB, COLUNAC, COLUNAD, COLUNAE, COLUNAF, COLUNAG, QUANTIDADE from QUADRO4B where ID_OBRA = 1 and ITEM = $item;"
-done <<'CASES'
+check_rows "IV-B refaz" "$db" "select COLUNAB, COLUNAC, COLUNAD, COLUNAE, COLUNAF, COLUNAG, QUANTIDADE from QUADRO4B where ID_OBRA = 1" <<'CASES'
 1|50 0 50 13.75 63.75 0.125 6
 2|80 10 90 57.5 147.5 0.25 1
 CASES
@@ -67,9 +63,7 @@ check_eq "IV-B refaz keeps the remarks" "nota" "$(val "$db" "select OBSERVACOES 
 # CALC: D = B + C, F = D + E, G / sum(G x Q): flat B/C typed 40/10, shop G typed 0.5 -> sum(G x Q) = 1.25
 check_ok "QUADRO4B_CALC runs" "$db" "update QUADRO4B set COLUNAB = 40, COLUNAC = 10, COLUNAD = 0 where ID_OBRA = 1 and ITEM = 1;
 update QUADRO4B set COLUNAG = 0.5, COLUNAE = 60 where ID_OBRA = 1 and ITEM = 2; execute procedure QUADRO4B_CALC(1);"
-while IFS='|' read -r item exp; do
-  check_nums "IV-B calc item $item" "$exp" "$db" "select COLUNAB, COLUNAC, COLUNAD, COLUNAE, COLUNAF, COLUNAG from QUADRO4B where ID_OBRA = 1 and ITEM = $item;"
-done <<'CASES'
+check_rows "IV-B calc" "$db" "select COLUNAB, COLUNAC, COLUNAD, COLUNAE, COLUNAF, COLUNAG from QUADRO4B where ID_OBRA = 1" <<'CASES'
 1|40 10 50 13.75 63.75 0.1
 2|80 10 90 60 150 0.4
 CASES
@@ -82,17 +76,13 @@ check_eq "IV-B calc failure changes nothing" "$before" "$(dump "$db" "select * f
 
 # --- Quadro IV-B-1: REFAZ (land 1000 m2): J = 31, G = 0, H = I = J x 1000
 check_ok "QUADRO4B1_REFAZ runs" "$db" "update QUADRO4B1 set COLUNAG = 5 where ID_OBRA = 1; execute procedure QUADRO4B1_REFAZ(1);"
-while IFS='|' read -r item exp; do
-  check_nums "IV-B-1 refaz item $item" "$exp" "$db" "select COLUNAB, COLUNAC, COLUNAD, COLUNAE, COLUNAF, COLUNAG, COLUNAH, COLUNAI, COLUNAJ from QUADRO4B1 where ID_OBRA = 1 and ITEM = $item;"
-done <<'CASES'
+check_rows "IV-B-1 refaz" "$db" "select COLUNAB, COLUNAC, COLUNAD, COLUNAE, COLUNAF, COLUNAG, COLUNAH, COLUNAI, COLUNAJ from QUADRO4B1 where ID_OBRA = 1" <<'CASES'
 1|50 0 50 13.75 63.75 0 125 125 0.125
 2|80 10 90 57.5 147.5 0 250 250 0.25
 CASES
 # CALC with 100 m2 of exclusive land for the shop: H = J x (1000 - 100), I = G + H
 check_ok "QUADRO4B1_CALC runs" "$db" "update QUADRO4B1 set COLUNAG = 100 where ID_OBRA = 1 and ITEM = 2; execute procedure QUADRO4B1_CALC(1);"
-while IFS='|' read -r item exp; do
-  check_nums "IV-B-1 calc item $item" "$exp" "$db" "select COLUNAD, COLUNAF, COLUNAG, COLUNAH, COLUNAI, COLUNAJ from QUADRO4B1 where ID_OBRA = 1 and ITEM = $item;"
-done <<'CASES'
+check_rows "IV-B-1 calc" "$db" "select COLUNAD, COLUNAF, COLUNAG, COLUNAH, COLUNAI, COLUNAJ from QUADRO4B1 where ID_OBRA = 1" <<'CASES'
 1|50 63.75 0 112.5 112.5 0.125
 2|90 147.5 100 225 325 0.25
 CASES
@@ -103,17 +93,13 @@ check_eq "IV-B-1 failure changes nothing" "$before" "$(dump "$db" "select * from
 
 # --- area summary: REFAZ (land 1000 m2 worth 500 000)
 check_ok "RESUMOAREA_REFAZ runs" "$db" "execute procedure RESUMOAREA_REFAZ(1);"
-while IFS='|' read -r item exp; do
-  check_nums "summary refaz item $item" "$exp" "$db" "select AREA_PRIVATIVA, AREA_COMUM, AREA_TOTAL, FRACAO_SOLO, VALOR_FRACAO, PERCENTUAL_SOLO, QUANTIDADE from RESUMOAREA where ID_OBRA = 1 and ITEM = $item;"
-done <<'CASES'
+check_rows "summary refaz" "$db" "select AREA_PRIVATIVA, AREA_COMUM, AREA_TOTAL, FRACAO_SOLO, VALOR_FRACAO, PERCENTUAL_SOLO, QUANTIDADE from RESUMOAREA where ID_OBRA = 1" <<'CASES'
 1|50 13.75 63.75 0.125 62500 125 6
 2|90 57.5 147.5 0.25 125000 250 1
 CASES
 # CALC after a manual change: total = private + common; fractions renormalised
 check_ok "RESUMOAREA_CALC runs" "$db" "update RESUMOAREA set AREA_COMUM = 60, FRACAO_SOLO = 0.5 where ID_OBRA = 1 and ITEM = 2; execute procedure RESUMOAREA_CALC(1);"
-while IFS='|' read -r item exp; do
-  check_nums "summary calc item $item" "$exp" "$db" "select AREA_PRIVATIVA, AREA_COMUM, AREA_TOTAL, FRACAO_SOLO, VALOR_FRACAO, PERCENTUAL_SOLO from RESUMOAREA where ID_OBRA = 1 and ITEM = $item;"
-done <<'CASES'
+check_rows "summary calc" "$db" "select AREA_PRIVATIVA, AREA_COMUM, AREA_TOTAL, FRACAO_SOLO, VALOR_FRACAO, PERCENTUAL_SOLO from RESUMOAREA where ID_OBRA = 1" <<'CASES'
 1|50 13.75 63.75 0.1 50000 100
 2|90 60 150 0.4 200000 400
 CASES
