@@ -34,40 +34,30 @@ begin
   /* Quadro I: floors (areas of ONE floor; QUANTIDADE identical floors) */
   insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA2, COLUNA3, COLUNA4, COLUNA7, COLUNA8,
                        COLUNA9, COLUNA12, COLUNA13, COLUNA14, QUANTIDADE)
-    values (:ID, 1, 'Subsolo - Garagem', 0, 0, 0, 0, 450.00, 225.00, 180.00, 620.00, 310.00, 1);
-  insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA2, COLUNA3, COLUNA4, COLUNA7, COLUNA8,
-                       COLUNA9, COLUNA12, COLUNA13, COLUNA14, QUANTIDADE)
-    values (:ID, 2, 'Térreo', 158.00, 0, 0, 0, 0, 0, 210.00, 95.00, 28.50, 1);
-  insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA2, COLUNA3, COLUNA4, COLUNA7, COLUNA8,
-                       COLUNA9, COLUNA12, COLUNA13, COLUNA14, QUANTIDADE)
-    values (:ID, 3, 'Pavimento Tipo (1º ao 8º)', 286.30, 23.20, 11.60, 0, 0, 0, 38.40, 0, 0, 8);
-  insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA2, COLUNA3, COLUNA4, COLUNA7, COLUNA8,
-                       COLUNA9, COLUNA12, COLUNA13, COLUNA14, QUANTIDADE)
-    values (:ID, 4, 'Cobertura (9º pavimento)', 281.50, 93.40, 28.02, 0, 0, 0, 38.40, 0, 0, 1);
-  insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA2, COLUNA3, COLUNA4, COLUNA7, COLUNA8,
-                       COLUNA9, COLUNA12, COLUNA13, COLUNA14, QUANTIDADE)
-    values (:ID, 5, 'Barrilete e Casa de Máquinas', 0, 0, 0, 0, 0, 0, 24.60, 18.00, 9.00, 1);
+    select :ID, ITEM, PAVIMENTO, C2, C3, C4, C7, C8, C9, C12, C13, C14, QUANTIDADE from (
+      -- ITEM, floor, columns 2, 3, 4, 7, 8, 9, 12, 13, 14, identical floors
+      select 1 as ITEM, cast('Subsolo - Garagem' as varchar(40)) as PAVIMENTO,
+                                                        0 as C2, 0 as C3, 0 as C4, 0 as C7, 450.00 as C8, 225.00 as C9,
+                                                        180.00 as C12, 620.00 as C13, 310.00 as C14, 1 as QUANTIDADE from RDB$DATABASE union all
+      select 2, 'Térreo',                               158.00,   0,     0,     0,      0,      0,  210.00,  95.00,  28.50, 1 from RDB$DATABASE union all
+      select 3, 'Pavimento Tipo (1º ao 8º)',            286.30, 23.20, 11.60,  0,      0,      0,   38.40,   0,      0,    8 from RDB$DATABASE union all
+      select 4, 'Cobertura (9º pavimento)',             281.50, 93.40, 28.02,  0,      0,      0,   38.40,   0,      0,    1 from RDB$DATABASE union all
+      select 5, 'Barrilete e Casa de Máquinas',           0,     0,     0,     0,      0,      0,   24.60,  18.00,   9.00, 1 from RDB$DATABASE);
 
   /* Quadro II: units (areas of ONE unit; the garage spaces are common area
      of non-proportional division, real 26 and equivalent 27) */
   insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, COLUNA21, COLUNA22, COLUNA25,
                        COLUNA26, COLUNA27, QUANTIDADE)
-    values (:ID, 1, 'Loja 01', 85.40, 0, 0, 0, 0, 0, 1);
-  insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, COLUNA21, COLUNA22, COLUNA25,
-                       COLUNA26, COLUNA27, QUANTIDADE)
-    values (:ID, 2, 'Loja 02', 72.60, 0, 0, 0, 0, 0, 1);
-  insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, COLUNA21, COLUNA22, COLUNA25,
-                       COLUNA26, COLUNA27, QUANTIDADE)
-    values (:ID, 3, 'Apto tipo A (finais 01 e 02)', 78.35, 6.20, 3.10, 0, 12.50, 6.25, 16);
-  insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, COLUNA21, COLUNA22, COLUNA25,
-                       COLUNA26, COLUNA27, QUANTIDADE)
-    values (:ID, 4, 'Apto tipo B (finais 03 e 04)', 64.80, 5.40, 2.70, 0, 12.50, 6.25, 16);
-  insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, COLUNA21, COLUNA22, COLUNA25,
-                       COLUNA26, COLUNA27, QUANTIDADE)
-    values (:ID, 5, 'Cobertura 901', 142.60, 48.30, 14.49, 0, 25.00, 12.50, 1);
-  insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, COLUNA21, COLUNA22, COLUNA25,
-                       COLUNA26, COLUNA27, QUANTIDADE)
-    values (:ID, 6, 'Cobertura 902', 138.90, 45.10, 13.53, 0, 25.00, 12.50, 1);
+    select :ID, ITEM, UNIDADE, C20, C21, C22, C25, C26, C27, QUANTIDADE from (
+      -- ITEM, unit, columns 20, 21, 22, 25, 26, 27, identical units
+      select 1 as ITEM, cast('Loja 01' as varchar(40)) as UNIDADE,
+                                                  85.40 as C20, 0 as C21, 0 as C22, 0 as C25, 0 as C26, 0 as C27,
+                                                  1 as QUANTIDADE from RDB$DATABASE union all
+      select 2, 'Loja 02',                         72.60,  0,     0,     0,   0,     0,      1 from RDB$DATABASE union all
+      select 3, 'Apto tipo A (finais 01 e 02)',    78.35,  6.20,  3.10,  0,  12.50,  6.25,  16 from RDB$DATABASE union all
+      select 4, 'Apto tipo B (finais 03 e 04)',    64.80,  5.40,  2.70,  0,  12.50,  6.25,  16 from RDB$DATABASE union all
+      select 5, 'Cobertura 901',                  142.60, 48.30, 14.49,  0,  25.00, 12.50,   1 from RDB$DATABASE union all
+      select 6, 'Cobertura 902',                  138.90, 45.10, 13.53,  0,  25.00, 12.50,   1 from RDB$DATABASE);
 
   /* Quadro III: cost of the standard project R8-N (CUB of March 2024) and the
      items outside the unit cost; TOTALQ3 = CUB x T18 + the 24 items, with
