@@ -11,6 +11,7 @@
 #include "tdm.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QButtonGroup>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -415,6 +416,17 @@ void TfObras::done(int r)
 {
     m_qryObras.close();
     QDialog::done(r);
+}
+
+void TfObras::closeEvent(QCloseEvent* e)
+{
+    // The title-bar close box while including or altering would drop what was typed.
+    if (!btnGrava->isHidden()) {
+        Messages::alerta(this, QStringLiteral("Grave ou Cancele os dados da obra antes de sair."), QStringLiteral("Alerta"));
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
 }
 
 void TfObras::keyPressEvent(QKeyEvent* e)

@@ -33,6 +33,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;      // FormShow
     void done(int r) override;                   // FormClose
+    void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 

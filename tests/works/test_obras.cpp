@@ -391,6 +391,22 @@ private slots:
         QCOMPARE(j.visiveis(), (QStringList{"btnInclui", "btnSair"}));
     }
 
+    // The close box does not drop a work being typed; after Cancela it closes.
+    void fechaEditando()
+    {
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok);
+        Janela j(*dmExemplo);
+        j.inclui(QStringLiteral("FE"), QStringLiteral("Fechando"));
+        QVERIFY(!j.w.close());
+        QVERIFY(j.w.isVisible());
+        QCOMPARE(msgs.texts(), QStringList{"Grave ou Cancele os dados da obra antes de sair."});
+        QCOMPARE(msgs.shown()[0].caption, QStringLiteral("Alerta"));
+        QCOMPARE(j.c(QStringLiteral("editObra"))->text(), QStringLiteral("Fechando"));
+        j.b(QStringLiteral("btnCancela"))->click();
+        QVERIFY(j.w.close());
+    }
+
     // Every field as typed reaches its column; the new work is found again and made current.
     void gravaNova()
     {
