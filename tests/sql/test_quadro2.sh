@@ -111,4 +111,41 @@ done
 # a work without units: nothing to do, no error
 check_ok "work without units" "$db" "insert into OBRAS (CODIGO, OBRA) values ('V', 'Vazia'); execute procedure QUADRO2_31_2COL(2); execute procedure QUADRO2_31(2); execute procedure QUADRO2_31_NORMAL(2);"
 
+# mode 2, quantities that cannot absorb the residue: two rows of 3 identical
+# units of equal area; 31 = 1/6 leaves a residue of 4 millionths, 3 go to the
+# first row and the last one fits nowhere: the total misses 1.000000 by
+# 0.000001, less than the smallest quantity, and nothing fails
+db="$(newdb sixths)"
+run "$db" "insert into OBRAS (CODIGO, OBRA) values ('S', 'Sextos');
+insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA12, QUANTIDADE) values (1, 1, 'P', 10, 1);
+insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, QUANTIDADE) values (1, 1, 'A', 100, 3);
+insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, QUANTIDADE) values (1, 2, 'B', 100, 3);" >/dev/null
+check_ok "mode 2 with a residue no row can take" "$db" "execute procedure QUADRO2_31_2COL(1);"
+check_nums "mode 2, residue larger than no quantity: coefficients" "0.166667 0.166666" "$db" "select COLUNA31 from QUADRO2 where ID_OBRA = 1 order by ITEM;" 1e-12
+check_eq "mode 2, residue larger than no quantity: total short by one unit" "0.999999" "$(val "$db" "select cast(sum(COLUNA31*QUANTIDADE) as numeric(18,6)) from QUADRO2 where ID_OBRA = 1;")"
+
+# mode 2 with a fractional quantity: no residue is distributed, every value
+# is rounded half up on its own
+db="$(newdb fractional)"
+run "$db" "insert into OBRAS (CODIGO, OBRA) values ('F', 'Fração');
+insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA12, QUANTIDADE) values (1, 1, 'P', 10, 1);
+insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, QUANTIDADE) values (1, 1, 'A', 100, 1.5);
+insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, QUANTIDADE) values (1, 2, 'B', 100, 1.5);" >/dev/null
+check_ok "mode 2 with a fractional quantity" "$db" "execute procedure QUADRO2_31_2COL(1);"
+check_nums "mode 2, fractional quantity: 31 and 32 rounded half up" "0.333333 3.33 0.333333 3.33" "$db" "select COLUNA31, COLUNA32 from QUADRO2 where ID_OBRA = 1 order by ITEM;" 1e-12
+
+# a second calculation on unchanged data writes no row again (no new record
+# version), in every mode; a change of one unit rewrites the rows it changes
+db="$(newdb recalc)"
+run "$db" "$SMALL" >/dev/null
+for proc in QUADRO2_31 QUADRO2_31_NORMAL QUADRO2_31_2COL; do
+  run "$db" "execute procedure $proc(1);" >/dev/null
+  before="$(dump "$db" "select ITEM, RDB\$RECORD_VERSION from QUADRO2 where ID_OBRA = 1 order by ITEM;")"
+  run "$db" "execute procedure $proc(1);" >/dev/null
+  check_eq "$proc again on the same data leaves the rows alone" "$before" "$(dump "$db" "select ITEM, RDB\$RECORD_VERSION from QUADRO2 where ID_OBRA = 1 order by ITEM;")"
+done
+run "$db" "update QUADRO2 set COLUNA26 = 40 where ID_OBRA = 1 and ITEM = 2; execute procedure QUADRO2_31(1);" >/dev/null
+check_nums "a changed unit is calculated again" "0.125 12.5 1.25 0.625 13.75 13.125 63.75 63.125" "$db" "select $COLS from QUADRO2 where ID_OBRA = 1 and ITEM = 1;"
+check_nums "a changed unit is calculated again (its own row)" "0.25 25 2.5 1.25 27.5 26.25 157.5 126.25" "$db" "select $COLS from QUADRO2 where ID_OBRA = 1 and ITEM = 2;"
+
 finish

@@ -111,4 +111,24 @@ check_ok "procedures on a work without units" "$db" "insert into OBRAS (CODIGO, 
 execute procedure QUADRO4_CALC(2); execute procedure QUADRO4B_REFAZ(2); execute procedure QUADRO4B_CALC(2);
 execute procedure QUADRO4B1_REFAZ(2); execute procedure QUADRO4B1_CALC(2); execute procedure RESUMOAREA_REFAZ(2); execute procedure RESUMOAREA_CALC(2);"
 
+# a second calculation on unchanged data writes no row again (no new record
+# version): IV-A in modes 6 and 2, IV-B, IV-B-1 and the area summary
+db="$(newdb recalc4)"
+run "$db" "$SMALL
+execute procedure QUADRO2_31_2COL(1);
+update QUADRO4A set COLUNA51 = 2 where ID_OBRA = 1 and ITEM = 1;" >/dev/null
+while IFS='|' read -r table setup proc; do
+  run "$db" "$setup execute procedure $proc(1);" >/dev/null
+  before="$(dump "$db" "select ITEM, RDB\$RECORD_VERSION from $table where ID_OBRA = 1 order by ITEM;")"
+  run "$db" "execute procedure $proc(1);" >/dev/null
+  check_eq "$proc again on the same data leaves the rows alone" "$before" \
+    "$(dump "$db" "select ITEM, RDB\$RECORD_VERSION from $table where ID_OBRA = 1 order by ITEM;")"
+done <<'CASES'
+QUADRO4A|update OBRAS set TIPO_CALCULO = '6' where ID = 1;|QUADRO4_CALC
+QUADRO4A|update OBRAS set TIPO_CALCULO = '2' where ID = 1;|QUADRO4_CALC
+QUADRO4B|execute procedure QUADRO4B_REFAZ(1);|QUADRO4B_CALC
+QUADRO4B1|execute procedure QUADRO4B1_REFAZ(1);|QUADRO4B1_CALC
+RESUMOAREA|execute procedure RESUMOAREA_REFAZ(1);|RESUMOAREA_CALC
+CASES
+
 finish
