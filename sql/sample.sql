@@ -125,33 +125,31 @@ begin
 
   /* Quadro VI: equipment */
   insert into QUADRO6 (ID_OBRA, ITEM, EQUIPAMENTO, TIPO, ACABAMENTO, DETALHES)
-    values (:ID, 1, 'Elevadores', 'Social, 8 passageiros, 2 unidades', 'Cabine em aço inox escovado', 'Velocidade 1,0 m/s, 12 paradas');
-  insert into QUADRO6 (ID_OBRA, ITEM, EQUIPAMENTO, TIPO, ACABAMENTO, DETALHES)
-    values (:ID, 2, 'Bombas de recalque', 'Centrífuga, 2 unidades (1 reserva)', 'Padrão do fabricante', 'Acionamento automático por boia');
-  insert into QUADRO6 (ID_OBRA, ITEM, EQUIPAMENTO, TIPO, ACABAMENTO, DETALHES)
-    values (:ID, 3, 'Aquecimento de água', 'Aquecedor a gás de passagem', 'Padrão do fabricante', 'Um por apartamento, na área de serviço');
-  insert into QUADRO6 (ID_OBRA, ITEM, EQUIPAMENTO, TIPO, ACABAMENTO, DETALHES)
-    values (:ID, 4, 'Portão da garagem', 'Basculante automatizado', 'Chapa de aço pintada', 'Controle remoto por unidade');
+    -- (the texts are trimmed: a union of literals pads them to the longest)
+    select :ID, ITEM, trim(EQUIPAMENTO), trim(TIPO), trim(ACABAMENTO), trim(DETALHES) from (
+      select 1 as ITEM, 'Elevadores' as EQUIPAMENTO,
+             'Social, 8 passageiros, 2 unidades' as TIPO, 'Cabine em aço inox escovado' as ACABAMENTO, 'Velocidade 1,0 m/s, 12 paradas' as DETALHES from RDB$DATABASE union all
+      select 2, 'Bombas de recalque', 'Centrífuga, 2 unidades (1 reserva)', 'Padrão do fabricante', 'Acionamento automático por boia' from RDB$DATABASE union all
+      select 3, 'Aquecimento de água', 'Aquecedor a gás de passagem', 'Padrão do fabricante', 'Um por apartamento, na área de serviço' from RDB$DATABASE union all
+      select 4, 'Portão da garagem', 'Basculante automatizado', 'Chapa de aço pintada', 'Controle remoto por unidade' from RDB$DATABASE);
 
   /* Quadro VII: finishes of the private rooms */
   insert into QUADRO7 (ID_OBRA, ITEM, DEPENDENCIAS, PISOS, PAREDES, TETOS, OUTROS)
-    values (:ID, 1, 'Salas e dormitórios', 'Laminado de madeira', 'Massa corrida e pintura acrílica', 'Gesso liso e pintura PVA', 'Rodapé de madeira');
-  insert into QUADRO7 (ID_OBRA, ITEM, DEPENDENCIAS, PISOS, PAREDES, TETOS, OUTROS)
-    values (:ID, 2, 'Cozinha e área de serviço', 'Porcelanato 60x60', 'Cerâmica até o teto', 'Gesso liso e pintura PVA', 'Bancada de granito');
-  insert into QUADRO7 (ID_OBRA, ITEM, DEPENDENCIAS, PISOS, PAREDES, TETOS, OUTROS)
-    values (:ID, 3, 'Banheiros', 'Porcelanato 60x60', 'Cerâmica até o teto', 'Forro de gesso', 'Louças e metais cromados');
-  insert into QUADRO7 (ID_OBRA, ITEM, DEPENDENCIAS, PISOS, PAREDES, TETOS, OUTROS)
-    values (:ID, 4, 'Sacadas e terraços', 'Porcelanato antiderrapante', 'Textura acrílica', 'Pintura acrílica', 'Guarda-corpo de vidro');
+    select :ID, ITEM, trim(DEPENDENCIAS), trim(PISOS), trim(PAREDES), trim(TETOS), trim(OUTROS) from (
+      select 1 as ITEM, 'Salas e dormitórios' as DEPENDENCIAS,
+             'Laminado de madeira' as PISOS, 'Massa corrida e pintura acrílica' as PAREDES, 'Gesso liso e pintura PVA' as TETOS, 'Rodapé de madeira' as OUTROS from RDB$DATABASE union all
+      select 2, 'Cozinha e área de serviço', 'Porcelanato 60x60', 'Cerâmica até o teto', 'Gesso liso e pintura PVA', 'Bancada de granito' from RDB$DATABASE union all
+      select 3, 'Banheiros', 'Porcelanato 60x60', 'Cerâmica até o teto', 'Forro de gesso', 'Louças e metais cromados' from RDB$DATABASE union all
+      select 4, 'Sacadas e terraços', 'Porcelanato antiderrapante', 'Textura acrílica', 'Pintura acrílica', 'Guarda-corpo de vidro' from RDB$DATABASE);
 
   /* Quadro VIII: finishes of the common rooms */
   insert into QUADRO8 (ID_OBRA, ITEM, DEPENDENCIAS, PISOS, PAREDES, TETOS, OUTROS)
-    values (:ID, 1, 'Hall social', 'Granito polido', 'Massa corrida e pintura acrílica', 'Forro de gesso rebaixado', 'Iluminação em LED');
-  insert into QUADRO8 (ID_OBRA, ITEM, DEPENDENCIAS, PISOS, PAREDES, TETOS, OUTROS)
-    values (:ID, 2, 'Escadas e circulações', 'Granilite', 'Pintura acrílica', 'Pintura PVA', 'Corrimão metálico');
-  insert into QUADRO8 (ID_OBRA, ITEM, DEPENDENCIAS, PISOS, PAREDES, TETOS, OUTROS)
-    values (:ID, 3, 'Garagem', 'Concreto polido', 'Pintura acrílica até 1,20 m', 'Concreto aparente', 'Demarcação das vagas');
-  insert into QUADRO8 (ID_OBRA, ITEM, DEPENDENCIAS, PISOS, PAREDES, TETOS, OUTROS)
-    values (:ID, 4, 'Salão de festas', 'Porcelanato 80x80', 'Massa corrida e pintura acrílica', 'Forro de gesso', 'Copa com bancada de granito');
+    select :ID, ITEM, trim(DEPENDENCIAS), trim(PISOS), trim(PAREDES), trim(TETOS), trim(OUTROS) from (
+      select 1 as ITEM, 'Hall social' as DEPENDENCIAS,
+             'Granito polido' as PISOS, 'Massa corrida e pintura acrílica' as PAREDES, 'Forro de gesso rebaixado' as TETOS, 'Iluminação em LED' as OUTROS from RDB$DATABASE union all
+      select 2, 'Escadas e circulações', 'Granilite', 'Pintura acrílica', 'Pintura PVA', 'Corrimão metálico' from RDB$DATABASE union all
+      select 3, 'Garagem', 'Concreto polido', 'Pintura acrílica até 1,20 m', 'Concreto aparente', 'Demarcação das vagas' from RDB$DATABASE union all
+      select 4, 'Salão de festas', 'Porcelanato 80x80', 'Massa corrida e pintura acrílica', 'Forro de gesso', 'Copa com bancada de granito' from RDB$DATABASE);
 end^
 
 set term ; ^
