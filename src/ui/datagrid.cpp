@@ -181,9 +181,9 @@ class FooterBar : public QWidget {
 public:
     FooterBar(QTableView* view, QueryModel* model, QWidget* parent) : QWidget(parent), m_view(view), m_model(model)
     {
-        setFixedHeight(fontMetrics().height() + 8);
         setAutoFillBackground(true);
     }
+    QSize sizeHint() const override { return QSize(0, fontMetrics().height() + 8); }
     bool bold = false;
     QColor fundo;            // invalid: the palette's button colour
 
@@ -197,7 +197,7 @@ protected:
         p.setFont(f);
         p.setPen(Qt::black);
         const QHeaderView* h = m_view->horizontalHeader();
-        const int x0 = m_view->frameWidth() + (m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0);
+        const int x0 = m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0;
         for (int c = 0; c < m_model->columnCount(); ++c) {
             if (h->isSectionHidden(c))
                 continue;
@@ -216,10 +216,42 @@ private:
 
 // ---------------------------------------------------------------- grid
 
+// The footer sits inside the view, under the last row and above the horizontal scroll
+// bar, in a strip the view leaves free below its viewport.
+class GridView : public QTableView {
+public:
+    using QTableView::QTableView;
+    QWidget* footer = nullptr;
+
+    void placeFooter()
+    {
+        if (!footer)
+            return;
+        const int h = footer->isVisibleTo(this) ? footer->sizeHint().height() : 0;
+        setViewportMargins(verticalHeader()->isVisible() ? verticalHeader()->width() : 0,
+                           horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0, 0, h);
+        const QRect vp = viewport()->geometry();
+        footer->setGeometry(frameWidth(), vp.bottom() + 1, width() - 2 * frameWidth(), h);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QTableView::resizeEvent(e);
+        placeFooter();
+    }
+    void updateGeometries() override
+    {
+        QTableView::updateGeometries();
+        placeFooter();
+    }
+};
+
 DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
 {
     m_model = new QueryModel(this);
-    m_view = new QTableView(this);
+    auto* view = new GridView(this);
+    m_view = view;
     m_view->setModel(m_model);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -234,7 +266,8 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     m_view->verticalHeader()->setMinimumWidth(18);
     m_view->viewport()->installEventFilter(this);
 
-    m_footer = new FooterBar(m_view, m_model, this);
+    m_footer = new FooterBar(m_view, m_model, m_view);
+    view->footer = m_footer;
     m_empty = new QLabel(m_view->viewport());
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->hide();
@@ -243,7 +276,6 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_view, 1);
-    layout->addWidget(m_footer);
 
     connect(m_model, &QueryModel::footersChanged, m_footer, qOverload<>(&QWidget::update));
     connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
@@ -303,6 +335,7 @@ void DataGrid::setEmptyText(const QString& text)
 void DataGrid::setShowFooter(bool on)
 {
     m_footer->setVisible(on);
+    static_cast<GridView*>(m_view)->placeFooter();
 }
 
 void DataGrid::setFooterBold(bool on)
