@@ -115,22 +115,25 @@ check_ok "work without units" "$db" "insert into OBRAS (CODIGO, OBRA) values ('V
 # units of equal area; 31 = 1/6 leaves a residue of 4 millionths, 3 go to the
 # first row and the last one fits nowhere: the total misses 1.000000 by
 # 0.000001, less than the smallest quantity, and nothing fails
-db="$(newdb sixths)"
-run "$db" "insert into OBRAS (CODIGO, OBRA) values ('S', 'Sextos');
+# twin_units NAME QUANTIDADE: a database whose work has one floor (T12 = 10)
+# and two units A and B of equal area, QUANTIDADE identical units each
+twin_units() {
+  local db
+  db="$(newdb "$1")"
+  run "$db" "insert into OBRAS (CODIGO, OBRA) values ('G', 'Gêmeas');
 insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA12, QUANTIDADE) values (1, 1, 'P', 10, 1);
-insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, QUANTIDADE) values (1, 1, 'A', 100, 3);
-insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, QUANTIDADE) values (1, 2, 'B', 100, 3);" >/dev/null
+insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, QUANTIDADE) values (1, 1, 'A', 100, $2);
+insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, QUANTIDADE) values (1, 2, 'B', 100, $2);" >/dev/null
+  echo "$db"
+}
+db="$(twin_units sixths 3)"
 check_ok "mode 2 with a residue no row can take" "$db" "execute procedure QUADRO2_31_2COL(1);"
 check_nums "mode 2, residue larger than no quantity: coefficients" "0.166667 0.166666" "$db" "select COLUNA31 from QUADRO2 where ID_OBRA = 1 order by ITEM;" 1e-12
 check_eq "mode 2, residue larger than no quantity: total short by one unit" "0.999999" "$(val "$db" "select cast(sum(COLUNA31*QUANTIDADE) as numeric(18,6)) from QUADRO2 where ID_OBRA = 1;")"
 
 # mode 2 with a fractional quantity: no residue is distributed, every value
 # is rounded half up on its own
-db="$(newdb fractional)"
-run "$db" "insert into OBRAS (CODIGO, OBRA) values ('F', 'Fração');
-insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA12, QUANTIDADE) values (1, 1, 'P', 10, 1);
-insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, QUANTIDADE) values (1, 1, 'A', 100, 1.5);
-insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, QUANTIDADE) values (1, 2, 'B', 100, 1.5);" >/dev/null
+db="$(twin_units fractional 1.5)"
 check_ok "mode 2 with a fractional quantity" "$db" "execute procedure QUADRO2_31_2COL(1);"
 check_nums "mode 2, fractional quantity: 31 and 32 rounded half up" "0.333333 3.33 0.333333 3.33" "$db" "select COLUNA31, COLUNA32 from QUADRO2 where ID_OBRA = 1 order by ITEM;" 1e-12
 
