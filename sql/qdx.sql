@@ -517,8 +517,8 @@ set term ^ ;
 --      RESTO and, on equal remainders, increasing ITEM, receive one unit
 --      (EXTRA = 1) while their PESO still fits in what is left of R; each of
 --      them is then its exact value rounded up, the others rounded down.
---      One statement marks the leading run of rows that all fit; the rows
---      after it are looked at one by one only when R is not used up.
+--      The leading run of rows that all fit is marked by one statement; the
+--      rows after it are looked at one by one only when R is not used up.
 --   further passes (only when identical-unit rows could not absorb R): the
 --      leftover is dealt out one unit at a time over all rows, in the same
 --      order, to each row whose PESO fits, until nothing is left or no row
@@ -536,6 +536,9 @@ declare variable ANTES bigint;
 declare variable PESO numeric(18,4);
 declare variable ITEM integer;
 declare variable FRACIONARIO integer;
+declare variable RB double precision;
+declare variable IB integer;
+declare variable CUM numeric(18,4);
 begin
   select round(sum(VALOR * PESO) * max(ESCALA), 0) - sum(BASE * PESO),
          max(iif(PESO <> trunc(PESO), 1, 0))
@@ -552,15 +555,20 @@ begin
     SOBRA = 0;
     exit;
   end
-  -- 1st pass, the leading run of rows that all fit
-  merge into QDX_RATEIO t
-  using (select ITEM, PESO from (
-           select ITEM, PESO, sum(PESO) over (order by RESTO desc, ITEM) as CUM
-             from QDX_RATEIO where RESTO > 0 and PESO > 0)
-          where CUM <= :R) s
-     on t.ITEM = s.ITEM
-  when matched then update set EXTRA = 1;
-  R = R - coalesce((select sum(PESO) from QDX_RATEIO where EXTRA = 1), 0);
+  -- 1st pass, the leading run of rows that all fit: found by its last row
+  -- (remainder RB, ITEM IB), then marked by one statement
+  select first 1 RESTO, ITEM, CUM from (
+      select RESTO, ITEM, sum(PESO) over (order by RESTO desc, ITEM) as CUM
+        from QDX_RATEIO where RESTO > 0 and PESO > 0)
+   where CUM <= :R
+   order by CUM desc
+    into :RB, :IB, :CUM;
+  if (row_count > 0) then
+  begin
+    update QDX_RATEIO set EXTRA = 1
+     where RESTO > 0 and PESO > 0 and (RESTO > :RB or (RESTO = :RB and ITEM <= :IB));
+    R = R - CUM;
+  end
   -- 1st pass, the rest: rows after the run that did not fit
   if (R > 0) then
     for select ITEM, PESO from QDX_RATEIO
