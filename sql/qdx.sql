@@ -454,9 +454,31 @@ begin
   new.COLUNA30 = new.COLUNA24 + new.COLUNA29;
 end^
 
+-- QDX_LINHAS_UNIDADE (internal): the unit ITEM of work IDOBRA gets the rows
+-- it lacks, same ITEM, in Quadros IV-A, IV-B, IV-B-1 and the area summary,
+-- carrying its designation and number of units (IV-A: COLUNA50 = units of
+-- the row, COLUNA51 = 0 sub-rogated, COLUNA52 = 50 - 51); a row it has is
+-- left as it is.
+create procedure QDX_LINHAS_UNIDADE (IDOBRA integer, ITEM integer, UNIDADE varchar(40),
+                                     QUANTIDADE numeric(18,4))
+as
+begin
+  merge into QUADRO4A t using RDB$DATABASE on t.ID_OBRA = :IDOBRA and t.ITEM = :ITEM
+  when not matched then insert (ID_OBRA, ITEM, UNIDADE, COLUNA50, COLUNA51, COLUNA52)
+       values (:IDOBRA, :ITEM, :UNIDADE, :QUANTIDADE, 0, :QUANTIDADE);
+  merge into QUADRO4B t using RDB$DATABASE on t.ID_OBRA = :IDOBRA and t.ITEM = :ITEM
+  when not matched then insert (ID_OBRA, ITEM, UNIDADE, QUANTIDADE)
+       values (:IDOBRA, :ITEM, :UNIDADE, :QUANTIDADE);
+  merge into QUADRO4B1 t using RDB$DATABASE on t.ID_OBRA = :IDOBRA and t.ITEM = :ITEM
+  when not matched then insert (ID_OBRA, ITEM, UNIDADE, QUANTIDADE)
+       values (:IDOBRA, :ITEM, :UNIDADE, :QUANTIDADE);
+  merge into RESUMOAREA t using RDB$DATABASE on t.ID_OBRA = :IDOBRA and t.ITEM = :ITEM
+  when not matched then insert (ID_OBRA, ITEM, UNIDADE, QUANTIDADE)
+       values (:IDOBRA, :ITEM, :UNIDADE, :QUANTIDADE);
+end^
+
 -- Every unit has its row, same ITEM, in Quadros IV-A, IV-B, IV-B-1 and the
--- area summary, carrying its designation and number of units
--- (IV-A: COLUNA50 = units of the row, COLUNA51 = 0 sub-rogated, COLUNA52 = 50 - 51).
+-- area summary (QDX_LINHAS_UNIDADE).
 -- (COPIA_OBRA copies those rows itself: while it fills a new work, named by
 -- the transaction's context variable QDX_COPIA_OBRA, nothing is created here.)
 create trigger QUADRO2_AI for QUADRO2
@@ -465,14 +487,7 @@ as
 begin
   if (rdb$get_context('USER_TRANSACTION', 'QDX_COPIA_OBRA') = cast(new.ID_OBRA as varchar(12))) then
     exit;
-  insert into QUADRO4A (ID_OBRA, ITEM, UNIDADE, COLUNA50, COLUNA51, COLUNA52)
-    values (new.ID_OBRA, new.ITEM, new.UNIDADE, new.QUANTIDADE, 0, new.QUANTIDADE);
-  insert into QUADRO4B (ID_OBRA, ITEM, UNIDADE, QUANTIDADE)
-    values (new.ID_OBRA, new.ITEM, new.UNIDADE, new.QUANTIDADE);
-  insert into QUADRO4B1 (ID_OBRA, ITEM, UNIDADE, QUANTIDADE)
-    values (new.ID_OBRA, new.ITEM, new.UNIDADE, new.QUANTIDADE);
-  insert into RESUMOAREA (ID_OBRA, ITEM, UNIDADE, QUANTIDADE)
-    values (new.ID_OBRA, new.ITEM, new.UNIDADE, new.QUANTIDADE);
+  execute procedure QDX_LINHAS_UNIDADE(new.ID_OBRA, new.ITEM, new.UNIDADE, new.QUANTIDADE);
 end^
 
 -- A unit's designation or number of units altered in Quadro II is carried to
@@ -1112,6 +1127,10 @@ end^
 create procedure COPIA_OBRA (IDOBRA integer, NOME varchar(50), CODOBRA varchar(10))
 returns (ID_NOVO integer)
 as
+declare variable N integer;
+declare variable ITEM integer;
+declare variable UNIDADE varchar(40);
+declare variable QUANTIDADE numeric(18,4);
 begin
   if (not exists(select 1 from OBRAS where ID = :IDOBRA)) then
     exception QDX_OBRA_INEXISTENTE;
@@ -1197,22 +1216,15 @@ begin
            AREA_TOTAL, FRACAO_SOLO, VALOR_FRACAO, PERCENTUAL_SOLO
       from RESUMOAREA where ID_OBRA = :IDOBRA;
   -- a source unit without its rows (older data) still gets them in the copy
-  insert into QUADRO4A (ID_OBRA, ITEM, UNIDADE, COLUNA50, COLUNA51, COLUNA52)
-    select q.ID_OBRA, q.ITEM, q.UNIDADE, q.QUANTIDADE, 0, q.QUANTIDADE from QUADRO2 q
-     where q.ID_OBRA = :ID_NOVO
-       and not exists(select 1 from QUADRO4A t where t.ID_OBRA = q.ID_OBRA and t.ITEM = q.ITEM);
-  insert into QUADRO4B (ID_OBRA, ITEM, UNIDADE, QUANTIDADE)
-    select q.ID_OBRA, q.ITEM, q.UNIDADE, q.QUANTIDADE from QUADRO2 q
-     where q.ID_OBRA = :ID_NOVO
-       and not exists(select 1 from QUADRO4B t where t.ID_OBRA = q.ID_OBRA and t.ITEM = q.ITEM);
-  insert into QUADRO4B1 (ID_OBRA, ITEM, UNIDADE, QUANTIDADE)
-    select q.ID_OBRA, q.ITEM, q.UNIDADE, q.QUANTIDADE from QUADRO2 q
-     where q.ID_OBRA = :ID_NOVO
-       and not exists(select 1 from QUADRO4B1 t where t.ID_OBRA = q.ID_OBRA and t.ITEM = q.ITEM);
-  insert into RESUMOAREA (ID_OBRA, ITEM, UNIDADE, QUANTIDADE)
-    select q.ID_OBRA, q.ITEM, q.UNIDADE, q.QUANTIDADE from QUADRO2 q
-     where q.ID_OBRA = :ID_NOVO
-       and not exists(select 1 from RESUMOAREA t where t.ID_OBRA = q.ID_OBRA and t.ITEM = q.ITEM);
+  N = (select count(*) from QUADRO2 where ID_OBRA = :ID_NOVO);
+  if (N <> (select count(*) from QUADRO4A where ID_OBRA = :ID_NOVO)
+      or N <> (select count(*) from QUADRO4B where ID_OBRA = :ID_NOVO)
+      or N <> (select count(*) from QUADRO4B1 where ID_OBRA = :ID_NOVO)
+      or N <> (select count(*) from RESUMOAREA where ID_OBRA = :ID_NOVO)) then
+    for select ITEM, UNIDADE, QUANTIDADE from QUADRO2 where ID_OBRA = :ID_NOVO
+        into :ITEM, :UNIDADE, :QUANTIDADE
+    do
+      execute procedure QDX_LINHAS_UNIDADE(:ID_NOVO, :ITEM, :UNIDADE, :QUANTIDADE);
 
   -- descriptive lists
   insert into QUADRO6 (ID_OBRA, ITEM, EQUIPAMENTO, TIPO, ACABAMENTO, DETALHES)

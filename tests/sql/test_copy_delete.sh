@@ -48,6 +48,15 @@ begin
   suspend;
 end^
 set term ; ^")"
+# a source unit that lacks a row of IV-B (older data) gets a fresh one in the
+# copy, with its designation and quantity; its other rows are copied
+run "$db" "delete from QUADRO4B where ID_OBRA = $SRC and ITEM = 5;" >/dev/null
+NEW2="$(val "$db" "select ID_NOVO from COPIA_OBRA($SRC, 'Cópia sem linha', 'IPE-04');")"
+check_eq "missing IV-B row created in the copy" "$(val "$db" "select UNIDADE, QUANTIDADE from QUADRO2 where ID_OBRA = $SRC and ITEM = 5;")" \
+  "$(val "$db" "select UNIDADE, QUANTIDADE from QUADRO4B where ID_OBRA = $NEW2 and ITEM = 5;")"
+check_eq "missing IV-B row of the copy starts at zero" "0" "$(val "$db" "select COLUNAF from QUADRO4B where ID_OBRA = $NEW2 and ITEM = 5;" | awk '{print $1+0}')"
+check_eq "other rows of that unit copied" "$(dump "$db" "select COLUNA40, COLUNA51 from QUADRO4A where ID_OBRA = $SRC and ITEM = 5;")" \
+  "$(dump "$db" "select COLUNA40, COLUNA51 from QUADRO4A where ID_OBRA = $NEW2 and ITEM = 5;")"
 check_fails "copy of an unknown work raises" "$db" "select * from COPIA_OBRA(999, 'X', 'X');" "não encontrada"
 
 # --- a unit's 5-statement delete, in the program's order
