@@ -40,8 +40,9 @@ private:
 void prepareEnvironment();
 
 // Firebird's client catches SIGINT and SIGTERM to close its attachments, and then the
-// process would go on without its database. The function given here is called (from
-// Firebird's own thread) when that happens, so the application can end as well.
+// process would go on without its database. The function given here is called, from
+// Firebird's own thread, once the engine has closed everything after such a signal, so
+// the application can end as the signal asked.
 void onShutdownSignal(void (*quit)());
 
 class Database {
