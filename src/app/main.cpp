@@ -6,15 +6,13 @@
 #include "principal.h"
 #include "tdm.h"
 
-#include <cstdlib>
-
 int main(int argc, char* argv[])
 {
     fb::prepareEnvironment();
     Aplicacao app(argc, argv);
-    // Ended by a signal: Firebird has closed the database; end at once, as the signal asks,
-    // whatever window or message is open.
-    fb::onShutdownSignal([] { std::_Exit(0); });
+    // Ended by a signal: leave every event loop, so the windows close and the data
+    // module disconnects as on a normal exit.
+    fb::onShutdownSignal([] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
 
     InputAids aids;
     aids.mostraAjuda = Ajuda::mostra;

@@ -326,7 +326,7 @@ void onShutdownSignal(void (*quit)())
 {
     shutdownQuit = quit;
     ISC_STATUS_ARRAY status;
-    fb_shutdown_callback(status, shutdownCallback, fb_shut_finish, nullptr);
+    fb_shutdown_callback(status, shutdownCallback, fb_shut_preproviders, nullptr);
 }
 
 bool Error::alreadyOpened() const

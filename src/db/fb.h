@@ -40,9 +40,8 @@ private:
 void prepareEnvironment();
 
 // Firebird's client catches SIGINT and SIGTERM to close its attachments, and then the
-// process would go on without its database. The function given here is called, from
-// Firebird's own thread, once the engine has closed everything after such a signal, so
-// the application can end as the signal asked.
+// process would go on without its database. The function given here is called (from
+// Firebird's own thread) when that happens, so the application can end as well.
 void onShutdownSignal(void (*quit)());
 
 class Database {
