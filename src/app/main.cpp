@@ -10,9 +10,6 @@ int main(int argc, char* argv[])
 {
     fb::prepareEnvironment();
     Aplicacao app(argc, argv);
-    // Ended by a signal: leave every event loop, so the windows close and the data
-    // module disconnects as on a normal exit.
-    fb::onShutdownSignal([] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
 
     InputAids aids;
     aids.mostraAjuda = Ajuda::mostra;

@@ -311,24 +311,6 @@ void prepareEnvironment()
     qputenv("FIREBIRD_LOCK", dir.toLocal8Bit());
 }
 
-namespace {
-void (*shutdownQuit)() = nullptr;
-
-int shutdownCallback(const int reason, const int, void*)
-{
-    if (reason == fb_shutrsn_signal && shutdownQuit)
-        shutdownQuit();
-    return 0;
-}
-} // namespace
-
-void onShutdownSignal(void (*quit)())
-{
-    shutdownQuit = quit;
-    ISC_STATUS_ARRAY status;
-    fb_shutdown_callback(status, shutdownCallback, fb_shut_preproviders, nullptr);
-}
-
 bool Error::alreadyOpened() const
 {
     return has(isc_already_opened);
@@ -381,9 +363,7 @@ void Database::disconnect()
         const Error err = errorOf(e);
         m_att->release();
         m_att = nullptr;
-        // Already closed by the engine (a shutdown signal): nothing left to report.
-        if (!err.has(isc_att_shutdown))
-            throw err;
+        throw err;
     }
 }
 

@@ -39,11 +39,6 @@ private:
 // Call before the first Firebird call.
 void prepareEnvironment();
 
-// Firebird's client catches SIGINT and SIGTERM to close its attachments, and then the
-// process would go on without its database. The function given here is called (from
-// Firebird's own thread) when that happens, so the application can end as well.
-void onShutdownSignal(void (*quit)());
-
 class Database {
 public:
     Database() = default;
