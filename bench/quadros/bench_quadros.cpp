@@ -82,10 +82,10 @@ int main(int argc, char** argv)
     }
     const qint64 id = 1;
     // isql-fb first: an embedded engine holds the file for one process at a time.
-    const double brutoQ1 = isqlMs(db, selectDe(QuadrosSql::Q1, id));
-    const double brutoQ2 = isqlMs(db, selectDe(QuadrosSql::Q2, id));
+    const double brutoQ1 = isqlMs(db, selectDe(AbaQ1, id));
+    const double brutoQ2 = isqlMs(db, selectDe(AbaQ2, id));
     const double brutoCalc = isqlMs(db, QStringLiteral("execute procedure QUADRO2_31_2COL(%1);\nupdate OBRAS set TIPO_CALCULO='2' where ID=%1;\ncommit;\n")
-                                            .arg(id) + selectDe(QuadrosSql::Q2, id));
+                                            .arg(id) + selectDe(AbaQ2, id));
 
     auto dm = db.connect();
     if (!dm)
@@ -103,11 +103,11 @@ int main(int argc, char** argv)
         w->show();
     });
     linha("Open the workbench (Quadro I, 200 floors)", abre, brutoQ1, 0);
-    const double aba2 = ms([&] { w->pcQuadros->setCurrentIndex(TfQuadros::AbaQ2); });
+    const double aba2 = ms([&] { w->pcQuadros->setCurrentIndex(AbaQ2); });
     linha("Switch to Quadro II with footers", aba2, brutoQ2, 2);
-    const double aba1 = ms([&] { w->pcQuadros->setCurrentIndex(TfQuadros::AbaQ1); });
+    const double aba1 = ms([&] { w->pcQuadros->setCurrentIndex(AbaQ1); });
     linha("Switch back to Quadro I", aba1, brutoQ1, 2);
-    w->pcQuadros->setCurrentIndex(TfQuadros::AbaQ2);
+    w->pcQuadros->setCurrentIndex(AbaQ2);
     msgs.answer(QMessageBox::Yes);
     const double calc = ms([&] { w->findChild<QToolButton*>(QStringLiteral("btnCalculaQ2"))->click(); });
     linha("Calculate Quadro II (2 casas) and reload", calc, brutoCalc, 0);

@@ -1,5 +1,7 @@
 #include "principal.h"
 
+#include "cursorespera.h"
+
 #include "botoes.h"
 #include "formats.h"
 #include "messages.h"
@@ -164,19 +166,17 @@ void TfPrincipal::Timer1Timer()
 void TfPrincipal::btnObrasClick()
 {
     // The works window restores the cursor when it shows.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     TfObras obras(m_dm, this);
     obras.exec();
 }
 
 void TfPrincipal::btnLogoClick()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    {
-        TfSobre sobre(this);
-        QApplication::restoreOverrideCursor();
-        sobre.exec();
-    }
+    CursorEspera espera;
+    TfSobre sobre(this);
+    CursorEspera::libera();
+    sobre.exec();
 }
 
 void TfPrincipal::btnSairClick()

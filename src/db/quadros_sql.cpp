@@ -22,17 +22,17 @@ QString withProducts(const QString& table, int from, int to)
 QString select(int aba)
 {
     switch (aba) {
-    case Q1: return withProducts(QStringLiteral("QUADRO1"), 2, 18);
-    case Q2: return withProducts(QStringLiteral("QUADRO2"), 20, 38);
-    case Q3: return QStringLiteral("select * from QUADRO3 where ID_OBRA=:ID");
-    case Q4A: return QStringLiteral("select * from QUADRO4A where ID_OBRA=:ID order by ITEM");
-    case Q4B: return QStringLiteral("select * from QUADRO4B where ID_OBRA=:ID order by ITEM");
-    case Q4B1: return QStringLiteral("select * from QUADRO4B1 where ID_OBRA=:ID order by ITEM");
-    case Q5: return QStringLiteral("select * from QUADRO5 where ID_OBRA=:ID");
-    case Q6: return QStringLiteral("select * from QUADRO6 where ID_OBRA=:ID");
-    case Q7: return QStringLiteral("select * from QUADRO7 where ID_OBRA=:ID");
-    case Q8: return QStringLiteral("select * from QUADRO8 where ID_OBRA=:ID");
-    case ResumoAreas: return QStringLiteral("select * from RESUMOAREA where ID_OBRA=:ID order by ITEM");
+    case AbaQ1: return withProducts(QStringLiteral("QUADRO1"), 2, 18);
+    case AbaQ2: return withProducts(QStringLiteral("QUADRO2"), 20, 38);
+    case AbaQ3: return QStringLiteral("select * from QUADRO3 where ID_OBRA=:ID");
+    case AbaQ4A: return QStringLiteral("select * from QUADRO4A where ID_OBRA=:ID order by ITEM");
+    case AbaQ4B: return QStringLiteral("select * from QUADRO4B where ID_OBRA=:ID order by ITEM");
+    case AbaQ4B1: return QStringLiteral("select * from QUADRO4B1 where ID_OBRA=:ID order by ITEM");
+    case AbaQ5: return QStringLiteral("select * from QUADRO5 where ID_OBRA=:ID");
+    case AbaQ6: return QStringLiteral("select * from QUADRO6 where ID_OBRA=:ID");
+    case AbaQ7: return QStringLiteral("select * from QUADRO7 where ID_OBRA=:ID");
+    case AbaQ8: return QStringLiteral("select * from QUADRO8 where ID_OBRA=:ID");
+    case AbaResumoAreas: return QStringLiteral("select * from RESUMOAREA where ID_OBRA=:ID order by ITEM");
     default: return QString();
     }
 }

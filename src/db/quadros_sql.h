@@ -1,12 +1,13 @@
 #pragma once
-// The SELECT of each workbench tab, shared by the workbench and the reports printed
-// without it. One parameter, ID: the work's OBRAS.ID.
+// The workbench's tabs and the SELECT each one opens, shared by the workbench, the reports
+// and qdx-pdf. One parameter, ID: the work's OBRAS.ID.
 
 #include <QString>
 
-namespace QuadrosSql {
+// The tabs in page order: the index of pcQuadros, of the tab's SELECT and of its report.
+enum Aba { AbaQ1, AbaQ2, AbaQ3, AbaQ4A, AbaQ4B, AbaQ4B1, AbaQ5, AbaQ6, AbaQ7, AbaQ8, AbaResumoAreas, NumAbas };
 
-enum Aba { Q1, Q2, Q3, Q4A, Q4B, Q4B1, Q5, Q6, Q7, Q8, ResumoAreas, Abas };
+namespace QuadrosSql {
 
 QString select(int aba);
 

@@ -8,8 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-AbaEditavel::AbaEditavel(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
-    : QWidget(parent), m_dm(dm), m_qryQ(qryQ), m_idObra(idObra)
+AbaEditavel::AbaEditavel(TDM& dm, fb::Query& qryQ, qint64 idObra, Aba indice, QWidget* parent)
+    : AbaQuadro(dm, qryQ, idObra, indice, parent)
 {
 }
 
@@ -24,17 +24,13 @@ PainelBotoes* AbaEditavel::monta(QWidget* conteudo, const char* nomePainel)
     return m_painel;
 }
 
-void AbaEditavel::defineBotoes(const QList<QToolButton*>& comLinha, const QList<QToolButton*>& ocultosNaEdicao)
+void AbaEditavel::defineBotoes(QToolButton* altera, QToolButton* grava, QToolButton* cancela, QToolButton* imprime,
+                               const QList<QToolButton*>& comLinha, const QList<QToolButton*>& ocultosNaEdicao)
 {
-    for (QToolButton* b : m_painel->findChildren<QToolButton*>()) {
-        if (b->text() == u"&Altera")
-            m_altera = b;
-        else if (b->text() == u"&Grava")
-            m_grava = b;
-        else if (b->text() == u"&Cancela")
-            m_cancela = b;
-    }
-    Q_ASSERT(m_altera && m_grava && m_cancela);
+    m_altera = altera;
+    m_grava = grava;
+    m_cancela = cancela;
+    ligaImprime(imprime);
     m_comLinha = comLinha;
     m_ocultosNaEdicao = ocultosNaEdicao;
     m_grava->hide();

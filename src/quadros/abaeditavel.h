@@ -5,33 +5,31 @@
 // fields read only and leaves "&Grava" and "&Cancela" up, so the shown values can still
 // be saved. The tab counts as being edited exactly while its fields accept typing.
 
+#include "abaquadro.h"
+
 #include <QList>
-#include <QWidget>
 
 class PainelBotoes;
 class QToolButton;
-class TDM;
-namespace fb { class Command; class Query; }
+namespace fb { class Command; }
 
-class AbaEditavel : public QWidget {
+class AbaEditavel : public AbaQuadro {
     Q_OBJECT
 public:
     // Reads the tab from qryQ's current row (empty without a row), at rest.
     void carrega();
-    bool emEdicao() const { return !somenteLeitura(); }
-
-signals:
-    // A save was committed: the workbench reloads qryQ and then calls carrega().
-    void recarregar();
+    void carregada() override { carrega(); }
+    bool emEdicao() const override { return !somenteLeitura(); }
 
 protected:
-    AbaEditavel(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent);
+    AbaEditavel(TDM& dm, fb::Query& qryQ, qint64 idObra, Aba indice, QWidget* parent);
 
-    // The content above the panel, and the buttons left to right ("&Sair" last); the
-    // buttons "&Altera", "&Grava" and "&Cancela" are found by their captions.
+    // The content above the panel, and the buttons left to right ("&Sair" last).
     PainelBotoes* monta(QWidget* conteudo, const char* nomePainel);
-    // The buttons shown only when the work's row exists, and those hidden while editing.
-    void defineBotoes(const QList<QToolButton*>& comLinha, const QList<QToolButton*>& ocultosNaEdicao);
+    // The edit cycle's buttons, "&Imprime", the buttons shown only when the work's row
+    // exists, and those hidden while editing.
+    void defineBotoes(QToolButton* altera, QToolButton* grava, QToolButton* cancela, QToolButton* imprime,
+                      const QList<QToolButton*>& comLinha, const QList<QToolButton*>& ocultosNaEdicao);
 
     virtual void preenche() = 0;
     virtual bool somenteLeitura() const = 0;
@@ -43,9 +41,6 @@ protected:
 
     bool temLinha() const;
 
-    TDM& m_dm;
-    fb::Query& m_qryQ;
-    qint64 m_idObra;
     QToolButton* m_altera = nullptr;
     QToolButton* m_grava = nullptr;
     QToolButton* m_cancela = nullptr;

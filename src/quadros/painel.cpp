@@ -28,6 +28,12 @@ void PainelBotoes::adiciona(QWidget* w)
     layout()->addWidget(w);
 }
 
+void PainelBotoes::adicionaAntes(QWidget* w, QWidget* antes)
+{
+    auto* h = static_cast<QHBoxLayout*>(layout());
+    h->insertWidget(h->indexOf(antes), w);
+}
+
 QToolButton* PainelBotoes::sair(const char* nome)
 {
     static_cast<QHBoxLayout*>(layout())->addStretch();

@@ -1,8 +1,11 @@
 #include "quadro3aba.h"
 
+#include "cursorespera.h"
 #include "fb.h"
+#include "instrucoes.h"
 #include "messages.h"
 #include "painel.h"
+#include "quadro3calculo.h"
 #include "quadro3totais.h"
 #include "tdm.h"
 
@@ -20,29 +23,17 @@ namespace {
 // Amounts and areas fit a NUMERIC(18,4) with room for the sums.
 constexpr int DigitosValor = 14;
 
-Campo campo(const char* nome, const char* rotulo, const char* coluna, Campo::Tipo tipo, int tamanho = 0,
-            const QString& formato = QString())
-{
-    Campo c;
-    c.nome = QString::fromLatin1(nome);
-    c.rotulo = QString::fromUtf8(rotulo);
-    c.coluna = QString::fromLatin1(coluna);
-    c.tipo = tipo;
-    c.tamanho = tamanho;
-    c.formato = formato;
-    return c;
-}
 Campo texto(const char* nome, const char* rotulo, const char* coluna, int tamanho)
 {
-    return campo(nome, rotulo, coluna, Campo::Texto, tamanho);
+    return Campo::texto(nome, rotulo, coluna, tamanho);
 }
 Campo inteiro(const char* nome, const char* rotulo, const char* coluna, int digitos)
 {
-    return campo(nome, rotulo, coluna, Campo::Numero, digitos, QStringLiteral("0"));
+    return Campo::numero(nome, rotulo, coluna, QStringLiteral("0"), digitos);
 }
 Campo valor(const char* nome, const char* rotulo, const char* coluna)
 {
-    return campo(nome, rotulo, coluna, Campo::Numero, DigitosValor, QStringLiteral(",0.00"));
+    return Campo::numero(nome, rotulo, coluna, QStringLiteral(",0.00"), DigitosValor);
 }
 
 // Tab order, which is also the order of the columns in the update.
@@ -61,7 +52,7 @@ const QList<Campo>& camposQ3()
         valor("editCUB", "Valor CUB", "CUB"),
         valor("editPMaterial", "% Material CUB", "PMATERIAL"),
         valor("editPMao", "% Mão-de-Obra CUB", "PMAODEOBRA"),
-        campo("editData", "Data", "DATA", Campo::Data),
+        Campo::data("editData", "Data", "DATA"),
         valor("editFundacoes", "Fundações", "FUNDACOES"),
         valor("editElevadores", "Elevadores", "ELEVADORES"),
         valor("editFogoes", "Fogões", "FOGOES"),
@@ -97,52 +88,10 @@ const QString SentencaErro = QStringLiteral("Erro ao Gravar Dados.");
 
 } // namespace
 
-// ------------------------------------------------------------------ CustoQ3
-
-CustoQ3::CustoQ3(Decimal cub, Decimal t18) : m_valor(__int128(cub.raw()) * t18.raw()) {}
-
-void CustoQ3::soma(Decimal item)
-{
-    m_valor += __int128(item.raw()) * Decimal::One;
-}
-
-namespace {
-std::optional<Decimal> quociente(__int128 n, __int128 d)
-{
-    const __int128 q = n / d;   // the rounding moves it by at most one
-    if (q >= INT64_MAX || q <= INT64_MIN)
-        return std::nullopt;
-    return Decimal::fromRaw(roundDivHalfEven(n, d));
-}
-} // namespace
-
-std::optional<Decimal> CustoQ3::valor() const
-{
-    return quociente(m_valor, Decimal::One);
-}
-
-std::optional<Decimal> CustoQ3::mostrado() const
-{
-    constexpr __int128 Passo = __int128(Decimal::One) * 100;   // from 10^-8 to cents
-    const __int128 absoluto = m_valor < 0 ? -m_valor : m_valor;
-    const __int128 centavos = (absoluto + Passo / 2) / Passo;
-    if (centavos > INT64_MAX / 100)
-        return std::nullopt;
-    const std::int64_t raw = std::int64_t(centavos) * 100;
-    return Decimal::fromRaw(m_valor < 0 ? -raw : raw);
-}
-
-std::optional<Decimal> CustoQ3::porM2(Decimal area) const
-{
-    if (area.isZero())
-        return Decimal{};
-    return quociente(m_valor, area.raw());
-}
-
 // ------------------------------------------------------------------ Quadro3Aba
 
 Quadro3Aba::Quadro3Aba(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
-    : AbaEditavel(dm, qryQ, idObra, parent)
+    : AbaEditavel(dm, qryQ, idObra, AbaQ3, parent)
 {
     gbDadosQ3 = new QGroupBox(this);
     gbDadosQ3->setObjectName(QStringLiteral("gbDadosQ3"));
@@ -177,7 +126,8 @@ Quadro3Aba::Quadro3Aba(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
     btnTotaisQ3 = painel->botao("btnTotaisQ3", QStringLiteral("&Totais"));
     btnImprimeQ3 = painel->botao("btnImprimeQ3", QStringLiteral("&Imprime"));
     btnSairQ3 = painel->sair("btnSairQ3");
-    defineBotoes({btnAlteraQ3, btnTotaisQ3, btnImprimeQ3}, {btnAlteraQ3, btnTotaisQ3, btnImprimeQ3, btnSairQ3});
+    defineBotoes(btnAlteraQ3, btnGravaQ3, btnCancelaQ3, btnImprimeQ3, {btnAlteraQ3, btnTotaisQ3, btnImprimeQ3},
+                 {btnAlteraQ3, btnTotaisQ3, btnImprimeQ3, btnSairQ3});
     connect(btnTotaisQ3, &QToolButton::clicked, this, &Quadro3Aba::btnTotaisQ3Click);
 }
 
@@ -201,17 +151,9 @@ void Quadro3Aba::Preenche_Q3()
 
 std::optional<Decimal> Quadro3Aba::leT18()
 {
-    fb::Query& q = m_dm.qryGeral;
     try {
-        q.close();
-        q.setSql(QStringLiteral("select ") + SqlT18 + QStringLiteral(" from QUADRO1 where ID_OBRA=:id_obra"));
-        q.setParam(QStringLiteral("id_obra"), m_idObra);
-        q.open();
-        const Decimal t18 = decimalOf(q.field(QStringLiteral("TOTCOL18")));
-        q.close();
-        return t18;
+        return CalculoQ3::leTotaisQ1(m_dm.qryGeral, m_idObra)(18);
     } catch (const fb::Error& e) {
-        q.close();
         Messages::erro(this, SentencaErro, e.text());
         return std::nullopt;
     }
@@ -225,11 +167,8 @@ bool Quadro3Aba::preparaGravacao()
         return false;
     }
     // The cost from the values on screen, not the stored ones.
-    CustoQ3 custo(decimalOf(m_campos.valor(QStringLiteral("CUB"))), *t18);
-    for (const QStringList* grupo : {&ItensQ3::GrupoA, &ItensQ3::GrupoB, &ItensQ3::GrupoC})
-        for (const QString& item : *grupo)
-            custo.soma(decimalOf(m_campos.valor(item)));
-    const auto total = custo.valor();
+    const auto total =
+        CalculoQ3::custoGlobal(*t18, [this](const QString& c) { return decimalOf(m_campos.valor(c)); }).valor();
     if (!total) {
         Messages::alerta(this, QStringLiteral("Custo global da construção grande demais: confira o Valor CUB e os valores."));
         m_campos.widget(QStringLiteral("CUB"))->setFocus();
@@ -241,12 +180,8 @@ bool Quadro3Aba::preparaGravacao()
 
 void Quadro3Aba::instrucao(fb::Command& c)
 {
-    c.clearSql();
-    c.addSql(QStringLiteral("update QUADRO3 set "));
-    for (const Campo& campo : m_campos.lista())
-        c.addSql(campo.coluna + QStringLiteral("=:") + campo.coluna + u',');
-    c.addSql(QStringLiteral("TOTALQ3=:TOTALQ3"));
-    c.addSql(QStringLiteral(" where ID_OBRA=:ID"));
+    Instrucoes::altera(c, QStringLiteral("QUADRO3"), m_campos.colunas() << QStringLiteral("TOTALQ3"),
+                       {QStringLiteral(" where ID_OBRA=:ID")});
     m_campos.parametros([&](const QString& nome, const QVariant& v) { c.setParam(nome, v); });
     const QDate data = m_campos.valor(QStringLiteral("DATA")).toDate();
     c.setParam(QStringLiteral("DATA"), data.isValid() ? data : QDate::currentDate());
@@ -256,7 +191,7 @@ void Quadro3Aba::instrucao(fb::Command& c)
 
 void Quadro3Aba::btnTotaisQ3Click()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     TfQuadro3_Totais totais(m_dm, m_qryQ, m_idObra, this);
     totais.exec();
 }

@@ -6,48 +6,11 @@
 #include "campos.h"
 #include "decimal.h"
 
-#include <QStringList>
 #include <optional>
 
 class QGroupBox;
 class QLineEdit;
 class QToolButton;
-
-// The cost items outside the CUB, in the order every computation adds them.
-namespace ItensQ3 {
-inline const QStringList GrupoA{
-    QStringLiteral("FUNDACOES"), QStringLiteral("ELEVADORES"), QStringLiteral("FOGOES"),
-    QStringLiteral("AQUECEDORES"), QStringLiteral("BOMBASRECALQUE"), QStringLiteral("INCINERACAO"),
-    QStringLiteral("ARCONDICIONADO"), QStringLiteral("CALEFACAO"), QStringLiteral("VENTILACAO"),
-    QStringLiteral("OUTROS1"), QStringLiteral("PLAYGROUND"), QStringLiteral("URBANIZACAO"),
-    QStringLiteral("RECREACAO"), QStringLiteral("AJARDINAMENTO"), QStringLiteral("INSTALACAOCONDOMINIO"),
-    QStringLiteral("OUTROS2"), QStringLiteral("OUTROSSERVICOS")};
-inline const QStringList GrupoB{
-    QStringLiteral("IMPOSTOS"), QStringLiteral("PROJETOARQUITETONICO"), QStringLiteral("PROJETOESTRUTURAL"),
-    QStringLiteral("PROJETOINSTALACOES"), QStringLiteral("PROJETOSESPECIAIS")};
-inline const QStringList GrupoC{QStringLiteral("RENUMCONSTRUTOR"), QStringLiteral("RENUMINCORPORADOR")};
-} // namespace ItensQ3
-
-// CUB × T18 plus cost items, held exactly (the product carries up to eight decimals)
-// and rounded only when read, so the stored TOTALQ3 is rounded once, half to even.
-class CustoQ3 {
-public:
-    CustoQ3(Decimal cub, Decimal t18);
-    void soma(Decimal item);
-    // Rounded to four decimals; nothing when it does not fit a NUMERIC(18,4).
-    std::optional<Decimal> valor() const;
-    // Rounded once to the two decimals shown, halves away from zero as every printed
-    // amount; nothing when it does not fit.
-    std::optional<Decimal> mostrado() const;
-    // Cost per m² of the given area; zero for no area.
-    std::optional<Decimal> porM2(Decimal area) const;
-
-private:
-    __int128 m_valor = 0;   // scaled by 10^8
-};
-
-// Equivalent area of the whole work (Quadro I's column 18 weighted by QUANTIDADE).
-inline const QString SqlT18 = QStringLiteral("cast(sum(coluna18*quantidade) as numeric(18,2)) as totcol18");
 
 class Quadro3Aba : public AbaEditavel {
     Q_OBJECT

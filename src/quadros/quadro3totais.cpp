@@ -1,9 +1,10 @@
 #include "quadro3totais.h"
 
+#include "cursorespera.h"
 #include "fb.h"
 #include "formats.h"
 #include "messages.h"
-#include "quadro3aba.h"
+#include "quadro3calculo.h"
 #include "tdm.h"
 
 #include <QApplication>
@@ -45,14 +46,10 @@ QString valor(std::optional<Decimal> v)
     return v ? Fmt::format(QVariant::fromValue(*v), QStringLiteral(",0.00")) : QString();
 }
 
-// A share of a total in percent, " 45,83%", rounded to its two decimals as the printed
-// Quadro III rounds it; a total of zero has no shares to give.
+// A share of a total in percent, " 45,83%"; a total of zero has no shares to give.
 QString percentual(Decimal parte, Decimal total)
 {
-    Decimal p;
-    if (!total.isZero())
-        p = Decimal::fromRaw(roundDivHalfEven(__int128(parte.raw()) * 100 * 100, total.raw()) * 100);
-    return Fmt::format(QVariant::fromValue(p), QStringLiteral("%6.2n")) + u'%';
+    return Fmt::format(QVariant::fromValue(CalculoQ3::percentual(parte, total)), QStringLiteral("%6.2n")) + u'%';
 }
 
 } // namespace
@@ -137,43 +134,25 @@ void TfQuadro3_Totais::editAreaPGEnter()
 void TfQuadro3_Totais::FormShow()
 {
     // The opener set the hourglass.
-    const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    fb::Query& q = m_dm.qryGeral;
-    Decimal t[19];
+    const auto cursor = qScopeGuard([] { CursorEspera::libera(); });
     try {
-        q.close();
-        q.clearSql();
-        q.addSql(QStringLiteral("select sum(coluna5*quantidade) as totcol5,"));
-        for (int n : {6, 10, 11, 12, 13, 14, 15, 16, 17})
-            q.addSql(QStringLiteral("sum(coluna%1*quantidade) as totcol%1,").arg(n));
-        q.addSql(SqlT18);
-        q.addSql(QStringLiteral("from QUADRO1 where ID_OBRA=:id_obra"));
-        q.setParam(QStringLiteral("id_obra"), m_idObra);
-        q.open();
-        for (int n : {5, 6, 10, 11, 15, 16, 17, 18})
-            t[n] = decimalOf(q.field(QStringLiteral("TOTCOL%1").arg(n)));
-        q.close();
-
+        const CalculoQ3::TotaisQ1 t = CalculoQ3::leTotaisQ1(m_dm.qryGeral, m_idObra);
         const auto coluna = [this](const QString& c) { return decimalOf(m_qryQ.field(c)); };
-        CustoQ3 custo(coluna(QStringLiteral("CUB")), t[18]);
+        CalculoQ3::Custo custo(coluna(QStringLiteral("CUB")), t(18));
         QList<std::optional<Decimal>> subtotais;
-        for (const QStringList* grupo : {&ItensQ3::GrupoA, &ItensQ3::GrupoB, &ItensQ3::GrupoC}) {
-            for (const QString& item : *grupo)
-                custo.soma(coluna(item));
-            subtotais << custo.mostrado();
-        }
+        for (const QStringList* grupo : {&CalculoQ3::GrupoA, &CalculoQ3::GrupoB, &CalculoQ3::GrupoC})
+            subtotais << custo.soma(*grupo, coluna).mostrado();
 
         const QList<std::optional<Decimal>> valores{
-            t[5], t[10] + t[15], t[17], t[6], t[11] + t[16], t[18],
-            subtotais[0], subtotais[1], subtotais[2], custo.porM2(t[18])};
+            t(5), t(10) + t(15), t(17), t(6), t(11) + t(16), t(18),
+            subtotais[0], subtotais[1], subtotais[2], custo.porM2(t(18))};
         for (int i = 0; i < m_valores.size(); ++i)
             m_valores[i]->setText(valor(valores[i]));
-        m_percentuais[0]->setText(percentual(t[5], t[17]));
-        m_percentuais[1]->setText(percentual(t[10] + t[15], t[17]));
-        m_percentuais[2]->setText(percentual(t[6], t[18]));
-        m_percentuais[3]->setText(percentual(t[11] + t[16], t[18]));
+        m_percentuais[0]->setText(percentual(t(5), t(17)));
+        m_percentuais[1]->setText(percentual(t(10) + t(15), t(17)));
+        m_percentuais[2]->setText(percentual(t(6), t(18)));
+        m_percentuais[3]->setText(percentual(t(11) + t(16), t(18)));
     } catch (const fb::Error& e) {
-        q.close();
         Messages::show(this, Message{QStringLiteral("Erro"), e.text(), QMessageBox::Critical});
         QTimer::singleShot(0, this, &QDialog::reject);
     }

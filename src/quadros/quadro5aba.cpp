@@ -1,6 +1,7 @@
 #include "quadro5aba.h"
 
 #include "fb.h"
+#include "instrucoes.h"
 #include "painel.h"
 
 #include <QTextEdit>
@@ -12,7 +13,7 @@ const QString CrLf = QStringLiteral("\r\n");
 } // namespace
 
 Quadro5Aba::Quadro5Aba(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
-    : AbaEditavel(dm, qryQ, idObra, parent)
+    : AbaEditavel(dm, qryQ, idObra, AbaQ5, parent)
 {
     reQ5 = new QTextEdit(this);
     reQ5->setObjectName(QStringLiteral("reQ5"));
@@ -31,7 +32,7 @@ Quadro5Aba::Quadro5Aba(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
     btnImprimeQ5 = painel->botao("btnImprimeQ5", QStringLiteral("&Imprime"));
     btnSairQ5 = painel->sair("btnSairQ5");
     // "&Altera" stays up while editing: pressing it again changes nothing.
-    defineBotoes({btnAlteraQ5, btnImprimeQ5}, {});
+    defineBotoes(btnAlteraQ5, btnGravaQ5, btnCancelaQ5, btnImprimeQ5, {btnAlteraQ5, btnImprimeQ5}, {});
 }
 
 void Quadro5Aba::preenche()
@@ -57,10 +58,7 @@ QWidget* Quadro5Aba::primeiroCampo() const
 
 void Quadro5Aba::instrucao(fb::Command& c)
 {
-    c.clearSql();
-    c.addSql(QStringLiteral("update QUADRO5 set "));
-    c.addSql(QStringLiteral("TEXTO=:TEXTO"));
-    c.addSql(QStringLiteral(" where ID_OBRA=:ID"));
+    Instrucoes::altera(c, QStringLiteral("QUADRO5"), {QStringLiteral("TEXTO")}, {QStringLiteral(" where ID_OBRA=:ID")});
     c.setParam(QStringLiteral("TEXTO"), reQ5->toPlainText().replace(u'\n', CrLf));
     c.setParam(QStringLiteral("ID"), m_idObra);
 }

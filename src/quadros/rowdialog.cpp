@@ -1,7 +1,9 @@
 #include "rowdialog.h"
 
+#include "cursorespera.h"
 #include "decimal.h"
 #include "fb.h"
+#include "instrucoes.h"
 #include "messages.h"
 #include "tdm.h"
 
@@ -35,30 +37,9 @@ RowDialog::RowDialog(TDM& dm, fb::Query& qryQ, qint64 idObra, const QString& tab
     connect(btnCancela, &QPushButton::clicked, this, &RowDialog::btnCancelaClick);
 }
 
-Campo RowDialog::numero(const char* nome, const char* rotulo, const char* coluna, const QString& formato, int digitos)
-{
-    Campo c;
-    c.nome = QString::fromLatin1(nome);
-    c.rotulo = QString::fromUtf8(rotulo);
-    c.coluna = QString::fromLatin1(coluna);
-    c.tipo = Campo::Numero;
-    c.tamanho = digitos;
-    c.formato = formato;
-    return c;
-}
-
-Campo RowDialog::texto(const char* nome, const char* coluna, int tamanho)
-{
-    Campo c;
-    c.nome = QString::fromLatin1(nome);
-    c.coluna = QString::fromLatin1(coluna);
-    c.tamanho = tamanho;
-    return c;
-}
-
 QGroupBox* RowDialog::grupoDesignacao(const QString& titulo, const char* nome, const char* coluna)
 {
-    return campos.grupo(titulo, {texto(nome, coluna, 30)}, this);
+    return campos.grupo(titulo, {Campo::texto(nome, "", coluna, 30)}, this);
 }
 
 QGroupBox* RowDialog::grupoAreas(const QString& titulo, int primeiraColuna)
@@ -70,7 +51,7 @@ QGroupBox* RowDialog::grupoAreas(const QString& titulo, int primeiraColuna)
         const QByteArray nome = "editColuna" + QByteArray::number(n);
         const QByteArray rotulo = QByteArray(rotulos[i]) + " - COLUNA " + QByteArray::number(n);
         const QByteArray coluna = "COLUNA" + QByteArray::number(n);
-        areas << numero(nome.constData(), rotulo.constData(), coluna.constData());
+        areas << Campo::numero(nome.constData(), rotulo.constData(), coluna.constData());
     }
     return campos.grupo(titulo, areas, this);
 }
@@ -78,7 +59,7 @@ QGroupBox* RowDialog::grupoAreas(const QString& titulo, int primeiraColuna)
 QGroupBox* RowDialog::grupoQuantidade()
 {
     return campos.grupo(QStringLiteral(" Quantidade (Número de Pavimentos Idênticos) "),
-                        {numero("editQuantidade", "Quantidade", "QUANTIDADE")}, this);
+                        {Campo::numero("editQuantidade", "Quantidade", "QUANTIDADE")}, this);
 }
 
 void RowDialog::monta(const QList<QGroupBox*>& grupos)
@@ -144,37 +125,19 @@ void RowDialog::FormShow()
             return m_qryQ.currentRow() < 0 ? QVariant() : m_qryQ.field(coluna);
         });
     }
-    QApplication::restoreOverrideCursor();
+    CursorEspera::libera();
     if (QWidget* w = primeiroCampo())
         w->setFocus();
 }
 
 void RowDialog::instrucao(fb::Command& c) const
 {
-    QStringList colunas;
-    for (const Campo& campo : campos.lista())
-        colunas << campo.coluna;
-    c.clearSql();
     if (modo == 0) {
-        c.addSql(QStringLiteral("insert into %1 (").arg(m_tabela));
-        c.addSql(QStringLiteral("ID_OBRA,"));
-        c.addSql(QStringLiteral("ITEM,"));
-        for (int i = 0; i < colunas.size(); ++i)
-            c.addSql(colunas[i] + (i + 1 < colunas.size() ? QStringLiteral(",") : QString()));
-        c.addSql(QStringLiteral(") values ("));
-        c.addSql(QStringLiteral(":ID_OBRA,"));
-        c.addSql(QStringLiteral(":ITEM,"));
-        for (int i = 0; i < colunas.size(); ++i)
-            c.addSql(u':' + colunas[i] + (i + 1 < colunas.size() ? QStringLiteral(",") : QString()));
-        c.addSql(QStringLiteral(")"));
+        Instrucoes::insere(c, m_tabela, QStringList{QStringLiteral("ID_OBRA"), QStringLiteral("ITEM")} + campos.colunas());
         c.setParam(QStringLiteral("ID_OBRA"), m_idObra);
         c.setParam(QStringLiteral("ITEM"), m_proximoItem);
     } else {
-        c.addSql(QStringLiteral("update %1 set ").arg(m_tabela));
-        for (int i = 0; i < colunas.size(); ++i)
-            c.addSql(colunas[i] + QStringLiteral("=:") + colunas[i] + (i + 1 < colunas.size() ? QStringLiteral(",") : QString()));
-        c.addSql(QStringLiteral(" where ID_OBRA=:ID"));
-        c.addSql(QStringLiteral(" and ITEM=:item"));
+        Instrucoes::altera(c, m_tabela, campos.colunas(), {QStringLiteral(" where ID_OBRA=:ID"), QStringLiteral(" and ITEM=:item")});
         c.setParam(QStringLiteral("ID"), m_idObra);
         // Opened on an empty grid there is no row: the update then matches nothing.
         c.setParam(QStringLiteral("item"), m_qryQ.currentRow() < 0 ? QVariant() : m_qryQ.field(QStringLiteral("ITEM")));

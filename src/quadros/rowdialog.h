@@ -51,11 +51,6 @@ protected:
     QGroupBox* grupoAreas(const QString& titulo, int primeiraColuna);
     QGroupBox* grupoQuantidade();
 
-    // A text field, and a numeric field of the form (areas by default).
-    static Campo texto(const char* nome, const char* coluna, int tamanho);
-    static Campo numero(const char* nome, const char* rotulo, const char* coluna,
-                        const QString& formato = QStringLiteral(",0.00"), int digitos = 0);
-
     Campos campos;
 
 private:

@@ -3,8 +3,9 @@
 namespace Colunas {
 
 void titulos(rpt::Band& b, double topo, const QVector<double>& limites, const QVector<Celula>& celulas,
-             const QStringList& numeros)
+             const QStringList& numeros, const QVector<double>& faixas)
 {
+    const QVector<double>& Faixas = faixas;
     const auto centre = Qt::AlignHCenter | Qt::AlignVCenter;
     for (const Celula& c : celulas) {
         const double x1 = limites[c.de], x2 = limites[c.ate + 1];

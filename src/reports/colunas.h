@@ -10,7 +10,7 @@
 namespace Colunas {
 
 // Heading rows, mm from the top of the frame: group, sub-group, cell, leaf, column number.
-inline constexpr double Faixas[] = {42.9, 48.5, 53.5, 62.0, 76.5, 81.2};
+inline const QVector<double> Faixas{42.9, 48.5, 53.5, 62.0, 76.5, 81.2};
 
 using Linhas = QVector<QPair<QString, double>>;   // text and point size, one per line
 
@@ -21,9 +21,10 @@ struct Celula {
     int rotacao = 0;
 };
 
-// Draws the heading cells and, in the last row, the column numbers ("[1]"...; empty for none).
+// Draws the heading cells and, in the last row, the column numbers ("[1]"...; empty for none);
+// faixas are the heading rows (Faixas unless a table has its own).
 void titulos(rpt::Band& b, double topo, const QVector<double>& limites, const QVector<Celula>& celulas,
-             const QStringList& numeros);
+             const QStringList& numeros, const QVector<double>& faixas);
 // Vertical rules at every boundary from y1 to y2.
 void reguas(rpt::Band& b, const QVector<double>& limites, double y1, double y2);
 // Cell rectangle of a column in a line starting at y with height h, with a small inner margin.

@@ -2,7 +2,8 @@
 
 #include "fb.h"
 #include "formats.h"
-#include "imprime.h"
+#include "cursorespera.h"
+#include "relatorios.h"
 #include "messages.h"
 #include "previa.h"
 #include "tdm.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -78,8 +80,7 @@ void TfDataImpressao::FormShow()
     editData->setText(Fmt::date(QDate::currentDate()));
     editData->setFocus();
     editData->selectAll();
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    CursorEspera::libera();
 }
 
 // A typed text that is not a date becomes today's date; an empty field stays empty.
@@ -93,25 +94,29 @@ void TfDataImpressao::editDataExit()
 void TfDataImpressao::btnVisualizaClick()
 {
     editDataExit();
-    if (!Tfrm_Imprime::temRelatorio(m_source.aba))
+    const Relatorios::Relatorio* r = Relatorios::daAba(m_source.aba);
+    if (!r)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QString erro;
-    try {
-        std::unique_ptr<Tfrm_Imprime> relatorio = Tfrm_Imprime::cria(m_dm, m_source, data());
-        const rpt::Document doc = relatorio->gera();
-        QApplication::restoreOverrideCursor();   // the preview is interactive
-        mostraPrevia(doc, this);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    } catch (const fb::Error& e) {
-        erro = e.text();
-    } catch (const std::exception& e) {
-        erro = QString::fromUtf8(e.what());
+    {
+        // The shared queries are left closed after every report, also after a failed one.
+        const auto fecha = qScopeGuard([this] {
+            m_dm.qryGeral.close();
+            m_dm.qryCalcNormal.close();
+        });
+        std::optional<rpt::Document> doc;
+        try {
+            CursorEspera espera;
+            doc = r->cria(m_dm, m_source, data())->gera();
+        } catch (const fb::Error& e) {
+            erro = e.text();
+        } catch (const std::exception& e) {
+            erro = QString::fromUtf8(e.what());
+        }
+        // The preview is interactive: no hourglass over it.
+        if (doc)
+            mostraPrevia(*doc, this);
     }
-    // The shared query is left closed after every report, also after a failed one.
-    m_dm.qryGeral.close();
-    m_dm.qryCalcNormal.close();
-    QApplication::restoreOverrideCursor();
     if (!erro.isEmpty())
         Messages::show(this, {QStringLiteral("Erro"), erro, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
 }

@@ -2,10 +2,9 @@
 
 #include "fb.h"
 #include "formats.h"
-#include "imprimeq1.h"
-#include "imprimeq2.h"
-#include "imprimeq3.h"
 #include "tdm.h"
+
+#include <QScopeGuard>
 
 QVariantMap ReportSource::obraDe(const fb::Query& q)
 {
@@ -23,24 +22,22 @@ Tfrm_Imprime::Tfrm_Imprime(TDM& dm, const ReportSource& source, const QDate& dat
 {
 }
 
-std::unique_ptr<Tfrm_Imprime> Tfrm_Imprime::cria(TDM& dm, const ReportSource& source, const QDate& data)
-{
-    switch (source.aba) {
-    case 0: return std::make_unique<Tfrm_ImprimeQ1>(dm, source, data);
-    case 1: return std::make_unique<Tfrm_ImprimeQ2>(dm, source, data);
-    case 2: return std::make_unique<Tfrm_ImprimeQ3>(dm, source, data);
-    default: return nullptr;            // the reports of the later tabs are still to come
-    }
-}
-
-bool Tfrm_Imprime::temRelatorio(int aba)
-{
-    return aba >= 0 && aba <= 2;
-}
-
 QString Tfrm_Imprime::obra(const QString& coluna) const
 {
     return m_source.obra.value(coluna.toUpper()).toString();
+}
+
+QString Tfrm_Imprime::leTipoCalculo()
+{
+    fb::Query& g = m_dm.qryGeral;
+    const auto fecha = qScopeGuard([&g] { g.close(); });
+    g.close();
+    g.clearSql();
+    g.addSql(QStringLiteral("select TIPO_CALCULO from OBRAS"));
+    g.addSql(QStringLiteral("where ID=:id"));
+    g.setParam(QStringLiteral("id"), idObra());
+    g.open();
+    return g.isEmpty() ? QString() : g.field(QStringLiteral("TIPO_CALCULO")).toString();
 }
 
 QVariant Tfrm_Imprime::idObra() const

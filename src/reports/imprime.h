@@ -12,12 +12,23 @@ class TDM;
 
 class Tfrm_Imprime {
 public:
-    // The header geometry of a report: frame width and height, band height (mm).
+    // The header geometry of a report (mm): the frame spans the printable width and closes on
+    // the first detail line; the band holds it and the column headings inside it.
     struct Cabecalho {
         bool retrato = false;
-        double largura = 284.7;
-        double altura = 81.2;
-        double banda = 85.5;
+        double largura = 284.7;        // frame width
+        double altura = 81.2;          // frame height
+        double banda = 85.5;           // header band height
+
+        static constexpr double LarguraPaisagem = 284.7, LarguraRetrato = 197.3;
+        static Cabecalho paisagem(double alturaMoldura = 81.2, double alturaBanda = 85.5)
+        {
+            return {false, LarguraPaisagem, alturaMoldura, alturaBanda};
+        }
+        static Cabecalho retratoCom(double alturaMoldura, double alturaBanda)
+        {
+            return {true, LarguraRetrato, alturaMoldura, alturaBanda};
+        }
     };
 
     // data: the print date; an invalid (empty) date prints today's date.
@@ -28,11 +39,6 @@ public:
     // Runs the report's bands and returns its pages (database errors throw fb::Error).
     rpt::Document gera() { return m_relatorio.layout(); }
 
-    // The report of a workbench tab; nullptr for a tab without report yet.
-    static std::unique_ptr<Tfrm_Imprime> cria(TDM& dm, const ReportSource& source, const QDate& data);
-    // Whether the tab (pcQuadros index) has its report yet.
-    static bool temRelatorio(int aba);
-
 protected:
     // Builds the common header frame on the report's header band: the title of the table,
     // the print date, address, developer, professional and CREA labels (ppHeaderBand1).
@@ -41,6 +47,8 @@ protected:
     void ppHeaderBand1BeforePrint();
 
     QString obra(const QString& coluna) const;
+    // The work's calculation mode as stored now (OBRAS.TIPO_CALCULO), read on qryGeral.
+    QString leTipoCalculo();
     QVariant idObra() const;
 
     TDM& m_dm;

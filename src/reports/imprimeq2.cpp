@@ -2,6 +2,7 @@
 
 #include "colunas.h"
 #include "fb.h"
+#include "quadro3calculo.h"
 #include "formats.h"
 #include "tdm.h"
 
@@ -82,29 +83,13 @@ void Tfrm_ImprimeQ2::ppSummaryBand1BeforePrint()
 {
     const QVariant id = idObra();
 
-    fb::Query& g = m_dm.qryGeral;
-    g.close();
-    g.clearSql();
-    g.addSql(QStringLiteral("select TIPO_CALCULO from OBRAS"));
-    g.addSql(QStringLiteral("where ID=:id"));
-    g.setParam(QStringLiteral("id"), id);
-    g.open();
-    const QString tipoCalculo = g.isEmpty() ? QString() : g.field(QStringLiteral("TIPO_CALCULO")).toString();
-    g.close();
+    const QString tipoCalculo = leTipoCalculo();
 
     // Quadro I's proportional totals, read in every mode.
-    fb::Query& n = m_dm.qryCalcNormal;
-    n.close();
-    n.clearSql();
-    n.addSql(QStringLiteral("select sum(Coluna12*Quantidade) as col12,"));
-    for (int k = 13; k <= 18; ++k)
-        n.addSql(QStringLiteral("sum(Coluna%1*Quantidade) as col%1%2").arg(k).arg(k < 18 ? QStringLiteral(",") : QString()));
-    n.addSql(QStringLiteral("from quadro1"));
-    n.addSql(QStringLiteral("where ID_OBRA=:id"));
-    n.setParam(QStringLiteral("id"), id);
-    n.open();
+    const CalculoQ3::TotaisQ1 q1 = CalculoQ3::leTotaisQ1(m_dm.qryCalcNormal, id);
+    const auto totalQ1 = [&q1](int n) { return Fmt::formatDecimal(q1(n), 2, true); };
 
-    somasPonderadas(QStringLiteral("quadro2"), 20, 38, 31);
+    fb::Query& g = somasPonderadas(QStringLiteral("quadro2"), 20, 38, 31);
     for (int k = 20; k <= 30; ++k)
         poeTotal(QStringLiteral("ppLblTC%1").arg(k), total(g, QStringLiteral("c%1").arg(k)));
     if (tipoCalculo != u"N") {
@@ -115,10 +100,9 @@ void Tfrm_ImprimeQ2::ppSummaryBand1BeforePrint()
     } else {
         poeTotal(QStringLiteral("ppLblTC31"), QStringLiteral("1,000000"));
         for (int k = 32; k <= 38; ++k)
-            poeTotal(QStringLiteral("ppLblTC%1").arg(k), total(n, QStringLiteral("col%1").arg(k - 20)));
-        areasGlobais(total(n, QStringLiteral("col17")), total(n, QStringLiteral("col18")));
+            poeTotal(QStringLiteral("ppLblTC%1").arg(k), totalQ1(k - 20));
+        areasGlobais(totalQ1(17), totalQ1(18));
     }
     poeTotal(QStringLiteral("ppLblTQtd"), total(g, QStringLiteral("qtd"), 0));
     g.close();
-    n.close();
 }

@@ -2,6 +2,7 @@
 
 #include "fb.h"
 #include "formats.h"
+#include "quadro3calculo.h"
 #include "tdm.h"
 
 namespace {
@@ -12,35 +13,18 @@ constexpr double Recuo1 = 5.6, Recuo2 = 9.8, Recuo3 = 16.7;
 constexpr double Passo = 3.95;         // line pitch of the items
 constexpr double Fim = 211.1;          // last rule of the form
 
-const char* const ItensA[] = {"FUNDACOES", "ELEVADORES", "FOGOES", "AQUECEDORES", "BOMBASRECALQUE", "INCINERACAO",
-                              "ARCONDICIONADO", "CALEFACAO", "VENTILACAO", "OUTROS1", "PLAYGROUND", "URBANIZACAO",
-                              "RECREACAO", "AJARDINAMENTO", "INSTALACAOCONDOMINIO", "OUTROS2", "OUTROSSERVICOS"};
-const char* const ItensB[] = {"IMPOSTOS", "PROJETOARQUITETONICO", "PROJETOESTRUTURAL", "PROJETOINSTALACOES",
-                              "PROJETOSESPECIAIS"};
-const char* const ItensC[] = {"RENUMCONSTRUTOR", "RENUMINCORPORADOR"};
-
-using Int128 = __int128;
-
-// Rounds n / d half away from zero (d > 0), as the printed two decimals do.
-Int128 divArred(Int128 n, Int128 d)
-{
-    const Int128 q = (n < 0 ? -n : n) * 2 + d;
-    const Int128 r = q / (2 * d);
-    return n < 0 ? -r : r;
-}
-
-// An exact amount in units of 10^-8 printed with two decimals.
-Decimal de1e8(Int128 v) { return Decimal::fromRaw(std::int64_t(divArred(v, 1000000) * 100)); }
-
 QString area(Decimal v) { return Fmt::format(QVariant::fromValue(v), QStringLiteral("%14.2n")) + QStringLiteral(" m2"); }
-QString dinheiro(Decimal v) { return Fmt::format(QVariant::fromValue(v), QStringLiteral("%14.2n")); }
-// "( 60,00%)": the share of a part in a whole; the numerator alone guards the division.
+QString dinheiro(std::optional<Decimal> v)
+{
+    return v ? Fmt::format(QVariant::fromValue(*v), QStringLiteral("%14.2n")) : QString();
+}
+// "( 60,00%)": the share of a part in a whole; a part of nothing prints "(0,00%)".
 QString parcela(Decimal parte, Decimal todo)
 {
-    if (parte.raw() <= 0 || todo.raw() == 0)
+    if (parte.raw() <= 0)
         return QStringLiteral("(0,00%)");
-    const Decimal p = Decimal::fromRaw(std::int64_t(roundDivHalfEven(Int128(parte.raw()) * 10000, todo.raw()) * 100));
-    return u'(' + Fmt::format(QVariant::fromValue(p), QStringLiteral("%6.2n")) + QStringLiteral("%)");
+    return u'(' + Fmt::format(QVariant::fromValue(CalculoQ3::percentual(parte, todo)), QStringLiteral("%6.2n"))
+           + QStringLiteral("%)");
 }
 
 } // namespace
@@ -63,7 +47,7 @@ Tfrm_ImprimeQ3::Tfrm_ImprimeQ3(TDM& dm, const ReportSource& source, const QDate&
     r.margins = QMarginsF(6.35, 10, 6.35, 10);
     r.data = &m_source.linhas;
     montaCabecalho(QStringLiteral("QUADRO III - AVALIAÇÃO DO CUSTO GLOBAL E UNITÁRIO DA CONSTRUÇÃO"),
-                   {true, 197.3, 38.5, 42.3});
+                   Cabecalho::retratoCom(38.5, 42.3));
 
     rpt::Band& d = r.detail;
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
@@ -251,21 +235,7 @@ void Tfrm_ImprimeQ3::ppDetailBand1BeforePrint()
     d.setText(QStringLiteral("ppLblCUB"), QStringLiteral(" R$ por m² = ") + Fmt::formatDecimal(cub, 2, true));
 
     // 3. Quadro I totals.
-    fb::Query& q = m_dm.qryGeral;
-    q.close();
-    q.clearSql();
-    q.addSql(QStringLiteral("select sum(coluna5*quantidade) as totcol5,"));
-    q.addSql(QStringLiteral("sum(coluna6*quantidade) as totcol6,"));
-    q.addSql(QStringLiteral("sum(coluna10*quantidade) as totcol10,"));
-    q.addSql(QStringLiteral("sum(coluna11*quantidade) as totcol11,"));
-    q.addSql(QStringLiteral("sum(coluna15*quantidade) as totcol15,"));
-    q.addSql(QStringLiteral("sum(coluna16*quantidade) as totcol16,"));
-    q.addSql(QStringLiteral("sum(coluna17*quantidade) as totcol17,"));
-    q.addSql(QStringLiteral("sum(coluna18*quantidade) as totcol18"));
-    q.addSql(QStringLiteral("from QUADRO1 where ID_OBRA=:id_obra"));
-    q.setParam(QStringLiteral("id_obra"), idObra());
-    q.open();
-    auto t = [&q](int n) { return decimalOf(q.field(QStringLiteral("totcol%1").arg(n))); };
+    const CalculoQ3::TotaisQ1 t = CalculoQ3::leTotaisQ1(m_dm.qryGeral, idObra());
     const Decimal t5 = t(5), t6 = t(6), t10 = t(10), t11 = t(11), t15 = t(15), t16 = t(16), t17 = t(17), t18 = t(18);
 
     // 4. Areas and shares.
@@ -281,37 +251,18 @@ void Tfrm_ImprimeQ3::ppDetailBand1BeforePrint()
     d.setText(QStringLiteral("ppLabel80"), area(t18));
 
     // 5-6. Basic global cost and its split (percentages of it, added to nothing).
-    const Int128 basico = Int128(cub.raw()) * t18.raw();            // units of 10^-8
     d.setText(QStringLiteral("ppLabel86"), dinheiro(cub * t18));
     auto composicao = [&](Decimal pct) {
-        const Decimal parte = Decimal::fromRaw(std::int64_t(roundDivHalfEven(basico * pct.raw(), Int128(100) * 100000000)));
-        return dinheiro(parte) + QStringLiteral("     - ") + dinheiro(pct) + u'%';
+        return dinheiro(CalculoQ3::Custo::parcela(cub, t18, pct)) + QStringLiteral("     - ") + dinheiro(pct) + u'%';
     };
     d.setText(QStringLiteral("ppLblPMaterial"), composicao(dec("PMATERIAL")));
     d.setText(QStringLiteral("ppLblPMao"), composicao(dec("PMAODEOBRA")));
 
-    // 7-9. Subtotals, exact: the first carries the unrounded product, the others add to it
-    // in units of 10^-4 as the stored TOTALQ3 does.
-    Int128 s1 = basico;
-    for (const char* c : ItensA)
-        s1 += Int128(dec(c).raw()) * Decimal::One;
-    Int128 s2 = Int128(roundDivHalfEven(s1, Decimal::One));
-    for (const char* c : ItensB)
-        s2 += dec(c).raw();
-    Int128 g = s2;
-    for (const char* c : ItensC)
-        g += dec(c).raw();
-    d.setText(QStringLiteral("ppLabel112"), dinheiro(de1e8(s1)));
-    d.setText(QStringLiteral("ppLabel115"), dinheiro(de1e8(s2 * Decimal::One)));
-    d.setText(QStringLiteral("ppLabel119"), dinheiro(de1e8(g * Decimal::One)));
-
-    // 10. Unit cost; a work without floors has none.
-    const Decimal unitario = t18.isZero() ? Decimal() : Decimal::fromRaw(std::int64_t(roundDivHalfEven(g * Decimal::One, t18.raw())));
-    d.setText(QStringLiteral("ppLabel120"), Fmt::formatDecimal(unitario, 2, true) + QStringLiteral("/m2"));
-
-    subtotal1 = double(s1) / 1e8;
-    subtotal2 = double(s2) / 1e4;
-    custoGlobal = double(g) / 1e4;
-    custoUnitario = unitario.toDouble();
-    q.close();
+    // 7-10. Subtotals, global and unit cost: exact, each rounded once where it is printed.
+    auto coluna = [&](const QString& c) { return decimalOf(rows.value(row, c)); };
+    CalculoQ3::Custo custo(cub, t18);
+    d.setText(QStringLiteral("ppLabel112"), dinheiro(custo.soma(CalculoQ3::GrupoA, coluna).mostrado()));
+    d.setText(QStringLiteral("ppLabel115"), dinheiro(custo.soma(CalculoQ3::GrupoB, coluna).mostrado()));
+    d.setText(QStringLiteral("ppLabel119"), dinheiro(custo.soma(CalculoQ3::GrupoC, coluna).mostrado()));
+    d.setText(QStringLiteral("ppLabel120"), Fmt::formatDecimal(custo.porM2(t18).value_or(Decimal{}), 2, true) + QStringLiteral("/m2"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Quadro III report: the one-page form of the global and unit cost, filled from the work's
-// QUADRO3 row and Quadro I's totals; areas, shares, costs and subtotals are computed here.
+// QUADRO3 row and Quadro I's totals; areas, shares, costs and subtotals come from the
+// one Quadro III arithmetic the workbench also uses.
 
 #include "imprime.h"
 
@@ -12,9 +13,6 @@ public:
 
     // "Março de 2008"; empty for no date.
     static QString mesAno(const QDate& d);
-
-    // What the detail computed for the last printed record (for the totals shown elsewhere).
-    double subtotal1 = 0, subtotal2 = 0, custoGlobal = 0, custoUnitario = 0;
 
 private:
     void ppDetailBand1BeforePrint();

@@ -11,11 +11,11 @@ Tfrm_ImprimeTabela::Tfrm_ImprimeTabela(TDM& dm, const ReportSource& source, cons
 {
     rpt::Report& r = report();
     r.title = t.nome;
-    r.orientation = QPageLayout::Landscape;
+    r.orientation = t.cabecalho.retrato ? QPageLayout::Portrait : QPageLayout::Landscape;
     r.data = &m_source.linhas;
     const QVector<double>& x = t.limites;
-    const double topo = montaCabecalho(t.titulo, {});
-    titulos(r.header, topo, x, t.celulas, t.numeros);
+    const double topo = montaCabecalho(t.titulo, t.cabecalho);
+    titulos(r.header, topo, x, t.celulas, t.numeros, t.faixas);
 
     // One ruled line per row; a text too wide for its cell prints smaller.
     rpt::Band& d = r.detail;
@@ -26,24 +26,37 @@ Tfrm_ImprimeTabela::Tfrm_ImprimeTabela(TDM& dm, const ReportSource& source, cons
         const Coluna& c = t.colunas[i];
         const QRectF box = caixa(x, i, 0, Linha);
         const auto align = c.formato.isEmpty() && c.ligada ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter;
-        rpt::Element& e = c.ligada ? d.field(c.nome, box, c.formato, 5, align) : d.label(c.nome, box, QString(), 5, align);
+        rpt::Element& e = c.ligada ? d.field(c.nome, box, c.formato, t.pontosDetalhe, align)
+                                   : d.label(c.nome, box, QString(), t.pontosDetalhe, align);
         e.encolhe = true;
     }
+    if (t.resumo == SemResumo)
+        return;
 
-    // The totals, ruled like a detail line, then the global areas closed by the frame's sides.
+    // The totals, ruled like a detail line, then the line of the kind of summary closed by
+    // the frame's sides.
     rpt::Band& s = r.summary;
-    s.height = Linha + 5.5;
+    s.height = Linha;
     reguas(s, x, 0, Linha);
     s.hline(0, x.last(), Linha);
     s.label(QString(), caixa(x, 0, 0, Linha), QStringLiteral("TOTAIS"), 6, Qt::AlignCenter);
     for (int i = 0; i < t.colunas.size(); ++i)
         if (!t.colunas[i].total.isEmpty())
-            s.label(t.colunas[i].total, caixa(x, i, 0, Linha), QString(), 5, Qt::AlignRight | Qt::AlignVCenter).encolhe = true;
+            s.label(t.colunas[i].total, caixa(x, i, 0, Linha), QString(), t.pontosDetalhe, Qt::AlignRight | Qt::AlignVCenter)
+                .encolhe = true;
+    if (t.resumo == Totais)
+        return;
+    constexpr double Observacao = 5.5;
+    s.height = Linha + Observacao;
     s.vline(0, Linha, s.height);
     s.vline(x.last(), Linha, s.height);
     s.hline(0, x.last(), s.height);
-    s.label(QStringLiteral("ppLblARG"), {1.5, Linha, 146, 5.5}, QString(), 9);
-    s.label(QStringLiteral("ppLblAEG"), {149, Linha, x.last() - 150, 5.5}, QString(), 9);
+    if (t.resumo == TotaisEAreasGlobais) {
+        s.label(QStringLiteral("ppLblARG"), {1.5, Linha, 146, Observacao}, QString(), 9);
+        s.label(QStringLiteral("ppLblAEG"), {149, Linha, x.last() - 150, Observacao}, QString(), 9);
+    } else {
+        s.label(QStringLiteral("ppLblObs"), {1.5, Linha, x.last() - 3, Observacao}, QString(), 8).encolhe = true;
+    }
 }
 
 void Tfrm_ImprimeTabela::Tabela::colunasDeArea(int de, int ate)

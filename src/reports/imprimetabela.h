@@ -16,9 +16,20 @@ public:
         bool ligada = true;            // false: the detail's BeforePrint hook fills the label
         QString total;                 // its label on the totals line; empty: none
     };
+    // What the summary band holds under the last row.
+    enum Resumo {
+        SemResumo,
+        Totais,                        // the totals line
+        TotaisEAreasGlobais,           // and "ÁREA REAL GLOBAL: " / "ÁREA EQUIVALENTE GLOBAL: " (ppLblARG, ppLblAEG)
+        TotaisEObservacoes,            // and a remark line (ppLblObs)
+    };
     struct Tabela {
         QString nome;                  // of the document ("Quadro I")
         QString titulo;                // ppLabel3
+        Cabecalho cabecalho = Cabecalho::paisagem();
+        QVector<double> faixas = Colunas::Faixas;   // heading rows, mm from the frame's top
+        Resumo resumo = TotaisEAreasGlobais;
+        double pontosDetalhe = 5;      // size of the row and total figures
         QVector<double> limites;       // column boundaries, mm from the frame's left; the last meets the frame
         QVector<Colunas::Celula> celulas;
         QStringList numeros;           // "[1]"... under each column

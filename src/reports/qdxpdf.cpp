@@ -2,12 +2,14 @@
 //
 //   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --quadro Q --data dd/MM/yyyy --saida ARQUIVO.pdf
 //
+// Q is a report's name in the table of reports ("1", "4A"...; without regard to case).
+//
 // Exit codes: 0 done; 2 wrong arguments; 3 work or rows not found; 4 output not written;
 // 5 database error.
 
 #include "fb.h"
 #include "formats.h"
-#include "imprime.h"
+#include "relatorios.h"
 #include "quadros_sql.h"
 #include "report.h"
 #include "tdm.h"
@@ -21,9 +23,24 @@ namespace {
 
 enum Saida { Ok = 0, Argumentos = 2, NaoEncontrado = 3, Gravacao = 4, Banco = 5 };
 
-const char* const Uso =
-    "Uso: qdx-pdf --banco CAMINHO (--obra CODIGO | --id ID) --quadro Q --data dd/MM/aaaa --saida ARQUIVO.pdf\n"
-    "     Q: 1, 2 ou 3\n";
+// The usage text, with every report qdx-pdf can print.
+QString uso()
+{
+    QString u = QStringLiteral(
+        "Uso: qdx-pdf --banco CAMINHO (--obra CODIGO | --id ID) --quadro Q --data dd/MM/aaaa --saida ARQUIVO.pdf\n"
+        "     Q:\n");
+    for (const Relatorios::Relatorio& r : Relatorios::todos())
+        u += QStringLiteral("       %1  %2\n").arg(r.nome, -3).arg(r.descricao);
+    return u;
+}
+
+QString nomes()
+{
+    QStringList n;
+    for (const Relatorios::Relatorio& r : Relatorios::todos())
+        n << r.nome;
+    return n.join(QStringLiteral(", "));
+}
 
 QTextStream& err()
 {
@@ -31,21 +48,12 @@ QTextStream& err()
     return s;
 }
 
-int falha(Saida codigo, const QString& texto, bool uso = false)
+int falha(Saida codigo, const QString& texto, bool comUso = false)
 {
     err() << "qdx-pdf: " << texto << Qt::endl;
-    if (uso)
-        err() << Uso << Qt::flush;
+    if (comUso)
+        err() << uso() << Qt::flush;
     return codigo;
-}
-
-// Quadro named on the command line -> workbench tab.
-int abaDoQuadro(const QString& q)
-{
-    static const QHash<QString, int> abas{{QStringLiteral("1"), QuadrosSql::Q1},
-                                          {QStringLiteral("2"), QuadrosSql::Q2},
-                                          {QStringLiteral("3"), QuadrosSql::Q3}};
-    return abas.value(q.trimmed().toUpper(), -1);
 }
 
 int executa(const QStringList& args)
@@ -56,7 +64,7 @@ int executa(const QStringList& args)
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
         if (a == u"-h" || a == u"--help" || a == u"--ajuda") {
-            QTextStream(stdout) << Uso;
+            QTextStream(stdout) << uso();
             return Ok;
         }
         if (!conhecidas.contains(a))
@@ -72,9 +80,11 @@ int executa(const QStringList& args)
     if (porCodigo == porId)
         return falha(Argumentos, QStringLiteral("informe a obra por --obra CODIGO ou por --id ID (uma das duas)"), true);
 
-    const int aba = abaDoQuadro(op.value(QStringLiteral("--quadro")));
-    if (aba < 0 || !Tfrm_Imprime::temRelatorio(aba))
-        return falha(Argumentos, QStringLiteral("quadro inválido: %1 (use 1, 2 ou 3)").arg(op.value(QStringLiteral("--quadro"))));
+    const Relatorios::Relatorio* relatorio = Relatorios::peloNome(op.value(QStringLiteral("--quadro")));
+    if (!relatorio || relatorio->aba < 0)
+        return falha(Argumentos,
+                     QStringLiteral("quadro inválido: %1 (use %2)").arg(op.value(QStringLiteral("--quadro")), nomes()));
+    const int aba = relatorio->aba;
     const auto data = Fmt::parseDate(op.value(QStringLiteral("--data")).trimmed());
     if (!data)
         return falha(Argumentos, QStringLiteral("data inválida: %1 (use dd/MM/aaaa)").arg(op.value(QStringLiteral("--data"))));
@@ -121,8 +131,7 @@ int executa(const QStringList& args)
                                             .arg(obra.value(QStringLiteral("CODIGO")).toString(), op.value(QStringLiteral("--quadro"))));
 
         const qint64 tLeitura = relogio.elapsed();
-        auto relatorio = Tfrm_Imprime::cria(dm, ReportSource{aba, obra, qryQ}, *data);
-        const rpt::Document doc = relatorio->gera();
+        const rpt::Document doc = relatorio->cria(dm, ReportSource{aba, obra, qryQ}, *data)->gera();
         dm.qryGeral.close();
         qryQ.close();
         const qint64 tPaginas = relogio.elapsed();

@@ -23,6 +23,31 @@ public:
 
 } // namespace
 
+Campo Campo::texto(const char* nome, const char* rotulo, const char* coluna, int tamanho)
+{
+    Campo c;
+    c.nome = QString::fromLatin1(nome);
+    c.rotulo = QString::fromUtf8(rotulo);
+    c.coluna = QString::fromLatin1(coluna);
+    c.tamanho = tamanho;
+    return c;
+}
+
+Campo Campo::numero(const char* nome, const char* rotulo, const char* coluna, const QString& formato, int digitos)
+{
+    Campo c = texto(nome, rotulo, coluna, digitos);
+    c.tipo = Numero;
+    c.formato = formato;
+    return c;
+}
+
+Campo Campo::data(const char* nome, const char* rotulo, const char* coluna)
+{
+    Campo c = texto(nome, rotulo, coluna);
+    c.tipo = Data;
+    return c;
+}
+
 QGroupBox* Campos::grupo(const QString& titulo, const QList<Campo>& campos, QWidget* parent)
 {
     auto* box = new QGroupBox(titulo, parent);
@@ -97,7 +122,24 @@ void Campos::define(const QString& coluna, const QVariant& valor)
     else if (auto* d = qobject_cast<DateEdit*>(w))
         d->setDate(valor.metaType().id() == QMetaType::QDateTime ? valor.toDateTime().date() : valor.toDate());
     else if (auto* t = qobject_cast<QLineEdit*>(w))
-        t->setText(valor.isNull() ? QString() : valor.toString());
+        defineTexto(t, valor.isNull() ? QString() : valor.toString(), campo(coluna).tamanho);
+}
+
+void Campos::defineTexto(QLineEdit* e, const QString& texto, int tamanho)
+{
+    // The limit is on what can be typed: a longer stored text is shown whole, not cut.
+    if (tamanho > 0)
+        e->setMaxLength(qMax(tamanho, int(texto.size())));
+    e->setText(texto);
+}
+
+const Campo& Campos::campo(const QString& coluna) const
+{
+    for (const Campo& c : m_campos)
+        if (c.coluna.compare(coluna, Qt::CaseInsensitive) == 0)
+            return c;
+    static const Campo nenhum;
+    return nenhum;
 }
 
 void Campos::preenche(const std::function<QVariant(const QString&)>& linha)
@@ -117,6 +159,14 @@ void Campos::somenteLeitura(bool sim)
     for (QWidget* w : std::as_const(m_widgets))
         if (auto* e = qobject_cast<QLineEdit*>(w))
             e->setReadOnly(sim);
+}
+
+QStringList Campos::colunas() const
+{
+    QStringList r;
+    for (const Campo& c : m_campos)
+        r << c.coluna;
+    return r;
 }
 
 void Campos::parametros(const std::function<void(const QString&, const QVariant&)>& define) const

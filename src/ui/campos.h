@@ -11,6 +11,7 @@
 #include <functional>
 
 class QFormLayout;
+class QLineEdit;
 
 struct Campo {
     enum Tipo { Texto, Numero, Data };
@@ -22,6 +23,13 @@ struct Campo {
     QString formato = QStringLiteral(",0.00");   // numbers: display pattern
     bool maiusculas = false;    // typed letters become upper case
     QString descartados;        // numbers: characters ignored when typed
+
+    // A text of at most tamanho characters (0: no limit).
+    static Campo texto(const char* nome, const char* rotulo, const char* coluna, int tamanho = 0);
+    // A number in the display format; digitos limits the integer digits typed (0: no limit).
+    static Campo numero(const char* nome, const char* rotulo, const char* coluna,
+                        const QString& formato = QStringLiteral(",0.00"), int digitos = 0);
+    static Campo data(const char* nome, const char* rotulo, const char* coluna);
 };
 
 class Campos {
@@ -44,10 +52,16 @@ public:
     // Texts empty, numbers zero, dates empty.
     void limpa();
     void somenteLeitura(bool sim);
+    // The fields' columns, in their order.
+    QStringList colunas() const;
     // Each field's value under its column name.
     void parametros(const std::function<void(const QString& nome, const QVariant& valor)>& define) const;
 
+    // Shows a text in a field that takes at most tamanho typed characters (0: no limit).
+    static void defineTexto(QLineEdit* e, const QString& texto, int tamanho);
+
 private:
+    const Campo& campo(const QString& coluna) const;
     QList<Campo> m_campos;
     QList<QWidget*> m_widgets;
 };

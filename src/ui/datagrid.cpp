@@ -10,6 +10,32 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+GridColumn GridColumn::texto(const QString& grade, const QString& campo, const QString& titulo, const QString& formato)
+{
+    GridColumn c;
+    c.name = grade + campo;
+    c.field = campo;
+    c.heading = titulo;
+    c.format = formato;
+    return c;
+}
+
+GridColumn GridColumn::oculta(const QString& grade, const QString& campo)
+{
+    GridColumn c = texto(grade, campo, campo);
+    c.hidden = true;
+    return c;
+}
+
+GridColumn GridColumn::soma(const QString& grade, const QString& campo, const QString& titulo, const QString& formato,
+                            const QString& formatoRodape)
+{
+    GridColumn c = texto(grade, campo, titulo, formato);
+    c.footer = Sum;
+    c.footerFormat = formatoRodape;
+    return c;
+}
+
 // ---------------------------------------------------------------- model
 
 QueryModel::QueryModel(QObject* parent) : QAbstractTableModel(parent) {}

@@ -30,6 +30,14 @@ struct GridColumn {
     QString footerFormat;
     // Replaces the value the footer would add for a row; not called when unset.
     std::function<QVariant(const fb::Query& q, int row, const QVariant& value)> footerHook;
+
+    // The columns of the workbench's grids, named after their grid and field ("gridQ2" +
+    // "COLUNA20"): a text or bound value, a hidden key, a value with the sum in its footer.
+    static GridColumn texto(const QString& grade, const QString& campo, const QString& titulo,
+                            const QString& formato = QString());
+    static GridColumn oculta(const QString& grade, const QString& campo);
+    static GridColumn soma(const QString& grade, const QString& campo, const QString& titulo, const QString& formato,
+                           const QString& formatoRodape);
 };
 
 class QueryModel : public QAbstractTableModel {

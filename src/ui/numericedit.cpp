@@ -87,13 +87,16 @@ void NumericEdit::commitText()
     QString typed = t;
     if (!Fmt::parseDecimal(typed) && typed.count(u'.') == 1 && !typed.contains(u','))
         typed.replace(u'.', u',');
-    if (m_exact || m_decimals <= Decimal::Scale) {
-        if (const auto d = Fmt::parseDecimal(typed)) {
-            m_exact = true;
-            m_value = *d;
+    // A coefficient keeps every digit typed, whatever the field was loaded from (a null or
+    // an exact value would otherwise round it to four decimals).
+    if (m_decimals > Decimal::Scale) {
+        if (const auto d = Fmt::parseDouble(typed)) {
+            m_exact = false;
+            m_double = *d;
         }
-    } else if (const auto d = Fmt::parseDouble(typed)) {
-        m_double = *d;
+    } else if (const auto d = Fmt::parseDecimal(typed)) {
+        m_exact = true;
+        m_value = *d;
     }
 }
 

@@ -1,8 +1,10 @@
 #include "obras.h"
 
 #include "botoes.h"
+#include "cursorespera.h"
 #include "datagrid.h"
 #include "dateedit.h"
+#include "instrucoes.h"
 #include "messages.h"
 #include "navegador.h"
 #include "numericedit.h"
@@ -175,19 +177,9 @@ void TfObras::criaDados()
     // long ones (largura 0) take the rest of their line.
     const QFontMetrics fm(font());
     const auto caracteres = [&fm](int n) { return fm.horizontalAdvance(QString(n, u'0')) + 16; };
-    const auto texto = [](const char* nome, const char* rotulo, const char* coluna, int tamanho) {
-        Campo c;
-        c.nome = QString::fromLatin1(nome);
-        c.rotulo = QString::fromUtf8(rotulo);
-        c.coluna = QString::fromLatin1(coluna);
-        c.tamanho = tamanho;
-        return c;
-    };
-    const auto numero = [&texto](const char* nome, const char* rotulo, const char* coluna, int digitos,
-                                 const QString& formato) {
-        Campo c = texto(nome, rotulo, coluna, digitos);
-        c.tipo = Campo::Numero;
-        c.formato = formato;
+    const auto texto = &Campo::texto;
+    const auto numero = [](const char* nome, const char* rotulo, const char* coluna, int digitos, const QString& formato) {
+        Campo c = Campo::numero(nome, rotulo, coluna, formato, digitos);
         if (formato == FormatoContagem)
             c.descartados = QStringLiteral("-");   // counts are never negative
         return c;
@@ -198,8 +190,7 @@ void TfObras::criaDados()
     const int larguraContagem = caracteres(4);
     Campo uf = texto("editUF", "UF", "UF_OBRA", 2);
     uf.maiusculas = true;
-    Campo data = texto("editData", "Data Aprovação do Projeto Arquitetônico", "DATA_APROVACAO", 0);
-    data.tipo = Campo::Data;
+    const Campo data = Campo::data("editData", "Data Aprovação do Projeto Arquitetônico", "DATA_APROVACAO");
 
     // One group of fields in lines: the first fields of the lines stand in one column,
     // the others follow on their line, each after its label.
@@ -261,7 +252,7 @@ void TfObras::criaDados()
     }, pDados);
     QGroupBox* incorporador = grupo(QStringLiteral(" Dados Incorporador "), {
         {{texto("editNome", "Nome", "INCORPORADOR", 77)},
-         {texto("editCNPJ", "CNPJ/CPF", "CNPJ_CPF", 14), caracteres(15)}},
+         {texto("editCNPJ", "CNPJ/CPF", "CNPJ_CPF", 0), caracteres(15)}},
         {{texto("editEndereco_Incorporador", "Endereço", "ENDERECO_INCORPORADOR", 80)}},
     }, pDados);
     QGroupBox* responsavel = grupo(QStringLiteral(" Responsabilidade Técnica pelas Informações e Cálculos "), {
@@ -292,9 +283,9 @@ void TfObras::criaDados()
         {{texto("editAlvara", "Número Alvará", "NUMERO_ALVARA", 10), caracteres(11)}, {Campo(), 0, rgPadrao}},
     }, pDados);
 
-    // The tax number is typed as digits only; pasted separators must not eat into its 14 digits.
+    // The tax number is typed as digits only, at most 14 (the validator's limit, not a
+    // field length): pasted separators must not eat into its digits.
     auto* cnpj = m_campos.edit<QLineEdit>(QStringLiteral("CNPJ_CPF"));
-    cnpj->setMaxLength(32767);
     cnpj->setValidator(new SoDigitos(14, cnpj));
 
     QGroupBox* vagas = grupo(QStringLiteral(" Quantidade de Vagas de Estacionamento para Veículos "), {
@@ -409,7 +400,7 @@ void TfObras::showEvent(QShowEvent* e)
     editPesquisa->clear();
     Limpa_Campos();
     gridObras->setFocus();
-    QApplication::restoreOverrideCursor();
+    CursorEspera::libera();
 }
 
 void TfObras::done(int r)
@@ -568,7 +559,7 @@ void TfObras::btnIncluiClick(QObject* sender)
         Limpa_Campos();
         m_idEdicao = 0;
     } else {
-        m_idEdicao = m_qryObras.field(QStringLiteral("ID")).toInt();
+        m_idEdicao = m_qryObras.field(QStringLiteral("ID")).toLongLong();
     }
 }
 
@@ -630,22 +621,10 @@ void TfObras::btnGravaClick(QObject* sender)
 bool TfObras::grava()
 {
     return m_dm.escreve(this, QStringLiteral("Erro ao Gravar Dados."), [this](fb::Command& c) {
-        c.clearSql();
-        const qsizetype ultima = ColunasGravadas.size() - 1;
         if (m_idEdicao == 0) {
-            c.addSql(QStringLiteral("insert into OBRAS ("));
-            for (qsizetype i = 0; i <= ultima; ++i)
-                c.addSql(ColunasGravadas[i] + (i < ultima ? QStringLiteral(",") : QString()));
-            c.addSql(QStringLiteral(") values ("));
-            for (qsizetype i = 0; i <= ultima; ++i)
-                c.addSql(u':' + ColunasGravadas[i] + (i < ultima ? QStringLiteral(",") : QString()));
-            c.addSql(QStringLiteral(")"));
+            Instrucoes::insere(c, QStringLiteral("OBRAS"), ColunasGravadas);
         } else {
-            c.addSql(QStringLiteral("update OBRAS set "));
-            for (qsizetype i = 0; i <= ultima; ++i)
-                c.addSql(ColunasGravadas[i] + QStringLiteral("=:") + ColunasGravadas[i]
-                         + (i < ultima ? QStringLiteral(",") : QString()));
-            c.addSql(QStringLiteral(" where ID=:ID"));
+            Instrucoes::altera(c, QStringLiteral("OBRAS"), ColunasGravadas, {QStringLiteral(" where ID=:ID")});
             c.setParam(QStringLiteral("ID"), m_idEdicao);
         }
         // Texts as typed; land value and area as exact decimals; counts as whole numbers.
@@ -664,7 +643,7 @@ bool TfObras::grava()
 
 void TfObras::btnExcluiClick()
 {
-    const int id = m_qryObras.field(QStringLiteral("ID")).toInt();
+    const qint64 id = m_qryObras.field(QStringLiteral("ID")).toLongLong();
     if (Messages::confirma(this, QStringLiteral("Confirma Exclusão da Obra ")
                                      + m_qryObras.field(QStringLiteral("OBRA")).toString() + u'?')) {
         m_dm.escreve(this, QStringLiteral("Erro ao Excluir Obra."), [id](fb::Command& c) {
@@ -682,7 +661,7 @@ void TfObras::btnExcluiClick()
     gridObras->setFocus();
 }
 
-void TfObras::retornaObra(int id)
+void TfObras::retornaObra(qint64 id)
 {
     m_qryObras.close();
     if (abreObras())
@@ -691,9 +670,9 @@ void TfObras::retornaObra(int id)
 
 void TfObras::btnQuadrosClick()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);       // the workbench restores it when shown
     const qint64 id = m_qryObras.field(QStringLiteral("ID")).toLongLong();
     {
+        CursorEspera espera;   // the workbench restores it when shown
         TfQuadros quadros(m_dm, m_qryObras, this);
         quadros.exec();
     }
@@ -703,8 +682,12 @@ void TfObras::btnQuadrosClick()
 
 void TfObras::btnCopiaObraClick()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    TfObras_Copia copia(m_dm, m_qryObras, this);
-    copia.exec();
-    retornaObra(copia.idResultado());
+    qint64 resultado = 0;
+    {
+        CursorEspera espera;   // the copy dialog restores it when shown
+        TfObras_Copia copia(m_dm, m_qryObras, this);
+        copia.exec();
+        resultado = copia.idResultado();
+    }
+    retornaObra(resultado);
 }

@@ -59,7 +59,7 @@ private:
     bool abreObras();
     // Reopens qryObras with the last search and moves to the work; the first row when
     // the work is no longer listed.
-    void retornaObra(int id);
+    void retornaObra(qint64 id);
     bool temLinhas() const { return m_qryObras.isOpen() && !m_qryObras.isEmpty(); }
     QString padraoSelecionado() const;
     void selecionaPadrao(const QString& padrao);
@@ -67,7 +67,7 @@ private:
     TDM& m_dm;
     fb::Query m_qryObras;
     Campos m_campos;
-    int m_idEdicao = 0;     // btnGrava's Tag: the work being altered, 0 while including
+    qint64 m_idEdicao = 0;  // btnGrava's Tag: the work being altered, 0 while including
 
     QWidget* pBotoes;
     QToolButton* btnInclui;

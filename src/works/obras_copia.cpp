@@ -1,5 +1,7 @@
 #include "obras_copia.h"
 
+#include "cursorespera.h"
+
 #include "fb.h"
 #include "messages.h"
 #include "tdm.h"
@@ -58,14 +60,14 @@ void TfObras_Copia::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;
-    m_idOrigem = m_qryObras.field(QStringLiteral("ID")).toInt();
+    m_idOrigem = m_qryObras.field(QStringLiteral("ID")).toLongLong();
     m_codigoOrigem = m_qryObras.field(QStringLiteral("CODIGO")).toString();
     m_obraOrigem = m_qryObras.field(QStringLiteral("OBRA")).toString();
     m_idResultado = m_idOrigem;
     editCodigo->setText(m_codigoOrigem);
     editObra->setText(QStringLiteral("Cópia de ") + m_obraOrigem);   // the field's limit cuts it to 50
     editCodigo->setFocus();
-    QApplication::restoreOverrideCursor();
+    CursorEspera::libera();
 }
 
 void TfObras_Copia::btnCopiaClick()
@@ -77,14 +79,14 @@ void TfObras_Copia::btnCopiaClick()
         const QString nome = (editObra->text().trimmed().isEmpty() ? QStringLiteral("Cópia de ") + m_obraOrigem
                                                                     : editObra->text())
                                  .left(TamanhoObra);
-        int idNovo = 0;
+        qint64 idNovo = 0;
         const bool ok = m_dm.escreve(this, QStringLiteral("Erro ao Copiar Obra."), [&](fb::Command& c) {
             c.setSql(QStringLiteral("select * from COPIA_OBRA(:idobra,:nome,:codobra)"));
             c.setParam(QStringLiteral("idobra"), m_idOrigem);
             c.setParam(QStringLiteral("nome"), nome);
             c.setParam(QStringLiteral("codobra"), codigo);
             c.execQuery();
-            idNovo = c.field(QStringLiteral("ID_NOVO")).toInt();
+            idNovo = c.field(QStringLiteral("ID_NOVO")).toLongLong();
         });
         if (ok) {
             m_idResultado = idNovo;

@@ -15,7 +15,7 @@ public:
     TfObras_Copia(TDM& dm, const fb::Query& qryObras, QWidget* parent);
 
     // The work the works window returns to: the new work after a copy, else the source.
-    int idResultado() const { return m_idResultado; }
+    qint64 idResultado() const { return m_idResultado; }
 
 protected:
     void showEvent(QShowEvent* e) override;     // FormShow
@@ -25,10 +25,10 @@ private:
 
     TDM& m_dm;
     const fb::Query& m_qryObras;
-    int m_idOrigem = 0;
+    qint64 m_idOrigem = 0;
     QString m_codigoOrigem;
     QString m_obraOrigem;
-    int m_idResultado = 0;
+    qint64 m_idResultado = 0;
 
     QLineEdit* editCodigo;
     QLineEdit* editObra;

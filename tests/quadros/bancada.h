@@ -22,14 +22,14 @@ struct Bancada {
     std::unique_ptr<TfQuadros> w;
 
     // The workbench on the work, on the given tab (picked as the user picks it).
-    Bancada(TDM& dm, qint64 idObra, int indice = TfQuadros::AbaQ1) : dm(dm)
+    Bancada(TDM& dm, qint64 idObra, int indice = AbaQ1) : dm(dm)
     {
         obras.setSql(QStringLiteral("select * from OBRAS where ID=:id"));
         obras.setParam(QStringLiteral("id"), idObra);
         obras.open();
         w = std::make_unique<TfQuadros>(dm, obras, nullptr);
         w->show();
-        if (indice != TfQuadros::AbaQ1)
+        if (indice != AbaQ1)
             aba(indice);
     }
     ~Bancada()

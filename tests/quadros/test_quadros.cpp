@@ -2,7 +2,8 @@
 // the caption by tab and row, the footers weighted by the rows' multiplicity, closing.
 #include "bancada.h"
 #include "formats.h"
-#include "imprime.h"
+#include "cursorespera.h"
+#include "relatorios.h"
 #include "modal.h"
 #include "scriptedmessages.h"
 
@@ -43,21 +44,21 @@ private slots:
             QTest::newRow(qPrintable(QStringLiteral("%1 vazio").arg(QLatin1String(nome))))
                 << false << aba << sempre + vazioTambem << comLinhas;
         };
-        linha("Quadro I", TfQuadros::AbaQ1, {"btnIncluiQ1", "btSairQ1"}, {"btnAlteraQ1", "btnExcluiQ1", "btnImprimeQ1"});
+        linha("Quadro I", AbaQ1, {"btnIncluiQ1", "btSairQ1"}, {"btnAlteraQ1", "btnExcluiQ1", "btnImprimeQ1"});
         // A work never calculated has no recorded mode, which counts as "not 6": Acerto shows.
-        linha("Quadro II", TfQuadros::AbaQ2, {"btnIncluiQ2", "btnSairQ2"},
+        linha("Quadro II", AbaQ2, {"btnIncluiQ2", "btnSairQ2"},
               {"btnAlteraQ2", "btnExcluiQ2", "btnImprimeQ2", "btnCalculaQ2"}, {"btnAcertaQ2"});
-        linha("Quadro III", TfQuadros::AbaQ3, {"btnSairQ3"}, {"btnAlteraQ3", "btnTotaisQ3", "btnImprimeQ3"});
-        linha("Quadro V", TfQuadros::AbaQ5, {"btnSairQ5"}, {"btnAlteraQ5", "btnImprimeQ5"});
-        linha("Quadro IV-A", TfQuadros::AbaQ4A, {"btnSairQ4A"},
+        linha("Quadro III", AbaQ3, {"btnSairQ3"}, {"btnAlteraQ3", "btnTotaisQ3", "btnImprimeQ3"});
+        linha("Quadro V", AbaQ5, {"btnSairQ5"}, {"btnAlteraQ5", "btnImprimeQ5"});
+        linha("Quadro IV-A", AbaQ4A, {"btnSairQ4A"},
               {"btnAlteraQ4A", "btnAcertaQ4", "btnSubrogadas", "btnCalculaQ4A", "btnImprimeQ4A"});
-        linha("Quadro IV-B", TfQuadros::AbaQ4B, {"btnSairQ4B"}, {"btnAlteraQ4B", "btnCalculaQ4B", "btnRefazQ4B", "btnImprimeQ4B"});
-        linha("Quadro IV-B-1", TfQuadros::AbaQ4B1, {"btnSairQ4B1"},
+        linha("Quadro IV-B", AbaQ4B, {"btnSairQ4B"}, {"btnAlteraQ4B", "btnCalculaQ4B", "btnRefazQ4B", "btnImprimeQ4B"});
+        linha("Quadro IV-B-1", AbaQ4B1, {"btnSairQ4B1"},
               {"btnAlteraQ4B1", "btnCalculaQ4B1", "btnRefazQ4B1", "btnImprimeQ4B1"});
-        linha("Quadro VI", TfQuadros::AbaQ6, {"btnIncluiQ6", "btnSairQ6"}, {"btnAlteraQ6", "btnExcluiQ6", "btnImprimeQ6"});
-        linha("Quadro VII", TfQuadros::AbaQ7, {"btnIncluiQ7", "btnSairQ7"}, {"btnAlteraQ7", "btnExcluiQ7", "btnImprimeQ7"});
-        linha("Quadro VIII", TfQuadros::AbaQ8, {"btnIncluiQ8", "btnSair"}, {"btnAlteraQ8", "btnExcluiQ8", "btnImprimeQ8"});
-        linha("Resumo de Áreas", TfQuadros::AbaResumoAreas, {"btnSairRA"},
+        linha("Quadro VI", AbaQ6, {"btnIncluiQ6", "btnSairQ6"}, {"btnAlteraQ6", "btnExcluiQ6", "btnImprimeQ6"});
+        linha("Quadro VII", AbaQ7, {"btnIncluiQ7", "btnSairQ7"}, {"btnAlteraQ7", "btnExcluiQ7", "btnImprimeQ7"});
+        linha("Quadro VIII", AbaQ8, {"btnIncluiQ8", "btnSair"}, {"btnAlteraQ8", "btnExcluiQ8", "btnImprimeQ8"});
+        linha("Resumo de Áreas", AbaResumoAreas, {"btnSairRA"},
               {"btnAlteraRA", "btnAcertoRA", "btnCalculaRA", "btnRefazRA", "btnImprimeRA"});
     }
     void buttons()
@@ -77,13 +78,12 @@ private slots:
             QVERIFY2(b.achar(n)->isHidden(), n);
     }
 
-    // The dialogs and procedures of Quadros IV-A to VIII and the area summary are not here yet:
+    // The dialogs and procedures of Quadros IV-B to VIII and the area summary are not here yet:
     // their buttons show with the rows but cannot be pressed; "&Sair" can.
     void laterTabsButtonsDisabled()
     {
         Bancada b(*dm, exemplo);
-        for (int aba : {TfQuadros::AbaQ4A, TfQuadros::AbaQ4B, TfQuadros::AbaQ4B1, TfQuadros::AbaQ6, TfQuadros::AbaQ7,
-                        TfQuadros::AbaQ8, TfQuadros::AbaResumoAreas}) {
+        for (int aba : {AbaQ4B, AbaQ4B1, AbaQ6, AbaQ7, AbaQ8, AbaResumoAreas}) {
             b.aba(aba);
             const auto botoes = b.w->pcQuadros->widget(aba)->findChildren<QToolButton*>();
             QVERIFY(botoes.size() >= 2);
@@ -99,20 +99,20 @@ private slots:
         QTest::addColumn<int>("aba");
         QTest::addColumn<int>("linha");
         QTest::addColumn<QString>("sufixo");
-        QTest::newRow("Quadro I, first floor") << true << int(TfQuadros::AbaQ1) << 0 << " - PAVIMENTO: Subsolo - Garagem";
-        QTest::newRow("Quadro I, third floor") << true << int(TfQuadros::AbaQ1) << 2 << " - PAVIMENTO: Pavimento Tipo (1º ao 8º)";
-        QTest::newRow("Quadro I, no floor") << false << int(TfQuadros::AbaQ1) << 0 << " - PAVIMENTO: ";
-        QTest::newRow("Quadro II") << true << int(TfQuadros::AbaQ2) << 1 << " - UNIDADE: Loja 02";
-        QTest::newRow("Quadro IV-A") << true << int(TfQuadros::AbaQ4A) << 0 << " - UNIDADE: Loja 01";
-        QTest::newRow("Quadro IV-B") << true << int(TfQuadros::AbaQ4B) << 1 << " - UNIDADE: Loja 02";
-        QTest::newRow("Quadro IV-B-1") << true << int(TfQuadros::AbaQ4B1) << 0 << " - UNIDADE: Loja 01";
-        QTest::newRow("Resumo de Áreas") << true << int(TfQuadros::AbaResumoAreas) << 1 << " - UNIDADE: Loja 02";
-        QTest::newRow("Quadro II, no unit") << false << int(TfQuadros::AbaQ2) << 0 << " - UNIDADE: ";
-        QTest::newRow("Quadro III") << true << int(TfQuadros::AbaQ3) << 0 << "";
-        QTest::newRow("Quadro V") << true << int(TfQuadros::AbaQ5) << 0 << "";
-        QTest::newRow("Quadro VI") << true << int(TfQuadros::AbaQ6) << 2 << "";
-        QTest::newRow("Quadro VII") << true << int(TfQuadros::AbaQ7) << 1 << "";
-        QTest::newRow("Quadro VIII") << true << int(TfQuadros::AbaQ8) << 0 << "";
+        QTest::newRow("Quadro I, first floor") << true << int(AbaQ1) << 0 << " - PAVIMENTO: Subsolo - Garagem";
+        QTest::newRow("Quadro I, third floor") << true << int(AbaQ1) << 2 << " - PAVIMENTO: Pavimento Tipo (1º ao 8º)";
+        QTest::newRow("Quadro I, no floor") << false << int(AbaQ1) << 0 << " - PAVIMENTO: ";
+        QTest::newRow("Quadro II") << true << int(AbaQ2) << 1 << " - UNIDADE: Loja 02";
+        QTest::newRow("Quadro IV-A") << true << int(AbaQ4A) << 0 << " - UNIDADE: Loja 01";
+        QTest::newRow("Quadro IV-B") << true << int(AbaQ4B) << 1 << " - UNIDADE: Loja 02";
+        QTest::newRow("Quadro IV-B-1") << true << int(AbaQ4B1) << 0 << " - UNIDADE: Loja 01";
+        QTest::newRow("Resumo de Áreas") << true << int(AbaResumoAreas) << 1 << " - UNIDADE: Loja 02";
+        QTest::newRow("Quadro II, no unit") << false << int(AbaQ2) << 0 << " - UNIDADE: ";
+        QTest::newRow("Quadro III") << true << int(AbaQ3) << 0 << "";
+        QTest::newRow("Quadro V") << true << int(AbaQ5) << 0 << "";
+        QTest::newRow("Quadro VI") << true << int(AbaQ6) << 2 << "";
+        QTest::newRow("Quadro VII") << true << int(AbaQ7) << 1 << "";
+        QTest::newRow("Quadro VIII") << true << int(AbaQ8) << 0 << "";
     }
     void caption()
     {
@@ -134,39 +134,39 @@ private slots:
         QTest::addColumn<QString>("coluna");
         QTest::addColumn<QString>("soma");
         QTest::addColumn<QString>("formato");
-        QTest::newRow("I col 2") << int(TfQuadros::AbaQ1) << "gridQ1" << "gridQ1DBTableView1COLUNA2"
+        QTest::newRow("I col 2") << int(AbaQ1) << "gridQ1" << "gridQ1DBTableView1COLUNA2"
                                  << "sum(COLUNA2*QUANTIDADE) from QUADRO1" << ",0.00";
-        QTest::newRow("I col 18") << int(TfQuadros::AbaQ1) << "gridQ1" << "gridQ1DBTableView1COLUNA18"
+        QTest::newRow("I col 18") << int(AbaQ1) << "gridQ1" << "gridQ1DBTableView1COLUNA18"
                                   << "sum(COLUNA18*QUANTIDADE) from QUADRO1" << ",0.00";
-        QTest::newRow("I quantity") << int(TfQuadros::AbaQ1) << "gridQ1" << "gridQ1DBTableView1QUANTIDADE"
+        QTest::newRow("I quantity") << int(AbaQ1) << "gridQ1" << "gridQ1DBTableView1QUANTIDADE"
                                     << "sum(QUANTIDADE) from QUADRO1" << "0";
-        QTest::newRow("II col 20") << int(TfQuadros::AbaQ2) << "gridQ2" << "gridQ2COLUNA20"
+        QTest::newRow("II col 20") << int(AbaQ2) << "gridQ2" << "gridQ2COLUNA20"
                                    << "sum(COLUNA20*QUANTIDADE) from QUADRO2" << ",0.00";
-        QTest::newRow("II col 38") << int(TfQuadros::AbaQ2) << "gridQ2" << "gridQ2COLUNA38"
+        QTest::newRow("II col 38") << int(AbaQ2) << "gridQ2" << "gridQ2COLUNA38"
                                    << "sum(COLUNA38*QUANTIDADE) from QUADRO2" << ",0.00";
-        QTest::newRow("II col 31") << int(TfQuadros::AbaQ2) << "gridQ2" << "gridQ2COLUNA31"
+        QTest::newRow("II col 31") << int(AbaQ2) << "gridQ2" << "gridQ2COLUNA31"
                                    << "sum(COLUNA31*QUANTIDADE) from QUADRO2" << "0.000000";
-        QTest::newRow("II quantity") << int(TfQuadros::AbaQ2) << "gridQ2" << "gridQ2QUANTIDADE"
+        QTest::newRow("II quantity") << int(AbaQ2) << "gridQ2" << "gridQ2QUANTIDADE"
                                      << "sum(QUANTIDADE) from QUADRO2" << "0";
-        QTest::newRow("IV-A col 40") << int(TfQuadros::AbaQ4A) << "gridQ4A" << "gridQ4ACOLUNA40"
+        QTest::newRow("IV-A col 40") << int(AbaQ4A) << "gridQ4A" << "gridQ4ACOLUNA40"
                                      << "sum(COLUNA40*COLUNA50) from QUADRO4A" << ",0.00";
-        QTest::newRow("IV-A col 44") << int(TfQuadros::AbaQ4A) << "gridQ4A" << "gridQ4ACOLUNA44"
+        QTest::newRow("IV-A col 44") << int(AbaQ4A) << "gridQ4A" << "gridQ4ACOLUNA44"
                                      << "sum(COLUNA44*COLUNA52) from QUADRO4A" << "0.000000";
-        QTest::newRow("IV-A col 48") << int(TfQuadros::AbaQ4A) << "gridQ4A" << "gridQ4ACOLUNA48"
+        QTest::newRow("IV-A col 48") << int(AbaQ4A) << "gridQ4A" << "gridQ4ACOLUNA48"
                                      << "sum(COLUNA48*COLUNA51) from QUADRO4A" << "0.00";
-        QTest::newRow("IV-A col 51") << int(TfQuadros::AbaQ4A) << "gridQ4A" << "gridQ4ACOLUNA51"
+        QTest::newRow("IV-A col 51") << int(AbaQ4A) << "gridQ4A" << "gridQ4ACOLUNA51"
                                      << "sum(COLUNA51) from QUADRO4A" << "0";
-        QTest::newRow("IV-B col D") << int(TfQuadros::AbaQ4B) << "gridQ4B" << "gridQ4BCOLUNAD"
+        QTest::newRow("IV-B col D") << int(AbaQ4B) << "gridQ4B" << "gridQ4BCOLUNAD"
                                     << "sum(COLUNAD*QUANTIDADE) from QUADRO4B" << ",0.00";
-        QTest::newRow("IV-B col G") << int(TfQuadros::AbaQ4B) << "gridQ4B" << "gridQ4BCOLUNAG"
+        QTest::newRow("IV-B col G") << int(AbaQ4B) << "gridQ4B" << "gridQ4BCOLUNAG"
                                     << "sum(COLUNAG*QUANTIDADE) from QUADRO4B" << "0.000000";
-        QTest::newRow("IV-B-1 col I") << int(TfQuadros::AbaQ4B1) << "gridQ4B1" << "gridQ4B1COLUNAI"
+        QTest::newRow("IV-B-1 col I") << int(AbaQ4B1) << "gridQ4B1" << "gridQ4B1COLUNAI"
                                       << "sum(COLUNAI*QUANTIDADE) from QUADRO4B1" << ",0.00";
-        QTest::newRow("IV-B-1 col J") << int(TfQuadros::AbaQ4B1) << "gridQ4B1" << "gridQ4B1COLUNAJ"
+        QTest::newRow("IV-B-1 col J") << int(AbaQ4B1) << "gridQ4B1" << "gridQ4B1COLUNAJ"
                                       << "sum(COLUNAJ*QUANTIDADE) from QUADRO4B1" << "0.000000";
-        QTest::newRow("summary fraction") << int(TfQuadros::AbaResumoAreas) << "dxDBGrid1" << "dxDBGrid1FRACAO_SOLO"
+        QTest::newRow("summary fraction") << int(AbaResumoAreas) << "dxDBGrid1" << "dxDBGrid1FRACAO_SOLO"
                                           << "sum(FRACAO_SOLO*QUANTIDADE) from RESUMOAREA" << "0.000000";
-        QTest::newRow("summary quantity") << int(TfQuadros::AbaResumoAreas) << "dxDBGrid1" << "dxDBGrid1QUANTIDADE"
+        QTest::newRow("summary quantity") << int(AbaResumoAreas) << "dxDBGrid1" << "dxDBGrid1QUANTIDADE"
                                           << "sum(QUANTIDADE) from RESUMOAREA" << "0.00";
     }
     void footers()
@@ -209,7 +209,7 @@ private slots:
         Bancada b(*dm, obra);
         QCOMPARE(b.grade("gridQ1")->footerText(QStringLiteral("gridQ1DBTableView1COLUNA2")), QStringLiteral("350,00"));
         QCOMPARE(b.grade("gridQ1")->footerText(QStringLiteral("gridQ1DBTableView1QUANTIDADE")), QStringLiteral("4"));
-        b.aba(TfQuadros::AbaQ2);
+        b.aba(AbaQ2);
         DataGrid* g = b.grade("gridQ2");
         QCOMPARE(g->footerText(QStringLiteral("gridQ2COLUNA20")), QStringLiteral("340,00"));
         QCOMPARE(g->footerText(QStringLiteral("gridQ2QUANTIDADE")), QStringLiteral("5"));
@@ -242,7 +242,7 @@ private slots:
         Bancada b(*dm, obra);
         QCOMPARE(b.w->itemCalculo(), item);
         QCOMPARE(b.w->tipoCalculo(), tipo.toString());
-        b.aba(TfQuadros::AbaQ2);
+        b.aba(AbaQ2);
         QToolButton* btn = b.achar("btnAcertaQ2");
         QCOMPARE(!btn->isHidden(), acerto);
         b.q().setCurrentRow(1);
@@ -260,9 +260,9 @@ private slots:
         QTest::addColumn<int>("aba");
         QTest::addColumn<QString>("botao");
         QTest::addColumn<int>("linha");
-        QTest::newRow("Quadro I") << int(TfQuadros::AbaQ1) << "btnImprimeQ1" << 2;
-        QTest::newRow("Quadro II") << int(TfQuadros::AbaQ2) << "btnImprimeQ2" << 3;
-        QTest::newRow("Quadro III") << int(TfQuadros::AbaQ3) << "btnImprimeQ3" << 0;
+        QTest::newRow("Quadro I") << int(AbaQ1) << "btnImprimeQ1" << 2;
+        QTest::newRow("Quadro II") << int(AbaQ2) << "btnImprimeQ2" << 3;
+        QTest::newRow("Quadro III") << int(AbaQ3) << "btnImprimeQ3" << 0;
     }
     void printOpensDateDialog()
     {
@@ -289,14 +289,14 @@ private slots:
     {
         QTest::addColumn<int>("aba");
         QTest::addColumn<QString>("botao");
-        QTest::newRow("IV-A") << int(TfQuadros::AbaQ4A) << "btnImprimeQ4A";
-        QTest::newRow("IV-B") << int(TfQuadros::AbaQ4B) << "btnImprimeQ4B";
-        QTest::newRow("IV-B-1") << int(TfQuadros::AbaQ4B1) << "btnImprimeQ4B1";
-        QTest::newRow("V") << int(TfQuadros::AbaQ5) << "btnImprimeQ5";
-        QTest::newRow("VI") << int(TfQuadros::AbaQ6) << "btnImprimeQ6";
-        QTest::newRow("VII") << int(TfQuadros::AbaQ7) << "btnImprimeQ7";
-        QTest::newRow("VIII") << int(TfQuadros::AbaQ8) << "btnImprimeQ8";
-        QTest::newRow("area summary") << int(TfQuadros::AbaResumoAreas) << "btnImprimeRA";
+        QTest::newRow("IV-A") << int(AbaQ4A) << "btnImprimeQ4A";
+        QTest::newRow("IV-B") << int(AbaQ4B) << "btnImprimeQ4B";
+        QTest::newRow("IV-B-1") << int(AbaQ4B1) << "btnImprimeQ4B1";
+        QTest::newRow("V") << int(AbaQ5) << "btnImprimeQ5";
+        QTest::newRow("VI") << int(AbaQ6) << "btnImprimeQ6";
+        QTest::newRow("VII") << int(AbaQ7) << "btnImprimeQ7";
+        QTest::newRow("VIII") << int(AbaQ8) << "btnImprimeQ8";
+        QTest::newRow("area summary") << int(AbaResumoAreas) << "btnImprimeRA";
     }
     void printOnlyWithReport()
     {
@@ -306,7 +306,7 @@ private slots:
         QToolButton* btn = b.achar(qPrintable(botao));
         QVERIFY(!btn->isHidden());
         if (!btn->isEnabled()) {
-            QVERIFY(!Tfrm_Imprime::temRelatorio(aba));
+            QVERIFY(!Relatorios::daAba(aba));
             return;
         }
         QString titulo;
@@ -354,11 +354,11 @@ private slots:
     {
         const qint64 obra = novaObra(*dm, QStringLiteral("ABRE"), QStringLiteral("N"));
         pavimento(*dm, obra, 1, QStringLiteral("Térreo"), 100, 0, 1);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        CursorEspera espera;
         Bancada b(*dm, obra);
         QVERIFY(QTest::qWaitForWindowActive(b.w.get()));
         QVERIFY(!QApplication::overrideCursor());
-        QCOMPARE(b.w->pcQuadros->currentIndex(), int(TfQuadros::AbaQ1));
+        QCOMPARE(b.w->pcQuadros->currentIndex(), int(AbaQ1));
         QVERIFY(b.q().sql().contains(QStringLiteral("from QUADRO1 a where ID_OBRA=:ID order by ITEM")));
         QCOMPARE(QApplication::focusWidget(), b.grade("gridQ1")->view());
         QVERIFY(b.achar<QRadioButton>("rgCalculoQ2Item2")->isChecked());
@@ -371,9 +371,9 @@ private slots:
         QTest::addColumn<int>("aba");
         QTest::addColumn<QString>("grade");
         QTest::addColumn<QString>("campo");
-        QTest::newRow("Quadro I") << int(TfQuadros::AbaQ1) << "gridQ1" << "COLUNA1";
-        QTest::newRow("Quadro II") << int(TfQuadros::AbaQ2) << "gridQ2" << "UNIDADE";
-        QTest::newRow("area summary") << int(TfQuadros::AbaResumoAreas) << "dxDBGrid1" << "UNIDADE";
+        QTest::newRow("Quadro I") << int(AbaQ1) << "gridQ1" << "COLUNA1";
+        QTest::newRow("Quadro II") << int(AbaQ2) << "gridQ2" << "UNIDADE";
+        QTest::newRow("area summary") << int(AbaResumoAreas) << "dxDBGrid1" << "UNIDADE";
     }
     void designationsShowWhole()
     {
@@ -382,7 +382,7 @@ private slots:
         QFETCH(QString, campo);
         Bancada b(*dm, exemplo, aba);
         QTableView* v = b.grade(qPrintable(grade))->view();
-        const int coluna = b.grade(qPrintable(grade))->columnIndex(grade + (aba == TfQuadros::AbaQ1 ? QStringLiteral("DBTableView1") : QString()) + campo);
+        const int coluna = b.grade(qPrintable(grade))->columnIndex(grade + (aba == AbaQ1 ? QStringLiteral("DBTableView1") : QString()) + campo);
         QVERIFY(coluna >= 0);
         for (int i = 0; i < b.q().rowCount(); ++i) {
             const QString texto = b.q().value(i, campo).toString();
@@ -415,7 +415,7 @@ private slots:
     void sairCloses()
     {
         Bancada b(*dm, exemplo);
-        b.aba(TfQuadros::AbaQ2);
+        b.aba(AbaQ2);
         b.achar("btnSairQ2")->click();
         QVERIFY(!b.w->isVisible());
         QVERIFY(!b.q().isOpen());

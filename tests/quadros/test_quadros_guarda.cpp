@@ -22,7 +22,7 @@ class TestQuadrosGuarda : public QObject {
     std::function<QString()> edita(Bancada& b, int aba)
     {
         b.aba(aba);
-        if (aba == TfQuadros::AbaQ3) {
+        if (aba == AbaQ3) {
             b.achar("btnAlteraQ3")->click();
             auto* e = b.achar<QLineEdit>("editDesignacao");
             e->setText(QStringLiteral("R8-N"));
@@ -39,8 +39,8 @@ class TestQuadrosGuarda : public QObject {
     {
         QTest::addColumn<int>("editada");
         QTest::addColumn<QString>("cancela");
-        QTest::newRow("III") << int(TfQuadros::AbaQ3) << "btnCancelaQ3";
-        QTest::newRow("V") << int(TfQuadros::AbaQ5) << "btnCancelaQ5";
+        QTest::newRow("III") << int(AbaQ3) << "btnCancelaQ3";
+        QTest::newRow("V") << int(AbaQ5) << "btnCancelaQ5";
     }
 
 private slots:
@@ -53,10 +53,10 @@ private slots:
     {
         QTest::addColumn<int>("editada");
         QTest::addColumn<int>("destino");
-        QTest::newRow("III to I") << int(TfQuadros::AbaQ3) << int(TfQuadros::AbaQ1);
-        QTest::newRow("III to V") << int(TfQuadros::AbaQ3) << int(TfQuadros::AbaQ5);
-        QTest::newRow("V to II") << int(TfQuadros::AbaQ5) << int(TfQuadros::AbaQ2);
-        QTest::newRow("V to summary") << int(TfQuadros::AbaQ5) << int(TfQuadros::AbaResumoAreas);
+        QTest::newRow("III to I") << int(AbaQ3) << int(AbaQ1);
+        QTest::newRow("III to V") << int(AbaQ3) << int(AbaQ5);
+        QTest::newRow("V to II") << int(AbaQ5) << int(AbaQ2);
+        QTest::newRow("V to summary") << int(AbaQ5) << int(AbaResumoAreas);
     }
     void tabChange()
     {
@@ -87,8 +87,8 @@ private slots:
         edita(b, editada);
         ScriptedMessages msgs;
         b.achar(qPrintable(cancela))->click();
-        b.aba(TfQuadros::AbaQ2);
-        QCOMPARE(b.w->pcQuadros->currentIndex(), int(TfQuadros::AbaQ2));
+        b.aba(AbaQ2);
+        QCOMPARE(b.w->pcQuadros->currentIndex(), int(AbaQ2));
         QVERIFY(b.q().sql().contains(QStringLiteral("QUADRO2")));
         QVERIFY(msgs.shown().isEmpty());
     }
@@ -123,9 +123,9 @@ private slots:
         QTest::addColumn<int>("editada");
         QTest::addColumn<QStringList>("mostrados");
         QTest::addColumn<QStringList>("ocultos");
-        QTest::newRow("III") << int(TfQuadros::AbaQ3) << QStringList{"btnAlteraQ3", "btnTotaisQ3", "btnImprimeQ3", "btnSairQ3"}
+        QTest::newRow("III") << int(AbaQ3) << QStringList{"btnAlteraQ3", "btnTotaisQ3", "btnImprimeQ3", "btnSairQ3"}
                              << QStringList{"btnGravaQ3", "btnCancelaQ3"};
-        QTest::newRow("V") << int(TfQuadros::AbaQ5) << QStringList{"btnAlteraQ5", "btnImprimeQ5", "btnSairQ5"}
+        QTest::newRow("V") << int(AbaQ5) << QStringList{"btnAlteraQ5", "btnImprimeQ5", "btnSairQ5"}
                            << QStringList{"btnGravaQ5", "btnCancelaQ5"};
     }
     void noThenReload()
@@ -137,12 +137,12 @@ private slots:
         const auto digitado = edita(b, editada);
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::No);
-        b.achar(editada == TfQuadros::AbaQ3 ? "btnGravaQ3" : "btnGravaQ5")->click();
+        b.achar(editada == AbaQ3 ? "btnGravaQ3" : "btnGravaQ5")->click();
         QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Confirma Gravacao dos Dados?")});
-        b.aba(TfQuadros::AbaQ1);
-        QCOMPARE(b.w->pcQuadros->currentIndex(), int(TfQuadros::AbaQ1));
+        b.aba(AbaQ1);
+        QCOMPARE(b.w->pcQuadros->currentIndex(), int(AbaQ1));
         b.aba(editada);
-        const QString coluna = editada == TfQuadros::AbaQ3 ? QStringLiteral("DESIGNACAO") : QStringLiteral("TEXTO");
+        const QString coluna = editada == AbaQ3 ? QStringLiteral("DESIGNACAO") : QStringLiteral("TEXTO");
         QCOMPARE(digitado(), b.q().field(coluna).toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         for (const QString& n : mostrados)
             QVERIFY2(!b.achar(qPrintable(n))->isHidden(), qPrintable(n));
@@ -155,15 +155,15 @@ private slots:
     void saveReloads()
     {
         Bancada b(*dm, exemplo);
-        const auto digitado = edita(b, TfQuadros::AbaQ5);
+        const auto digitado = edita(b, AbaQ5);
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::Yes);
         b.achar("btnGravaQ5")->click();
         QVERIFY(msgs.unexpected().isEmpty());
         QCOMPARE(b.q().field(QStringLiteral("TEXTO")).toString(), QStringLiteral("Texto digitado\r\nem duas linhas"));
         QCOMPARE(digitado(), QStringLiteral("Texto digitado\nem duas linhas"));
-        b.aba(TfQuadros::AbaQ1);
-        QCOMPARE(b.w->pcQuadros->currentIndex(), int(TfQuadros::AbaQ1));
+        b.aba(AbaQ1);
+        QCOMPARE(b.w->pcQuadros->currentIndex(), int(AbaQ1));
     }
 };
 

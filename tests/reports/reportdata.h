@@ -3,7 +3,7 @@
 // way the workbench does (the tab's SELECT open, the work's OBRAS row).
 
 #include "fb.h"
-#include "imprime.h"
+#include "relatorios.h"
 #include "quadros_sql.h"
 #include "tdm.h"
 
@@ -79,10 +79,10 @@ inline rpt::Document relatorio(TDM& dm, int aba, int obra, const QDate& data = Q
     qryQ.setSql(QuadrosSql::select(aba));
     qryQ.setParam(QStringLiteral("ID"), obra);
     qryQ.open();
-    auto r = Tfrm_Imprime::cria(dm, ReportSource{aba, linhaObra(dm, obra), qryQ}, data);
+    const Relatorios::Relatorio* r = Relatorios::daAba(aba);
     if (!r)
         return {};
-    const rpt::Document doc = r->gera();
+    const rpt::Document doc = r->cria(dm, ReportSource{aba, linhaObra(dm, obra), qryQ}, data)->gera();
     dm.qryGeral.close();
     return doc;
 }

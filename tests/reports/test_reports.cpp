@@ -5,6 +5,7 @@
 #include "imprimeq3.h"
 #include "modal.h"
 #include "previa.h"
+#include "cursorespera.h"
 #include "reportdata.h"
 #include "scriptedmessages.h"
 #include "testdb.h"
@@ -572,7 +573,7 @@ private slots:
             previas << d;
             QVERIFY(!QApplication::overrideCursor());
         };
-        QApplication::setOverrideCursor(Qt::WaitCursor);      // as the workbench leaves it
+        CursorEspera espera;      // as the workbench leaves it
         dlg.show();
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Dorvalis - QDX 12721 - Data Impressão"));
         QVERIFY(!QApplication::overrideCursor());
@@ -606,7 +607,7 @@ private slots:
     void dialogoAbasSemRelatorio_data()
     {
         QTest::addColumn<int>("aba");
-        for (int a : {3, 4, 5, 6, 7, 8, 9, 10, -1, 11})
+        for (int a : {4, 5, 6, 7, 8, 9, 10, -1, 11})
             QTest::addRow("tab %d", a) << a;
     }
     void dialogoAbasSemRelatorio()

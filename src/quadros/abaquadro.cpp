@@ -1,0 +1,199 @@
+#include "abaquadro.h"
+
+#include "cursorespera.h"
+#include "fb.h"
+#include "relatorios.h"
+#include "messages.h"
+#include "painel.h"
+#include "quadros.h"
+#include "rowdialog.h"
+#include "tdm.h"
+
+#include <QApplication>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// ---------------------------------------------------------------- AbaQuadro
+
+AbaQuadro::AbaQuadro(TDM& dm, fb::Query& qryQ, qint64 idObra, Aba indice, QWidget* parent)
+    : QWidget(parent), m_dm(dm), m_qryQ(qryQ), m_idObra(idObra), m_indice(indice)
+{
+    // The tabs print in Arial; set before their grids measure their columns.
+    setFont(QFont(QStringLiteral("Arial"), font().pointSize()));
+}
+
+void AbaQuadro::ligaImprime(QToolButton* btn)
+{
+    // A tab whose report is not built yet keeps its button, disabled.
+    btn->setEnabled(Relatorios::daAba(m_indice) != nullptr);
+    connect(btn, &QToolButton::clicked, this, &AbaQuadro::imprimir);
+}
+
+QVariant AbaQuadro::campo(const QString& coluna) const
+{
+    if (m_qryQ.currentRow() < 0 || m_qryQ.columnIndex(coluna) < 0)
+        return QVariant();
+    return m_qryQ.field(coluna);
+}
+
+// ---------------------------------------------------------------- Procedimento
+
+QString Procedimento::aviso()
+{
+    return QStringLiteral("ATENÇÃO!\nTodos as alteracões feitas manualmente\nserão perdidas.\nCONTINUA?");
+}
+
+bool Procedimento::executa(QWidget* parent, TDM& dm, qint64 idObra, const std::function<void()>& recarrega) const
+{
+    const auto resposta = Messages::show(
+        parent, {QStringLiteral("ALERTA"), pergunta, icone, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes});
+    if (resposta != QMessageBox::Yes)
+        return false;
+    // The window repaints before the procedure holds the interface.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const bool ok = dm.escreve(parent, sentencaErro, [&](fb::Command& c) {
+        c.setSql(QStringLiteral("execute procedure %1(:idobra)").arg(procedimento));
+        c.setParam(QStringLiteral("idobra"), idObra);
+        c.execQuery();
+    });
+    if (ok || depois == RecarregaSempre)
+        recarrega();
+    if (ok && depois == AvisaSucesso)
+        Messages::show(parent, {QStringLiteral("Mensagem"), QStringLiteral("Operação concluída com exito."),
+                                QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok});
+    return ok;
+}
+
+// ---------------------------------------------------------------- AbaGrade
+
+AbaGrade::AbaGrade(TfQuadros& bancada, const Descricao& d, QWidget* parent)
+    : AbaQuadro(bancada.dm(), bancada.qryQ(), bancada.idObra(), d.indice, parent), m_bancada(bancada), m_descricao(d)
+{
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+
+    m_painel = new PainelBotoes(this, d.painel.toLatin1().constData());
+    for (const Botao& b : d.botoes) {
+        QToolButton* btn = m_painel->botao(b.nome.toLatin1().constData(), b.texto);
+        m_botoes.insert(b.papel, btn);
+        if (b.papel == Imprime)
+            ligaImprime(btn);
+        else if (!d.pronta)
+            btn->setEnabled(false);
+    }
+    m_painel->sair(d.sair.toLatin1().constData());
+
+    m_grade = new DataGrid(this);
+    m_grade->setObjectName(d.grade);
+    m_grade->setColumns(d.colunas);
+    // Designations and descriptions run to 30 characters and more: their columns show
+    // most of them whole.
+    const int largura = m_grade->view()->fontMetrics().averageCharWidth() * 28;
+    for (int c = 0; c < d.colunas.size(); ++c)
+        if (d.colunas[c].format.isEmpty() && d.colunas[c].footer == GridColumn::NoFooter)
+            m_grade->view()->setColumnWidth(c, qMax(m_grade->view()->columnWidth(c), largura));
+    v->addWidget(m_grade);
+    v->addWidget(m_painel);
+}
+
+AbaGrade::~AbaGrade()
+{
+    // The grid lets go of qryQ before the workbench destroys it.
+    m_grade->setQuery(nullptr);
+}
+
+GridColumn AbaGrade::ponderada(const TfQuadros& bancada, Aba aba, const QString& grade, const QString& campo,
+                               const QString& titulo, const QString& formato, const QString& formatoRodape,
+                               const QString& peso)
+{
+    GridColumn c = GridColumn::soma(grade, campo, titulo, formato, formatoRodape);
+    auto coluna = std::make_shared<int>(-1);
+    const TfQuadros* b = &bancada;
+    c.footerHook = [b, aba, peso, coluna](const fb::Query& q, int row, const QVariant& v) -> QVariant {
+        if (b->abaAtiva() != aba || v.isNull())
+            return v;
+        int& k = *coluna;
+        if (k < 0 || k >= q.columnCount() || q.columnName(k).compare(peso, Qt::CaseInsensitive) != 0)
+            k = q.columnIndex(peso);
+        if (k < 0)
+            return v;
+        return v.toDouble() * q.value(row, k).toDouble();
+    };
+    return c;
+}
+
+void AbaGrade::carregada()
+{
+    if (m_descricao.focoNaGrade)
+        m_grade->view()->setFocus();
+    else
+        m_painel->setFocus();
+    mostraComLinhas();
+}
+
+void AbaGrade::mostraComLinhas()
+{
+    const bool temLinhas = !m_qryQ.isEmpty();
+    for (const Botao& b : std::as_const(m_descricao.botoes))
+        if (b.papel != Inclui)
+            m_botoes.value(b.papel)->setVisible(temLinhas);
+}
+
+QString AbaGrade::sufixoTitulo() const
+{
+    if (m_descricao.campoTitulo.isEmpty())
+        return QString();
+    return m_descricao.rotuloTitulo + campo(m_descricao.campoTitulo).toString();
+}
+
+void AbaGrade::dialogo(Papel papel, const Fabrica& cria)
+{
+    const auto abre = [this, papel, cria] {
+        std::unique_ptr<QDialog> dlg;
+        {
+            CursorEspera espera;   // released by the dialog once it shows
+            dlg = cria();
+            if (auto* r = qobject_cast<RowDialog*>(dlg.get())) {
+                if (papel == Inclui || papel == Altera)
+                    r->modo = papel == Inclui ? 0 : 1;
+                connect(r, &RowDialog::gravado, &m_bancada, &TfQuadros::recarrega);
+            }
+            m_bancada.abreDialogo(*dlg, papel != Inclui, m_grade);
+        }
+    };
+    connect(m_botoes.value(papel), &QToolButton::clicked, this, abre);
+    if (papel == Altera)
+        connect(m_grade, &DataGrid::doubleClicked, this, abre);
+}
+
+void AbaGrade::exclusao(const Exclusao& e)
+{
+    m_exclusao = e;
+    connect(m_botoes.value(Exclui), &QToolButton::clicked, this, &AbaGrade::excluiLinha);
+}
+
+void AbaGrade::excluiLinha()
+{
+    if (Messages::confirma(this, m_exclusao.pergunta())) {
+        const QVariant item = campo(QStringLiteral("ITEM"));
+        m_dm.escreve(this, m_exclusao.sentencaErro, [&](fb::Command& c) {
+            for (const QString& tabela : std::as_const(m_exclusao.tabelas)) {
+                c.setSql(QStringLiteral("delete from %1 where ID_OBRA=:id and ITEM=:item").arg(tabela));
+                c.setParam(QStringLiteral("id"), m_idObra);
+                c.setParam(QStringLiteral("item"), item);
+                c.execQuery();
+            }
+        });
+    }
+    // Whatever the answer or the outcome: the grid is read again, from its first row.
+    m_bancada.recarrega();
+    m_grade->view()->setFocus();
+}
+
+void AbaGrade::procedimento(Papel papel, const Procedimento& p)
+{
+    connect(m_botoes.value(papel), &QToolButton::clicked, this,
+            [this, p] { p.executa(this, m_dm, m_idObra, [this] { m_bancada.recarrega(); }); });
+}

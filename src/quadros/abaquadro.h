@@ -1,0 +1,147 @@
+#pragma once
+// The tabs of the workbench. Every tab is a page of pcQuadros over the one shared query
+// qryQ; the workbench opens qryQ on the tab's SELECT and then asks the tab to follow up
+// (carregada), to name the current row in the caption (sufixoTitulo) and whether it is
+// being edited (emEdicao). Two kinds of tab share this base:
+// - AbaGrade: a grid of the table's rows with a panel of buttons by role (include, alter,
+//   delete, adjust, remarks, procedures, print), each role wired to a row dialog, a delete
+//   or a procedure that the tab declares;
+// - AbaEditavel: the work's single row edited in place (Quadros III and V).
+
+#include "datagrid.h"
+#include "quadros_sql.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QMessageBox>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class PainelBotoes;
+class QToolButton;
+class TDM;
+class TfQuadros;
+namespace fb { class Query; }
+
+class AbaQuadro : public QWidget {
+    Q_OBJECT
+public:
+    Aba indice() const { return m_indice; }
+    // Whether the tab holds typing not yet saved (the workbench then keeps the user on it).
+    virtual bool emEdicao() const { return false; }
+    // The caption's end for the current row (" - UNIDADE: 101"); empty for none.
+    virtual QString sufixoTitulo() const { return QString(); }
+    // qryQ has just been opened on the tab's rows: fill, focus, show the buttons.
+    virtual void carregada() = 0;
+    // qryQ's current row moved while the tab is active.
+    virtual void linhaMudou() {}
+    // The grid that shows qryQ while the tab is active; none on the editable tabs.
+    virtual DataGrid* grade() const { return nullptr; }
+
+signals:
+    // A write was committed: the workbench reopens qryQ and calls carregada() again.
+    void recarregar();
+    // "&Imprime": the print-date dialog for the active tab.
+    void imprimir();
+
+protected:
+    AbaQuadro(TDM& dm, fb::Query& qryQ, qint64 idObra, Aba indice, QWidget* parent);
+    // "&Imprime", enabled while the tab has a report.
+    void ligaImprime(QToolButton* btn);
+    // The current row's value of a column; null without a row or such a column.
+    QVariant campo(const QString& coluna) const;
+
+    TDM& m_dm;
+    fb::Query& m_qryQ;
+    qint64 m_idObra;
+
+private:
+    Aba m_indice;
+};
+
+// "&Calcula" and "&Refaz": a question, one procedure in one write, the reload.
+struct Procedimento {
+    enum Depois {
+        RecarregaSempre,   // reload whatever the outcome, nothing said on success
+        AvisaSucesso,      // on success reload and say "Operação concluída com exito."
+    };
+    QString pergunta;
+    QMessageBox::Icon icone = QMessageBox::Question;
+    QString procedimento;      // "QUADRO4_CALC": run as "execute procedure X(:idobra)"
+    QString sentencaErro;
+    Depois depois = RecarregaSempre;
+
+    // The warning every recalculation asks before it overwrites manual changes.
+    static QString aviso();
+    // Asks, runs and reloads; true when the procedure ran and committed.
+    bool executa(QWidget* parent, TDM& dm, qint64 idObra, const std::function<void()>& recarrega) const;
+};
+
+class AbaGrade : public AbaQuadro {
+    Q_OBJECT
+public:
+    enum Papel { Inclui, Altera, Exclui, Acerto, Subrogadas, Calcula, Refaz, Imprime };
+    struct Botao {
+        Papel papel;
+        QString nome;
+        QString texto;
+    };
+    struct Descricao {
+        Aba indice;
+        QString painel;                // the button panel's name
+        QList<Botao> botoes;           // left to right; all but "&Inclui" need rows
+        QString sair;                  // "&Sair" at the right edge
+        QString grade;
+        QList<GridColumn> colunas;
+        bool focoNaGrade = true;       // else the panel gets the focus after loading
+        QString rotuloTitulo;          // " - UNIDADE: " before the current row's campoTitulo
+        QString campoTitulo;
+        // The tab's dialogs and procedures are built: its buttons act. Until then they stay
+        // disabled, except "&Imprime" (which follows the reports) and "&Sair".
+        bool pronta = true;
+    };
+
+    AbaGrade(TfQuadros& bancada, const Descricao& d, QWidget* parent = nullptr);
+    ~AbaGrade() override;
+
+    QToolButton* botao(Papel papel) const { return m_botoes.value(papel); }
+    DataGrid* grade() const override { return m_grade; }
+    void carregada() override;
+    QString sufixoTitulo() const override;
+
+    // A value column whose footer adds value × weight, only while this tab is active (every
+    // grid shows the one qryQ).
+    static GridColumn ponderada(const TfQuadros& bancada, Aba aba, const QString& grade, const QString& campo,
+                                const QString& titulo, const QString& formato, const QString& formatoRodape,
+                                const QString& peso);
+
+protected:
+    // A dialog the role's button opens (and, for "&Altera", a double-click on the grid),
+    // through the remembered-row sequence; "&Inclui" and "&Altera" set a row dialog's mode.
+    using Fabrica = std::function<std::unique_ptr<QDialog>()>;
+    void dialogo(Papel papel, const Fabrica& cria);
+    // "E&xclui": the question for the current row, then the row's ITEM deleted from the
+    // tables in their order in one transaction; the grid is read again whatever happens.
+    struct Exclusao {
+        std::function<QString()> pergunta;
+        QString sentencaErro;
+        QStringList tabelas;
+    };
+    void exclusao(const Exclusao& e);
+    void procedimento(Papel papel, const Procedimento& p);
+    // The buttons that need rows follow whether qryQ has any.
+    void mostraComLinhas();
+    PainelBotoes* painel() const { return m_painel; }
+
+    TfQuadros& m_bancada;
+
+private:
+    void excluiLinha();
+
+    Descricao m_descricao;
+    PainelBotoes* m_painel;
+    DataGrid* m_grade;
+    QHash<Papel, QToolButton*> m_botoes;
+    Exclusao m_exclusao;
+};

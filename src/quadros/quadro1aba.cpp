@@ -1,0 +1,49 @@
+#include "quadro1aba.h"
+
+#include "quadro1.h"
+#include "quadros.h"
+
+namespace {
+
+AbaGrade::Descricao descricao()
+{
+    const QString g = QStringLiteral("gridQ1DBTableView1");
+    QList<GridColumn> c{GridColumn::texto(g, QStringLiteral("COLUNA1"), QStringLiteral("UNIDADE"))};
+    for (int n = 2; n <= 18; ++n) {
+        GridColumn col = GridColumn::soma(g, QStringLiteral("COLUNA%1").arg(n), QStringLiteral("COLUNA %1").arg(n),
+                                          QStringLiteral(",0.00"), QStringLiteral(",0.00"));
+        col.footer = GridColumn::SumOfField;
+        col.footerField = QStringLiteral("TC%1").arg(n);
+        c << col;
+    }
+    c << GridColumn::soma(g, QStringLiteral("QUANTIDADE"), QStringLiteral("QUANTIDADE"), QString(), QStringLiteral("0"));
+    return {AbaQ1,
+            "Panel6",
+            {{AbaGrade::Inclui, "btnIncluiQ1", "&Inclui"},
+             {AbaGrade::Altera, "btnAlteraQ1", "&Altera"},
+             {AbaGrade::Exclui, "btnExcluiQ1", "E&xclui"},
+             {AbaGrade::Imprime, "btnImprimeQ1", "&Imprime"}},
+            "btSairQ1",
+            "gridQ1",
+            c,
+            true,
+            QStringLiteral(" - PAVIMENTO: "),
+            QStringLiteral("COLUNA1")};
+}
+
+} // namespace
+
+Quadro1Aba::Quadro1Aba(TfQuadros& bancada) : AbaGrade(bancada, descricao())
+{
+    DataGrid* g = grade();
+    g->setEmptyText(QStringLiteral("Nenhum Registro Selecionado"));
+    g->setFooterBold(true);
+    g->usaEstiloDestaque(true);
+
+    const auto dialogo = [this] { return std::make_unique<TfQuadro1_Manutencao>(m_dm, m_qryQ, m_idObra, &m_bancada); };
+    AbaGrade::dialogo(Inclui, dialogo);
+    AbaGrade::dialogo(Altera, dialogo);
+    exclusao({[this] { return QStringLiteral("Confirma Exclusão do Pavimento ") + campo(QStringLiteral("COLUNA1")).toString() + u'?'; },
+              QStringLiteral("Erro ao Excluir Pavimento."),
+              {QStringLiteral("QUADRO1")}});
+}

@@ -1,0 +1,131 @@
+#include "quadro2aba.h"
+
+#include "messages.h"
+#include "painel.h"
+#include "quadro2.h"
+#include "quadro2acerto.h"
+#include "quadros.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+AbaGrade::Descricao descricao(TfQuadros& bancada, const std::function<int()>& itemCalculo)
+{
+    const QString g = QStringLiteral("gridQ2");
+    const QString quantidade = QStringLiteral("QUANTIDADE"), coef = QStringLiteral("0.000000");
+    QList<GridColumn> c{GridColumn::oculta(g, QStringLiteral("ID_OBRA")), GridColumn::oculta(g, QStringLiteral("ITEM")),
+                        GridColumn::texto(g, QStringLiteral("UNIDADE"), QStringLiteral("UNIDADE"))};
+    for (int n = 20; n <= 38; ++n) {
+        const bool coeficiente = n == 31;
+        GridColumn col = AbaGrade::ponderada(bancada, AbaQ2, g, QStringLiteral("COLUNA%1").arg(n),
+                                             QStringLiteral("COLUNA %1").arg(n), coeficiente ? coef : QStringLiteral("0.00"),
+                                             coeficiente ? coef : QStringLiteral(",0.00"), quantidade);
+        if (coeficiente) {
+            // "Normal" adds the coefficients as they are; it follows the selection, not the recorded mode.
+            auto pondera = col.footerHook;
+            col.footerHook = [itemCalculo, pondera](const fb::Query& q, int row, const QVariant& v) {
+                return itemCalculo() == 2 ? v : pondera(q, row, v);
+            };
+        }
+        c << col;
+    }
+    c << GridColumn::soma(g, quantidade, quantidade, QStringLiteral("0"), QStringLiteral("0"))
+      << GridColumn::oculta(g, QStringLiteral("PARTE_AREA_COMUM")) << GridColumn::oculta(g, QStringLiteral("OBSERVACOES"));
+    return {AbaQ2,
+            "Panel9",
+            {{AbaGrade::Inclui, "btnIncluiQ2", "&Inclui"},
+             {AbaGrade::Altera, "btnAlteraQ2", "&Altera"},
+             {AbaGrade::Exclui, "btnExcluiQ2", "E&xclui"},
+             {AbaGrade::Acerto, "btnAcertaQ2", "&Acerto"},
+             {AbaGrade::Calcula, "btnCalculaQ2", "&Calcula"},
+             {AbaGrade::Imprime, "btnImprimeQ2", "&Imprime"}},
+            "btnSairQ2",
+            "gridQ2",
+            c,
+            true,
+            QStringLiteral(" - UNIDADE: "),
+            QStringLiteral("UNIDADE")};
+}
+
+} // namespace
+
+Quadro2Aba::Quadro2Aba(TfQuadros& bancada) : AbaGrade(bancada, descricao(bancada, [this] { return itemCalculo(); }))
+{
+    // The calculation modes stand between "&Calcula" and "&Imprime".
+    rgCalculoQ2 = new QGroupBox(painel());
+    rgCalculoQ2->setObjectName(QStringLiteral("rgCalculoQ2"));
+    m_itensCalculo = new QButtonGroup(rgCalculoQ2);
+    auto* v = new QVBoxLayout(rgCalculoQ2);
+    v->setContentsMargins(4, 0, 4, 0);
+    v->setSpacing(0);
+    const QStringList itens{QStringLiteral("Sem Arredondamento"), QStringLiteral("Com Arredondamento (2 Casas)"),
+                            QStringLiteral("Normal (Sem Arredondamento)")};
+    for (int i = 0; i < itens.size(); ++i) {
+        auto* r = new QRadioButton(itens[i], rgCalculoQ2);
+        r->setObjectName(QStringLiteral("rgCalculoQ2Item%1").arg(i));
+        m_itensCalculo->addButton(r, i);
+        v->addWidget(r);
+    }
+    m_itensCalculo->button(1)->setChecked(true);
+    painel()->adicionaAntes(rgCalculoQ2, botao(Imprime));
+    connect(m_itensCalculo, &QButtonGroup::idToggled, this, [this](int, bool marcado) {
+        if (marcado)
+            grade()->recomputeFooters();
+    });
+
+    const auto unidade = [this] { return std::make_unique<TfQuadro2_Manutencao>(m_dm, m_qryQ, m_idObra, &m_bancada); };
+    dialogo(Inclui, unidade);
+    dialogo(Altera, unidade);
+    dialogo(Acerto, [this] { return std::make_unique<TfQuadro2_Acerto>(m_dm, m_qryQ, m_idObra, &m_bancada); });
+    // The unit's rows in IV-A, IV-B, IV-B-1 and the area summary go with it, or nothing goes.
+    exclusao({[this] { return QStringLiteral("Confirma Exclusão da Unidade ") + campo(QStringLiteral("UNIDADE")).toString() + u'?'; },
+              QStringLiteral("Erro ao Excluir Unidade."),
+              {QStringLiteral("RESUMOAREA"), QStringLiteral("QUADRO4B1"), QStringLiteral("QUADRO4B"),
+               QStringLiteral("QUADRO4A"), QStringLiteral("QUADRO2")}});
+    connect(botao(Calcula), &QToolButton::clicked, this, &Quadro2Aba::btnCalculaQ2Click);
+    connect(grade(), &DataGrid::clicked, this, &Quadro2Aba::gridQ2Click);
+}
+
+int Quadro2Aba::itemCalculo() const
+{
+    return m_itensCalculo->checkedId();
+}
+
+void Quadro2Aba::selecionaModo(const QString& modo)
+{
+    const int item = QStringList{QStringLiteral("6"), QStringLiteral("2"), QStringLiteral("N")}.indexOf(modo);
+    if (item >= 0)
+        m_itensCalculo->button(item)->setChecked(true);
+}
+
+void Quadro2Aba::acertoPeloModo()
+{
+    botao(Acerto)->setVisible(m_bancada.tipoCalculo() != QStringLiteral("6"));
+}
+
+void Quadro2Aba::carregada()
+{
+    AbaGrade::carregada();
+    acertoPeloModo();
+}
+
+void Quadro2Aba::gridQ2Click()
+{
+    acertoPeloModo();
+}
+
+void Quadro2Aba::btnCalculaQ2Click()
+{
+    const auto resposta = Messages::show(this, {QStringLiteral("ALERTA"), Procedimento::aviso(), QMessageBox::Question,
+                                                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes});
+    if (resposta != QMessageBox::Yes)
+        return;
+    TfQuadro2_Manutencao::Coluna31(m_dm, this, m_idObra, itemCalculo(), m_bancada.tipoCalculo());
+    m_bancada.recarrega();
+    acertoPeloModo();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Quadro II tab: the units of the work, the unit dialog, the unit delete (with its rows in
+// IV-A, IV-B, IV-B-1 and the area summary), the calculation of columns 31 to 38 in the mode
+// of rgCalculoQ2, and the adjustment dialog. "&Acerto" follows the calculation mode: hidden
+// in mode "6" after a load, a click in the grid or a calculation; shown with rows when the
+// current row moves.
+
+#include "abaquadro.h"
+
+class QButtonGroup;
+class QGroupBox;
+
+class Quadro2Aba : public AbaGrade {
+    Q_OBJECT
+public:
+    explicit Quadro2Aba(TfQuadros& bancada);
+
+    QGroupBox* rgCalculoQ2;
+    // The selected item of rgCalculoQ2 (0, 1, 2).
+    int itemCalculo() const;
+    // The item of the work's recorded mode: "6" 0, "2" 1, "N" 2; others keep item 1.
+    void selecionaModo(const QString& modo);
+
+    void carregada() override;
+    void linhaMudou() override { mostraComLinhas(); }
+
+private:
+    void btnCalculaQ2Click();
+    void gridQ2Click();
+    void acertoPeloModo();
+
+    QButtonGroup* m_itensCalculo;
+};

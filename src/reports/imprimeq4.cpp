@@ -1,0 +1,160 @@
+#include "imprimeq4.h"
+
+#include "fb.h"
+#include "formats.h"
+#include "quadro3calculo.h"
+#include "tdm.h"
+
+#include <QScopeGuard>
+
+using namespace Colunas;
+
+namespace {
+
+// Heading rows: the three groups, the cells, the formula line, the column numbers.
+const QVector<double> FaixasQ4{42.9, 46.7, 46.7, 74.6, 78.4, 83.3};
+enum { Grupo, Celulas = 1, Formula = 3 };
+
+// Index of column n (39..52).
+int col(int n) { return n - 39; }
+
+Tfrm_ImprimeTabela::Tabela quadro4A()
+{
+    Tfrm_ImprimeTabela::Tabela t;
+    t.nome = QStringLiteral("Quadro IV-A");
+    t.titulo = QStringLiteral("QUADRO IV A - Avaliação do custo de construção de cada unidade autônoma e cálculo de "
+                              "re-rateio de Subrogação (Colunas 39 a 52)");
+    t.cabecalho = Tfrm_Imprime::Cabecalho::paisagem(83.3, 85.5);
+    t.faixas = FaixasQ4;
+    t.resumo = Tfrm_ImprimeTabela::TotaisEObservacoes;
+    // The last column closes on the frame's right side.
+    t.limites = {0, 36.5, 56.4, 77.0, 97.1, 116.2, 135.5, 155.0, 174.4, 193.4, 210.3, 226.2, 246.6, 265.4, 284.7};
+
+    QVector<Celula>& c = t.celulas;
+    const auto linhas = [](std::initializer_list<const char*> textos, double pt) {
+        Linhas l;
+        for (const char* s : textos)
+            l.append({QString::fromUtf8(s), pt});
+        return l;
+    };
+    c.append({col(39), col(39), Grupo, Celulas + 1, linhas({"DESIGNAÇÃO", "DA", "UNIDADE"}, 9)});
+    c.append({col(40), col(42), Grupo, Grupo, linhas({"Custo de Construção da Unidade Autônoma"}, 8)});
+    c.append({col(43), col(49), Grupo, Grupo,
+              linhas({"Rerrateio do Custo(quando houver unidade(s) dada(s) em pagamento do terreno)"}, 8)});
+    c.append({col(50), col(52), Grupo, Grupo, linhas({"Quantidade(número de unidades idênticas)"}, 8)});
+    const struct {
+        int n;
+        std::initializer_list<const char*> texto;
+        double pt;
+        const char* formula;
+    } celulas[] = {
+        {40, {"Área Equivalente", "em área de custo", "padrão das", "unidades"}, 6, "(QII - 38)"},
+        {41, {"CUSTO"}, 8, "(31xITEM 13 QIII)"},
+        {42, {"Coeficiente de", "proporcionalidade", "para rateio do", "custo de", "construção"}, 6, "(QII - 31)"},
+        {43, {"Coeficiente de", "proporcionalidade", "das unidades", "que suportam o", "custo de", "construção"}, 6, "(42)"},
+        {44, {"Coeficiente de rateio", "de construção total", "(rerrateio do", "coeficiente de", "proporcionalidade",
+              "incorpora coeficiente", "das unidades dadas", "em pagamento", "do terreno)"}, 5, "(43/T43)"},
+        {45, {"Área equivalente", "em Área de Custo", "Padrão Total", "(rerrateio das", "áreas equivalentes",
+              "em Área de Custo", "em Área Própria +", "quota da área", "subrogada)"}, 5, "(44xT40)"},
+        {46, {"Custo de", "Construção", "Total", "(Re-rateio do", "Custo)"}, 7, "(44xITEM 13 QIII)"},
+        {47, {"Custo da", "subrogação", "suportado", "por cada", "unidade"}, 7, "(46 - 41)"},
+        {48, {"Área real", "das unidades", "subrogadas"}, 7, "(QII - 37)"},
+        {49, {"Quota da", "área real", "dada em", "pagamento", "do terreno"}, 7, "(44xT48)"},
+        {50, {"Total", "(total de unidades", "subrogadas", "ou não)"}, 7, ""},
+        {51, {"Subrogadas"}, 7, ""},
+        {52, {"Diferença", "(unidades que", "suportam o", "custo da", "edificação)"}, 7, "(50 - 51)"},
+    };
+    c.append({col(39), col(39), Formula, Formula, linhas({"(QII - 19)"}, 7)});
+    for (const auto& k : celulas) {
+        c.append({col(k.n), col(k.n), Celulas, Celulas + 1, linhas(k.texto, k.pt)});
+        c.append({col(k.n), col(k.n), Formula, Formula, linhas({k.formula}, 7)});
+    }
+    t.numeros = numeros(39, 52);
+
+    t.colunaDeTexto(QStringLiteral("UNIDADE"));
+    for (int n = 40; n <= 52; ++n) {
+        const bool coeficiente = n >= 42 && n <= 44, contagem = n >= 50;
+        const QString formato = contagem ? QStringLiteral("0") : coeficiente ? QStringLiteral(",0.000000") : QStringLiteral(",0.00");
+        t.colunas.append({QStringLiteral("COLUNA%1").arg(n), formato, true, QStringLiteral("ppLblTC%1").arg(n)});
+    }
+    return t;
+}
+
+} // namespace
+
+Tfrm_ImprimeQ4::Tfrm_ImprimeQ4(TDM& dm, const ReportSource& source, const QDate& data)
+    : Tfrm_ImprimeTabela(dm, source, data, quadro4A())
+{
+    ppRImprimeQ4.summary.beforePrint = [this] { ppSummaryBand1BeforePrint(); };
+}
+
+void Tfrm_ImprimeQ4::ppSummaryBand1BeforePrint()
+{
+    const QVariant id = idObra();
+    const bool normal = leTipoCalculo() == u"N";
+
+    // The global cost (none without Quadro III: zero) and Quadro I's global areas.
+    fb::Query& n = m_dm.qryCalcNormal;
+    const auto fechaN = qScopeGuard([&n] { n.close(); });
+    n.close();
+    n.setSql(QStringLiteral("select TOTALQ3 from QUADRO3\nwhere ID_OBRA=:id"));
+    n.setParam(QStringLiteral("id"), id);
+    n.open();
+    const Decimal totalQ3 = n.isEmpty() ? Decimal{} : decimalOf(n.field(QStringLiteral("TOTALQ3")));
+    const CalculoQ3::TotaisQ1 q1 = CalculoQ3::leTotaisQ1(n, id);
+
+    // This table's totals, each weighted by the count that fits it: 40 to 42 by all the
+    // units, 48 by the sub-rogated ones, the others by the units that bear the cost.
+    fb::Query& g = m_dm.qryGeral;
+    const auto fechaG = qScopeGuard([&g] { g.close(); });
+    g.close();
+    g.clearSql();
+    const struct { int n; const char* peso; int casas; } somas[] = {
+        {40, "COLUNA50", 2}, {41, "COLUNA50", 2}, {42, "COLUNA50", 6}, {43, "COLUNA52", 6}, {44, "COLUNA52", 6},
+        {45, "COLUNA52", 2}, {46, "COLUNA52", 2}, {47, "COLUNA52", 2}, {48, "COLUNA51", 2}, {49, "COLUNA52", 2}};
+    for (const auto& s : somas)
+        g.addSql(QStringLiteral("%1cast(sum(COLUNA%2*%3) as numeric(18,%4)) as c%2,")
+                     .arg(s.n == 40 ? QStringLiteral("select ") : QString())
+                     .arg(s.n)
+                     .arg(QString::fromLatin1(s.peso))
+                     .arg(s.casas));
+    g.addSql(QStringLiteral("cast(sum(COLUNA50) as integer) as c50,"));
+    g.addSql(QStringLiteral("cast(sum(COLUNA51) as integer) as c51,"));
+    g.addSql(QStringLiteral("cast(sum(COLUNA52) as integer) as c52"));
+    g.addSql(QStringLiteral("from quadro4A"));
+    g.addSql(QStringLiteral("where ID_OBRA=:id"));
+    g.setParam(QStringLiteral("id"), id);
+    g.open();
+    const auto seis = [&g](int k) { return Fmt::formatDouble(g.field(QStringLiteral("c%1").arg(k)).toDouble(), 6, true); };
+    const auto rotulo = [](int k) { return QStringLiteral("ppLblTC%1").arg(k); };
+
+    // In mode "N" the coefficients add to one by definition, and the areas and the cost are
+    // the work's own global figures.
+    if (!normal) {
+        poeTotal(rotulo(40), total(g, QStringLiteral("c40")));
+        poeTotal(rotulo(41), total(g, QStringLiteral("c41")));
+        poeTotal(rotulo(42), seis(42));
+        poeTotal(rotulo(48), total(g, QStringLiteral("c48")));
+    } else {
+        poeTotal(rotulo(40), Fmt::formatDecimal(q1(18), 2, true));
+        poeTotal(rotulo(41), Fmt::formatDecimal(totalQ3, 2, true));
+        poeTotal(rotulo(42), QStringLiteral("1,000000"));
+        poeTotal(rotulo(48), Fmt::formatDecimal(q1(17), 2, true));
+    }
+    poeTotal(rotulo(43), seis(43));
+    poeTotal(rotulo(44), seis(44));
+    for (int k : {45, 46, 47, 49})
+        poeTotal(rotulo(k), total(g, QStringLiteral("c%1").arg(k)));
+    for (int k : {50, 51, 52})
+        poeTotal(rotulo(k), QString::number(g.field(QStringLiteral("c%1").arg(k)).toLongLong()));
+
+    // The remark: the three lines naming the sub-rogated units, trimmed, one space apart.
+    g.close();
+    g.setSql(QStringLiteral("select * from QUADRO4ASUBROGADAS where ID_OBRA=:id"));
+    g.setParam(QStringLiteral("id"), id);
+    g.open();
+    QStringList sub;
+    for (const char* c : {"SUB1", "SUB2", "SUB3"})
+        sub << (g.isEmpty() ? QString() : g.field(QString::fromLatin1(c)).toString().trimmed());
+    poeTotal(QStringLiteral("ppLblObs"), QStringLiteral("Observações: ") + sub.join(u' '));
+}

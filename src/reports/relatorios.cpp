@@ -1,0 +1,45 @@
+#include "relatorios.h"
+
+#include "imprimeq1.h"
+#include "imprimeq2.h"
+#include "imprimeq3.h"
+#include "imprimeq4.h"
+#include "quadros_sql.h"
+
+namespace Relatorios {
+
+namespace {
+template <typename R> std::unique_ptr<Tfrm_Imprime> cria(TDM& dm, const ReportSource& s, const QDate& d)
+{
+    return std::make_unique<R>(dm, s, d);
+}
+} // namespace
+
+const QList<Relatorio>& todos()
+{
+    static const QList<Relatorio> tabela{
+        {QStringLiteral("1"), AbaQ1, QStringLiteral("Quadro I - áreas dos pavimentos"), cria<Tfrm_ImprimeQ1>},
+        {QStringLiteral("2"), AbaQ2, QStringLiteral("Quadro II - áreas das unidades autônomas"), cria<Tfrm_ImprimeQ2>},
+        {QStringLiteral("3"), AbaQ3, QStringLiteral("Quadro III - custo global e unitário"), cria<Tfrm_ImprimeQ3>},
+        {QStringLiteral("4A"), AbaQ4A, QStringLiteral("Quadro IV-A - custo de cada unidade e re-rateio"), cria<Tfrm_ImprimeQ4>},
+    };
+    return tabela;
+}
+
+const Relatorio* daAba(int aba)
+{
+    for (const Relatorio& r : todos())
+        if (aba >= 0 && r.aba == aba)
+            return &r;
+    return nullptr;
+}
+
+const Relatorio* peloNome(const QString& nome)
+{
+    for (const Relatorio& r : todos())
+        if (r.nome.compare(nome.trimmed(), Qt::CaseInsensitive) == 0)
+            return &r;
+    return nullptr;
+}
+
+} // namespace Relatorios
