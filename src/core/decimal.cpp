@@ -75,7 +75,7 @@ Decimal Decimal::fromDouble(double v)
 QString Decimal::toPlainText() const
 {
     const bool negative = m_raw < 0;
-    const unsigned long long a = negative ? 0ULL - (unsigned long long)m_raw : (unsigned long long)m_raw;
+    const unsigned long long a = negative ? 0ULL - static_cast<unsigned long long>(m_raw) : static_cast<unsigned long long>(m_raw);
     QString s = QString::number(a / One) + u'.' + QString::number(a % One).rightJustified(Scale, u'0');
     return negative ? u'-' + s : s;
 }

@@ -76,7 +76,7 @@ QString formatDecimal(Decimal value, int decimals, bool thousands)
 {
     // Rounds half away from zero, as the database does when it casts a sum to two places.
     const bool negative = value.raw() < 0;
-    unsigned long long a = negative ? 0ULL - (unsigned long long)value.raw() : (unsigned long long)value.raw();
+    unsigned long long a = negative ? 0ULL - static_cast<unsigned long long>(value.raw()) : static_cast<unsigned long long>(value.raw());
     if (decimals < Decimal::Scale) {
         unsigned long long step = 1;
         for (int k = decimals; k < Decimal::Scale; ++k) step *= 10;

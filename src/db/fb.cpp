@@ -209,7 +209,7 @@ void bindInput(Status& st, IAttachment* att, ITransaction* tra, IStatement* stmt
         case SQL_BLOB: std::memcpy(data, &blobs[i], sizeof(ISC_QUAD)); break;
         case SQL_VARYING: {
             const QByteArray& t = texts[i];
-            const unsigned short len = (unsigned short)t.size();
+            const unsigned short len = static_cast<unsigned short>(t.size());
             std::memcpy(data, &len, sizeof len);
             std::memcpy(data + sizeof len, t.constData(), size_t(t.size()));
             break;

@@ -98,9 +98,9 @@ int Quadro2Aba::itemCalculo() const
 
 void Quadro2Aba::selecionaModo(const QString& modo)
 {
-    const int item = QStringList{QStringLiteral("6"), QStringLiteral("2"), QStringLiteral("N")}.indexOf(modo);
+    const qsizetype item = QStringList{QStringLiteral("6"), QStringLiteral("2"), QStringLiteral("N")}.indexOf(modo);
     if (item >= 0)
-        m_itensCalculo->button(item)->setChecked(true);
+        m_itensCalculo->button(int(item))->setChecked(true);
 }
 
 void Quadro2Aba::acertoPeloModo()

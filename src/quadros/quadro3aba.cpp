@@ -183,8 +183,8 @@ void Quadro3Aba::instrucao(fb::Command& c)
     Instrucoes::altera(c, QStringLiteral("QUADRO3"), m_campos.colunas() << QStringLiteral("TOTALQ3"),
                        {QStringLiteral(" where ID_OBRA=:ID")});
     m_campos.parametros([&](const QString& nome, const QVariant& v) { c.setParam(nome, v); });
-    const QDate data = m_campos.valor(QStringLiteral("DATA")).toDate();
-    c.setParam(QStringLiteral("DATA"), data.isValid() ? data : QDate::currentDate());
+    const QDate dia = m_campos.valor(QStringLiteral("DATA")).toDate();
+    c.setParam(QStringLiteral("DATA"), dia.isValid() ? dia : QDate::currentDate());
     c.setParam(QStringLiteral("TOTALQ3"), QVariant::fromValue(m_total));
     c.setParam(QStringLiteral("ID"), m_idObra);
 }

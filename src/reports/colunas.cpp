@@ -5,11 +5,10 @@ namespace Colunas {
 void titulos(rpt::Band& b, double topo, const QVector<double>& limites, const QVector<Celula>& celulas,
              const QStringList& numeros, const QVector<double>& faixas)
 {
-    const QVector<double>& Faixas = faixas;
     const auto centre = Qt::AlignHCenter | Qt::AlignVCenter;
     for (const Celula& c : celulas) {
         const double x1 = limites[c.de], x2 = limites[c.ate + 1];
-        const double y1 = topo + Faixas[c.faixaDe], y2 = topo + Faixas[c.faixaAte + 1];
+        const double y1 = topo + faixas[c.faixaDe], y2 = topo + faixas[c.faixaAte + 1];
         b.vline(x1, y1, y2);
         b.vline(x2, y1, y2);
         b.hline(x1, x2, y2);
@@ -35,7 +34,7 @@ void titulos(rpt::Band& b, double topo, const QVector<double>& limites, const QV
     }
     for (int i = 0; i < numeros.size() && i + 1 < limites.size(); ++i)
         if (!numeros[i].isEmpty())
-            b.label(QString(), {limites[i], topo + Faixas[4], limites[i + 1] - limites[i], Faixas[5] - Faixas[4]},
+            b.label(QString(), {limites[i], topo + faixas[4], limites[i + 1] - limites[i], faixas[5] - faixas[4]},
                     numeros[i], 8, centre);
 }
 

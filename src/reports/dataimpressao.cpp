@@ -55,7 +55,7 @@ TfDataImpressao::TfDataImpressao(TDM& dm, const ReportSource& source, QWidget* p
     l->addWidget(pBotoes);
     l->setSizeConstraint(QLayout::SetFixedSize);
 
-    mostraPrevia = [](const rpt::Document& doc, QWidget* parent) { Previa(doc).mostra(parent); };
+    mostraPrevia = [](const rpt::Document& doc, QWidget* dono) { Previa(doc).mostra(dono); };
 
     connect(btnVisualiza, &QPushButton::clicked, this, &TfDataImpressao::btnVisualizaClick);
     connect(btnCancela, &QPushButton::clicked, this, &TfDataImpressao::btnCancelaClick);

@@ -36,7 +36,7 @@ public:
         QVector<Coluna> colunas;       // one per column, left to right
 
         // The row's text, left-aligned (COLUNA1, UNIDADE).
-        void colunaDeTexto(const QString& nome) { colunas.append({nome, QString(), true, QString()}); }
+        void colunaDeTexto(const QString& coluna) { colunas.append({coluna, QString(), true, QString()}); }
         // COLUNA<de> to COLUNA<ate> in ",0.00", totals in ppLblTC<n>.
         void colunasDeArea(int de, int ate);
         // QUANTIDADE in ",0.00", total in ppLblTQtd.

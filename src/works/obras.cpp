@@ -190,7 +190,7 @@ void TfObras::criaDados()
     const int larguraContagem = caracteres(4);
     Campo uf = texto("editUF", "UF", "UF_OBRA", 2);
     uf.maiusculas = true;
-    const Campo data = Campo::data("editData", "Data Aprovação do Projeto Arquitetônico", "DATA_APROVACAO");
+    const Campo aprovacao = Campo::data("editData", "Data Aprovação do Projeto Arquitetônico", "DATA_APROVACAO");
 
     // One group of fields in lines: the first fields of the lines stand in one column,
     // the others follow on their line, each after its label.
@@ -279,7 +279,7 @@ void TfObras::criaDados()
         {{texto("editPadrao", "Padrão de Acabamento", "PADRAO_ACABAMENTO", 80)}},
         {{numero("editAreaLote", "Área do Lote/Terreno", "AREA_TERRENO", digitosValor, QStringLiteral(",0.00")),
           larguraValor},
-         {data, caracteres(11)}},
+         {aprovacao, caracteres(11)}},
         {{texto("editAlvara", "Número Alvará", "NUMERO_ALVARA", 10), caracteres(11)}, {Campo(), 0, rgPadrao}},
     }, pDados);
 

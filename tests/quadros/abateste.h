@@ -72,7 +72,7 @@ template <typename Aba> struct AbaTeste {
 template <typename B>
 std::unique_ptr<B> abreAba(const TestDb& db, const QString& codigo, int indice, const QString& tabela)
 {
-    using Aba = typename B::TipoAba;
+    using TipoAba = typename B::TipoAba;
     auto b = std::make_unique<B>();
     b->dm = db.connect();
     if (!b->dm)
@@ -82,9 +82,9 @@ std::unique_ptr<B> abreAba(const TestDb& db, const QString& codigo, int indice, 
     b->id = b->idDe(codigo);
     b->qryQ = std::make_unique<fb::Query>(b->dm->IBTQDX);
     b->abreQuery();
-    b->aba = std::make_unique<Aba>(*b->dm, *b->qryQ, b->id);
+    b->aba = std::make_unique<TipoAba>(*b->dm, *b->qryQ, b->id);
     B* p = b.get();
-    QObject::connect(p->aba.get(), &Aba::recarregar, [p] {
+    QObject::connect(p->aba.get(), &TipoAba::recarregar, [p] {
         p->abreQuery();
         p->aba->carrega();
     });

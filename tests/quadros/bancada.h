@@ -22,7 +22,7 @@ struct Bancada {
     std::unique_ptr<TfQuadros> w;
 
     // The workbench on the work, on the given tab (picked as the user picks it).
-    Bancada(TDM& dm, qint64 idObra, int indice = AbaQ1) : dm(dm)
+    Bancada(TDM& banco, qint64 idObra, int indice = AbaQ1) : dm(banco)
     {
         obras.setSql(QStringLiteral("select * from OBRAS where ID=:id"));
         obras.setParam(QStringLiteral("id"), idObra);

@@ -442,14 +442,14 @@ private slots:
             for (const char* n : {"editAreaPG", "Label11", "editAreaUCG", "Label12", "editAreaRG", "editAreaCPG",
                                   "Label14", "editAreaCUCG", "Label15", "editAreaCG", "editSubTotal1",
                                   "editSubTotal2", "editCustoGC", "editPreco"}) {
-                if (auto* e = child<QLineEdit>(w, n))
+                // Values in fields, shares in labels.
+                if (auto* e = w->findChild<QLineEdit*>(QString::fromLatin1(n)))
                     lido << e->text();
-                else if (auto* l = child<QLabel>(w, n))
-                    lido << l->text();
+                else
+                    lido << child<QLabel>(w, n)->text();
             }
             for (const char* n : {"Label13", "Label16", "Label17"})
-                if (auto* l = child<QLabel>(w, n))
-                    fixos << l->text();
+                fixos << child<QLabel>(w, n)->text();
             ativo = QTest::qWaitForWindowActive(w);
             child<QLineEdit>(w, "editAreaPG")->setFocus();
             QApplication::processEvents();

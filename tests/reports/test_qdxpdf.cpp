@@ -52,6 +52,8 @@ private slots:
             << QStringList{"QUADRO II - CÁLCULO DAS ÁREAS DAS UNIDADES", "Nome: Ipê Empreendimentos Imobiliários Ltda.", "TOTAIS"};
         QTest::newRow("Quadro III by ID") << QStringList{"--id", "1"} << "3"
             << QStringList{"QUADRO III - AVALIAÇÃO DO CUSTO GLOBAL", "REGISTRO CREA: PR-98765/D", "1º Subtotal"};
+        QTest::newRow("Quadro IV-A, name in lower case") << ipe << "4a"
+            << QStringList{"QUADRO IV A - Avaliação do custo de construção", "(44xITEM 13 QIII)", "Observações:"};
         QTest::newRow("lowest ID of a shared code") << QStringList{"--obra", "DUP"} << "3"
             << QStringList{"LOCAL DO IMÓVEL: Rua Primeira, 1"};
     }

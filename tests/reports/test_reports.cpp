@@ -377,7 +377,7 @@ private slots:
         QFETCH(QString, nome);
         QFETCH(QString, valor);
         const rpt::Document d = relatorio(*dm, 1, obraModos[modo]);
-        QCOMPARE(texto(d, nome, d.pages.size() - 1), valor);
+        QCOMPARE(texto(d, nome, int(d.pages.size()) - 1), valor);
         QVERIFY(!dm->qryGeral.isOpen());
         QVERIFY(!dm->qryCalcNormal.isOpen());
     }
@@ -602,6 +602,60 @@ private slots:
         QVERIFY(msgs.shown().isEmpty());
         dlg.btnCancela->click();
         QVERIFY(!dlg.isVisible());
+    }
+
+    // Quadro IV-A: the totals by the calculation mode on one small table. A row of 10 units,
+    // 2 of them sub-rogated, counts 10 times in totals 40 to 42, 2 times in 48 and 8 times in
+    // the others; in mode "N" the totals 40, 41, 42 and 48 are the work's global figures.
+    void quadro4A_data()
+    {
+        QTest::addColumn<QVariant>("modo");
+        QTest::addColumn<bool>("normal");
+        QTest::newRow("mode 2") << QVariant(QStringLiteral("2")) << false;
+        QTest::newRow("mode 6") << QVariant(QStringLiteral("6")) << false;
+        QTest::newRow("no mode") << QVariant() << false;
+        QTest::newRow("mode N") << QVariant(QStringLiteral("N")) << true;
+    }
+    void quadro4A()
+    {
+        QFETCH(QVariant, modo);
+        QFETCH(bool, normal);
+        const int obra = novaObra(*dm, QStringLiteral("Q4-%1").arg(QTest::currentDataTag()), modo);
+        pavimento(*dm, obra, 1, QStringLiteral("Tipo"), {{"COLUNA2", "200.25"}, {"COLUNA12", "30.5"}}, QStringLiteral("3"));
+        unidade(*dm, obra, 1, QStringLiteral("Apto A"), {{"COLUNA20", "50"}}, QStringLiteral("10"));
+        unidade(*dm, obra, 2, QStringLiteral("Loja"), {{"COLUNA20", "40"}});
+        const auto linha = [&](int item, const char* valores) {
+            sql(*dm, QStringLiteral("update QUADRO4A set %1 where ID_OBRA=%2 and ITEM=%3").arg(QString::fromLatin1(valores)).arg(obra).arg(item));
+        };
+        linha(1, "COLUNA40=100, COLUNA41=1000, COLUNA42=0.1, COLUNA43=0.2, COLUNA44=0.3, COLUNA45=10, COLUNA46=20, "
+                 "COLUNA47=30, COLUNA48=40, COLUNA49=50, COLUNA50=10, COLUNA51=2, COLUNA52=8");
+        linha(2, "COLUNA40=50, COLUNA41=500, COLUNA42=0.05, COLUNA43=0.4, COLUNA44=0.6, COLUNA45=5, COLUNA46=6, "
+                 "COLUNA47=7, COLUNA48=8, COLUNA49=9, COLUNA50=1, COLUNA51=0, COLUNA52=1");
+        sql(*dm, QStringLiteral("update QUADRO3 set TOTALQ3=1234567.89 where ID_OBRA=%1").arg(obra));
+        sql(*dm, QStringLiteral("update QUADRO4ASUBROGADAS set SUB1='  Apto 101 ', SUB2='', SUB3='Loja 1' where ID_OBRA=%1").arg(obra));
+        // Quadro I's global areas, as the database sums them: real 3 × (200,25 + 30,5), equivalent the same.
+        const auto global = [&](int n) {
+            const auto r = fb::execute(dm->IBTQDX, QStringLiteral("select cast(sum(COLUNA%1*QUANTIDADE) as numeric(18,2)) "
+                                                                  "from QUADRO1 where ID_OBRA=%2").arg(n).arg(obra), {});
+            return Fmt::formatDecimal(decimalOf(r.rows[0][0]), 2, true);
+        };
+
+        const rpt::Document d = relatorio(*dm, AbaQ4A, obra);
+        QCOMPARE(d.pages.size(), 1);
+        QVERIFY(texto(d, QStringLiteral("ppLabel3")).startsWith(QStringLiteral("QUADRO IV A - Avaliação do custo")));
+        const QMap<int, QString> esperados{
+            {40, normal ? global(18) : QStringLiteral("1.050,00")},
+            {41, normal ? QStringLiteral("1.234.567,89") : QStringLiteral("10.500,00")},
+            {42, normal ? QStringLiteral("1,000000") : QStringLiteral("1,050000")},
+            {43, QStringLiteral("2,000000")}, {44, QStringLiteral("3,000000")}, {45, QStringLiteral("85,00")},
+            {46, QStringLiteral("166,00")}, {47, QStringLiteral("247,00")},
+            {48, normal ? global(17) : QStringLiteral("80,00")},
+            {49, QStringLiteral("409,00")}, {50, QStringLiteral("11")}, {51, QStringLiteral("2")}, {52, QStringLiteral("9")}};
+        for (auto it = esperados.begin(); it != esperados.end(); ++it)
+            QCOMPARE(texto(d, QStringLiteral("ppLblTC%1").arg(it.key())), it.value());
+        QCOMPARE(texto(d, QStringLiteral("ppLblObs")), QStringLiteral("Observações: Apto 101  Loja 1"));
+        QVERIFY(!dm->qryGeral.isOpen());
+        QVERIFY(!dm->qryCalcNormal.isOpen());
     }
 
     void dialogoAbasSemRelatorio_data()

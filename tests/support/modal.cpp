@@ -1,21 +1,43 @@
 #include "modal.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
-void onNextModal(std::function<void(QWidget*)> f)
+void onNextModal(std::function<void(QWidget*)> f, int deadlineMs)
 {
     QPointer<QWidget> before = QApplication::activeModalWidget();
     auto* timer = new QTimer;
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, before, f] {
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, before, f, started, deadlineMs] {
         QWidget* w = QApplication::activeModalWidget();
-        if (!w || w == before)
+        if (!w || w == before) {
+            if (started->elapsed() > deadlineMs) {
+                qWarning("onNextModal: no modal window opened within %d ms", deadlineMs);
+                timer->stop();
+                timer->deleteLater();
+            }
             return;
+        }
         timer->stop();
         timer->deleteLater();
+        QPointer<QWidget> window = w;
         f(w);
+        QTimer::singleShot(deadlineMs, [window] {
+            if (window && window->isVisible() && window == QApplication::activeModalWidget()) {
+                QTest::qFail("a modal window was left open; closed to go on", __FILE__, __LINE__);
+                window->close();
+            }
+        });
     });
     timer->start();
+}
+
+void missingChild(QWidget* w, const char* name)
+{
+    qFatal("no child named %s in %s", name, w ? qPrintable(w->objectName()) : "(no window)");
 }

@@ -66,6 +66,42 @@ private slots:
         QCOMPARE(e->text(), shown);
     }
 
+    // A coefficient field keeps every digit typed, whatever it was loaded from; money keeps four.
+    void numericTypedOverLoaded_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QVariant>("loaded");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        const QString coef = QStringLiteral("0.000000");
+        QTest::newRow("coefficient over null") << coef << QVariant() << "0,123456" << 0.123456 << "0,123456";
+        QTest::newRow("coefficient over exact zero") << coef << QVariant::fromValue(Decimal{}) << "0,123456" << 0.123456 << "0,123456";
+        QTest::newRow("coefficient over a double") << coef << QVariant(0.5) << "0,654321" << 0.654321 << "0,654321";
+        QTest::newRow("money over null rounds to four") << QStringLiteral(",0.00") << QVariant() << "100,123456" << 100.1235 << "100,12";
+    }
+    void numericTypedOverLoaded()
+    {
+        QFETCH(QString, format);
+        QFETCH(QVariant, loaded);
+        QFETCH(QString, keys);
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        QWidget w;
+        auto* e = new NumericEdit(&w);
+        auto* other = new QLineEdit(&w);
+        e->setDisplayFormat(format);
+        e->setVariant(loaded);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, keys);
+        other->setFocus();
+        QCOMPARE(e->doubleValue(), value);
+        QCOMPARE(e->text(), shown);
+    }
+
     // A paste counts at once, before the field is left.
     void numericPaste()
     {
@@ -115,9 +151,11 @@ private slots:
         QWidget w;
         auto* form = new QFormLayout(&w);
         Campos campos;
-        campos.adiciona(form, {QStringLiteral("editUF"), QStringLiteral("UF"), QStringLiteral("UF_OBRA"), Campo::Texto, 2, {}, true}, &w);
-        campos.adiciona(form, {QStringLiteral("editArea"), QStringLiteral("Área"), QStringLiteral("AREA"), Campo::Numero}, &w);
-        campos.adiciona(form, {QStringLiteral("editData"), QStringLiteral("Data"), QStringLiteral("DATA"), Campo::Data}, &w);
+        Campo estado = Campo::texto("editUF", "UF", "UF_OBRA", 2);
+        estado.maiusculas = true;
+        campos.adiciona(form, estado, &w);
+        campos.adiciona(form, Campo::numero("editArea", "Área", "AREA"), &w);
+        campos.adiciona(form, Campo::data("editData", "Data", "DATA"), &w);
         QVERIFY(w.findChild<QLineEdit*>(QStringLiteral("editUF")));
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -159,18 +197,18 @@ private slots:
         q.setParam(QStringLiteral("ID"), id);
 
         DataGrid grid;
-        GridColumn c1{QStringLiteral("gridCOLUNA1"), QStringLiteral("COLUNA1"), QStringLiteral("UNIDADE")};
-        GridColumn c2{QStringLiteral("gridCOLUNA2"), QStringLiteral("COLUNA2"), QStringLiteral("COLUNA 2"), QStringLiteral(",0.00")};
+        GridColumn c1 = GridColumn::texto(QStringLiteral("grid"), QStringLiteral("COLUNA1"), QStringLiteral("UNIDADE"));
+        GridColumn c2 = GridColumn::texto(QStringLiteral("grid"), QStringLiteral("COLUNA2"), QStringLiteral("COLUNA 2"), QStringLiteral(",0.00"));
         c2.footer = GridColumn::SumOfField;
         c2.footerField = QStringLiteral("TC2");
         GridColumn hooked = c2;
         hooked.name = QStringLiteral("gridHook");
         hooked.footer = GridColumn::Sum;
-        hooked.footerHook = [](const fb::Query& q, int row, const QVariant& v) -> QVariant {
-            return v.toDouble() * q.value(row, QStringLiteral("QUANTIDADE")).toDouble();
+        hooked.footerHook = [](const fb::Query& linhas, int row, const QVariant& v) -> QVariant {
+            return v.toDouble() * linhas.value(row, QStringLiteral("QUANTIDADE")).toDouble();
         };
-        GridColumn quant{QStringLiteral("gridQUANTIDADE"), QStringLiteral("QUANTIDADE"), QStringLiteral("QUANTIDADE"), QStringLiteral("0")};
-        quant.footer = GridColumn::Sum;
+        GridColumn quant = GridColumn::soma(QStringLiteral("grid"), QStringLiteral("QUANTIDADE"), QStringLiteral("QUANTIDADE"),
+                                            QStringLiteral("0"), QString());
         grid.setColumns({c1, c2, hooked, quant});
         grid.setQuery(&q);
         grid.setEmptyText(QStringLiteral("Nenhum Registro Selecionado"));
