@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <unistd.h>
@@ -238,19 +239,41 @@ private slots:
         writeAll(alvo, "antigo");
         TfrmBackupRestore w(*dm);
         w.Tag = 1;
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok);               // the warning on opening
+        w.show();
         w.editArquivo->setText(db.path());
         w.editDestino->setText(alvo);
-        ScriptedMessages msgs;
         msgs.answer(QMessageBox::No);
         w.btnBackup->click();
         QCOMPARE(readAll(alvo), QByteArray("antigo"));
+        // While the service runs the window repaints and shows the lines, but its buttons
+        // are disabled and it does not close.
+        int sondas = 0;
+        bool algumAtivo = false, fechou = false;
+        QTimer sonda;
+        sonda.setInterval(0);
+        connect(&sonda, &QTimer::timeout, [&] {
+            if (!QApplication::overrideCursor() || w.editDados->toPlainText().isEmpty())
+                return;
+            ++sondas;
+            algumAtivo = algumAtivo || w.btnBackup->isEnabled() || w.btnSair->isEnabled();
+            w.close();
+            fechou = fechou || !w.isVisible();
+        });
+        sonda.start();
         QCOMPARE(msgs.shown().last().caption, QStringLiteral("Confirma"));
         QCOMPARE(msgs.shown().last().defaultButton, QMessageBox::No);
         msgs.answer(QMessageBox::Yes);
         msgs.answer(QMessageBox::Ok);
         w.btnBackup->click();
+        sonda.stop();
         QCOMPARE(msgs.texts().last(), QStringLiteral("BackUp Finalizado."));
         QVERIFY(msgs.unexpected().isEmpty());
+        QVERIFY(sondas > 0);
+        QVERIFY(!algumAtivo);
+        QVERIFY(!fechou);
+        QVERIFY(!w.isVisible());                    // closed by the success
         QVERIFY(QFileInfo(alvo).size() > 1000);
         QVERIFY(w.editDados->toPlainText().contains(QStringLiteral("gbak:")));
         QCOMPARE(QDir(db.dir()).entryList({QStringLiteral("*gravando*")}), QStringList());
@@ -378,6 +401,29 @@ private slots:
         QCOMPARE(obras(*dm), antes);
         QCOMPARE(QDir(db.dir()).entryList(QDir::Files), arquivos);
         QVERIFY(w.btnBackup->isEnabled());
+    }
+
+    // Another connection to the database: the verified restore is not swapped in.
+    void restoreWaitsForOtherConnections()
+    {
+        auto dm = db.connect();
+        fb::Database outra;
+        outra.databaseName = db.path();
+        outra.connect();
+        fb::Transaction tr(dm->IBDQDX);
+        fb::execute(tr, QStringLiteral("update EMPRESA set CIDADE='Depois do backup'"), {});
+        tr.commit();
+        const QStringList dados = dump(dm->IBDQDX);
+        CopiaSeguranca copia(*dm);
+        try {
+            copia.restaura(bom, db.path());
+            QFAIL("restored while another connection was attached");
+        } catch (const fb::Error& e) {
+            QVERIFY2(e.text().contains(QStringLiteral("em uso por outra conexão")), qPrintable(e.text()));
+        }
+        QVERIFY(dm->IBDQDX.connected());
+        QCOMPARE(dump(dm->IBDQDX), dados);
+        QCOMPARE(QDir(db.dir()).entryList({QStringLiteral("*restaurando*"), QStringLiteral("QDX-anterior-*")}), QStringList());
     }
 
     // Firebird's own gbak restores the program's backup, and the program restores gbak's.
