@@ -176,7 +176,7 @@ void TfPrincipal::btnObrasClick()
 // One handler for both buttons: the window's Tag says backup (1) or restore (2).
 void TfPrincipal::btnFazBackupClick()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;   // the window restores it when shown
     TfrmBackupRestore frm(m_dm, this);
     frm.Tag = sender() == btnRestaura ? 2 : 1;
     frm.exec();
@@ -184,7 +184,7 @@ void TfPrincipal::btnFazBackupClick()
 
 void TfPrincipal::btnScriptsClick()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;   // the window restores it when shown
     TfrmScripts_Execucao frm(m_dm, this);
     frm.exec();
 }

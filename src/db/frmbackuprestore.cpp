@@ -1,6 +1,7 @@
 #include "frmbackuprestore.h"
 
 #include "copiaseguranca.h"
+#include "cursorespera.h"
 #include "messages.h"
 #include "tdm.h"
 
@@ -113,7 +114,7 @@ void TfrmBackupRestore::showEvent(QShowEvent* e)
                           QStringLiteral("Esta operação deve ser realizada apenas na máquina SERVIDORA.\n"
                                          "Encerre a execução da QDX nas estações."),
                           QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
-    QApplication::restoreOverrideCursor();
+    CursorEspera::libera();
 }
 
 // While a service runs, neither the close box nor Esc ends the window.
@@ -206,9 +207,9 @@ void TfrmBackupRestore::ocupado(bool sim)
     btnBackup->setEnabled(!sim);
     btnSair->setEnabled(!sim);
     if (sim)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_espera.emplace();
     else
-        QApplication::restoreOverrideCursor();
+        m_espera.reset();
 }
 
 void TfrmBackupRestore::executa(bool backup)

@@ -2,8 +2,11 @@
 // Backup (Tag 1) and restore (Tag 2) of the database through Firebird's services, with
 // the service's lines shown as they arrive.
 
+#include "cursorespera.h"
+
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -52,4 +55,5 @@ private:
     TDM& m_dm;
     QString m_ultimoBanco, m_ultimoBackup;
     bool m_ocupado = false;
+    std::optional<CursorEspera> m_espera;   // while a service runs
 };

@@ -1,5 +1,6 @@
 #include "frmscripts_execucao.h"
 
+#include "cursorespera.h"
 #include "messages.h"
 #include "scriptsql.h"
 #include "tdm.h"
@@ -102,7 +103,7 @@ TfrmScripts_Execucao::TfrmScripts_Execucao(TDM& dm, QWidget* parent)
 void TfrmScripts_Execucao::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    QApplication::restoreOverrideCursor();
+    CursorEspera::libera();
 }
 
 bool TfrmScripts_Execucao::eventFilter(QObject* o, QEvent* e)
