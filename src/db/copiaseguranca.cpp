@@ -50,16 +50,6 @@ bool renomeia(const QString& de, const QString& para)
     return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
 }
 
-// Removes a database this program created and could not use; nothing to report when it fails.
-void descarta(const fb::Local& banco)
-{
-    if (banco.servidor.isEmpty()) {
-        QFile::remove(banco.caminho);
-        return;
-    }
-    fb::descartaBanco(banco.nome());
-}
-
 } // namespace
 
 CopiaSeguranca::CopiaSeguranca(TDM& dm)
@@ -70,6 +60,14 @@ CopiaSeguranca::CopiaSeguranca(TDM& dm)
 fb::Local CopiaSeguranca::local(const QString& caminho) const
 {
     return fb::Local::de(m_dm.IBDQDX.databaseName).com(caminho);
+}
+
+void CopiaSeguranca::abre(fb::Database& db, const QString& nome) const
+{
+    db.databaseName = nome;
+    db.userName = m_dm.IBDQDX.userName;
+    db.password = m_dm.IBDQDX.password;
+    db.connect();
 }
 
 bool CopiaSeguranca::ehBanco(const QString& caminho) const
@@ -85,8 +83,7 @@ bool CopiaSeguranca::ehBanco(const QString& caminho) const
     }
     try {
         fb::Database db;
-        db.databaseName = l.nome();
-        db.connect();
+        abre(db, l.nome());
         return true;
     } catch (const fb::Error& e) {
         return e.alreadyOpened();
@@ -100,8 +97,7 @@ bool CopiaSeguranca::existe(const QString& caminho) const
         return QFileInfo::exists(caminho);
     try {
         fb::Database db;
-        db.databaseName = l.nome();
-        db.connect();
+        abre(db, l.nome());
         return true;
     } catch (const fb::Error& e) {
         return e.has(isc_bad_db_format) || e.alreadyOpened();
@@ -132,11 +128,10 @@ void CopiaSeguranca::backup(const QString& banco, const QString& arquivo)
     }
 }
 
-void CopiaSeguranca::verifica(const QString& nomeBanco)
+void CopiaSeguranca::verifica(const QString& nomeBanco) const
 {
     fb::Database db;
-    db.databaseName = nomeBanco;
-    db.connect();
+    abre(db, nomeBanco);
     fb::Transaction tr(db);
     const auto valor = [&](const QString& sql) { return fb::execute(tr, sql, {}).rows.value(0).value(0); };
     if (valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt() != 0)
@@ -172,8 +167,7 @@ void CopiaSeguranca::semOutrasConexoes(const fb::Local& alvo, bool conectado) co
             tr.commit();
         } else {
             fb::Database db;
-            db.databaseName = alvo.nome();
-            db.connect();
+            abre(db, alvo.nome());
             fb::Transaction tr(db);
             outras = fb::execute(tr, sql, {}).rows.value(0).value(0).toInt();
             tr.commit();
@@ -263,10 +257,10 @@ QString CopiaSeguranca::restauraServidor(const QString& arquivo, const fb::Local
             m_servicos.backup(alvo.caminho, seguranca, linha);
         }
     } catch (const fb::Error& e) {
-        descarta(novo);
+        m_servicos.descarta(novo.caminho);
         throw fb::Error(e.text() + u'\n' + atualIntacto, {e.code()});
     }
-    descarta(novo);
+    m_servicos.descarta(novo.caminho);
     if (conectado)
         m_dm.IBDQDX.disconnect();
     try {

@@ -29,10 +29,11 @@ public:
     QString restaura(const QString& arquivo, const QString& banco);    // throws fb::Error
 
     // A database fit for the program; throws fb::Error saying what is wrong.
-    static void verifica(const QString& nomeBanco);
+    void verifica(const QString& nomeBanco) const;
 
 private:
     fb::Local local(const QString& caminho) const;
+    void abre(fb::Database& db, const QString& nome) const;    // with the program's user and password
     void semOutrasConexoes(const fb::Local& alvo, bool conectado) const;
     QString restauraServidor(const QString& arquivo, const fb::Local& alvo, bool conectado);
     void reconecta(bool conectado);

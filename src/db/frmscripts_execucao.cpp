@@ -157,15 +157,17 @@ void TfrmScripts_Execucao::btnExportarClick()
     if (r != QMessageBox::Yes)
         return;
     memoResultado->clear();
-    fb::ScriptSql IBScript(m_dm.IBTQDX);
+    // A script changes the database: it runs on the write transaction, as every write does.
+    fb::Transaction& tr = m_dm.IBTQDXGeral;
+    fb::ScriptSql IBScript(tr);
     IBScript.aoAnalisar = [this](const QString& s) { IBScriptParse(s); };
     try {
-        m_dm.IBTQDX.start();
+        tr.start();
         IBScript.executa(memoScript->toPlainText());
-        m_dm.IBTQDX.commit();
+        tr.commit();
         memoResultado->appendPlainText(QStringLiteral("** Script Executado com sucesso. **"));
     } catch (const fb::Error& e) {
-        m_dm.IBTQDX.rollback();
+        tr.rollback();
         memoResultado->clear();
         QPalette p = memoResultado->palette();
         p.setColor(QPalette::Text, Qt::red);

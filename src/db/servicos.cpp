@@ -143,15 +143,15 @@ void Servicos::restaura(const QString& arquivo, const QString& banco, bool subst
     }, linha);
 }
 
-void descartaBanco(const QString& nomeBanco) noexcept
+void Servicos::descarta(const QString& banco) const noexcept
 {
     Status st;
     try {
         Released<IXpbBuilder> dpb(master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
-        dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
-        dpb->insertString(&st, isc_dpb_password, "wintrpass");
+        dpb->insertString(&st, isc_dpb_user_name, m_usuario.toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_password, m_senha.toUtf8().constData());
         Released<IProvider> prov(master()->getDispatcher());
-        const QByteArray nome = nomeBanco.toUtf8();
+        const QByteArray nome = Local{m_servidor, banco}.nome().toUtf8();
         Released<IAttachment> att(prov->attachDatabase(&st, nome.constData(), dpb->getBufferLength(&st),
                                                        dpb->getBuffer(&st)));
         att->dropDatabase(&st);                              // releases on success

@@ -35,12 +35,12 @@ public:
     // Restore into one database file, page size 4096, data pages filled; only a new
     // file unless substitui.
     void restaura(const QString& arquivo, const QString& banco, bool substitui, const Linha& linha) const;
+    // Drops a database of this server that the program created and could not use; failures
+    // are ignored.
+    void descarta(const QString& banco) const noexcept;
 
 private:
     QString m_servidor, m_usuario, m_senha;
 };
-
-// Drops a database this program created and could not use; failures are ignored.
-void descartaBanco(const QString& nomeBanco) noexcept;
 
 } // namespace fb

@@ -225,7 +225,7 @@ private slots:
         const QStringList original = dump(dm->IBDQDX);
         QVERIFY(original.size() > 50);
         QCOMPARE(dump(novo), original);
-        CopiaSeguranca::verifica(novo);
+        CopiaSeguranca(*dm).verifica(novo);
         // Never over an existing file unless asked.
         QVERIFY_THROWS_EXCEPTION(fb::Error, svc.restaura(copia, novo, false, {}));
     }

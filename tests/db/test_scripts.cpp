@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(log.mid(log.size() - 2), (QStringList{QString(), QStringLiteral("Execução do Script ABORTADA !!")}));
         QVERIFY(w.memoResultado->font().bold());
         QCOMPARE(w.memoResultado->palette().color(QPalette::Text), QColor(Qt::red));
-        QVERIFY(!dm->IBTQDX.active());
+        QVERIFY(!dm->IBTQDXGeral.active());
         QVERIFY(msgs.unexpected().isEmpty());
     }
 
