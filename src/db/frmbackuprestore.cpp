@@ -105,6 +105,8 @@ TfrmBackupRestore::TfrmBackupRestore(TDM& dm, QWidget* parent)
 void TfrmBackupRestore::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    if (e->spontaneous())                       // back from minimized: nothing to say again
+        return;
     const bool backup = Tag == 1;
     setWindowTitle(backup ? QStringLiteral("QDX - Backup") : QStringLiteral("QDX - Restaura"));
     lblTitulo->setText(backup ? QStringLiteral(" Backup da Base de Dados - QDX")
