@@ -4,6 +4,8 @@
 
 #include "botoes.h"
 #include "formats.h"
+#include "frmbackuprestore.h"
+#include "frmscripts_execucao.h"
 #include "messages.h"
 #include "obras.h"
 #include "sobre.h"
@@ -43,9 +45,6 @@ TfPrincipal::TfPrincipal(TDM& dm, QWidget* parent) : QMainWindow(parent), m_dm(d
     btnScripts->setProperty("helpContext", 7);
     btnSair = botaoPlano(strip, "btnSair", QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton);
     btnSair->setProperty("helpContext", 4);
-    // Backup, restore and scripts have no window yet.
-    for (QToolButton* b : {btnFazBackup, btnRestaura, btnScripts})
-        b->setEnabled(false);
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(2, 2, 2, 2);
     stripLayout->setSpacing(0);
@@ -118,6 +117,9 @@ TfPrincipal::TfPrincipal(TDM& dm, QWidget* parent) : QMainWindow(parent), m_dm(d
     Timer1->start();
 
     connect(btnObras, &QToolButton::clicked, this, &TfPrincipal::btnObrasClick);
+    connect(btnFazBackup, &QToolButton::clicked, this, &TfPrincipal::btnFazBackupClick);
+    connect(btnRestaura, &QToolButton::clicked, this, &TfPrincipal::btnFazBackupClick);
+    connect(btnScripts, &QToolButton::clicked, this, &TfPrincipal::btnScriptsClick);
     connect(btnLogo, &QToolButton::clicked, this, &TfPrincipal::btnLogoClick);
     connect(btnSair, &QToolButton::clicked, this, &TfPrincipal::btnSairClick);
 
@@ -169,6 +171,22 @@ void TfPrincipal::btnObrasClick()
     CursorEspera espera;
     TfObras obras(m_dm, this);
     obras.exec();
+}
+
+// One handler for both buttons: the window's Tag says backup (1) or restore (2).
+void TfPrincipal::btnFazBackupClick()
+{
+    CursorEspera espera;   // the window restores it when shown
+    TfrmBackupRestore frm(m_dm, this);
+    frm.Tag = sender() == btnRestaura ? 2 : 1;
+    frm.exec();
+}
+
+void TfPrincipal::btnScriptsClick()
+{
+    CursorEspera espera;   // the window restores it when shown
+    TfrmScripts_Execucao frm(m_dm, this);
+    frm.exec();
 }
 
 void TfPrincipal::btnLogoClick()

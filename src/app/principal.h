@@ -36,6 +36,8 @@ public:
 private slots:
     void Timer1Timer();
     void btnObrasClick();
+    void btnFazBackupClick();
+    void btnScriptsClick();
     void btnLogoClick();
     void btnSairClick();
 

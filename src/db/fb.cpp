@@ -1,6 +1,4 @@
-#include "fb.h"
-
-#include <firebird/Interface.h>
+#include "fbapi.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,16 +11,7 @@ using namespace Firebird;
 
 namespace fb {
 
-namespace {
-
 IMaster* master() { return fb_get_master_interface(); }
-
-// One status per call, disposed on every path.
-struct Status {
-    ThrowStatusWrapper w{master()->getStatus()};
-    ~Status() { w.dispose(); }
-    ThrowStatusWrapper* operator&() { return &w; }
-};
 
 Error errorOf(const FbException& e)
 {
@@ -38,20 +27,7 @@ Error errorOf(const FbException& e)
     return Error(QString::fromUtf8(buf).trimmed(), codes);
 }
 
-template <typename T> struct Released {
-    T* p = nullptr;
-    Released() = default;
-    explicit Released(T* q) : p(q) {}
-    ~Released()
-    {
-        if (!p) return;
-        if constexpr (requires { p->release(); }) p->release(); else p->dispose();
-    }
-    Released(const Released&) = delete;
-    Released& operator=(const Released&) = delete;
-    T* operator->() const { return p; }
-    T* take() { T* q = p; p = nullptr; return q; }
-};
+namespace {
 
 // ":name" outside strings and comments becomes "?"; names are returned in order.
 std::string positional(const QString& sql, QStringList& names)

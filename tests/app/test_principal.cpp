@@ -1,4 +1,7 @@
 // The main window: version text, company panel, clock, exit confirmation; the About window.
+#include "frmbackuprestore.h"
+#include "frmscripts_execucao.h"
+#include "modal.h"
 #include "principal.h"
 #include "scriptedmessages.h"
 #include "sobre.h"
@@ -68,8 +71,7 @@ private slots:
             QVERIFY2(w.findChild<QToolButton*>(QString::fromLatin1(name)), name);
         QVERIFY(w.findChild<QFrame*>(QStringLiteral("Bevel1")));
         QCOMPARE(w.btnLogo->focusPolicy(), Qt::NoFocus);
-        // Backup, restore and scripts have no window yet.
-        QVERIFY(!w.btnFazBackup->isEnabled() && !w.btnRestaura->isEnabled() && !w.btnScripts->isEnabled());
+        QVERIFY(w.btnFazBackup->isEnabled() && w.btnRestaura->isEnabled() && w.btnScripts->isEnabled());
 
         QVERIFY(QMetaObject::invokeMethod(&w, "Timer1Timer"));
         static const QRegularExpression clock(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}    \\d\\d:\\d\\d:\\d\\d$"));
@@ -91,6 +93,41 @@ private slots:
         msgs.answer(QMessageBox::Yes);
         w.btnSair->click();
         QVERIFY(!w.isVisible());
+    }
+
+    // Backup and restore open the same window, told apart by its Tag; scripts open theirs.
+    void maintenanceButtonsOpenTheirWindows_data()
+    {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("backup") << "btnFazBackup" << "TfrmBackupRestore" << "QDX - Backup";
+        QTest::newRow("restore") << "btnRestaura" << "TfrmBackupRestore" << "QDX - Restaura";
+        QTest::newRow("scripts") << "btnScripts" << "TfrmScripts_Execucao" << "Execução de Scripts";
+    }
+    void maintenanceButtonsOpenTheirWindows()
+    {
+        QFETCH(QString, botao);
+        QFETCH(QString, janela);
+        QFETCH(QString, titulo);
+        auto dm = db.connect();
+        TfPrincipal w(*dm);
+        ScriptedMessages msgs;
+        if (janela == u"TfrmBackupRestore")
+            msgs.answer(QMessageBox::Ok);              // the warning on opening
+        QString aberta, tituloVisto;
+        bool cursorNormal = false;
+        onNextModal([&](QWidget* m) {
+            aberta = QString::fromLatin1(m->metaObject()->className());
+            tituloVisto = m->windowTitle();
+            cursorNormal = !QApplication::overrideCursor();
+            m->close();
+        });
+        w.findChild<QToolButton*>(botao)->click();
+        QCOMPARE(aberta, janela);
+        QCOMPARE(tituloVisto, titulo);
+        QVERIFY(cursorNormal);
+        QVERIFY(msgs.unexpected().isEmpty());
     }
 
     void sobreKeepsFocusOffTheLogo()

@@ -1,0 +1,284 @@
+#include "copiaseguranca.h"
+
+#include "tdm.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cstdio>
+#include <ibase.h>
+
+namespace {
+
+// Tables, procedures and triggers the program relies on.
+const char* const tabelas[] = {"EMPRESA", "OBRAS", "QUADRO1", "QUADRO2", "QUADRO3", "QUADRO4A", "QUADRO4ASUBROGADAS",
+                               "QUADRO4B", "QUADRO4B1", "QUADRO5", "QUADRO6", "QUADRO7", "QUADRO8", "RESUMOAREA"};
+const char* const procedimentos[] = {"QUADRO2_31", "QUADRO2_31_NORMAL", "QUADRO2_31_2COL", "QUADRO4_CALC",
+                                     "QUADRO4B_REFAZ", "QUADRO4B_CALC", "QUADRO4B1_REFAZ", "QUADRO4B1_CALC",
+                                     "RESUMOAREA_REFAZ", "RESUMOAREA_CALC", "COPIA_OBRA"};
+const char* const gatilhos[] = {"OBRAS_AI", "QUADRO1_BIU", "QUADRO2_BIU", "QUADRO2_AI", "QUADRO2_AU"};
+
+const QString atualIntacto = QStringLiteral("O banco de dados atual não foi alterado.");
+
+// A file beside caminho, named after it: QDX.FDB -> QDX-anterior-20261212-231500.FDB.
+QString vizinho(const QString& caminho, const QString& rotulo, const QString& extensao, bool local)
+{
+    const qsizetype barra = qMax(caminho.lastIndexOf(u'/'), caminho.lastIndexOf(u'\\'));
+    const QString pasta = caminho.left(barra + 1);
+    QString nome = caminho.mid(barra + 1);
+    if (const qsizetype ponto = nome.lastIndexOf(u'.'); ponto > 0)
+        nome.truncate(ponto);
+    const QString base = pasta + nome + u'-' + rotulo + u'-'
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString candidato = base + extensao;
+    for (int n = 2; local && QFileInfo::exists(candidato); ++n)
+        candidato = base + QStringLiteral("-%1").arg(n) + extensao;
+    return candidato;
+}
+
+QString extensaoDe(const QString& caminho)
+{
+    const QString nome = caminho.mid(qMax(caminho.lastIndexOf(u'/'), caminho.lastIndexOf(u'\\')) + 1);
+    const qsizetype ponto = nome.lastIndexOf(u'.');
+    return ponto > 0 ? nome.mid(ponto) : QString();
+}
+
+bool renomeia(const QString& de, const QString& para)
+{
+    return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
+}
+
+} // namespace
+
+CopiaSeguranca::CopiaSeguranca(TDM& dm)
+    : m_dm(dm), m_servicos(fb::Local::de(dm.IBDQDX.databaseName).servidor, dm.IBDQDX.userName, dm.IBDQDX.password)
+{
+}
+
+fb::Local CopiaSeguranca::local(const QString& caminho) const
+{
+    return fb::Local::de(m_dm.IBDQDX.databaseName).com(caminho);
+}
+
+void CopiaSeguranca::abre(fb::Database& db, const QString& nome) const
+{
+    db.databaseName = nome;
+    db.userName = m_dm.IBDQDX.userName;
+    db.password = m_dm.IBDQDX.password;
+    db.connect();
+}
+
+bool CopiaSeguranca::ehBanco(const QString& caminho) const
+{
+    const fb::Local l = local(caminho);
+    if (l.servidor.isEmpty()) {
+        // The header page: page type 1, and an on-disk structure marked as Firebird's.
+        QFile f(caminho);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray h = f.read(20);
+        return h.size() == 20 && h[0] == 1 && (uchar(h[19]) & 0x80);
+    }
+    try {
+        fb::Database db;
+        abre(db, l.nome());
+        return true;
+    } catch (const fb::Error& e) {
+        return e.alreadyOpened();
+    }
+}
+
+bool CopiaSeguranca::existe(const QString& caminho) const
+{
+    const fb::Local l = local(caminho);
+    if (l.servidor.isEmpty())
+        return QFileInfo::exists(caminho);
+    try {
+        fb::Database db;
+        abre(db, l.nome());
+        return true;
+    } catch (const fb::Error& e) {
+        return e.has(isc_bad_db_format) || e.alreadyOpened();
+    }
+}
+
+void CopiaSeguranca::backup(const QString& banco, const QString& arquivo)
+{
+    if (ehBanco(arquivo))
+        throw fb::Error(QStringLiteral("O arquivo de backup %1 é um banco de dados; nada foi gravado.").arg(arquivo));
+    const fb::Local destino = local(arquivo);
+    const QString temporario = vizinho(arquivo, QStringLiteral("gravando"), extensaoDe(arquivo),
+                                       destino.servidor.isEmpty());
+    try {
+        m_servicos.backup(banco, temporario, linha);
+    } catch (const fb::Error&) {
+        QFile::remove(temporario);
+        throw;
+    }
+    // The backup is complete only now: it takes the target's name in one step.
+    if (!renomeia(temporario, arquivo)) {
+        if (destino.servidor.isEmpty())
+            QFile::remove(temporario);
+        throw fb::Error(destino.servidor.isEmpty()
+                            ? QStringLiteral("Não foi possível gravar %1; nada foi alterado.").arg(arquivo)
+                            : QStringLiteral("O backup foi gravado no servidor como %1; renomeie-o para %2.")
+                                  .arg(temporario, arquivo));
+    }
+}
+
+void CopiaSeguranca::verifica(const QString& nomeBanco) const
+{
+    fb::Database db;
+    abre(db, nomeBanco);
+    fb::Transaction tr(db);
+    const auto valor = [&](const QString& sql) { return fb::execute(tr, sql, {}).rows.value(0).value(0); };
+    if (valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt() != 0)
+        throw fb::Error(QStringLiteral("O banco restaurado ficou fora de uso (shutdown)."));
+    if (const int n = valor(QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_INACTIVE = 1")).toInt())
+        throw fb::Error(QStringLiteral("O banco restaurado tem %1 índice(s) inativo(s).").arg(n));
+    QStringList faltam;
+    const auto confere = [&](const QString& sql, const auto& nomes) {
+        QStringList presentes;
+        for (const auto& linha : fb::execute(tr, sql, {}).rows)
+            presentes << linha.value(0).toString().trimmed();
+        for (const char* nome : nomes)
+            if (!presentes.contains(QString::fromLatin1(nome)))
+                faltam << QString::fromLatin1(nome);
+    };
+    confere(QStringLiteral("select RDB$RELATION_NAME from RDB$RELATIONS where RDB$SYSTEM_FLAG = 0"), tabelas);
+    confere(QStringLiteral("select RDB$PROCEDURE_NAME from RDB$PROCEDURES"), procedimentos);
+    confere(QStringLiteral("select RDB$TRIGGER_NAME from RDB$TRIGGERS where RDB$TRIGGER_INACTIVE = 0"), gatilhos);
+    tr.commit();
+    if (!faltam.isEmpty())
+        throw fb::Error(QStringLiteral("O backup não é de um banco de dados do QDX: faltam %1.").arg(faltam.join(u", ")));
+}
+
+void CopiaSeguranca::semOutrasConexoes(const fb::Local& alvo, bool conectado) const
+{
+    const QString sql = QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> "
+                                       "CURRENT_CONNECTION and MON$SYSTEM_FLAG = 0");
+    int outras = 0;
+    try {
+        if (conectado) {
+            fb::Transaction tr(m_dm.IBDQDX);
+            outras = fb::execute(tr, sql, {}).rows.value(0).value(0).toInt();
+            tr.commit();
+        } else {
+            fb::Database db;
+            abre(db, alvo.nome());
+            fb::Transaction tr(db);
+            outras = fb::execute(tr, sql, {}).rows.value(0).value(0).toInt();
+            tr.commit();
+        }
+    } catch (const fb::Error& e) {
+        if (!e.alreadyOpened())
+            throw;
+        outras = 1;
+    }
+    if (outras > 0)
+        throw fb::Error(QStringLiteral("O banco de dados %1 está em uso por outra conexão; encerre a QDX nas estações e "
+                                       "tente de novo.").arg(alvo.caminho));
+}
+
+void CopiaSeguranca::reconecta(bool conectado)
+{
+    if (conectado && !m_dm.IBDQDX.connected())
+        m_dm.IBDQDX.connect();
+}
+
+QString CopiaSeguranca::restaura(const QString& arquivo, const QString& banco)
+{
+    const fb::Local alvo = local(banco);
+    const bool conectado = m_dm.IBDQDX.connected() && alvo == fb::Local::de(m_dm.IBDQDX.databaseName);
+    if (!alvo.servidor.isEmpty())
+        return restauraServidor(arquivo, alvo, conectado);
+
+    // 1. Into a new file beside the target, verified before anything else is touched.
+    const QString novo = vizinho(alvo.caminho, QStringLiteral("restaurando"), extensaoDe(alvo.caminho), true);
+    try {
+        m_servicos.restaura(arquivo, novo, false, linha);
+        verifica(novo);
+        if (QFileInfo::exists(alvo.caminho))
+            semOutrasConexoes(alvo, conectado);
+    } catch (const fb::Error& e) {
+        QFile::remove(novo);
+        throw fb::Error(e.text() + u'\n' + atualIntacto, {e.code()});
+    }
+
+    // 2. The swap: the current file is kept as the previous copy.
+    QString anterior;
+    if (conectado)
+        m_dm.IBDQDX.disconnect();
+    if (QFileInfo::exists(alvo.caminho)) {
+        anterior = vizinho(alvo.caminho, QStringLiteral("anterior"), extensaoDe(alvo.caminho), true);
+        if (!renomeia(alvo.caminho, anterior)) {
+            QFile::remove(novo);
+            reconecta(conectado);
+            throw fb::Error(QStringLiteral("Não foi possível renomear %1.\n").arg(alvo.caminho) + atualIntacto);
+        }
+    }
+    const auto desfaz = [&] {
+        if (!anterior.isEmpty())
+            renomeia(anterior, alvo.caminho);
+        QFile::remove(novo);
+        reconecta(conectado);
+    };
+    if (!renomeia(novo, alvo.caminho)) {
+        desfaz();
+        throw fb::Error(QStringLiteral("Não foi possível pôr o banco restaurado em %1.\n").arg(alvo.caminho) + atualIntacto);
+    }
+    try {
+        reconecta(conectado);
+    } catch (const fb::Error& e) {
+        renomeia(alvo.caminho, novo);
+        desfaz();
+        throw fb::Error(e.text() + u'\n' + atualIntacto, {e.code()});
+    }
+    if (linha && !anterior.isEmpty())
+        linha(QStringLiteral("Banco de dados anterior guardado em %1").arg(anterior));
+    return anterior;
+}
+
+// On a server the files cannot be renamed from here: the backup is proven on a new
+// database first, the current one is saved by a backup of its own, and only then is it
+// replaced; a replacement that fails is undone from that safety backup.
+QString CopiaSeguranca::restauraServidor(const QString& arquivo, const fb::Local& alvo, bool conectado)
+{
+    const fb::Local novo = alvo.com(vizinho(alvo.caminho, QStringLiteral("restaurando"), extensaoDe(alvo.caminho), false));
+    QString seguranca;
+    try {
+        m_servicos.restaura(arquivo, novo.caminho, false, linha);
+        verifica(novo.nome());
+        if (existe(alvo.caminho)) {
+            semOutrasConexoes(alvo, conectado);
+            seguranca = vizinho(alvo.caminho, QStringLiteral("anterior"), QStringLiteral(".FBK"), false);
+            m_servicos.backup(alvo.caminho, seguranca, linha);
+        }
+    } catch (const fb::Error& e) {
+        m_servicos.descarta(novo.caminho);
+        throw fb::Error(e.text() + u'\n' + atualIntacto, {e.code()});
+    }
+    m_servicos.descarta(novo.caminho);
+    if (conectado)
+        m_dm.IBDQDX.disconnect();
+    try {
+        m_servicos.restaura(arquivo, alvo.caminho, true, linha);
+    } catch (const fb::Error& e) {
+        QString onde;
+        try {
+            if (!seguranca.isEmpty())
+                m_servicos.restaura(seguranca, alvo.caminho, true, linha);
+            onde = QStringLiteral("O banco de dados foi reposto a partir de %1.").arg(seguranca);
+        } catch (const fb::Error& e2) {
+            onde = QStringLiteral("O banco de dados não pôde ser reposto (%1); restaure-o de %2.").arg(e2.text(), seguranca);
+        }
+        try { reconecta(conectado); } catch (const fb::Error&) {}
+        throw fb::Error(e.text() + u'\n' + onde, {e.code()});
+    }
+    reconecta(conectado);
+    if (linha && !seguranca.isEmpty())
+        linha(QStringLiteral("Backup do banco de dados anterior guardado no servidor em %1").arg(seguranca));
+    return seguranca;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Backup and restore of the program's databases so that no bad file and no failure can
+// cost the current database:
+// - a backup is written under a temporary name and renamed over its target only after
+//   the service succeeded; a target that is a database is refused;
+// - a restore goes into a new file beside its target, which is verified (attaches,
+//   online, no inactive index, the program's tables, procedures and triggers present)
+//   before it takes the target's place; the target is kept as the previous copy, and the
+//   program's connection is closed only for the swap and always reopened.
+// Lines of the service and of our own steps go to `linha` as they arrive.
+
+#include "servicos.h"
+
+class TDM;
+
+class CopiaSeguranca {
+public:
+    explicit CopiaSeguranca(TDM& dm);
+
+    fb::Linha linha;
+
+    // The name is a Firebird database (by its header; on a server, by attaching to it).
+    bool ehBanco(const QString& caminho) const;
+    // The name is an existing file (on a server: one that Firebird finds but cannot open as a database).
+    bool existe(const QString& caminho) const;
+
+    void backup(const QString& banco, const QString& arquivo);          // throws fb::Error
+    // Returns the name under which the former database was kept ("" when there was none).
+    QString restaura(const QString& arquivo, const QString& banco);    // throws fb::Error
+
+    // A database fit for the program; throws fb::Error saying what is wrong.
+    void verifica(const QString& nomeBanco) const;
+
+private:
+    fb::Local local(const QString& caminho) const;
+    void abre(fb::Database& db, const QString& nome) const;    // with the program's user and password
+    void semOutrasConexoes(const fb::Local& alvo, bool conectado) const;
+    QString restauraServidor(const QString& arquivo, const fb::Local& alvo, bool conectado);
+    void reconecta(bool conectado);
+
+    TDM& m_dm;
+    fb::Servicos m_servicos;
+};

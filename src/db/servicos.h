@@ -1,0 +1,46 @@
+#pragma once
+// Firebird's services API: backup and restore run by the service manager that matches
+// the program's connection (a plain path: the embedded engine, in this process;
+// host:path: the server's host:service_mgr, with paths on the server). Every line of
+// the service's verbose output goes to the caller as it arrives; every failure throws
+// fb::Error with Firebird's own text.
+
+#include "fb.h"
+
+#include <QString>
+#include <functional>
+
+namespace fb {
+
+using Linha = std::function<void(const QString&)>;
+
+// Where a database name points: a file here (embedded) or a path on a server.
+struct Local {
+    QString servidor;                  // "" for a file on this machine; may carry "/port"
+    QString caminho;
+
+    static Local de(const QString& nomeBanco);
+    QString nome() const;              // servidor:caminho, or the plain path
+    Local com(const QString& outroCaminho) const { return {servidor, outroCaminho}; }
+    bool operator==(const Local& o) const;   // same file (local paths compared canonically)
+};
+
+class Servicos {
+public:
+    explicit Servicos(QString servidor, QString usuario = QStringLiteral("SYSDBA"),
+                      QString senha = QStringLiteral("wintrpass"));
+
+    // Backup of one database into one file, without garbage collection.
+    void backup(const QString& banco, const QString& arquivo, const Linha& linha) const;
+    // Restore into one database file, page size 4096, data pages filled; only a new
+    // file unless substitui.
+    void restaura(const QString& arquivo, const QString& banco, bool substitui, const Linha& linha) const;
+    // Drops a database of this server that the program created and could not use; failures
+    // are ignored.
+    void descarta(const QString& banco) const noexcept;
+
+private:
+    QString m_servidor, m_usuario, m_senha;
+};
+
+} // namespace fb
