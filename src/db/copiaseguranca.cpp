@@ -141,8 +141,8 @@ void CopiaSeguranca::verifica(const QString& nomeBanco) const
     QStringList faltam;
     const auto confere = [&](const QString& sql, const auto& nomes) {
         QStringList presentes;
-        for (const auto& linha : fb::execute(tr, sql, {}).rows)
-            presentes << linha.value(0).toString().trimmed();
+        for (const auto& registro : fb::execute(tr, sql, {}).rows)
+            presentes << registro.value(0).toString().trimmed();
         for (const char* nome : nomes)
             if (!presentes.contains(QString::fromLatin1(nome)))
                 faltam << QString::fromLatin1(nome);

@@ -51,17 +51,17 @@ void classifica(const QString& bruto, QList<InstrucaoScript>& lista, QString& te
     static const QRegularExpression recusada(QStringLiteral("^((CREATE|DROP)\\s+(DATABASE|SCHEMA)|CONNECT)\\b"));
     InstrucaoScript ins;
     ins.texto = texto;
-    if (const auto m = setTerm.match(k); m.hasMatch()) {
+    if (setTerm.match(k).hasMatch()) {
         ins.tipo = InstrucaoScript::Terminador;
         // the terminator as written (it may be letters)
         ins.valor = texto.simplified().section(u' ', 2, 2);
         terminador = ins.valor;
-    } else if (const auto m = dialeto.match(k); m.hasMatch()) {
+    } else if (const auto d = dialeto.match(k); d.hasMatch()) {
         ins.tipo = InstrucaoScript::Dialeto;
-        ins.valor = m.captured(1);
-    } else if (const auto m = autoddl.match(k); m.hasMatch()) {
+        ins.valor = d.captured(1);
+    } else if (const auto a = autoddl.match(k); a.hasMatch()) {
         ins.tipo = InstrucaoScript::AutoDdl;
-        ins.valor = m.captured(2).isEmpty() ? QStringLiteral("ON") : m.captured(2);
+        ins.valor = a.captured(2).isEmpty() ? QStringLiteral("ON") : a.captured(2);
     } else if (commit.match(k).hasMatch()) {
         ins.tipo = InstrucaoScript::Commit;
     } else if (rollback.match(k).hasMatch()) {

@@ -29,7 +29,7 @@ void entradaNula()
     });
 }
 
-unsigned short vax16(const unsigned char* p) { return (unsigned short)(p[0] | (p[1] << 8)); }
+unsigned short vax16(const unsigned char* p) { return static_cast<unsigned short>(p[0] | (p[1] << 8)); }
 
 } // namespace
 
