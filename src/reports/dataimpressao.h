@@ -4,13 +4,14 @@
 //
 // The workbench opens it from every "&Imprime" button (the report follows the active tab):
 //
-//     QApplication::setOverrideCursor(Qt::WaitCursor);
+//     CursorEspera espera;
 //     TfDataImpressao dlg(dm, ReportSource{pcQuadros->currentIndex(),
 //                                          ReportSource::obraDe(qryObras), qryQ}, this);
-//     dlg.exec();                      // restores the cursor when it shows
+//     dlg.exec();                      // releases the hourglass when it shows
 //
 // qryQ must stay open on the tab's rows while the dialog is up; the dialog reads it
-// without moving its current row. Tabs without a report yet do nothing on " &Visualiza".
+// without moving its current row. Tabs without a report in the table of reports do nothing
+// on " &Visualiza".
 
 #include "report.h"
 #include "reportsource.h"
