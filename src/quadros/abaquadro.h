@@ -32,6 +32,8 @@ public:
     virtual bool emEdicao() const { return false; }
     // The caption's end for the current row (" - UNIDADE: 101"); empty for none.
     virtual QString sufixoTitulo() const { return QString(); }
+    // The workbench has read the work (its calculation mode) on opening.
+    virtual void obraAberta() {}
     // qryQ has just been opened on the tab's rows: fill, focus, show the buttons.
     virtual void carregada() = 0;
     // qryQ's current row moved while the tab is active.

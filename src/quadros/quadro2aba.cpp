@@ -96,9 +96,10 @@ int Quadro2Aba::itemCalculo() const
     return m_itensCalculo->checkedId();
 }
 
-void Quadro2Aba::selecionaModo(const QString& modo)
+void Quadro2Aba::obraAberta()
 {
-    const qsizetype item = QStringList{QStringLiteral("6"), QStringLiteral("2"), QStringLiteral("N")}.indexOf(modo);
+    const qsizetype item =
+        QStringList{QStringLiteral("6"), QStringLiteral("2"), QStringLiteral("N")}.indexOf(m_bancada.tipoCalculo());
     if (item >= 0)
         m_itensCalculo->button(int(item))->setChecked(true);
 }

@@ -18,8 +18,8 @@ public:
     QGroupBox* rgCalculoQ2;
     // The selected item of rgCalculoQ2 (0, 1, 2).
     int itemCalculo() const;
-    // The item of the work's recorded mode: "6" 0, "2" 1, "N" 2; others keep item 1.
-    void selecionaModo(const QString& modo);
+    // Selects the item of the work's recorded mode: "6" 0, "2" 1, "N" 2; others keep item 1.
+    void obraAberta() override;
 
     void carregada() override;
     void linhaMudou() override { mostraComLinhas(); }

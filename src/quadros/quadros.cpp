@@ -99,11 +99,6 @@ Aba TfQuadros::abaAtiva() const
     return Aba(pcQuadros->currentIndex());
 }
 
-int TfQuadros::itemCalculo() const
-{
-    return static_cast<Quadro2Aba*>(m_abas[AbaQ2])->itemCalculo();
-}
-
 // ---------------------------------------------------------------- opening and tabs
 
 void TfQuadros::showEvent(QShowEvent* e)
@@ -118,7 +113,8 @@ void TfQuadros::showEvent(QShowEvent* e)
 void TfQuadros::FormShow()
 {
     m_tipoCalculo = m_qryObras.field(QStringLiteral("TIPO_CALCULO")).toString();
-    static_cast<Quadro2Aba*>(m_abas[AbaQ2])->selecionaModo(m_tipoCalculo);
+    for (AbaQuadro* a : m_abas)
+        a->obraAberta();
     mudaAbaPorCodigo(AbaQ1);
     carregaAba(AbaQ1);
     m_abas[AbaQ1]->grade()->view()->setFocus();

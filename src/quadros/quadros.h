@@ -30,8 +30,6 @@ public:
     // The work's calculation mode: "6", "2", "N", or anything else (treated unlike "6").
     QString tipoCalculo() const { return m_tipoCalculo; }
     QString& tipoCalculo() { return m_tipoCalculo; }
-    // The selected item of rgCalculoQ2 (0, 1, 2).
-    int itemCalculo() const;
     // The ITEM remembered while a row dialog is open (0 when none).
     int linhaLembrada() const { return m_linhaLembrada; }
 

@@ -240,7 +240,7 @@ private slots:
         unidade(*dm, obra, 1, QStringLiteral("A"), 50, 1);
         unidade(*dm, obra, 2, QStringLiteral("B"), 60, 1);
         Bancada b(*dm, obra);
-        QCOMPARE(b.w->itemCalculo(), item);
+        QVERIFY(b.achar<QRadioButton>(qPrintable(QStringLiteral("rgCalculoQ2Item%1").arg(item)))->isChecked());
         QCOMPARE(b.w->tipoCalculo(), tipo.toString());
         b.aba(AbaQ2);
         QToolButton* btn = b.achar("btnAcertaQ2");
