@@ -28,9 +28,13 @@ QString uso()
 {
     QString u = QStringLiteral(
         "Uso: qdx-pdf --banco CAMINHO (--obra CODIGO | --id ID) --quadro Q --data dd/MM/aaaa --saida ARQUIVO.pdf\n"
-        "     Q:\n");
-    for (const Relatorios::Relatorio& r : Relatorios::todos())
-        u += QStringLiteral("       %1  %2\n").arg(r.nome, -3).arg(r.descricao);
+        "     qdx-pdf --banco CAMINHO --listagem L [--ordem codigo|alfabetica] --saida ARQUIVO.pdf\n");
+    for (const bool listagem : {false, true}) {
+        u += listagem ? QStringLiteral("     L:\n") : QStringLiteral("     Q:\n");
+        for (const Relatorios::Relatorio& r : Relatorios::todos())
+            if (r.listagem == listagem)
+                u += QStringLiteral("       %1  %2\n").arg(r.nome, -8).arg(r.descricao);
+    }
     return u;
 }
 
@@ -38,7 +42,8 @@ QString nomes()
 {
     QStringList n;
     for (const Relatorios::Relatorio& r : Relatorios::todos())
-        n << r.nome;
+        if (!r.listagem)
+            n << r.nome;
     return n.join(QStringLiteral(", "));
 }
 
@@ -56,11 +61,51 @@ int falha(Saida codigo, const QString& texto, bool comUso = false)
     return codigo;
 }
 
+// A listing of the whole register: every work in the chosen order, dated today.
+int executaListagem(const QHash<QString, QString>& op)
+{
+    for (const char* o : {"--quadro", "--obra", "--id", "--data"})
+        if (op.contains(QString::fromLatin1(o)))
+            return falha(Argumentos, QStringLiteral("--listagem não aceita %1").arg(QString::fromLatin1(o)), true);
+    for (const char* o : {"--banco", "--saida"})
+        if (op.value(QString::fromLatin1(o)).isEmpty())
+            return falha(Argumentos, QStringLiteral("falta a opção %1").arg(QString::fromLatin1(o)), true);
+    const Relatorios::Relatorio* relatorio = Relatorios::peloNome(op.value(QStringLiteral("--listagem")));
+    if (!relatorio || !relatorio->listagem)
+        return falha(Argumentos, QStringLiteral("listagem inválida: %1 (use completa ou resumida)")
+                                     .arg(op.value(QStringLiteral("--listagem"))));
+    const QString ordem = op.value(QStringLiteral("--ordem"), QStringLiteral("codigo")).trimmed().toLower();
+    if (ordem != u"codigo" && ordem != u"alfabetica")
+        return falha(Argumentos, QStringLiteral("ordem inválida: %1 (use codigo ou alfabetica)").arg(ordem));
+
+    TDM dm{QString()};
+    QString erro;
+    if (!dm.tentaConectar(op.value(QStringLiteral("--banco")), &erro))
+        return falha(Banco, QStringLiteral("não foi possível abrir o banco de dados %1: %2")
+                                .arg(op.value(QStringLiteral("--banco")), erro));
+    try {
+        fb::Query obras(dm.IBTQDX);
+        obras.clearSql();
+        obras.addSql(QStringLiteral("select * from OBRAS"));
+        obras.addSql(ordem == u"codigo" ? QStringLiteral("order by CODIGO") : QStringLiteral("order by OBRA"));
+        obras.open();
+        const rpt::Document doc = relatorio->cria(dm, ReportSource{-1, {}, obras}, QDate::currentDate())->gera();
+        obras.close();
+        const QString saida = op.value(QStringLiteral("--saida"));
+        if (!rpt::writePdf(doc, saida, &erro))
+            return falha(Gravacao, QStringLiteral("não foi possível gravar %1: %2").arg(saida, erro));
+    } catch (const fb::Error& e) {
+        return falha(Banco, QStringLiteral("erro no banco de dados: %1").arg(e.text()));
+    }
+    return Ok;
+}
+
 int executa(const QStringList& args)
 {
     QHash<QString, QString> op;
-    const QStringList conhecidas{QStringLiteral("--banco"), QStringLiteral("--obra"), QStringLiteral("--id"),
-                                 QStringLiteral("--quadro"), QStringLiteral("--data"), QStringLiteral("--saida")};
+    const QStringList conhecidas{QStringLiteral("--banco"), QStringLiteral("--obra"),     QStringLiteral("--id"),
+                                 QStringLiteral("--quadro"), QStringLiteral("--data"),     QStringLiteral("--saida"),
+                                 QStringLiteral("--listagem"), QStringLiteral("--ordem")};
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
         if (a == u"-h" || a == u"--help" || a == u"--ajuda") {
@@ -73,6 +118,10 @@ int executa(const QStringList& args)
             return falha(Argumentos, QStringLiteral("falta o valor de %1").arg(a), true);
         op.insert(a, args[++i]);
     }
+    if (op.contains(QStringLiteral("--listagem")))
+        return executaListagem(op);
+    if (op.contains(QStringLiteral("--ordem")))
+        return falha(Argumentos, QStringLiteral("--ordem vale só para --listagem"), true);
     for (const char* o : {"--banco", "--quadro", "--data", "--saida"})
         if (op.value(QString::fromLatin1(o)).isEmpty())
             return falha(Argumentos, QStringLiteral("falta a opção %1").arg(QString::fromLatin1(o)), true);
@@ -81,7 +130,7 @@ int executa(const QStringList& args)
         return falha(Argumentos, QStringLiteral("informe a obra por --obra CODIGO ou por --id ID (uma das duas)"), true);
 
     const Relatorios::Relatorio* relatorio = Relatorios::peloNome(op.value(QStringLiteral("--quadro")));
-    if (!relatorio || relatorio->aba < 0)
+    if (!relatorio || relatorio->listagem || relatorio->aba < 0)
         return falha(Argumentos,
                      QStringLiteral("quadro inválido: %1 (use %2)").arg(op.value(QStringLiteral("--quadro")), nomes()));
     const int aba = relatorio->aba;

@@ -4,6 +4,7 @@
 #include "imprimeq2.h"
 #include "imprimeq3.h"
 #include "imprimeq4.h"
+#include "imprimelistagem.h"
 #include "quadros_sql.h"
 
 namespace Relatorios {
@@ -12,6 +13,11 @@ namespace {
 template <typename R> std::unique_ptr<Tfrm_Imprime> cria(TDM& dm, const ReportSource& s, const QDate& d)
 {
     return std::make_unique<R>(dm, s, d);
+}
+template <Tfrm_ImprimeListagem::Tipo T>
+std::unique_ptr<Tfrm_Imprime> listagem(TDM& dm, const ReportSource& s, const QDate& d)
+{
+    return std::make_unique<Tfrm_ImprimeListagem>(dm, s, d, T);
 }
 } // namespace
 
@@ -22,6 +28,10 @@ const QList<Relatorio>& todos()
         {QStringLiteral("2"), AbaQ2, QStringLiteral("Quadro II - áreas das unidades autônomas"), cria<Tfrm_ImprimeQ2>},
         {QStringLiteral("3"), AbaQ3, QStringLiteral("Quadro III - custo global e unitário"), cria<Tfrm_ImprimeQ3>},
         {QStringLiteral("4A"), AbaQ4A, QStringLiteral("Quadro IV-A - custo de cada unidade e re-rateio"), cria<Tfrm_ImprimeQ4>},
+        {QStringLiteral("completa"), -1, QStringLiteral("listagem completa das obras"),
+         listagem<Tfrm_ImprimeListagem::Completa>, true},
+        {QStringLiteral("resumida"), -1, QStringLiteral("listagem resumida das obras"),
+         listagem<Tfrm_ImprimeListagem::Resumida>, true},
     };
     return tabela;
 }

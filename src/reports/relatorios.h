@@ -16,6 +16,7 @@ struct Relatorio {
     int aba;                 // the workbench tab (pcQuadros index) it prints; -1 for none
     QString descricao;       // one line of qdx-pdf --help
     std::function<std::unique_ptr<Tfrm_Imprime>(TDM&, const ReportSource&, const QDate&)> cria;
+    bool listagem = false;   // a listing of the works register (qdx-pdf --listagem), not of one work
 };
 
 const QList<Relatorio>& todos();

@@ -150,7 +150,7 @@ void place(const Band& band, Page& page, double left, double top, Widths& widths
         const QRectF r = e.rect.translated(left, top);
         switch (e.kind) {
         case Element::Label:
-            page.texts.append(Text{r, e.text, fittedPt(e, widths), e.bold, e.align, e.rotation, e.name});
+            page.texts.append(Text{r, e.text, fittedPt(e, widths), e.bold, e.align, e.rotation, e.name, e.paginacao});
             break;
         case Element::Rule:
             page.lines.append(Line{r.topLeft(), r.bottomRight(), e.lineWidth});
@@ -239,6 +239,12 @@ Document Report::layout()
         place(summary, doc.pages.last(), margins.left(), y, widths);
         y += summary.height;
     }
+    // Only now is the number of pages known.
+    const qsizetype paginas = doc.pages.size();
+    for (qsizetype p = 0; p < paginas; ++p)
+        for (Text& t : doc.pages[p].texts)
+            if (t.paginacao)
+                t.text = t.text.arg(p + 1).arg(paginas);
     return doc;
 }
 

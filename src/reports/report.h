@@ -34,6 +34,7 @@ struct Text {
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     int rotation = 0;                  // degrees counter-clockwise: 0, 90 (reads upwards) or 270
     QString name;                      // the label's component name; empty for fixed texts
+    bool paginacao = false;            // see Element::paginacao
 };
 
 struct Line {
@@ -80,6 +81,9 @@ struct Element {
     // A text wider than its box is printed smaller to fit it: nothing crosses a rule and
     // nothing is cut (long unit names, large totals).
     bool encolhe = false;
+    // The text is a pattern whose %1 becomes the page's number and %2 the number of pages,
+    // filled once the whole document is laid out ("Página %1 de %2").
+    bool paginacao = false;
 };
 
 class Band {

@@ -9,6 +9,7 @@
 #include "navegador.h"
 #include "numericedit.h"
 #include "obras_copia.h"
+#include "obras_listagens.h"
 #include "quadros.h"
 #include "tdm.h"
 
@@ -142,10 +143,8 @@ void TfObras::criaBotoes()
     btnPlanilhas = botaoPlano(pBotoes, "btnPlanilhas", QStringLiteral("&Planilhas"));
     btnCopiaObra = botaoPlano(pBotoes, "btnCopiaObra", QStringLiteral("&Copia Obra"));
     btnSair = botaoPlano(pBotoes, "btnSair", QStringLiteral("&Sair"));
-    // The listings and the worksheets have no window yet: shown as the state asks, but
-    // they open nothing.
-    for (QToolButton* b : {btnListagens, btnPlanilhas})
-        b->setEnabled(false);
+    // The worksheets have no window yet: shown as the state asks, but they open nothing.
+    btnPlanilhas->setEnabled(false);
 
     auto* strip = new QHBoxLayout(pBotoes);
     strip->setContentsMargins(2, 2, 2, 2);
@@ -163,6 +162,7 @@ void TfObras::criaBotoes()
     connect(btnExclui, &QToolButton::clicked, this, &TfObras::btnExcluiClick);
     connect(btnQuadros, &QToolButton::clicked, this, &TfObras::btnQuadrosClick);
     connect(btnCopiaObra, &QToolButton::clicked, this, &TfObras::btnCopiaObraClick);
+    connect(btnListagens, &QToolButton::clicked, this, &TfObras::btnListagensClick);
     connect(btnSair, &QToolButton::clicked, this, &QDialog::close);
 }
 
@@ -678,6 +678,13 @@ void TfObras::btnQuadrosClick()
     }
     // The workbench may have changed the work (its calculation mode): read it again.
     retornaObra(id);
+}
+
+void TfObras::btnListagensClick()
+{
+    CursorEspera espera;   // the listings window restores it when shown
+    TfObras_Listagens listagens(m_dm, m_qryObras, this);
+    listagens.exec();
 }
 
 void TfObras::btnCopiaObraClick()

@@ -52,6 +52,7 @@ private:
     void btnExcluiClick();
     void btnQuadrosClick();
     void btnCopiaObraClick();
+    void btnListagensClick();
 
     void somenteLeitura(bool sim);
     bool grava();

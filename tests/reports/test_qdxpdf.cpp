@@ -1,5 +1,6 @@
 // qdx-pdf, run as scripts run it: the reports of the sample work to PDF files, the work
 // chosen by code or ID, and its refusals, which leave no file behind.
+#include "formats.h"
 #include "reportdata.h"
 #include "testdb.h"
 
@@ -73,6 +74,19 @@ private slots:
         QVERIFY(!texto.contains(QStringLiteral("Rua Segunda")));
     }
 
+    // The listings: every work of the register, no work or date asked.
+    void listagens()
+    {
+        const QString arquivo = saida.filePath(QStringLiteral("resumida.pdf"));
+        const Execucao e = executa({"--banco", db.path(), "--listagem", "Resumida", "--ordem", "alfabetica", "--saida", arquivo});
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+        const QString texto = pdfText(arquivo);
+        for (const char* s : {"Listagem de Obras - Resumida", "IPE-01 - Residencial Ipê Amarelo", "Página 1 de 1",
+                              "Rua Segunda"})
+            QVERIFY2(texto.contains(QString::fromUtf8(s)), s);
+        QVERIFY(texto.contains(Fmt::date(QDate::currentDate())));
+    }
+
     void recusas_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -92,6 +106,12 @@ private slots:
         QTest::newRow("report not available") << base("IPE-01", "9", "15/03/2024", alvo) << 2 << "quadro inválido" << alvo;
         QTest::newRow("no work given") << QStringList{"--quadro", "1", "--data", "15/03/2024", "--saida", alvo}
                                        << 2 << "informe a obra" << alvo;
+        QTest::newRow("a listing is not a quadro") << base("IPE-01", "completa", "15/03/2024", alvo) << 2 << "quadro inválido" << alvo;
+        QTest::newRow("listing and quadro together")
+            << QStringList{"--listagem", "completa", "--quadro", "1", "--saida", alvo} << 2 << "não aceita --quadro" << alvo;
+        QTest::newRow("unknown listing") << QStringList{"--listagem", "parcial", "--saida", alvo} << 2 << "listagem inválida" << alvo;
+        QTest::newRow("unknown order") << QStringList{"--listagem", "resumida", "--ordem", "data", "--saida", alvo} << 2
+                                       << "ordem inválida" << alvo;
         QTest::newRow("folder missing") << base("IPE-01", "1", "15/03/2024", "nao/existe/r.pdf") << 4 << "não foi possível gravar"
                                         << "nao/existe/r.pdf";
         QTest::newRow("output is a folder") << base("IPE-01", "1", "15/03/2024", "pasta") << 4 << "não foi possível gravar"

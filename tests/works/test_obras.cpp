@@ -336,10 +336,10 @@ private slots:
         for (const char* campo : {"editCodigo", "editObra", "editValorTerreno", "editCNPJ", "editData", "editAlvara",
                                   "editAreasUsoComum"})
             QCOMPARE(j.c(QString::fromLatin1(campo))->isReadOnly(), !editavel);
-        // The listings and the worksheets are not built yet.
-        for (const char* b : {"btnListagens", "btnPlanilhas"})
-            QVERIFY(!j.b(QString::fromLatin1(b))->isEnabled());
-        QVERIFY(j.b(QStringLiteral("btnQuadros"))->isEnabled());
+        // The worksheets are not built yet.
+        QVERIFY(!j.b(QStringLiteral("btnPlanilhas"))->isEnabled());
+        for (const char* b : {"btnListagens", "btnQuadros"})
+            QVERIFY(j.b(QString::fromLatin1(b))->isEnabled());
     }
 
     void validacoes_data()
@@ -779,6 +779,25 @@ private slots:
         QVERIFY2(titulo.startsWith(QStringLiteral("Dorvalis - QDX 12721 - Quadros - Obra: QD2 - Outra obra")), qPrintable(titulo));
         QCOMPARE(j.idAtual(), id);
         QCOMPARE(j.w.qryObras().field(QStringLiteral("TIPO_CALCULO")).toString(), QStringLiteral("N"));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // "&Listagens" opens the listings window on the complete listing by code, the hourglass gone.
+    void abreListagens()
+    {
+        Janela j(*dmExemplo);
+        j.pesquisa(QString());
+        QString titulo;
+        bool completa = false, porCodigo = false;
+        onNextModal([&](QWidget* w) {
+            titulo = w->windowTitle();
+            completa = child<QRadioButton>(w, "rgTipoItem0")->isChecked();
+            porCodigo = child<QRadioButton>(w, "rgOrdenacaoItem0")->isChecked();
+            child<QPushButton>(w, "btnSair")->click();
+        });
+        j.b(QStringLiteral("btnListagens"))->click();
+        QCOMPARE(titulo, QStringLiteral("Dorvalis - QDX 12721 - Listagens de Obras"));
+        QVERIFY(completa && porCodigo);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 

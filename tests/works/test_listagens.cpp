@@ -1,0 +1,149 @@
+// The works listings: the engine's "Página N de M", the window's choices and the order of the
+// works printed, the empty register, and page 1 while its report is not there.
+#include "fb.h"
+#include "formats.h"
+#include "imprimelistagem.h"
+#include "obras_listagens.h"
+#include "scriptedmessages.h"
+#include "tdm.h"
+#include "testdb.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+class TestListagens : public QObject {
+    Q_OBJECT
+    TestDb db;
+    std::unique_ptr<TDM> dm;
+
+    // The listing the window prints for a type and an order (0 or 1), standing on the work
+    // with this code; nothing when it prints nothing.
+    std::optional<rpt::Document> imprime(int tipo, int ordem, const QString& atual = QStringLiteral("B-2"))
+    {
+        fb::Query obras(dm->IBTQDX);
+        obras.setSql(QStringLiteral("select * from OBRAS where CODIGO=:c"));
+        obras.setParam(QStringLiteral("c"), atual);
+        obras.open();
+        TfObras_Listagens w(*dm, obras, nullptr);
+        std::optional<rpt::Document> impresso;
+        w.mostraPrevia = [&](const rpt::Document& d, QWidget*) { impresso = d; };
+        w.show();
+        w.findChild<QRadioButton*>(QStringLiteral("rgTipoItem%1").arg(tipo))->click();
+        w.findChild<QRadioButton*>(QStringLiteral("rgOrdenacaoItem%1").arg(ordem))->click();
+        w.btnImprime->click();
+        w.close();
+        return impresso;
+    }
+
+    void insere(const QStringList& comandos)
+    {
+        for (const QString& c : comandos)
+            fb::execute(dm->IBTQDXGeral, c, {});
+        dm->IBTQDXGeral.commit();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Fmt::installProcessFormats();
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        dm = db.connect();
+        QVERIFY(dm);
+    }
+
+    // The engine fills the page labels once it knows how many pages there are.
+    void paginas()
+    {
+        rpt::Report r;
+        r.header.height = 10;
+        r.header.label(QStringLiteral("pg"), {0, 0, 50, 5}, QStringLiteral("Página %1 de %2"), 8).paginacao = true;
+        r.detail.height = 100;
+        r.rows = 5;     // two details to a portrait page
+        const rpt::Document d = r.layout();
+        QCOMPARE(d.pages.size(), 3);
+        QCOMPARE(d.named(QStringLiteral("pg")),
+                 (QStringList{QStringLiteral("Página 1 de 3"), QStringLiteral("Página 2 de 3"), QStringLiteral("Página 3 de 3")}));
+    }
+
+    // An empty register still prints one page with its header.
+    void registroVazio_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("completa") << int(Tfrm_ImprimeListagem::Completa);
+        QTest::newRow("resumida") << int(Tfrm_ImprimeListagem::Resumida);
+    }
+    void registroVazio()
+    {
+        QFETCH(int, tipo);
+        fb::Query obras(dm->IBTQDX);
+        obras.setSql(QStringLiteral("select * from OBRAS where 1=0"));
+        obras.open();
+        Tfrm_ImprimeListagem l(*dm, ReportSource{-1, {}, obras}, QDate(2026, 12, 12), Tfrm_ImprimeListagem::Tipo(tipo));
+        const rpt::Document d = l.gera();
+        QCOMPARE(d.pages.size(), 1);
+        QVERIFY(d.texts(0).contains(QStringLiteral("QDX - 12721")));
+        QCOMPARE(d.named(QStringLiteral("ppLblPagina")), QStringList{QStringLiteral("Página 1 de 1")});
+        QCOMPARE(d.named(QStringLiteral("ppLblData")), QStringList{QStringLiteral("12/12/2026")});
+        QVERIFY(d.named(QStringLiteral("CODIGO")).isEmpty() && d.named(QStringLiteral("ppDBText8")).isEmpty());
+    }
+
+    // Works put in out of order (one without a code), then every listing and order.
+    void ordem_data()
+    {
+        insere({QStringLiteral("insert into OBRAS (CODIGO, OBRA, INCORPORADOR) values ('C-3', 'Edifício Aurora', 'Alfa')"),
+                QStringLiteral("insert into OBRAS (CODIGO, OBRA, INCORPORADOR) values ('A-1', '  Residencial Cedro  ', 'Beta')"),
+                QStringLiteral("insert into OBRAS (CODIGO, OBRA, INCORPORADOR) values ('', 'Bloco Sem Código', 'Gama')"),
+                QStringLiteral("insert into OBRAS (CODIGO, OBRA, INCORPORADOR) values ('B-2', 'Torre Bela Vista', 'Delta')")});
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("ordem");
+        QTest::addColumn<QString>("rotulo");
+        QTest::addColumn<QStringList>("impressos");
+        QTest::newRow("completa por código") << 0 << 0 << "CODIGO" << QStringList{"", "A-1", "B-2", "C-3"};
+        QTest::newRow("completa alfabética") << 0 << 1 << "CODIGO" << QStringList{"A-1", "", "C-3", "B-2"};
+        QTest::newRow("resumida por código") << 1 << 0 << "ppDBText8"
+                                             << QStringList{" - Bloco Sem Código", "A-1 - Residencial Cedro",
+                                                            "B-2 - Torre Bela Vista", "C-3 - Edifício Aurora"};
+        QTest::newRow("resumida alfabética") << 1 << 1 << "ppDBText8"
+                                             << QStringList{"A-1 - Residencial Cedro", " - Bloco Sem Código",
+                                                            "C-3 - Edifício Aurora", "B-2 - Torre Bela Vista"};
+    }
+    void ordem()
+    {
+        QFETCH(int, tipo);
+        QFETCH(int, ordem);
+        QFETCH(QString, rotulo);
+        QFETCH(QStringList, impressos);
+        ScriptedMessages msgs;
+        const auto d = imprime(tipo, ordem);
+        QVERIFY(d);
+        QCOMPARE(d->named(rotulo), impressos);
+        QVERIFY(msgs.shown().isEmpty());
+        QVERIFY(!dm->qryGeral.isOpen());
+    }
+
+    // Enough works for two pages of the complete listing: each page numbered of two.
+    void duasPaginas()
+    {
+        QStringList obras;
+        for (int i = 0; i < 12; ++i)
+            obras << QStringLiteral("insert into OBRAS (CODIGO, OBRA) values ('X-%1', 'Obra %1')").arg(i, 2, 10, QLatin1Char('0'));
+        insere(obras);
+        const auto d = imprime(0, 0);
+        QVERIFY(d);
+        QCOMPARE(d->pages.size(), 2);
+        QCOMPARE(d->named(QStringLiteral("ppLblPagina")), (QStringList{QStringLiteral("Página 1 de 2"), QStringLiteral("Página 2 de 2")}));
+        QCOMPARE(d->named(QStringLiteral("CODIGO")).size(), 16);
+    }
+
+    // Page 1 of the standard has no report yet: the choice prints nothing.
+    void pagina1SemRelatorio()
+    {
+        ScriptedMessages msgs;
+        QVERIFY(!imprime(2, 1));
+        QVERIFY(msgs.shown().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestListagens)
+#include "test_listagens.moc"
