@@ -32,7 +32,7 @@ QString uso()
     for (const bool listagem : {false, true}) {
         u += listagem ? QStringLiteral("     L:\n") : QStringLiteral("     Q:\n");
         for (const Relatorios::Relatorio& r : Relatorios::todos())
-            if (r.listagem == listagem)
+            if (listagem ? r.listagem : r.aba >= 0)
                 u += QStringLiteral("       %1  %2\n").arg(r.nome, -8).arg(r.descricao);
     }
     return u;
@@ -42,7 +42,7 @@ QString nomes()
 {
     QStringList n;
     for (const Relatorios::Relatorio& r : Relatorios::todos())
-        if (!r.listagem)
+        if (r.aba >= 0)
             n << r.nome;
     return n.join(QStringLiteral(", "));
 }

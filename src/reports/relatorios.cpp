@@ -5,6 +5,7 @@
 #include "imprimeq3.h"
 #include "imprimeq4.h"
 #include "imprimelistagem.h"
+#include "imprimep1.h"
 #include "quadros_sql.h"
 
 namespace Relatorios {
@@ -28,6 +29,7 @@ const QList<Relatorio>& todos()
         {QStringLiteral("2"), AbaQ2, QStringLiteral("Quadro II - áreas das unidades autônomas"), cria<Tfrm_ImprimeQ2>},
         {QStringLiteral("3"), AbaQ3, QStringLiteral("Quadro III - custo global e unitário"), cria<Tfrm_ImprimeQ3>},
         {QStringLiteral("4A"), AbaQ4A, QStringLiteral("Quadro IV-A - custo de cada unidade e re-rateio"), cria<Tfrm_ImprimeQ4>},
+        {QStringLiteral("P1"), -1, QStringLiteral("Página 1 da NBR - informações preliminares"), cria<Tfrm_ImprimeP1>},
         {QStringLiteral("completa"), -1, QStringLiteral("listagem completa das obras"),
          listagem<Tfrm_ImprimeListagem::Completa>, true},
         {QStringLiteral("resumida"), -1, QStringLiteral("listagem resumida das obras"),

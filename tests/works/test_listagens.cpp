@@ -4,6 +4,7 @@
 #include "formats.h"
 #include "imprimelistagem.h"
 #include "obras_listagens.h"
+#include "relatorios.h"
 #include "scriptedmessages.h"
 #include "tdm.h"
 #include "testdb.h"
@@ -136,12 +137,49 @@ private slots:
         QCOMPARE(d->named(QStringLiteral("CODIGO")).size(), 16);
     }
 
-    // Page 1 of the standard has no report yet: the choice prints nothing.
-    void pagina1SemRelatorio()
+    // Page 1 prints the works window's current work only, whatever the order chosen.
+    void pagina1DaObraAtual()
     {
         ScriptedMessages msgs;
-        QVERIFY(!imprime(2, 1));
+        const auto d = imprime(2, 1, QStringLiteral("B-2"));
+        QVERIFY(d);
+        QCOMPARE(d->pages.size(), 1);
+        QCOMPARE(d->named(QStringLiteral("OBRA")), QStringList{QStringLiteral("Torre Bela Vista")});
+        QVERIFY(d->texts(0).contains(QStringLiteral("ABNT NBR 12721 - INFORMAÇÕES PRELIMINARES")));
         QVERIFY(msgs.shown().isEmpty());
+    }
+
+    // Page 1's computed labels: the tax number's mask, the project's mark, city and area.
+    void pagina1Campos_data()
+    {
+        QTest::addColumn<QString>("cnpj");
+        QTest::addColumn<QString>("impresso");
+        QTest::addColumn<QString>("padrao");
+        QTest::addColumn<QString>("marcado");
+        QTest::newRow("CNPJ, R") << "01234567000189" << "01.234.567/0001-89" << "R" << "ppLblR";
+        QTest::newRow("CPF, CP1Q marks only CP1Q") << "01234567890" << "012.345.678-90" << "CP1Q" << "ppLblCP1Q";
+        QTest::newRow("10 characters print nothing, lower case marks nothing") << "0123456789" << "" << "r" << "";
+        QTest::newRow("13 characters, CS") << "1234567890123" << "12.345.678/9012-3" << "CS" << "ppLblCS";
+    }
+    void pagina1Campos()
+    {
+        QFETCH(QString, cnpj);
+        QFETCH(QString, impresso);
+        QFETCH(QString, padrao);
+        QFETCH(QString, marcado);
+        fb::Query obra(dm->IBTQDX);
+        obra.setSql(QStringLiteral("select 'Curitiba' as CIDADE_OBRA, 'PR' as UF_OBRA, cast(1234.5 as numeric(18,4)) as AREA_TERRENO, "
+                                   "cast(:cnpj as varchar(20)) as CNPJ_CPF, cast(:padrao as varchar(4)) as DESIGNACAO_PROJETO_PADRAO, o.* "
+                                   "from OBRAS o where CODIGO='A-1'"));
+        obra.setParam(QStringLiteral("cnpj"), cnpj);
+        obra.setParam(QStringLiteral("padrao"), padrao);
+        obra.open();
+        const rpt::Document d = Relatorios::peloNome(QStringLiteral("p1"))->cria(*dm, ReportSource{-1, {}, obra}, QDate())->gera();
+        QCOMPARE(d.find(QStringLiteral("ppDBText2"))->text, impresso);
+        for (const char* p : {"ppLblR", "ppLblCS", "ppLblCL", "ppLblCG", "ppLblCP", "ppLblCP1Q"})
+            QCOMPARE(d.find(QString::fromLatin1(p))->text, marcado == QLatin1String(p) ? QStringLiteral("X") : QString());
+        QCOMPARE(d.find(QStringLiteral("ppLblCidade"))->text, QStringLiteral("Curitiba / PR"));
+        QCOMPARE(d.find(QStringLiteral("ppLblAreaTerreno"))->text, QStringLiteral("1.234,50"));
     }
 };
 
