@@ -38,6 +38,8 @@ create exception QDX_TERRENO_EXCEDIDO
   'Soma das áreas de terreno de uso exclusivo (coluna G) maior que a área do terreno da obra.';
 create exception QDX_OBRA_INEXISTENTE
   'Obra de origem não encontrada.';
+create exception QDX_VALOR_EXCEDE
+  'Valor calculado grande demais para ser gravado (limite 922.337.203.685.477): verifique os valores digitados.';
 
 /* ------------------------------------------------------------------------ */
 /* Company                                                                   */
@@ -354,6 +356,21 @@ create table RESUMOAREA (
 );
 
 /* ------------------------------------------------------------------------ */
+/* Values that are never valid: areas below zero, fewer than one floor or   */
+/* unit, units given in payment that are negative or not whole              */
+/* ------------------------------------------------------------------------ */
+
+alter table QUADRO1 add constraint CK_QUADRO1_AREAS_NAO_NEGATIVAS check
+  (COLUNA2 >= 0 and COLUNA3 >= 0 and COLUNA4 >= 0 and COLUNA7 >= 0 and COLUNA8 >= 0 and COLUNA9 >= 0
+   and COLUNA12 >= 0 and COLUNA13 >= 0 and COLUNA14 >= 0);
+alter table QUADRO1 add constraint CK_QUADRO1_QUANTIDADE_MINIMA_1 check (QUANTIDADE >= 1);
+alter table QUADRO2 add constraint CK_QUADRO2_AREAS_NAO_NEGATIVAS check
+  (COLUNA20 >= 0 and COLUNA21 >= 0 and COLUNA22 >= 0 and COLUNA25 >= 0 and COLUNA26 >= 0 and COLUNA27 >= 0);
+alter table QUADRO2 add constraint CK_QUADRO2_QUANTIDADE_MINIMA_1 check (QUANTIDADE >= 1);
+alter table QUADRO3 add constraint CK_QUADRO3_AREA_NAO_NEGATIVA check (AREA >= 0);
+alter table QUADRO4A add constraint CK_QUADRO4A_COLUNA51_INTEIRA check (COLUNA51 >= 0 and COLUNA51 = trunc(COLUNA51));
+
+/* ------------------------------------------------------------------------ */
 /* Scratch table of the rounding procedures (private to one transaction)    */
 /* ------------------------------------------------------------------------ */
 
@@ -518,6 +535,19 @@ set term ; ^
 /* ------------------------------------------------------------------------ */
 
 set term ^ ;
+
+-- QDX_VALOR (internal): a computed value as NUMERIC(18,4).  A plain cast of a
+-- value within half a unit of the type's limit wraps to a negative number
+-- without an error; here anything that does not fit raises QDX_VALOR_EXCEDE.
+create function QDX_VALOR (V double precision) returns numeric(18,4)
+as
+begin
+  if (V is null) then
+    return null;
+  if (abs(V) > 922337203685477e0) then
+    exception QDX_VALOR_EXCEDE;
+  return cast(V as numeric(18,4));
+end^
 
 -- QDX_DISTRIBUI (internal): rounds the values of QDX_RATEIO to 1/ESCALA so
 -- that their total weighted by PESO is the rounded exact total.  The caller
@@ -684,8 +714,8 @@ begin
 
   -- modes "6" and "N" straight from Quadro II, mode "2" from QDX_RATEIO
   merge into QUADRO2 t
-  using (select ITEM, C31, cast(C31 * :T12 as numeric(18,4)) as A32,
-                cast(C31 * :T13 as numeric(18,4)) as A33, cast(C31 * :T14 as numeric(18,4)) as A34
+  using (select ITEM, C31, QDX_VALOR(C31 * :T12) as A32,
+                QDX_VALOR(C31 * :T13) as A33, QDX_VALOR(C31 * :T14) as A34
            from (select ITEM, iif(:MODO = 'N', round(COLUNA30 / :T30, 6), COLUNA30 / :T30) as C31
                    from QUADRO2 where ID_OBRA = :IDOBRA and :MODO <> '2')
          union all
@@ -849,10 +879,10 @@ begin
   -- other modes straight from Quadro II, mode "2" from QDX_RATEIO
   merge into QUADRO4A t
   using (select ITEM, Q, S51, C31, A37, A38, C31 / :T43 as C44,
-                cast(C31 * :TOTALQ3 as numeric(18,4)) as A41,
-                cast(C31 / :T43 * :T40 as numeric(18,4)) as A45,
-                cast(C31 / :T43 * :TOTALQ3 as numeric(18,4)) as A46,
-                cast(C31 / :T43 * :T48 as numeric(18,4)) as A49
+                QDX_VALOR(C31 * :TOTALQ3) as A41,
+                QDX_VALOR(C31 / :T43 * :T40) as A45,
+                QDX_VALOR(C31 / :T43 * :TOTALQ3) as A46,
+                QDX_VALOR(C31 / :T43 * :T48) as A49
            from (select a.ITEM, q.QUANTIDADE as Q, coalesce(a.COLUNA51, 0) as S51, q.COLUNA31 as C31,
                         q.COLUNA37 as A37, q.COLUNA38 as A38
                    from QUADRO4A a
@@ -974,7 +1004,7 @@ begin
   merge into QUADRO4B1 t
   using (select ID_OBRA, ITEM, UNIDADE, QUANTIDADE, COLUNA20, COLUNA21, COLUNA23,
                 COLUNA28 + COLUNA35 as E, COLUNA37, COLUNA31,
-                cast(COLUNA31 * :TERRENO as numeric(18,4)) as H
+                QDX_VALOR(COLUNA31 * :TERRENO) as H
            from QUADRO2 where ID_OBRA = :IDOBRA) s
      on t.ID_OBRA = s.ID_OBRA and t.ITEM = s.ITEM
   when matched then update set
@@ -1024,7 +1054,7 @@ begin
     exception QDX_TERRENO_EXCEDIDO;
   LIVRE = TERRENO - SEXCL;
   merge into QUADRO4B1 t
-  using (select ITEM, D, F, G, J, cast(J * :LIVRE as numeric(18,4)) as H
+  using (select ITEM, D, F, G, J, QDX_VALOR(J * :LIVRE) as H
            from (select ITEM, D, D + E as F, G, iif(:POR_AREA = 0, J, D + E) / :DIVISOR as J
                    from (select ITEM, coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0) as D,
                                 coalesce(COLUNAE, 0) as E, coalesce(COLUNAG, 0) as G,
@@ -1065,13 +1095,13 @@ begin
   when matched then update set
        UNIDADE = s.UNIDADE, QUANTIDADE = s.QUANTIDADE, AREA_PRIVATIVA = s.COLUNA23,
        AREA_COMUM = s.AC, AREA_TOTAL = s.COLUNA37, FRACAO_SOLO = s.COLUNA31,
-       VALOR_FRACAO = cast(s.COLUNA31 * :VALOR as numeric(18,4)),
+       VALOR_FRACAO = QDX_VALOR(s.COLUNA31 * :VALOR),
        PERCENTUAL_SOLO = s.COLUNA31 * :TERRENO
   when not matched then insert
        (ID_OBRA, ITEM, UNIDADE, QUANTIDADE, AREA_PRIVATIVA, AREA_COMUM, AREA_TOTAL,
         FRACAO_SOLO, VALOR_FRACAO, PERCENTUAL_SOLO)
        values (s.ID_OBRA, s.ITEM, s.UNIDADE, s.QUANTIDADE, s.COLUNA23, s.AC, s.COLUNA37,
-               s.COLUNA31, cast(s.COLUNA31 * :VALOR as numeric(18,4)), s.COLUNA31 * :TERRENO);
+               s.COLUNA31, QDX_VALOR(s.COLUNA31 * :VALOR), s.COLUNA31 * :TERRENO);
 end^
 
 -- RESUMOAREA_CALC: area summary, all values computed from the table and the
@@ -1106,7 +1136,7 @@ begin
     exit;
   execute procedure QDX_COEFICIENTE(:SG, :SF) returning_values :DIVISOR, :POR_AREA;
   merge into RESUMOAREA t
-  using (select ITEM, T, F, cast(F * :VALOR as numeric(18,4)) as V, F * :TERRENO as P
+  using (select ITEM, T, F, QDX_VALOR(F * :VALOR) as V, F * :TERRENO as P
            from (select ITEM, T, iif(:POR_AREA = 0, F, T) / :DIVISOR as F
                    from (select ITEM, coalesce(AREA_PRIVATIVA, 0) + coalesce(AREA_COMUM, 0) as T,
                                 coalesce(FRACAO_SOLO, 0) as F

@@ -71,7 +71,7 @@ private slots:
         // Quadro III: T5 600, T10 150, T15 250, T17 1000.
         obraQ3Areas = novaObra(*dm, QStringLiteral("A3"));
         pavimento(*dm, obraQ3Areas, 1, QStringLiteral("Tipo"),
-                  {{"COLUNA2", "300"}, {"COLUNA4", "-50"}, {"COLUNA7", "75"}, {"COLUNA9", "-25"}, {"COLUNA12", "125"}},
+                  {{"COLUNA2", "250"}, {"COLUNA3", "50"}, {"COLUNA7", "50"}, {"COLUNA8", "25"}, {"COLUNA12", "125"}},
                   QStringLiteral("2"));
         // CUB 1.000,00 over T18 500.
         obraQ3Custo = novaObra(*dm, QStringLiteral("C3"));

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Values that are never valid are refused by the database, and a computed value
+# that does not fit NUMERIC(18,4) raises an error instead of wrapping around.
+source "$(dirname "$0")/lib.sh"
+db="$(newdb limits)"
+run "$db" "insert into OBRAS (CODIGO, OBRA) values ('L', 'Limites');
+insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA12, QUANTIDADE) values (1, 1, 'P', 10, 1);
+insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, QUANTIDADE) values (1, 1, 'A', 100, 2);" >/dev/null
+
+# statement | constraint that refuses it
+while IFS='|' read -r sql constraint; do
+  check_fails "refused: $sql" "$db" "$sql" "$constraint"
+done <<'CASES'
+update QUADRO1 set COLUNA2 = -0.01 where ID_OBRA = 1 and ITEM = 1;|CK_QUADRO1_AREAS_NAO_NEGATIVAS
+update QUADRO1 set COLUNA14 = -5 where ID_OBRA = 1 and ITEM = 1;|CK_QUADRO1_AREAS_NAO_NEGATIVAS
+update QUADRO1 set QUANTIDADE = 0 where ID_OBRA = 1 and ITEM = 1;|CK_QUADRO1_QUANTIDADE_MINIMA_1
+insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, QUANTIDADE) values (1, 2, 'X', -1);|CK_QUADRO1_QUANTIDADE_MINIMA_1
+update QUADRO2 set COLUNA26 = -1 where ID_OBRA = 1 and ITEM = 1;|CK_QUADRO2_AREAS_NAO_NEGATIVAS
+update QUADRO2 set QUANTIDADE = 0 where ID_OBRA = 1 and ITEM = 1;|CK_QUADRO2_QUANTIDADE_MINIMA_1
+insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, QUANTIDADE) values (1, 2, 'B', -10, 1);|CK_QUADRO2_AREAS_NAO_NEGATIVAS
+update QUADRO3 set AREA = -1 where ID_OBRA = 1;|CK_QUADRO3_AREA_NAO_NEGATIVA
+update QUADRO4A set COLUNA51 = 0.5 where ID_OBRA = 1 and ITEM = 1;|CK_QUADRO4A_COLUNA51_INTEIRA
+update QUADRO4A set COLUNA51 = -1 where ID_OBRA = 1 and ITEM = 1;|CK_QUADRO4A_COLUNA51_INTEIRA
+CASES
+check_ok "whole units given in payment accepted" "$db" "update QUADRO4A set COLUNA51 = 1 where ID_OBRA = 1 and ITEM = 1;"
+check_ok "a fractional quantity of units accepted" "$db" "update QUADRO2 set QUANTIDADE = 1.5 where ID_OBRA = 1 and ITEM = 1;"
+run "$db" "update QUADRO2 set QUANTIDADE = 1 where ID_OBRA = 1 and ITEM = 1;
+update QUADRO4A set COLUNA51 = 0 where ID_OBRA = 1 and ITEM = 1;" >/dev/null
+
+check_ok "Quadro II calculated" "$db" "execute procedure QUADRO2_31(1);"
+# one unit bears the whole cost: at the type's limit, its 41 and 46 were
+# wrapped into negative values by a plain cast
+check_ok "limit TOTALQ3 stored" "$db" "update QUADRO3 set TOTALQ3 = 922337203685477.5807 where ID_OBRA = 1;"
+before="$(dump "$db" "select COLUNA41, COLUNA46 from QUADRO4A where ID_OBRA = 1;")"
+check_fails "IV-A past the limit raises" "$db" "execute procedure QUADRO4_CALC(1);" "QDX_VALOR_EXCEDE"
+check_eq "IV-A left as it was" "$before" "$(dump "$db" "select COLUNA41, COLUNA46 from QUADRO4A where ID_OBRA = 1;")"
+# mode 2 rounds through its own steps: also refused
+run "$db" "update OBRAS set TIPO_CALCULO = '2' where ID = 1;" >/dev/null
+check_fails "IV-A mode 2 past the limit raises" "$db" "execute procedure QUADRO4_CALC(1);" "QDX_VALOR_EXCEDE|overflow|out of range"
+run "$db" "update OBRAS set TIPO_CALCULO = null where ID = 1;" >/dev/null
+# just under the limit: calculated, never negative
+check_ok "large TOTALQ3 within the limit" "$db" "update QUADRO3 set TOTALQ3 = 900000000000000 where ID_OBRA = 1; execute procedure QUADRO4_CALC(1);"
+check_nums "IV-A within the limit" "900000000000000 900000000000000" "$db" "select COLUNA41, COLUNA46 from QUADRO4A where ID_OBRA = 1;" 1e-2
+# the land value of the area summary goes through the same check
+check_ok "limit land value stored" "$db" "update OBRAS set VALOR_TERRENO = 922337203685477 where ID = 1;
+execute procedure RESUMOAREA_REFAZ(1);"
+check_nums "summary at the limit, not wrapped" "922337203685477" "$db" "select VALOR_FRACAO from RESUMOAREA where ID_OBRA = 1;" 1
+finish
