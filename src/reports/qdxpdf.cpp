@@ -137,9 +137,10 @@ int executa(const QStringList& args)
     const auto data = Fmt::parseDate(op.value(QStringLiteral("--data")).trimmed());
     if (!data)
         return falha(Argumentos, QStringLiteral("data inválida: %1 (use dd/MM/aaaa)").arg(op.value(QStringLiteral("--data"))));
+    // An ID is a positive 32-bit integer, like OBRAS.ID.
     bool idOk = true;
-    const qint64 id = porId ? op.value(QStringLiteral("--id")).trimmed().toLongLong(&idOk) : 0;
-    if (!idOk)
+    const int id = porId ? op.value(QStringLiteral("--id")).trimmed().toInt(&idOk) : 0;
+    if (!idOk || (porId && id <= 0))
         return falha(Argumentos, QStringLiteral("identificador de obra inválido: %1").arg(op.value(QStringLiteral("--id"))));
     const QString saida = op.value(QStringLiteral("--saida"));
 
@@ -163,7 +164,13 @@ int executa(const QStringList& args)
             g.addSql(QStringLiteral("where ID=:id"));
             g.setParam(QStringLiteral("id"), id);
         }
-        g.open();
+        try {
+            g.open();
+        } catch (const fb::Error& e) {
+            // A code longer than the column is no work's code.
+            if (!porCodigo || !e.truncation())
+                throw;
+        }
         if (g.isEmpty())
             return falha(NaoEncontrado, porCodigo ? QStringLiteral("obra não encontrada: código %1").arg(op.value(QStringLiteral("--obra")))
                                                   : QStringLiteral("obra não encontrada: ID %1").arg(id));
@@ -212,7 +219,11 @@ int main(int argc, char* argv[])
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(soErrosGraves);
-    fb::prepareEnvironment();
+    const QString pastaTravas = fb::prepareEnvironment();
+    if (!pastaTravas.isEmpty()) {
+        err() << "qdx-pdf: " << pastaTravas << Qt::endl;
+        return Banco;
+    }
     QGuiApplication app(argc, argv);
     Fmt::installProcessFormats();
     return executa(app.arguments());

@@ -100,6 +100,13 @@ private slots:
         QTest::newRow("unknown work") << base("NAOEXISTE", "2", "15/03/2024", alvo) << 3 << "obra não encontrada" << alvo;
         QTest::newRow("unknown ID") << QStringList{"--id", "4242", "--quadro", "1", "--data", "15/03/2024", "--saida", alvo}
                                     << 3 << "obra não encontrada" << alvo;
+        QTest::newRow("code longer than the column") << base("CODIGO-LONGO-DEMAIS", "2", "15/03/2024", alvo) << 3
+                                                     << "obra não encontrada" << alvo;
+        QTest::newRow("ID beyond an integer") << QStringList{"--id", "99999999999", "--quadro", "1", "--data", "15/03/2024",
+                                                             "--saida", alvo}
+                                              << 2 << "identificador de obra inválido" << alvo;
+        QTest::newRow("ID zero") << QStringList{"--id", "0", "--quadro", "1", "--data", "15/03/2024", "--saida", alvo}
+                                 << 2 << "identificador de obra inválido" << alvo;
         QTest::newRow("work without rows") << base("DUP", "2", "15/03/2024", alvo) << 3 << "nada a imprimir" << alvo;
         QTest::newRow("impossible date") << base("IPE-01", "2", "31/02/2024", alvo) << 2 << "data inválida" << alvo;
         QTest::newRow("not a date") << base("IPE-01", "2", "ontem", alvo) << 2 << "data inválida" << alvo;
