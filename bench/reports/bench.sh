@@ -13,7 +13,7 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d /tmp/qdx-bench-reports.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export FIREBIRD_LOCK="${FIREBIRD_LOCK:-/tmp/qdx-firebird-$(id -u)}"
-mkdir -p "$FIREBIRD_LOCK"
+mkdir -p -m 700 "$FIREBIRD_LOCK"
 
 agora() { date +%s.%N; }
 segundos() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }

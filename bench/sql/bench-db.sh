@@ -5,7 +5,7 @@
 set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 export FIREBIRD_LOCK="${FIREBIRD_LOCK:-/tmp/qdx-firebird-$(id -u)}"
-mkdir -p "$FIREBIRD_LOCK"
+mkdir -p -m 700 "$FIREBIRD_LOCK"
 tmp="$(mktemp -d "${TMPDIR:-/tmp}/qdx-bench.XXXXXX")"
 trap 'rm -rf "$tmp"' EXIT
 db="$tmp/bench.fdb"

@@ -80,10 +80,12 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
     m_lines.insert(at, line);
 }
 
-bool IniFile::save() const
+bool IniFile::save(bool privado) const
 {
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    if (privado && !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     f.write((m_lines.join(u'\n') + u'\n').toUtf8());
     return f.commit();

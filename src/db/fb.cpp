@@ -2,8 +2,11 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QtGlobal>
+#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -278,18 +281,60 @@ QVariant readColumn(Status& st, IAttachment* att, ITransaction* tra, IMessageMet
 
 } // namespace
 
-void prepareEnvironment()
+QString checkPrivateFolder(const QString& dir)
+{
+    const QByteArray path = QFile::encodeName(dir);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return QStringLiteral("Não foi possível criar a pasta %1: %2").arg(dir, QString::fromLocal8Bit(strerror(errno)));
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0)
+        return QStringLiteral("Não foi possível ler a pasta %1: %2").arg(dir, QString::fromLocal8Bit(strerror(errno)));
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("%1 não é uma pasta.").arg(dir);
+    if (st.st_uid != getuid())
+        return QStringLiteral("A pasta %1 pertence a outro usuário.").arg(dir);
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        return QStringLiteral("A pasta %1 pode ser alterada por outros usuários.").arg(dir);
+    if ((st.st_mode & 077) && ::chmod(path.constData(), 0700) != 0)     // readable by others: made private
+        return QStringLiteral("Não foi possível tornar a pasta %1 privada: %2").arg(dir, QString::fromLocal8Bit(strerror(errno)));
+    return QString();
+}
+
+QString prepareEnvironment()
 {
     if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
-        return;
+        return QString();
     const QString dir = QDir::tempPath() + QStringLiteral("/qdx-firebird-%1").arg(getuid());
-    QDir().mkpath(dir);
-    qputenv("FIREBIRD_LOCK", dir.toLocal8Bit());
+    const QString problem = checkPrivateFolder(dir);
+    if (!problem.isEmpty())
+        return problem + QStringLiteral("\nEla guarda os arquivos de trava do Firebird deste usuário; "
+                                        "remova-a ou peça ao administrador que a remova.");
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+    return QString();
 }
 
 bool Error::alreadyOpened() const
 {
     return has(isc_already_opened);
+}
+
+bool Error::connectionLost() const
+{
+    for (long c : {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection, isc_conn_lost,
+                   isc_shutdown, isc_att_shutdown})
+        if (has(c))
+            return true;
+    return false;
+}
+
+bool Error::loginRefused() const
+{
+    return has(isc_login);
+}
+
+bool Error::truncation() const
+{
+    return has(isc_string_truncation);
 }
 
 int Result::columnIndex(const QString& name) const
@@ -301,6 +346,9 @@ int Result::columnIndex(const QString& name) const
 }
 
 // ---------------------------------------------------------------- Database
+
+const QString Database::DefaultUser = QStringLiteral("SYSDBA");
+const QString Database::DefaultPassword = QStringLiteral("wintrpass");
 
 Database::~Database()
 {
@@ -345,7 +393,7 @@ void Database::disconnect()
 
 // ---------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Database& db) : m_db(db) { db.m_transactions << this; }
+Transaction::Transaction(Database& db, Mode mode) : m_db(db), m_mode(mode) { db.m_transactions << this; }
 
 Transaction::~Transaction()
 {
@@ -358,14 +406,14 @@ void Transaction::start()
     if (m_tra)
         return;
     if (!m_db.connected())
-        throw Error(QStringLiteral("Banco de dados não conectado."));
+        throw Error(QStringLiteral("Banco de dados não conectado."), {isc_lost_db_connection});
     Status st;
     try {
         Released<IXpbBuilder> tpb(master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0));
         tpb->insertTag(&st, isc_tpb_read_committed);
         tpb->insertTag(&st, isc_tpb_rec_version);
         tpb->insertTag(&st, isc_tpb_nowait);
-        tpb->insertTag(&st, isc_tpb_write);
+        tpb->insertTag(&st, m_mode == ReadOnly ? isc_tpb_read : isc_tpb_write);
         m_tra = m_db.handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
     } catch (const FbException& e) {
         throw errorOf(e);

@@ -29,6 +29,12 @@ public:
     bool has(long code) const { return m_codes.contains(code); }
     // The database file is held by another process's embedded engine.
     bool alreadyOpened() const;
+    // The connection is gone: network error, server shut down or restarted, or never made.
+    bool connectionLost() const;
+    // The server refused the user name or password.
+    bool loginRefused() const;
+    // A text longer than its column or parameter.
+    bool truncation() const;
 private:
     QString m_text;
     QList<long> m_codes;
@@ -36,8 +42,12 @@ private:
 
 // Points the embedded engine's lock files at a folder of this user's own unless the
 // caller chose one (a /tmp/firebird left by another user makes embedded attaches fail).
-// Call before the first Firebird call.
-void prepareEnvironment();
+// The folder is created private (0700); one that another user owns, or that others may
+// write to, is refused. Call before the first Firebird call. Returns "" when ready,
+// otherwise why the folder cannot be used.
+QString prepareEnvironment();
+// The check behind prepareEnvironment, for a given folder ("" when usable).
+QString checkPrivateFolder(const QString& dir);
 
 class Database {
 public:
@@ -46,9 +56,11 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    static const QString DefaultUser, DefaultPassword;
+
     QString databaseName;              // local path (embedded) or host:path (server)
-    QString userName = QStringLiteral("SYSDBA");
-    QString password = QStringLiteral("wintrpass");
+    QString userName = DefaultUser;
+    QString password = DefaultPassword;
 
     void connect();                    // throws Error
     void disconnect();                 // rolls back nothing: callers end their transactions
@@ -61,10 +73,13 @@ private:
     QList<class Transaction*> m_transactions;
 };
 
-// read_committed, rec_version, nowait, read-write.
+// read_committed, rec_version, nowait; read-write for writes, read-only for reads (a
+// read-only read-committed transaction does not hold back garbage collection on a
+// shared server however long it stays open).
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    enum Mode { ReadWrite, ReadOnly };
+    explicit Transaction(Database& db, Mode mode = ReadWrite);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -78,6 +93,7 @@ public:
 
 private:
     Database& m_db;
+    Mode m_mode;
     Firebird::ITransaction* m_tra = nullptr;
 };
 

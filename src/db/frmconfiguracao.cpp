@@ -31,6 +31,19 @@ TfrmConfiguracao::TfrmConfiguracao(TDM& dm, QWidget* parent)
     editArquivo = new QLineEdit(this);
     editArquivo->setObjectName(QStringLiteral("editArquivo"));
     editArquivo->setMinimumWidth(320);
+    m_credenciais = new QWidget(this);
+    editUsuario = new QLineEdit(m_credenciais);
+    editUsuario->setObjectName(QStringLiteral("editUsuario"));
+    editSenha = new QLineEdit(m_credenciais);
+    editSenha->setObjectName(QStringLiteral("editSenha"));
+    editSenha->setEchoMode(QLineEdit::Password);
+    auto* credenciais = new QGridLayout(m_credenciais);
+    credenciais->setContentsMargins(0, 0, 0, 0);
+    credenciais->addWidget(new QLabel(QStringLiteral("O servidor recusou o usuário ou a senha."), m_credenciais), 0, 0, 1, 2);
+    credenciais->addWidget(new QLabel(QStringLiteral("Usuário"), m_credenciais), 1, 0);
+    credenciais->addWidget(new QLabel(QStringLiteral("Senha"), m_credenciais), 1, 1);
+    credenciais->addWidget(editUsuario, 2, 0);
+    credenciais->addWidget(editSenha, 2, 1);
     btnPesquisa = new QPushButton(this);
     btnPesquisa->setObjectName(QStringLiteral("btnPesquisa"));
     btnPesquisa->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
@@ -55,6 +68,7 @@ TfrmConfiguracao::TfrmConfiguracao(TDM& dm, QWidget* parent)
     buttons->addWidget(btnSair);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    layout->addWidget(m_credenciais);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -73,6 +87,9 @@ void TfrmConfiguracao::showEvent(QShowEvent* e)
     // The stored path is never shown.
     editServidor->clear();
     editArquivo->clear();
+    editUsuario->clear();
+    editSenha->clear();
+    mostraCredenciais(m_dm.loginRecusado);
     QApplication::restoreOverrideCursor();
     QDialog::showEvent(e);
 }
@@ -143,13 +160,27 @@ void TfrmConfiguracao::btnPesquisaClick()
     editArquivo->setText(reescreveCaminhoRede(escolheArquivo(), hostParaEndereco));
 }
 
+void TfrmConfiguracao::mostraCredenciais(bool sim)
+{
+    m_credenciais->setVisible(sim);
+}
+
 void TfrmConfiguracao::btnTestarClick()
 {
     const QString nome = compoePath(editServidor->text(), editArquivo->text());
+    const bool comCredenciais = m_credenciais->isVisibleTo(this) && !editUsuario->text().trimmed().isEmpty();
+    if (comCredenciais) {
+        m_dm.IBDQDX.userName = editUsuario->text().trimmed();
+        m_dm.IBDQDX.password = editSenha->text();
+    } else {
+        m_dm.leCredenciais();
+    }
     if (!m_dm.tentaConectar(nome)) {
         Messages::show(this, {QStringLiteral("Configuração"),
-                              QStringLiteral("Não foi possivel estabelecer a conexão com o servidor !"),
+                              QStringLiteral("Não foi possivel estabelecer a conexão com o servidor !\n\n") + m_dm.erroConexao,
                               QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
+        if (m_dm.loginRecusado)
+            mostraCredenciais(true);
         editServidor->setFocus();
         return;
     }
@@ -158,7 +189,11 @@ void TfrmConfiguracao::btnTestarClick()
     IniFile ini(m_dm.iniPath);
     ini.load();
     ini.setValue(QStringLiteral("Dados"), QStringLiteral("path"), nome);
-    if (!ini.save())
+    if (comCredenciais) {
+        ini.setValue(QStringLiteral("Dados"), QStringLiteral("User"), m_dm.IBDQDX.userName);
+        ini.setValue(QStringLiteral("Dados"), QStringLiteral("Password"), m_dm.IBDQDX.password);
+    }
+    if (!ini.save(comCredenciais))
         Messages::alerta(this, QStringLiteral("Não foi possível gravar o arquivo de configuração ") + m_dm.iniPath);
     accept();
 }
@@ -166,6 +201,7 @@ void TfrmConfiguracao::btnTestarClick()
 void TfrmConfiguracao::btnOKClick()
 {
     // Retries the stored path, not the fields: only a successful test saves a new one.
+    m_dm.leCredenciais();
     m_dm.tentaConectar(m_dm.caminhoIni());
     accept();
 }

@@ -25,6 +25,9 @@ public:
 
     QLineEdit* editServidor;
     QLineEdit* editArquivo;
+    // Asked only when the server refused the login.
+    QLineEdit* editUsuario;
+    QLineEdit* editSenha;
     QPushButton* btnPesquisa;
     QPushButton* btnTestar;
     QPushButton* btnOK;
@@ -39,7 +42,9 @@ private slots:
     void btnOKClick();
 
 private:
+    void mostraCredenciais(bool sim);
     TDM& m_dm;
+    QWidget* m_credenciais;
 };
 
 // IPv4 address of a host name in dotted form, "" when it cannot be resolved.

@@ -4,6 +4,8 @@
 #include "inifile.h"
 #include "messages.h"
 
+#include <QApplication>
+
 TDM::TDM(const QString& ini, QObject* parent) : QObject(parent), iniPath(ini)
 {
     mostraConfiguracao = [this] {
@@ -30,17 +32,69 @@ QString TDM::caminhoIni() const
     return ini.value(QStringLiteral("Dados"), QStringLiteral("Path"));
 }
 
-bool TDM::tentaConectar(const QString& nome, QString* erro, bool* emUso)
+void TDM::leCredenciais()
+{
+    IniFile ini(iniPath);
+    ini.load();
+    QString usuario = ini.value(QStringLiteral("Dados"), QStringLiteral("User"));
+    QString senha = ini.value(QStringLiteral("Dados"), QStringLiteral("Password"));
+    if (usuario.isEmpty()) {
+        usuario = qEnvironmentVariable("ISC_USER");
+        senha = qEnvironmentVariable("ISC_PASSWORD");
+    }
+    IBDQDX.userName = usuario.isEmpty() ? fb::Database::DefaultUser : usuario;
+    IBDQDX.password = usuario.isEmpty() ? fb::Database::DefaultPassword : senha;
+}
+
+void TDM::desconecta()
 {
     try {
         IBDQDX.disconnect();
+    } catch (const fb::Error&) {
+        // a connection already lost cannot be closed cleanly; its handles are released
+    }
+}
+
+bool TDM::tentaConectar(const QString& nome, QString* erro, bool* emUso)
+{
+    desconecta();
+    try {
         IBDQDX.databaseName = nome;
         IBDQDX.connect();
+        erroConexao.clear();
+        loginRecusado = false;
         return true;
     } catch (const fb::Error& e) {
+        erroConexao = e.text();
+        loginRecusado = e.loginRefused();
         if (erro) *erro = e.text();
         if (emUso) *emUso = e.alreadyOpened();
         return false;
+    }
+}
+
+bool TDM::conexaoPerdida(QWidget* parent, const fb::Error& e)
+{
+    if (!e.connectionLost())
+        return false;
+    QApplication::restoreOverrideCursor();
+    QString texto = QStringLiteral("A conexão com o banco de dados foi perdida (servidor desligado ou reiniciado, "
+                                   "ou rede interrompida):\n") + e.text() + QStringLiteral("\n\nDeseja reconectar?");
+    for (;;) {
+        const auto r = Messages::show(parent, {QStringLiteral("Erro de Conexão"), texto, QMessageBox::Critical,
+                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes});
+        if (r != QMessageBox::Yes) {
+            // Closes what is left, so that every later action asks again.
+            desconecta();
+            return true;
+        }
+        const QString nome = IBDQDX.databaseName.isEmpty() ? caminhoIni() : IBDQDX.databaseName;
+        if (tentaConectar(nome)) {
+            emit reconectado();
+            return true;
+        }
+        texto = QStringLiteral("Não foi possível reconectar ao banco de dados:\n") + erroConexao
+                + QStringLiteral("\n\nTentar de novo?");
     }
 }
 
@@ -48,8 +102,10 @@ bool TDM::DataModuleCreate()
 {
     while (!IBDQDX.connected()) {
         bool emUso = false;
+        leCredenciais();
         if (!tentaConectar(caminhoIni(), nullptr, &emUso)) {
             QString texto = QStringLiteral("Erro ao conectar ao banco de dados. Informe os dados de conexão");
+            texto += QStringLiteral("\n\n") + erroConexao;
             if (emUso)
                 texto += QStringLiteral("\n\nO arquivo do banco de dados está aberto por outro programa neste computador "
                                         "(outra cópia do QDX, isql-fb ou gbak). Feche esse programa e tente de novo; "
@@ -95,6 +151,12 @@ void TDM::leEmpresa()
 
 bool TDM::escreve(QWidget* parent, const QString& sentencaErro, const std::function<void(fb::Command&)>& passos)
 {
+    // Whatever leaves this function before the commit (an error of any kind) rolls
+    // back, so no half-done write waits for the next save to commit it.
+    struct Guarda {
+        fb::Transaction& t;
+        ~Guarda() { t.rollback(); }
+    } guarda{IBTQDXGeral};
     try {
         IBTQDXGeral.start();
         passos(IBSQLQDXGeral);
@@ -102,7 +164,12 @@ bool TDM::escreve(QWidget* parent, const QString& sentencaErro, const std::funct
         return true;
     } catch (const fb::Error& e) {
         IBTQDXGeral.rollback();
-        Messages::erro(parent, sentencaErro, e.text());
+        if (!conexaoPerdida(parent, e))
+            Messages::erro(parent, sentencaErro, e.text());
+        return false;
+    } catch (const std::exception& e) {
+        IBTQDXGeral.rollback();
+        Messages::erro(parent, sentencaErro, QString::fromUtf8(e.what()));
         return false;
     }
 }

@@ -25,18 +25,30 @@ public:
 
     // The general-transaction write: starts IBTQDXGeral when inactive, runs the steps
     // (each sets and executes IBSQLQDXGeral), commits. On any error it rolls back,
-    // shows the operation's sentence followed by the database's text, and returns false.
+    // shows the operation's sentence followed by the database's text, and returns false;
+    // the transaction is rolled back on every other way out too.
     bool escreve(QWidget* parent, const QString& sentencaErro, const std::function<void(fb::Command&)>& passos);
 
     // Reads the connection path of the INI ("" when absent or unreadable).
     QString caminhoIni() const;
+    // The user and password: the INI's "User" and "Password" of [Dados], else
+    // ISC_USER and ISC_PASSWORD, else the program's default.
+    void leCredenciais();
     // Points IBDQDX at a database name and tries to connect; false on failure, with
     // Firebird's text and whether another process holds the file.
     bool tentaConectar(const QString& nome, QString* erro = nullptr, bool* emUso = nullptr);
+    // Firebird's text of the last failed connection, and whether it refused the login.
+    QString erroConexao;
+    bool loginRecusado = false;
+
+    // When an error says the connection is gone: tells the user, reconnects on their
+    // word (asking again while it fails) and emits reconectado so that the open windows
+    // reload their rows. False when the error is of another kind (nothing shown).
+    bool conexaoPerdida(QWidget* parent, const fb::Error& e);
 
     QString iniPath;
     fb::Database IBDQDX;
-    fb::Transaction IBTQDX{IBDQDX};
+    fb::Transaction IBTQDX{IBDQDX, fb::Transaction::ReadOnly};
     fb::Transaction IBTQDXGeral{IBDQDX};
     fb::Command IBSQLQDXGeral{IBTQDXGeral};
     fb::Query qryGeral{IBTQDX};
@@ -46,6 +58,10 @@ public:
     // Shows the connection settings window; tests may replace it.
     std::function<void()> mostraConfiguracao;
 
+signals:
+    void reconectado();
+
 private:
     void leEmpresa();
+    void desconecta();
 };

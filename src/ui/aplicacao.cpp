@@ -11,6 +11,9 @@ bool Aplicacao::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const fb::Error& e) {
+        restoreOverrideCursor();
+        if (trataErroBanco && trataErroBanco(activeWindow(), e))
+            return false;
         texto = e.text();
     } catch (const std::exception& e) {
         texto = QString::fromUtf8(e.what());

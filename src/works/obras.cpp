@@ -121,6 +121,11 @@ TfObras::TfObras(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm), m_qryObr
     connect(&m_qryObras, &fb::Query::afterOpen, this, &TfObras::qryObrasAfterOpen);
     connect(&m_qryObras, &fb::Query::afterClose, this, &TfObras::qryObrasAfterClose);
     connect(&m_qryObras, &fb::Query::afterScroll, this, &TfObras::qryObrasAfterScroll);
+    // Back on the database after a lost connection: the list is read again.
+    connect(&m_dm, &TDM::reconectado, this, [this] {
+        if (!m_qryObras.sql().isEmpty())
+            abreObras();
+    });
 
     // Nothing is listed until the first search.
     for (QToolButton* b : {btnAltera, btnExclui, btnGrava, btnCancela, btnListagens, btnQuadros, btnPlanilhas,
@@ -487,8 +492,9 @@ bool TfObras::abreObras()
         m_qryObras.open();
         return true;
     } catch (const fb::Error& e) {
-        Messages::show(this, {QStringLiteral("Erro"), e.text(), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
-        return false;
+        if (!m_dm.conexaoPerdida(this, e))
+            Messages::show(this, {QStringLiteral("Erro"), e.text(), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
+        return m_qryObras.isOpen();         // reopened when the user reconnected
     }
 }
 

@@ -6,6 +6,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 class TestFb : public QObject {
     Q_OBJECT
     TestDb db;
@@ -155,6 +158,56 @@ private slots:
         QVERIFY(!q.isOpen());
         QCOMPARE(q.currentRow(), -1);
         tr.rollback();
+    }
+
+    // The lock folder: made private when missing; refused when others may change it,
+    // when another user owns it, or when it is not a folder.
+    void privateLockFolder_data()
+    {
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<QString>("recusa");
+        QTest::newRow("missing") << "ausente" << "";
+        QTest::newRow("own, private") << "0700" << "";
+        QTest::newRow("own, readable by others") << "0755" << "";
+        QTest::newRow("open to others") << "0777" << "pode ser alterada por outros";
+        QTest::newRow("group may write") << "0770" << "pode ser alterada por outros";
+        QTest::newRow("another user's") << "outro" << "pertence a outro usuário";
+        QTest::newRow("a file") << "arquivo" << "não é uma pasta";
+        QTest::newRow("a link to a folder") << "link" << "não é uma pasta";
+    }
+    void privateLockFolder()
+    {
+        QFETCH(QString, estado);
+        QFETCH(QString, recusa);
+        QTemporaryDir tmp;
+        const QString pasta = tmp.filePath(QStringLiteral("travas"));
+        const QByteArray p = QFile::encodeName(pasta);
+        if (estado == u"0700" || estado == u"0777" || estado == u"0770" || estado == u"0755"
+            || estado == u"outro") {
+            QVERIFY(::mkdir(p.constData(), 0700) == 0);
+            QVERIFY(::chmod(p.constData(), estado.startsWith(u'0') ? estado.toUInt(nullptr, 8) : 0700) == 0);
+            if (estado == u"outro") {
+                if (getuid() != 0)
+                    QSKIP("giving the folder to another user needs root");
+                QVERIFY(::chown(p.constData(), 65534, 65534) == 0);
+            }
+        } else if (estado == u"arquivo") {
+            QFile f(pasta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (estado == u"link") {
+            QVERIFY(QDir().mkpath(tmp.filePath(QStringLiteral("alvo"))));
+            QVERIFY(QFile::link(tmp.filePath(QStringLiteral("alvo")), pasta));
+        }
+        const QString r = fb::checkPrivateFolder(pasta);
+        if (recusa.isEmpty()) {
+            QVERIFY2(r.isEmpty(), qPrintable(r));
+            struct stat st;
+            QVERIFY(::lstat(p.constData(), &st) == 0);
+            QCOMPARE(int(st.st_mode & 0777), 0700);
+        } else {
+            QVERIFY2(r.contains(recusa), qPrintable(r));
+            QVERIFY(r.contains(pasta));
+        }
     }
 };
 

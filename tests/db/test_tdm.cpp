@@ -58,8 +58,11 @@ private slots:
         dm.mostraConfiguracao = [&] { ++settingsShown; };
         QVERIFY(!dm.DataModuleCreate());
         QCOMPARE(settingsShown, 1);
-        QCOMPARE(msgs.texts(), (QStringList{"Erro ao conectar ao banco de dados. Informe os dados de conexão",
-                                            "Deseja Desistir ?"}));
+        QCOMPARE(msgs.shown().size(), 2);
+        // Firebird's own text follows the sentence.
+        QVERIFY(msgs.texts()[0].startsWith(QStringLiteral("Erro ao conectar ao banco de dados. Informe os dados de conexão\n\n")));
+        QVERIFY(msgs.texts()[0].size() > 70);
+        QCOMPARE(msgs.texts()[1], QStringLiteral("Deseja Desistir ?"));
         QCOMPARE(msgs.shown()[0].caption, QStringLiteral("Erro de Conexão"));
         QCOMPARE(msgs.shown()[1].caption, QStringLiteral("Atenção"));
         QCOMPARE(msgs.shown()[1].defaultButton, QMessageBox::No);
@@ -118,6 +121,7 @@ private slots:
         const QString ini = db.writeIni(QStringLiteral("; minha config\n[Dados]\nPath=/nao/existe.fdb\n[Outra]\nX=1\n"));
         TDM dm(ini);
         bool stayedOpen = false;
+        bool dlgCredenciaisVisiveis = true;
         onNextModal([&](QWidget* w) {
             auto* dlg = qobject_cast<TfrmConfiguracao*>(w);
             QVERIFY(dlg);
@@ -125,13 +129,16 @@ private slots:
             QVERIFY(dlg->editServidor->text().isEmpty() && dlg->editArquivo->text().isEmpty());
             dlg->btnTestar->click();                       // both fields empty
             stayedOpen = dlg->isVisible();
+            dlgCredenciaisVisiveis = dlg->editUsuario->isVisible();
             dlg->editArquivo->setText(db.path());
             dlg->btnTestar->click();
         });
         QVERIFY(dm.DataModuleCreate());
         QVERIFY(stayedOpen);
-        QCOMPARE(msgs.texts().mid(1), (QStringList{"Não foi possivel estabelecer a conexão com o servidor !",
-                                                   "Conexão Efetuada com Sucesso !"}));
+        QCOMPARE(msgs.shown().size(), 3);
+        QVERIFY(msgs.texts()[1].startsWith(QStringLiteral("Não foi possivel estabelecer a conexão com o servidor !\n\n")));
+        QCOMPARE(msgs.texts()[2], QStringLiteral("Conexão Efetuada com Sucesso !"));
+        QVERIFY(!dlgCredenciaisVisiveis);           // embedded: no login to refuse
         QVERIFY(msgs.unexpected().isEmpty());
         QCOMPARE(readFile(ini), QStringLiteral("; minha config\n[Dados]\npath=%1\n[Outra]\nX=1\n").arg(db.path()));
     }
@@ -210,6 +217,63 @@ private slots:
         }));
         dm->qryGeral.open();
         QCOMPARE(dm->qryGeral.field(QStringLiteral("N")).toInt(), 1);
+    }
+
+    // Any exception inside a write rolls the transaction back: nothing of it is
+    // committed by the next save.
+    void generalWriteRollsBackOnAnyException_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("standard exception") << 0;
+        QTest::newRow("other exception") << 1;
+    }
+    void generalWriteRollsBackOnAnyException()
+    {
+        QFETCH(int, tipo);
+        auto dm = db.connect();
+        QVERIFY(dm);
+        ScriptedMessages msgs;
+        if (tipo == 0)
+            msgs.answer(QMessageBox::Ok);
+        bool propagou = false;
+        try {
+            const bool ok = dm->escreve(nullptr, QStringLiteral("Erro ao Gravar Dados."), [tipo](fb::Command& c) {
+                c.setSql(QStringLiteral("insert into OBRAS (CODIGO, OBRA) values ('EXC', 'meio')"));
+                c.execQuery();
+                if (tipo == 0)
+                    throw std::runtime_error("falha do programa");
+                throw 42;
+            });
+            QVERIFY(!ok);
+        } catch (int) {
+            propagou = true;
+        }
+        QCOMPARE(propagou, tipo == 1);
+        QVERIFY(!dm->IBTQDXGeral.active());
+        if (tipo == 0)
+            QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Erro ao Gravar Dados.\nfalha do programa")});
+        QVERIFY(dm->escreve(nullptr, QStringLiteral("Erro ao Gravar Dados."), [](fb::Command& c) {
+            c.setSql(QStringLiteral("update OBRAS set OBRA=OBRA where ID=-1"));
+            c.execQuery();
+        }));
+        dm->qryGeral.setSql(QStringLiteral("select count(*) as N from OBRAS where CODIGO='EXC'"));
+        dm->qryGeral.open();
+        QCOMPARE(dm->qryGeral.field(QStringLiteral("N")).toInt(), 0);
+        dm->qryGeral.close();
+    }
+
+    // Reads go through a read-only read-committed transaction.
+    void readTransactionIsReadOnly()
+    {
+        auto dm = db.connect();
+        QVERIFY(dm);
+        dm->qryGeral.setSql(QStringLiteral("select MON$READ_ONLY as RO, MON$ISOLATION_MODE as ISO from MON$TRANSACTIONS "
+                                           "where MON$TRANSACTION_ID = CURRENT_TRANSACTION"));
+        dm->qryGeral.open();
+        QCOMPARE(dm->qryGeral.field(QStringLiteral("RO")).toInt(), 1);
+        QCOMPARE(dm->qryGeral.field(QStringLiteral("ISO")).toInt(), 2);   // read committed, record version
+        dm->qryGeral.close();
+        QVERIFY_THROWS_EXCEPTION(fb::Error, fb::execute(dm->IBTQDX, QStringLiteral("update OBRAS set OBRA=OBRA"), {}));
     }
 
     void composePath_data()

@@ -6,7 +6,7 @@ set -uo pipefail
 QDX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 CREATE_DB="$QDX_ROOT/scripts/create-database"
 export FIREBIRD_LOCK="${FIREBIRD_LOCK:-/tmp/qdx-firebird-$(id -u)}"
-mkdir -p "$FIREBIRD_LOCK"
+mkdir -p -m 700 "$FIREBIRD_LOCK"
 
 TMPDIR_QDX="$(mktemp -d "${TMPDIR:-/tmp}/qdx-sql-test.XXXXXX")"
 trap 'rm -rf "$TMPDIR_QDX"' EXIT
