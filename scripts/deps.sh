@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are missing.
 # Used by run.sh and test.sh; runs apt through sudo when not root.
+# firebird3.0-server brings the server binary that the tests run privately; its
+# system service is never started here (see policy-rc.d below).
 set -euo pipefail
 
 packages=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools
-  firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
+  firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
   fonts-liberation poppler-utils
 )
 
@@ -20,4 +22,18 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 echo "Instalando pacotes: ${missing[*]}"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+
+# A package's service scripts must neither start a system service nor fail the install
+# on a machine without an init system: policy-rc.d answering 101 tells invoke-rc.d to
+# leave every service alone. An existing policy is kept; ours is removed afterwards.
+policy=/usr/sbin/policy-rc.d
+nosso=0
+if [ ! -e "$policy" ]; then
+  printf '#!/bin/sh\nexit 101\n' | $sudo tee "$policy" >/dev/null
+  $sudo chmod 755 "$policy"
+  nosso=1
+fi
+status=0
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null || status=$?
+[ $nosso -eq 1 ] && $sudo rm -f "$policy"
+exit $status
