@@ -1,0 +1,251 @@
+// Stations on a private Firebird server (started by the test on a loopback port,
+// stopped at the end): a login refused then accepted with the INI's credentials, the
+// program's own account made by scripts/setup-server, the read transaction seen in the
+// monitoring tables, and the server restarted under a connected program.
+#include "frmconfiguracao.h"
+#include "modal.h"
+#include "obras.h"
+#include "scriptedmessages.h"
+#include "servidorfb.h"
+#include "tdm.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+class TestServidor : public QObject {
+    Q_OBJECT
+    ServidorFb servidor;
+    QTemporaryDir pasta;
+    QString usuario = QStringLiteral("QDXTESTE"), senha = QStringLiteral("s3nh@ 'do' programa");
+
+    QString ini(const QString& nome, const QString& conteudo) const
+    {
+        const QString caminho = pasta.filePath(nome);
+        QFile f(caminho);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(conteudo.toUtf8());
+        return caminho;
+    }
+    QString iniCompleto(const QString& nome) const
+    {
+        return ini(nome, QStringLiteral("[Dados]\npath=%1\nuser=%2\npassword=%3\n")
+                             .arg(servidor.banco(QStringLiteral("QDX.FDB")), usuario, senha));
+    }
+    static QString le(const QString& caminho)
+    {
+        QFile f(caminho);
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
+    }
+    static QVariant valor(TDM& dm, const QString& sql)
+    {
+        dm.qryGeral.close();
+        dm.qryGeral.setSql(sql);
+        dm.qryGeral.open();
+        const QVariant v = dm.qryGeral.value(0, 0);
+        dm.qryGeral.close();
+        return v;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(servidor.ok(), qPrintable(servidor.erro()));
+        QVERIFY2(servidor.inicia(), qPrintable(servidor.erro()));
+        const auto linhas = servidor.preparaBanco(QStringLiteral("QDX.FDB"), {QStringLiteral("--sample"), QStringLiteral("--usuario"),
+                                                                              usuario, QStringLiteral("--senha"), senha});
+        QVERIFY2(linhas, qPrintable(servidor.erro()));
+        // The INI lines the stations need.
+        QCOMPARE(*linhas, QStringLiteral("[Dados]\npath=%1\nuser=%2\npassword=%3\n")
+                              .arg(servidor.banco(QStringLiteral("QDX.FDB")), usuario, senha));
+    }
+
+    void cleanupTestCase()
+    {
+        servidor.para();
+        QVERIFY(servidor.portaLivre());
+    }
+
+    // The program's default login is refused by a server with another SYSDBA password;
+    // the settings window then asks for user and password and saves them privately.
+    void loginRefusedThenAcceptedFromIni()
+    {
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok);   // connection error
+        msgs.answer(QMessageBox::Ok);   // test succeeded
+        const QString arquivo = ini(QStringLiteral("recusa.INI"),
+                                    QStringLiteral("[Dados]\nPath=%1\n").arg(servidor.banco(QStringLiteral("QDX.FDB"))));
+        TDM dm(arquivo);
+        bool pediuCredenciais = false;
+        onNextModal([&](QWidget* w) {
+            auto* dlg = qobject_cast<TfrmConfiguracao*>(w);
+            QVERIFY(dlg);
+            pediuCredenciais = dlg->editUsuario->isVisible() && dlg->editSenha->isVisible();
+            QCOMPARE(dlg->editSenha->echoMode(), QLineEdit::Password);
+            dlg->editServidor->setText(servidor.servidor());
+            dlg->editArquivo->setText(servidor.caminho(QStringLiteral("QDX.FDB")));
+            dlg->editUsuario->setText(usuario);
+            dlg->editSenha->setText(senha);
+            dlg->btnTestar->click();
+        });
+        QVERIFY(dm.DataModuleCreate());
+        QVERIFY(pediuCredenciais);
+        QCOMPARE(msgs.shown().size(), 2);
+        QVERIFY2(msgs.texts()[0].contains(QStringLiteral("user name and password are not defined")), qPrintable(msgs.texts()[0]));
+        QCOMPARE(msgs.texts()[1], QStringLiteral("Conexão Efetuada com Sucesso !"));
+        QVERIFY(msgs.unexpected().isEmpty());
+        QCOMPARE(valor(dm, QStringLiteral("select CURRENT_USER from RDB$DATABASE")).toString(), usuario);
+
+        QCOMPARE(le(arquivo), QStringLiteral("[Dados]\npath=%1\nUser=%2\nPassword=%3\n")
+                                  .arg(servidor.banco(QStringLiteral("QDX.FDB")), usuario, senha));
+        struct stat st;
+        QVERIFY(::stat(QFile::encodeName(arquivo).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
+
+        // The next start connects with them at once.
+        TDM outro(arquivo);
+        QVERIFY(outro.DataModuleCreate());
+        QVERIFY(msgs.unexpected().isEmpty());
+        QCOMPARE(msgs.shown().size(), 2);
+    }
+
+    // Without credentials in the INI, ISC_USER and ISC_PASSWORD are honoured.
+    void environmentCredentials()
+    {
+        const QString arquivo = ini(QStringLiteral("ambiente.INI"),
+                                    QStringLiteral("[Dados]\nPath=%1\n").arg(servidor.banco(QStringLiteral("QDX.FDB"))));
+        qputenv("ISC_USER", usuario.toUtf8());
+        qputenv("ISC_PASSWORD", senha.toUtf8());
+        ScriptedMessages msgs;
+        TDM dm(arquivo);
+        const bool ok = dm.DataModuleCreate();
+        qunsetenv("ISC_USER");
+        qunsetenv("ISC_PASSWORD");
+        QVERIFY(ok);
+        QVERIFY(msgs.shown().isEmpty());
+        QCOMPARE(valor(dm, QStringLiteral("select CURRENT_USER from RDB$DATABASE")).toString(), usuario);
+    }
+
+    // The account setup-server made is enough for the heaviest writes.
+    void programAccountWrites()
+    {
+        ScriptedMessages msgs;
+        TDM dm(iniCompleto(QStringLiteral("conta.INI")));
+        QVERIFY(dm.DataModuleCreate());
+        const int id = valor(dm, QStringLiteral("select min(ID) from OBRAS")).toInt();
+        QVERIFY(dm.escreve(nullptr, QStringLiteral("Erro ao Calcular."), [id](fb::Command& c) {
+            for (const char* p : {"QUADRO2_31", "QUADRO4_CALC", "QUADRO4B_REFAZ", "QUADRO4B1_REFAZ", "RESUMOAREA_REFAZ"}) {
+                c.setSql(QStringLiteral("execute procedure %1(:id)").arg(QLatin1String(p)));
+                c.setParam(QStringLiteral("id"), id);
+                c.execQuery();
+            }
+            c.setSql(QStringLiteral("select * from COPIA_OBRA(:id, 'Cópia no servidor', 'SRV-1')"));
+            c.setParam(QStringLiteral("id"), id);
+            c.execQuery();
+        }));
+        QVERIFY(msgs.shown().isEmpty());
+        QCOMPARE(valor(dm, QStringLiteral("select count(*) from QUADRO2 where ID_OBRA = (select ID from OBRAS where CODIGO='SRV-1')")),
+                 valor(dm, QStringLiteral("select count(*) from QUADRO2 where ID_OBRA = %1").arg(id)));
+        // Not a superuser: it cannot create users.
+        QVERIFY_THROWS_EXCEPTION(fb::Error, [&] {
+            fb::execute(dm.IBTQDXGeral, QStringLiteral("create user INTRUSO password 'x'"), {});
+            dm.IBTQDXGeral.commit();
+        }());
+        dm.IBTQDXGeral.rollback();
+    }
+
+    // The read transaction of a station is read-only and read-committed, and it does
+    // not hold back the oldest active transaction while another station writes.
+    void readTransactionInMonitoring()
+    {
+        ScriptedMessages msgs;
+        TDM estacao(iniCompleto(QStringLiteral("leitura.INI")));
+        QVERIFY(estacao.DataModuleCreate());
+        const qint64 leitura = valor(estacao, QStringLiteral("select CURRENT_TRANSACTION from RDB$DATABASE")).toLongLong();
+        const qint64 conexao = valor(estacao, QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE")).toLongLong();
+        QVERIFY(estacao.IBTQDX.active());
+
+        TDM outra(iniCompleto(QStringLiteral("escrita.INI")));
+        QVERIFY(outra.DataModuleCreate());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(outra.escreve(nullptr, QStringLiteral("Erro"), [](fb::Command& c) {
+                c.setSql(QStringLiteral("update EMPRESA set CIDADE = CIDADE"));
+                c.execQuery();
+            }));
+        const auto mon = servidor.isql(QStringLiteral("QDX.FDB"),
+                                       QStringLiteral("set list on;\nselect MON$READ_ONLY, MON$ISOLATION_MODE from MON$TRANSACTIONS "
+                                                      "where MON$TRANSACTION_ID = %1 and MON$ATTACHMENT_ID = %2;\n"
+                                                      "select MON$OLDEST_ACTIVE from MON$DATABASE;\n")
+                                           .arg(leitura).arg(conexao));
+        QVERIFY2(mon, qPrintable(servidor.erro()));
+        const QStringList v = mon->simplified().split(u' ');
+        QCOMPARE(v.value(0), QStringLiteral("MON$READ_ONLY"));
+        QCOMPARE(v.value(1), QStringLiteral("1"));
+        QCOMPARE(v.value(3), QStringLiteral("2"));             // read committed, record version
+        QCOMPARE(v.value(4), QStringLiteral("MON$OLDEST_ACTIVE"));
+        QVERIFY2(v.value(5).toLongLong() > leitura, qPrintable(*mon));
+        QVERIFY(msgs.shown().isEmpty());
+    }
+
+    // The server stops and starts again under a connected program: the next action
+    // says the connection was lost, reconnects on the user's word and reloads the list.
+    void serverRestartedThenReconnected()
+    {
+        ScriptedMessages msgs;
+        TDM dm(iniCompleto(QStringLiteral("queda.INI")));
+        QVERIFY(dm.DataModuleCreate());
+        TfObras obras(dm, nullptr);
+        obras.show();
+        obras.findChild<QPushButton*>(QStringLiteral("btnPesquisa"))->click();
+        QVERIFY(obras.qryObras().isOpen());
+        const int linhas = obras.qryObras().rowCount();
+        QVERIFY(linhas > 0);
+
+        servidor.derruba();
+        QVERIFY(servidor.portaLivre());
+        QVERIFY2(servidor.inicia(), qPrintable(servidor.erro()));
+        QSignalSpy reconectou(&dm, &TDM::reconectado);
+
+        // A write first: refused, the user says yes, the connection comes back.
+        msgs.answer(QMessageBox::Yes);
+        QVERIFY(!dm.escreve(&obras, QStringLiteral("Erro ao Gravar Dados."), [](fb::Command& c) {
+            c.setSql(QStringLiteral("update EMPRESA set CIDADE = CIDADE"));
+            c.execQuery();
+        }));
+        QCOMPARE(msgs.shown().size(), 1);
+        QCOMPARE(msgs.shown()[0].caption, QStringLiteral("Erro de Conexão"));
+        QVERIFY2(msgs.texts()[0].startsWith(QStringLiteral("A conexão com o banco de dados foi perdida")), qPrintable(msgs.texts()[0]));
+        QVERIFY(!dm.IBTQDXGeral.active());
+        QCOMPARE(reconectou.size(), 1);
+        QVERIFY(dm.IBDQDX.connected());
+        QVERIFY(obras.qryObras().isOpen());
+        QCOMPARE(obras.qryObras().rowCount(), linhas);
+        QVERIFY(dm.escreve(&obras, QStringLiteral("Erro ao Gravar Dados."), [](fb::Command& c) {
+            c.setSql(QStringLiteral("update EMPRESA set CIDADE = CIDADE"));
+            c.execQuery();
+        }));
+
+        // Then a search while the server is down: No leaves the program disconnected,
+        // the next search asks again and Yes brings the list back.
+        servidor.derruba();
+        msgs.answer(QMessageBox::No);
+        obras.findChild<QPushButton*>(QStringLiteral("btnPesquisa"))->click();
+        QVERIFY(!dm.IBDQDX.connected());
+        QVERIFY2(servidor.inicia(), qPrintable(servidor.erro()));
+        msgs.answer(QMessageBox::Yes);
+        obras.findChild<QPushButton*>(QStringLiteral("btnPesquisa"))->click();
+        QCOMPARE(msgs.shown().size(), 3);
+        QVERIFY(msgs.texts()[2].startsWith(QStringLiteral("A conexão com o banco de dados foi perdida")));
+        QVERIFY(dm.IBDQDX.connected());
+        QVERIFY(obras.qryObras().isOpen());
+        QCOMPARE(obras.qryObras().rowCount(), linhas);
+        QVERIFY(msgs.unexpected().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestServidor)
+#include "test_servidor.moc"
