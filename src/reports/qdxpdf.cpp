@@ -3,6 +3,7 @@
 //   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --quadro Q --data dd/MM/yyyy --saida ARQUIVO.pdf
 //
 // Q is a report's name in the table of reports ("1", "4A"...; without regard to case).
+// A database on a server takes the user and password from ISC_USER and ISC_PASSWORD.
 //
 // Exit codes: 0 done; 2 wrong arguments; 3 work or rows not found; 4 output not written;
 // 5 database error.
@@ -147,6 +148,7 @@ int executa(const QStringList& args)
     QElapsedTimer relogio;
     relogio.start();
     TDM dm{QString()};
+    dm.leCredenciais();                     // ISC_USER and ISC_PASSWORD for a server
     QString erro;
     if (!dm.tentaConectar(op.value(QStringLiteral("--banco")), &erro))
         return falha(Banco, QStringLiteral("não foi possível abrir o banco de dados %1: %2")

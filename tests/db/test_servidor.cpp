@@ -158,6 +158,41 @@ private slots:
         dm.IBTQDXGeral.rollback();
     }
 
+    // qdx-pdf prints from the server with ISC_USER and ISC_PASSWORD, and reports the
+    // refused login as a database error without them.
+    void pdfFromServer_data()
+    {
+        QTest::addColumn<bool>("credenciais");
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("with ISC_USER") << true << 0;
+        QTest::newRow("default login") << false << 5;
+    }
+    void pdfFromServer()
+    {
+        QFETCH(bool, credenciais);
+        QFETCH(int, codigo);
+        const QString pdf = pasta.filePath(QStringLiteral("q1-%1.pdf").arg(codigo));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("ISC_USER"));
+        env.remove(QStringLiteral("ISC_PASSWORD"));
+        if (credenciais) {
+            env.insert(QStringLiteral("ISC_USER"), usuario);
+            env.insert(QStringLiteral("ISC_PASSWORD"), senha);
+        }
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(QDX_PDF), {QStringLiteral("--banco"), servidor.banco(QStringLiteral("QDX.FDB")),
+                                          QStringLiteral("--obra"), QStringLiteral("IPE-01"), QStringLiteral("--quadro"),
+                                          QStringLiteral("1"), QStringLiteral("--data"), QStringLiteral("15/03/2024"),
+                                          QStringLiteral("--saida"), pdf});
+        QVERIFY(p.waitForFinished(120000));
+        const QString erro = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), codigo);
+        QCOMPARE(QFile::exists(pdf), codigo == 0);
+        if (codigo != 0)
+            QVERIFY2(erro.contains(QStringLiteral("user name and password are not defined")), qPrintable(erro));
+    }
+
     // The read transaction of a station is read-only and read-committed, and it does
     // not hold back the oldest active transaction while another station writes.
     void readTransactionInMonitoring()
