@@ -488,6 +488,7 @@ Result execute(Transaction& tr, const QString& sql, const QHash<QString, QVarian
                           cols ? out.p : nullptr, cols ? row.data() : nullptr);
             if (cols)
                 takeRow();
+            result.affected = qint64(stmt->getAffectedRecords(&st));
         }
     } catch (const FbException& e) {
         throw errorOf(e);

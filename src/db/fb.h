@@ -100,6 +100,7 @@ private:
 struct Result {
     QStringList columns;               // aliases, upper case unless quoted
     QVector<QVector<QVariant>> rows;
+    qint64 affected = 0;               // rows inserted, updated or deleted by the statement
     int columnIndex(const QString& name) const; // case-insensitive; -1 when absent
 };
 
@@ -128,6 +129,7 @@ public:
     explicit Command(Transaction& tr) : m_tr(tr) {}
     void execQuery();                  // throws Error; starts the transaction if needed
     QVariant field(const QString& name) const; // output of the last execution (first row)
+    qint64 rowsAffected() const { return m_result.affected; } // by the last execution
     Transaction& transaction() const { return m_tr; }
 
 private:

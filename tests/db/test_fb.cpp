@@ -113,6 +113,31 @@ private slots:
         QVERIFY(!bad.connected());
     }
 
+    // A write tells how many rows it touched: the check behind a save that must find
+    // the row it loaded.
+    void rowsAffected_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<qint64>("linhas");
+        QTest::newRow("insert") << "insert into OBRAS (CODIGO, OBRA) values ('AF1', 'Afetadas')" << qint64(1);
+        QTest::newRow("update of one") << "update OBRAS set OBRA='x' where CODIGO='AF'" << qint64(1);
+        QTest::newRow("update of none") << "update OBRAS set OBRA='x' where CODIGO='AF' and OBRA='outra'" << qint64(0);
+        QTest::newRow("procedure") << "execute procedure QUADRO2_31(-1)" << qint64(0);
+    }
+    void rowsAffected()
+    {
+        QFETCH(QString, sql);
+        QFETCH(qint64, linhas);
+        fb::Transaction tr(conn);
+        fb::Command c(tr);
+        c.setSql(QStringLiteral("insert into OBRAS (CODIGO, OBRA) values ('AF', 'Outra')"));
+        c.execQuery();
+        c.setSql(sql);
+        c.execQuery();
+        QCOMPARE(c.rowsAffected(), linhas);
+        tr.rollback();
+    }
+
     // Read committed: a read transaction left open sees what another one committed.
     void readCommittedAcrossTransactions()
     {
