@@ -31,6 +31,33 @@ private slots:
         QTest::mouseClick(&b, Qt::LeftButton);
         QCOMPARE(msgs.shown().size(), 2);
     }
+
+    // Database errors go to the hook first: the one it handles (a lost connection) shows
+    // no "Erro" box of its own; the others still do.
+    void databaseErrorsOfferedToHook()
+    {
+        auto* app = static_cast<Aplicacao*>(QCoreApplication::instance());
+        QStringList oferecidos;
+        app->trataErroBanco = [&](QWidget*, const fb::Error& e) {
+            oferecidos << e.text();
+            return e.connectionLost();
+        };
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok);
+        QPushButton b;
+        fb::Error proximo{QString()};
+        connect(&b, &QPushButton::clicked, [&] { throw proximo; });
+        b.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b));
+        proximo = fb::Error(QStringLiteral("Error reading data from the connection."), {335544726L});
+        QTest::mouseClick(&b, Qt::LeftButton);
+        QVERIFY(msgs.shown().isEmpty());
+        proximo = fb::Error(QStringLiteral("Column unknown"), {335544578L});
+        QTest::mouseClick(&b, Qt::LeftButton);
+        QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Column unknown")});
+        QCOMPARE(oferecidos.size(), 2);
+        app->trataErroBanco = nullptr;
+    }
 };
 
 int main(int argc, char* argv[])
