@@ -40,6 +40,15 @@ private:
     QList<long> m_codes;
 };
 
+// A save found that its row was changed or deleted by another station since it was read.
+class RowConflict : public Error {
+public:
+    RowConflict(const QString& text, bool deleted) : Error(text), m_deleted(deleted) {}
+    bool deleted() const { return m_deleted; }
+private:
+    bool m_deleted;
+};
+
 // Points the embedded engine's lock files at a folder of this user's own unless the
 // caller chose one (a /tmp/firebird left by another user makes embedded attaches fail).
 // The folder is created private (0700); one that another user owns, or that others may

@@ -144,8 +144,22 @@ const Campo& Campos::campo(const QString& coluna) const
 
 void Campos::preenche(const std::function<QVariant(const QString&)>& linha)
 {
-    for (const Campo& c : std::as_const(m_campos))
+    m_preenchidos.clear();
+    for (const Campo& c : std::as_const(m_campos)) {
         define(c.coluna, linha(c.coluna));
+        m_preenchidos.insert(c.coluna, valor(c.coluna));
+    }
+}
+
+void Campos::atualiza(const QHash<QString, QVariant>& linha)
+{
+    for (const Campo& c : std::as_const(m_campos)) {
+        const auto novo = linha.constFind(c.coluna);
+        if (novo == linha.constEnd() || valor(c.coluna) != m_preenchidos.value(c.coluna))
+            continue;
+        define(c.coluna, *novo);
+        m_preenchidos.insert(c.coluna, valor(c.coluna));
+    }
 }
 
 void Campos::limpa()

@@ -5,6 +5,7 @@
 // and let this build it, so every field behaves the same way.
 
 #include <QGroupBox>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -49,6 +50,9 @@ public:
     void define(const QString& coluna, const QVariant& valor);
     // Every field from a row: the function gives a column's value.
     void preenche(const std::function<QVariant(const QString& coluna)>& linha);
+    // The row read again (changed meanwhile by another station): the fields that still
+    // show what preenche put there take the new values; what the user typed stays.
+    void atualiza(const QHash<QString, QVariant>& linha);
     // Texts empty, numbers zero, dates empty.
     void limpa();
     void somenteLeitura(bool sim);
@@ -64,4 +68,5 @@ private:
     const Campo& campo(const QString& coluna) const;
     QList<Campo> m_campos;
     QList<QWidget*> m_widgets;
+    QHash<QString, QVariant> m_preenchidos;   // each field's value as preenche left it
 };
