@@ -8,8 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-AbaEditavel::AbaEditavel(TDM& dm, fb::Query& qryQ, qint64 idObra, Aba indice, QWidget* parent)
-    : AbaQuadro(dm, qryQ, idObra, indice, parent)
+AbaEditavel::AbaEditavel(TDM& dm, fb::Query& qryQ, qint64 idObra, Aba indice, const QString& tabela, QWidget* parent)
+    : AbaQuadro(dm, qryQ, idObra, indice, parent), m_linha(tabela, {QStringLiteral(" where ID_OBRA=:ID")})
 {
 }
 
@@ -48,6 +48,10 @@ bool AbaEditavel::temLinha() const
 void AbaEditavel::carrega()
 {
     preenche();
+    if (temLinha())
+        m_linha.carrega(colunasGravadas(), [this](const QString& coluna) { return m_qryQ.field(coluna); });
+    else
+        m_linha.carrega(colunasGravadas(), nullptr);
     // Loaded afresh the tab is at rest, also after a No that left "&Grava" and "&Cancela" up.
     m_grava->hide();
     m_cancela->hide();
@@ -98,8 +102,13 @@ void AbaEditavel::btnGravaClick()
     const bool ok = m_dm.escreve(this, QStringLiteral("Erro ao Gravar Dados."), [this](fb::Command& c) {
         instrucao(c);
         c.execQuery();
+        m_linha.confere(c);
     });
     if (!ok) {
+        // The other station's row becomes the one to compare with: its values where nothing
+        // was typed, what was typed elsewhere.
+        if (m_linha.releiaSeConflito(m_dm.IBTQDX))
+            atualiza(m_linha.valores());
         primeiroCampo()->setFocus();
         return;
     }

@@ -4,8 +4,11 @@
 // transaction and reloads; "&Cancela" leaves without writing. The No answer makes the
 // fields read only and leaves "&Grava" and "&Cancela" up, so the shown values can still
 // be saved. The tab counts as being edited exactly while its fields accept typing.
+// A save writes only while the work's row is as the tab loaded it: when another station
+// changed or deleted it, the user is told, the row is read again and what was typed stays.
 
 #include "abaquadro.h"
+#include "instrucoes.h"
 
 #include <QList>
 
@@ -22,7 +25,8 @@ public:
     bool emEdicao() const override { return !somenteLeitura(); }
 
 protected:
-    AbaEditavel(TDM& dm, fb::Query& qryQ, qint64 idObra, Aba indice, QWidget* parent);
+    // tabela: the table of the work's row (keyed by ID_OBRA).
+    AbaEditavel(TDM& dm, fb::Query& qryQ, qint64 idObra, Aba indice, const QString& tabela, QWidget* parent);
 
     // The content above the panel, and the buttons left to right ("&Sair" last).
     PainelBotoes* monta(QWidget* conteudo, const char* nomePainel);
@@ -37,6 +41,11 @@ protected:
     virtual QWidget* primeiroCampo() const = 0;
     // Checks made before the question; false stops the save (the check said why).
     virtual bool preparaGravacao() { return true; }
+    // The columns the save writes; instrucao builds its update with m_linha.altera.
+    virtual QStringList colunasGravadas() const = 0;
+    // The row read again after another station changed it: fields not typed over take
+    // its values.
+    virtual void atualiza(const QHash<QString, QVariant>& linha) = 0;
     virtual void instrucao(fb::Command& c) = 0;
 
     bool temLinha() const;
@@ -44,6 +53,7 @@ protected:
     QToolButton* m_altera = nullptr;
     QToolButton* m_grava = nullptr;
     QToolButton* m_cancela = nullptr;
+    LinhaCarregada m_linha;
 
 private slots:
     void btnAlteraClick();

@@ -2,7 +2,6 @@
 
 #include "cursorespera.h"
 #include "fb.h"
-#include "instrucoes.h"
 #include "messages.h"
 #include "painel.h"
 #include "quadro3calculo.h"
@@ -91,7 +90,7 @@ const QString SentencaErro = QStringLiteral("Erro ao Gravar Dados.");
 // ------------------------------------------------------------------ Quadro3Aba
 
 Quadro3Aba::Quadro3Aba(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
-    : AbaEditavel(dm, qryQ, idObra, AbaQ3, parent)
+    : AbaEditavel(dm, qryQ, idObra, AbaQ3, QStringLiteral("QUADRO3"), parent)
 {
     gbDadosQ3 = new QGroupBox(this);
     gbDadosQ3->setObjectName(QStringLiteral("gbDadosQ3"));
@@ -178,10 +177,19 @@ bool Quadro3Aba::preparaGravacao()
     return true;
 }
 
+void Quadro3Aba::atualiza(const QHash<QString, QVariant>& linha)
+{
+    m_campos.atualiza(linha);
+}
+
+QStringList Quadro3Aba::colunasGravadas() const
+{
+    return m_campos.colunas() << QStringLiteral("TOTALQ3");
+}
+
 void Quadro3Aba::instrucao(fb::Command& c)
 {
-    Instrucoes::altera(c, QStringLiteral("QUADRO3"), m_campos.colunas() << QStringLiteral("TOTALQ3"),
-                       {QStringLiteral(" where ID_OBRA=:ID")});
+    m_linha.altera(c);
     m_campos.parametros([&](const QString& nome, const QVariant& v) { c.setParam(nome, v); });
     const QDate dia = m_campos.valor(QStringLiteral("DATA")).toDate();
     c.setParam(QStringLiteral("DATA"), dia.isValid() ? dia : QDate::currentDate());

@@ -33,6 +33,8 @@ protected:
     void somenteLeitura(bool sim) override { m_campos.somenteLeitura(sim); }
     QWidget* primeiroCampo() const override;
     bool preparaGravacao() override;
+    QStringList colunasGravadas() const override;
+    void atualiza(const QHash<QString, QVariant>& linha) override;
     void instrucao(fb::Command& c) override;
 
 private slots:

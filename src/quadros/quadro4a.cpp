@@ -107,6 +107,10 @@ void TfQuadro4A_Subrogadas::showEvent(QShowEvent* e)
     }
 }
 
+namespace {
+const QStringList Linhas{QStringLiteral("SUB1"), QStringLiteral("SUB2"), QStringLiteral("SUB3")};
+} // namespace
+
 void TfQuadro4A_Subrogadas::FormShow()
 {
     const auto fim = qScopeGuard([this] {
@@ -123,24 +127,33 @@ void TfQuadro4A_Subrogadas::FormShow()
     editSub1->setText(q.isEmpty() ? QString() : q.field(QStringLiteral("SUB1")).toString());
     editSub2->setText(q.isEmpty() ? QString() : q.field(QStringLiteral("SUB2")).toString());
     editSub3->setText(q.isEmpty() ? QString() : q.field(QStringLiteral("SUB3")).toString());
+    if (!q.isEmpty())
+        m_linha.carrega(Linhas, [&q](const QString& coluna) { return q.field(coluna); });
 }
 
 void TfQuadro4A_Subrogadas::btnGravaClick()
 {
-    // Update or insert: a work that lost its row (made before the row came with every work)
-    // keeps what was typed instead of updating nothing.
+    // The row as loaded is updated only while unchanged; a work that lost its row (made
+    // before the row came with every work) gets one, instead of updating nothing.
     const bool ok = m_dm.escreve(this, QStringLiteral("Erro ao Gravar Dados."), [this](fb::Command& c) {
-        c.clearSql();
-        c.addSql(QStringLiteral("update or insert into QUADRO4ASUBROGADAS (ID_OBRA, SUB1, SUB2, SUB3)"));
-        c.addSql(QStringLiteral("values (:ID, :SUB1, :SUB2, :SUB3)"));
-        c.addSql(QStringLiteral("matching (ID_OBRA)"));
+        if (m_linha.carregada()) {
+            m_linha.altera(c);
+        } else {
+            c.clearSql();
+            c.addSql(QStringLiteral("update or insert into QUADRO4ASUBROGADAS (ID_OBRA, SUB1, SUB2, SUB3)"));
+            c.addSql(QStringLiteral("values (:ID, :SUB1, :SUB2, :SUB3)"));
+            c.addSql(QStringLiteral("matching (ID_OBRA)"));
+        }
         c.setParam(QStringLiteral("ID"), m_idObra);
         c.setParam(QStringLiteral("SUB1"), editSub1->text());
         c.setParam(QStringLiteral("SUB2"), editSub2->text());
         c.setParam(QStringLiteral("SUB3"), editSub3->text());
         c.execQuery();
+        if (m_linha.carregada())
+            m_linha.confere(c);
     });
     if (!ok) {
+        m_linha.releiaSeConflito(m_dm.IBTQDX);   // the other station's lines; the fields keep what was typed
         editSub1->setFocus();
         return;
     }

@@ -39,4 +39,6 @@ private:
     TDM& m_dm;
     qint64 m_idObra;
     bool m_mostrado = false;
+    // The lines as loaded, when the work has its row: the save finds them unchanged or says so.
+    LinhaCarregada m_linha{QStringLiteral("QUADRO4ASUBROGADAS"), {QStringLiteral(" where ID_OBRA=:ID")}};
 };

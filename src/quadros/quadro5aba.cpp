@@ -1,7 +1,6 @@
 #include "quadro5aba.h"
 
 #include "fb.h"
-#include "instrucoes.h"
 #include "painel.h"
 
 #include <QTextEdit>
@@ -13,7 +12,7 @@ const QString CrLf = QStringLiteral("\r\n");
 } // namespace
 
 Quadro5Aba::Quadro5Aba(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
-    : AbaEditavel(dm, qryQ, idObra, AbaQ5, parent)
+    : AbaEditavel(dm, qryQ, idObra, AbaQ5, QStringLiteral("QUADRO5"), parent)
 {
     reQ5 = new QTextEdit(this);
     reQ5->setObjectName(QStringLiteral("reQ5"));
@@ -38,7 +37,8 @@ Quadro5Aba::Quadro5Aba(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
 void Quadro5Aba::preenche()
 {
     QString texto = temLinha() ? m_qryQ.field(QStringLiteral("TEXTO")).toString() : QString();
-    reQ5->setPlainText(texto.replace(CrLf, QStringLiteral("\n")));
+    m_preenchido = texto.replace(CrLf, QStringLiteral("\n"));
+    reQ5->setPlainText(m_preenchido);
 }
 
 bool Quadro5Aba::somenteLeitura() const
@@ -56,9 +56,22 @@ QWidget* Quadro5Aba::primeiroCampo() const
     return reQ5;
 }
 
+void Quadro5Aba::atualiza(const QHash<QString, QVariant>& linha)
+{
+    if (reQ5->toPlainText() != m_preenchido)
+        return;                                     // typed over: it stays
+    m_preenchido = linha.value(QStringLiteral("TEXTO")).toString().replace(CrLf, QStringLiteral("\n"));
+    reQ5->setPlainText(m_preenchido);
+}
+
+QStringList Quadro5Aba::colunasGravadas() const
+{
+    return {QStringLiteral("TEXTO")};
+}
+
 void Quadro5Aba::instrucao(fb::Command& c)
 {
-    Instrucoes::altera(c, QStringLiteral("QUADRO5"), {QStringLiteral("TEXTO")}, {QStringLiteral(" where ID_OBRA=:ID")});
+    m_linha.altera(c);
     c.setParam(QStringLiteral("TEXTO"), reQ5->toPlainText().replace(u'\n', CrLf));
     c.setParam(QStringLiteral("ID"), m_idObra);
 }

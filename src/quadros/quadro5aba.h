@@ -24,5 +24,10 @@ protected:
     bool somenteLeitura() const override;
     void somenteLeitura(bool sim) override;
     QWidget* primeiroCampo() const override;
+    QStringList colunasGravadas() const override;
+    void atualiza(const QHash<QString, QVariant>& linha) override;
     void instrucao(fb::Command& c) override;
+
+private:
+    QString m_preenchido;                // the text as preenche showed it
 };

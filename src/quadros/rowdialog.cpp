@@ -15,7 +15,8 @@
 #include <QVBoxLayout>
 
 RowDialog::RowDialog(TDM& dm, fb::Query& qryQ, qint64 idObra, const QString& tabela, QWidget* parent)
-    : QDialog(parent), m_dm(dm), m_qryQ(qryQ), m_idObra(idObra), m_tabela(tabela)
+    : QDialog(parent), m_dm(dm), m_qryQ(qryQ), m_idObra(idObra), m_tabela(tabela),
+      m_linha(tabela, {QStringLiteral(" where ID_OBRA=:ID"), QStringLiteral(" and ITEM=:item")})
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
@@ -121,9 +122,12 @@ void RowDialog::FormShow()
         leProximoItem();
         Limpa_Campos();
     } else {
-        campos.preenche([this](const QString& coluna) {
-            return m_qryQ.currentRow() < 0 ? QVariant() : m_qryQ.field(coluna);
-        });
+        const auto linha = [this](const QString& coluna) { return m_qryQ.field(coluna); };
+        // Opened on an empty grid there is no row: the update then finds nothing.
+        const bool temLinha = m_qryQ.currentRow() >= 0;
+        m_item = temLinha ? linha(QStringLiteral("ITEM")) : QVariant();
+        campos.preenche([&](const QString& coluna) { return temLinha ? linha(coluna) : QVariant(); });
+        m_linha.carrega(campos.colunas(), temLinha ? std::function<QVariant(const QString&)>(linha) : nullptr);
     }
     CursorEspera::libera();
     if (QWidget* w = primeiroCampo())
@@ -137,10 +141,9 @@ void RowDialog::instrucao(fb::Command& c) const
         c.setParam(QStringLiteral("ID_OBRA"), m_idObra);
         c.setParam(QStringLiteral("ITEM"), m_proximoItem);
     } else {
-        Instrucoes::altera(c, m_tabela, campos.colunas(), {QStringLiteral(" where ID_OBRA=:ID"), QStringLiteral(" and ITEM=:item")});
+        m_linha.altera(c);
         c.setParam(QStringLiteral("ID"), m_idObra);
-        // Opened on an empty grid there is no row: the update then matches nothing.
-        c.setParam(QStringLiteral("item"), m_qryQ.currentRow() < 0 ? QVariant() : m_qryQ.field(QStringLiteral("ITEM")));
+        c.setParam(QStringLiteral("item"), m_item);
     }
     campos.parametros([&c](const QString& nome, const QVariant& valor) { c.setParam(nome, valor); });
 }
@@ -159,11 +162,15 @@ void RowDialog::btnGravaClick()
     const bool ok = m_dm.escreve(this, QStringLiteral("Erro ao Gravar Dados."), [this](fb::Command& c) {
         instrucao(c);
         c.execQuery();
+        if (modo != 0)
+            m_linha.confere(c);
     });
     if (!ok) {
         // Another station may have taken the number meanwhile: the retry takes the next free one.
         if (modo == 0)
             leProximoItem();
+        else if (m_linha.releiaSeConflito(m_dm.IBTQDX))
+            campos.atualiza(m_linha.valores());     // the other station's values where nothing was typed
         if (QWidget* w = primeiroCampo())
             w->setFocus();
         return;

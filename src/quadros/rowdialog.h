@@ -4,10 +4,13 @@
 // - include (mode 0) numbers the row from the work's highest ITEM, saves, and stays open
 //   cleared for the next row with ITEM + 1;
 // - alter (mode 1) fills the fields from the workbench's current row and closes after one save;
+//   the save writes only while the row is still as loaded: when another station changed or
+//   deleted it, the user is told, the row is read again and what was typed stays;
 // - a failed save keeps what was typed and puts the focus back on the first field.
 // After every committed save the dialog emits gravado(): the workbench reloads its query.
 
 #include "campos.h"
+#include "instrucoes.h"
 
 #include <QDialog>
 
@@ -65,6 +68,8 @@ private:
     fb::Query& m_qryQ;
     qint64 m_idObra;
     QString m_tabela;
+    LinhaCarregada m_linha;
+    QVariant m_item;                   // the row being altered
     QString m_obrigatorio;
     QString m_mensagemObrigatorio;
     int m_proximoItem = 1;

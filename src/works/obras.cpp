@@ -566,6 +566,7 @@ void TfObras::btnIncluiClick(QObject* sender)
         m_idEdicao = 0;
     } else {
         m_idEdicao = m_qryObras.field(QStringLiteral("ID")).toLongLong();
+        m_linha.carrega(ColunasGravadas, [this](const QString& coluna) { return m_qryObras.field(coluna); });
     }
 }
 
@@ -626,11 +627,11 @@ void TfObras::btnGravaClick(QObject* sender)
 
 bool TfObras::grava()
 {
-    return m_dm.escreve(this, QStringLiteral("Erro ao Gravar Dados."), [this](fb::Command& c) {
+    const bool ok = m_dm.escreve(this, QStringLiteral("Erro ao Gravar Dados."), [this](fb::Command& c) {
         if (m_idEdicao == 0) {
             Instrucoes::insere(c, QStringLiteral("OBRAS"), ColunasGravadas);
         } else {
-            Instrucoes::altera(c, QStringLiteral("OBRAS"), ColunasGravadas, {QStringLiteral(" where ID=:ID")});
+            m_linha.altera(c);
             c.setParam(QStringLiteral("ID"), m_idEdicao);
         }
         // Texts as typed; land value and area as exact decimals; counts as whole numbers.
@@ -644,7 +645,14 @@ bool TfObras::grava()
         }
         c.setParam(QStringLiteral("DESIGNACAO_PROJETO_PADRAO"), padraoSelecionado());
         c.execQuery();
+        if (m_idEdicao != 0)
+            m_linha.confere(c);
     });
+    // The other station's work becomes the one to compare with: its values where nothing
+    // was typed, what was typed elsewhere.
+    if (!ok && m_idEdicao != 0 && m_linha.releiaSeConflito(m_dm.IBTQDX))
+        m_campos.atualiza(m_linha.valores());
+    return ok;
 }
 
 void TfObras::btnExcluiClick()

@@ -4,6 +4,7 @@
 
 #include "campos.h"
 #include "fb.h"
+#include "instrucoes.h"
 
 #include <QDialog>
 
@@ -69,6 +70,8 @@ private:
     fb::Query m_qryObras;
     Campos m_campos;
     qint64 m_idEdicao = 0;  // btnGrava's Tag: the work being altered, 0 while including
+    // The work as it was when "&Altera" was pressed: the save finds it unchanged or says so.
+    LinhaCarregada m_linha{QStringLiteral("OBRAS"), {QStringLiteral(" where ID=:ID")}};
 
     QWidget* pBotoes;
     QToolButton* btnInclui;
