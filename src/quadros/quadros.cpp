@@ -78,6 +78,13 @@ TfQuadros::TfQuadros(TDM& dm, fb::Query& qryObras, QWidget* parent)
         connect(a, &AbaQuadro::imprimir, this, &TfQuadros::btnImprimeQ1Click);
         m_abas[i] = a;
     }
+    // Back on the database after a lost connection: the active tab reads its rows again
+    // (a tab being edited keeps what was typed).
+    connect(&dm, &TDM::reconectado, this, [this] {
+        const Aba indice = Aba(pcQuadros->currentIndex());
+        if (!m_abas[indice]->emEdicao())
+            carregaAba(indice);
+    });
 
     connect(&m_qryQ, &fb::Query::afterScroll, this, &TfQuadros::qryQAfterScroll);
     connect(pcQuadros, &QTabWidget::currentChanged, this, [this](int i) { pcQuadrosChange(i); });
@@ -172,8 +179,9 @@ bool TfQuadros::recarrega()
         m_qryQ.open();
         return true;
     } catch (const fb::Error& e) {
-        Messages::show(this, {QStringLiteral("Erro"), e.text(), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
-        return false;
+        if (!m_dm.conexaoPerdida(this, e))
+            Messages::show(this, {QStringLiteral("Erro"), e.text(), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
+        return m_qryQ.isOpen();         // read again when the user reconnected
     }
 }
 
