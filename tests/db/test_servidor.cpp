@@ -5,6 +5,7 @@
 #include "frmconfiguracao.h"
 #include "modal.h"
 #include "obras.h"
+#include "quadros.h"
 #include "scriptedmessages.h"
 #include "servidorfb.h"
 #include "tdm.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -279,6 +281,36 @@ private slots:
         QVERIFY(obras.qryObras().isOpen());
         QCOMPARE(obras.qryObras().rowCount(), linhas);
         QVERIFY(msgs.unexpected().isEmpty());
+    }
+
+    // The workbench open when the server restarts: the next tab picked meets the lost
+    // connection, the user reconnects, and the tab reads its rows.
+    void workbenchReconnects()
+    {
+        ScriptedMessages msgs;
+        TDM dm(iniCompleto(QStringLiteral("bancada.INI")));
+        QVERIFY(dm.DataModuleCreate());
+        fb::Query obras(dm.IBTQDX);
+        obras.setSql(QStringLiteral("select * from OBRAS where CODIGO='IPE-01'"));
+        obras.open();
+        QVERIFY(!obras.isEmpty());
+        TfQuadros bancada(dm, obras, nullptr);
+        bancada.show();
+        QVERIFY(bancada.qryQ().rowCount() > 0);
+        const int unidades = valor(dm, QStringLiteral("select count(*) from QUADRO2 where ID_OBRA=%1")
+                                           .arg(obras.field(QStringLiteral("ID")).toLongLong())).toInt();
+
+        servidor.derruba();
+        QVERIFY2(servidor.inicia(), qPrintable(servidor.erro()));
+        msgs.answer(QMessageBox::Yes);
+        bancada.pcQuadros->setCurrentIndex(AbaQ2);
+        QCOMPARE(msgs.shown().size(), 1);
+        QVERIFY(msgs.texts()[0].startsWith(QStringLiteral("A conexão com o banco de dados foi perdida")));
+        QVERIFY(dm.IBDQDX.connected());
+        QVERIFY(bancada.qryQ().isOpen());
+        QCOMPARE(bancada.qryQ().rowCount(), unidades);
+        QVERIFY(msgs.unexpected().isEmpty());
+        obras.close();
     }
 };
 
