@@ -11,6 +11,9 @@ ROUNDS="${QDX_CRASH_ROUNDS:-8}"
 db="$(newdb crash)"
 isql-fb -q -bail -user SYSDBA -i "$QDX_ROOT/bench/sql/obra-bench.sql" "$db" </dev/null >/dev/null || { echo "FATAL: work not built" >&2; exit 1; }
 check_eq "5 000 units" "5000" "$(val "$db" "select count(*) from QUADRO2 where ID_OBRA = 1;")"
+# calculated once before the kills, so that a calculation is there to check however
+# slow the machine is
+check_ok "first calculation" "$db" "execute procedure QUADRO2_31(1); update OBRAS set TIPO_CALCULO = '6' where ID = 1;"
 
 journal="$TMPDIR_QDX/journal"
 : >"$journal"
@@ -63,6 +66,7 @@ done
 # the database opens
 check_eq "database opens after $ROUNDS kills" "1" "$(val "$db" "select count(*) from OBRAS where ID = 1;")"
 # every reported copy is there, whole; every reported delete removed everything
+copies=() deleted=()
 while read -r _ what code; do
   case "$what" in
     COPIA) copies+=("$code") ;;
@@ -71,7 +75,7 @@ while read -r _ what code; do
 done < <(grep -o 'FEITO [A-Z]* R[0-9]*K[0-9]*' "$journal")
 for code in "${copies[@]}"; do
   gone=0
-  for d in "${deleted[@]:-}"; do [[ "$d" == "$code" ]] && gone=1; done
+  for d in "${deleted[@]}"; do [[ "$d" == "$code" ]] && gone=1; done
   n="$(val "$db" "select count(*) from OBRAS where CODIGO = '$code';")"
   check_eq "copy $code: $([[ $gone -eq 1 ]] && echo deleted || echo kept)" "$((1 - gone))" "$n"
 done
@@ -88,19 +92,15 @@ check_eq "every work whole" "" "$(val "$db" "select o.CODIGO from OBRAS o where
 for t in QUADRO1 QUADRO2 QUADRO3 QUADRO4A QUADRO4B QUADRO4B1 RESUMOAREA QUADRO5; do
   check_eq "$t: no row without its work" "0" "$(val "$db" "select count(*) from $t where ID_OBRA not in (select ID from OBRAS);")"
 done
-if grep -q 'FEITO CALC' "$journal"; then
-  # the stored coefficients and areas are those of the recorded mode: calculated
-  # again (and rolled back), nothing changes
-  mode="$(val "$db" "select TIPO_CALCULO from OBRAS where ID = 1;")"
-  check_eq "calculated work: its mode recorded" "yes" "$([[ "$mode" =~ ^[6N]$ ]] && echo yes || echo no)"
-  digest="select sum(COLUNA31 * ITEM), sum(COLUNA32 * ITEM), sum(COLUNA37 * ITEM), sum(COLUNA38 * ITEM) from QUADRO2 where ID_OBRA = 1;"
-  stored="$(val "$db" "$digest")"
-  again="$(printf 'set list on;\nexecute procedure QUADRO2_31%s(1);\n%s\nrollback;\n' "$([[ $mode == N ]] && echo _NORMAL)" "$digest" |
-    isql-fb -q -bail -user SYSDBA "$db" 2>&1 | awk 'NF > 0 { sub(/^[^ ]+ +/, ""); print }')"
-  check_eq "calculated work: whole calculation of mode $mode stored" "$again" "$stored"
-else
-  fail "no calculation was committed before the kills: the moments were too early"
-fi
+# the stored coefficients and areas are those of the recorded mode: calculated again
+# (and rolled back), nothing changes
+mode="$(val "$db" "select TIPO_CALCULO from OBRAS where ID = 1;")"
+check_eq "calculated work: its mode recorded" "yes" "$([[ "$mode" =~ ^[6N]$ ]] && echo yes || echo no)"
+digest="select sum(COLUNA31 * ITEM), sum(COLUNA32 * ITEM), sum(COLUNA37 * ITEM), sum(COLUNA38 * ITEM) from QUADRO2 where ID_OBRA = 1;"
+stored="$(val "$db" "$digest")"
+again="$(printf 'set list on;\nexecute procedure QUADRO2_31%s(1);\n%s\nrollback;\n' "$([[ $mode == N ]] && echo _NORMAL)" "$digest" |
+  isql-fb -q -bail -user SYSDBA "$db" 2>&1 | awk 'NF > 0 { sub(/^[^ ]+ +/, ""); print }')"
+check_eq "calculated work: whole calculation of mode $mode stored" "$again" "$stored"
 
 gfix_out="$(gfix -v -full -user SYSDBA "$db" 2>&1)"
 echo "gfix -v -full after $ROUNDS kills:"
