@@ -27,8 +27,8 @@ struct Local {
 
 class Servicos {
 public:
-    explicit Servicos(QString servidor, QString usuario = QStringLiteral("SYSDBA"),
-                      QString senha = QStringLiteral("wintrpass"));
+    explicit Servicos(QString servidor, QString usuario = Database::DefaultUser,
+                      QString senha = Database::DefaultPassword);
 
     // Backup of one database into one file, without garbage collection.
     void backup(const QString& banco, const QString& arquivo, const Linha& linha) const;
