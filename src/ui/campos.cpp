@@ -74,7 +74,7 @@ QWidget* Campos::adiciona(QFormLayout* form, const Campo& c, QWidget* parent)
     case Campo::Numero: {
         auto* e = new NumericEdit(parent);
         e->setDisplayFormat(c.formato);
-        e->setMaxDigits(c.tamanho);
+        e->setMaxDigits(c.tamanho > 0 ? c.tamanho : Digitos::Area);
         e->setDiscardedChars(c.descartados);
         w = e;
         break;
