@@ -1,5 +1,6 @@
 #include "ajuda.h"
 #include "aplicacao.h"
+#include "encerramento.h"
 #include "fb.h"
 #include "inifile.h"
 #include "inputaids.h"
@@ -8,8 +9,10 @@
 
 int main(int argc, char* argv[])
 {
+    Encerramento::preparaSinais();
     fb::prepareEnvironment();
     Aplicacao app(argc, argv);
+    Encerramento encerramento;
 
     InputAids aids;
     aids.mostraAjuda = Ajuda::mostra;
