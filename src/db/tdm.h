@@ -33,6 +33,8 @@ public:
     // Points IBDQDX at a database name and tries to connect; false on failure, with
     // Firebird's text and whether another process holds the file.
     bool tentaConectar(const QString& nome, QString* erro = nullptr, bool* emUso = nullptr);
+    // What the user is told when another process holds the file (embedded engine).
+    static QString textoEmUso();
 
     QString iniPath;
     fb::Database IBDQDX;
