@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QValidator>
+#include <algorithm>
 
 namespace {
 
@@ -88,6 +89,7 @@ QWidget* Campos::adiciona(QFormLayout* form, const Campo& c, QWidget* parent)
         auto* label = new QLabel(c.rotulo, parent);
         label->setBuddy(w);
         form->addRow(label, w);
+        m_rotulos << label;
     }
     m_campos << c;
     m_widgets << w;
@@ -167,6 +169,15 @@ QStringList Campos::colunas() const
     for (const Campo& c : m_campos)
         r << c.coluna;
     return r;
+}
+
+void Campos::alinha()
+{
+    int largura = 0;
+    for (const QWidget* r : std::as_const(m_rotulos))
+        largura = std::max(largura, r->sizeHint().width());
+    for (QWidget* r : std::as_const(m_rotulos))
+        r->setMinimumWidth(largura);
 }
 
 void Campos::parametros(const std::function<void(const QString&, const QVariant&)>& define) const

@@ -68,6 +68,9 @@ public:
     void somenteLeitura(bool sim);
     // The fields' columns, in their order.
     QStringList colunas() const;
+    // The labels of every group as wide as the widest, so that the fields of a window
+    // built from several groups stand in one column and are of one width.
+    void alinha();
     // Each field's value under its column name.
     void parametros(const std::function<void(const QString& nome, const QVariant& valor)>& define) const;
 
@@ -78,4 +81,5 @@ private:
     const Campo& campo(const QString& coluna) const;
     QList<Campo> m_campos;
     QList<QWidget*> m_widgets;
+    QList<QWidget*> m_rotulos;
 };

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QFormLayout>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <QtTest>
 
 class TestWidgets : public QObject {
@@ -190,8 +191,34 @@ private slots:
         QWidget w;
         auto* form = new QFormLayout(&w);
         Campos campos;
-        campos.adiciona(form, {QStringLiteral("editArea"), QStringLiteral("Área"), QStringLiteral("AREA"), Campo::Numero}, &w);
+        campos.adiciona(form, Campo::numero("editArea", "Área", "AREA"), &w);
         QCOMPARE(campos.edit<NumericEdit>(QStringLiteral("AREA"))->maxDigits(), Digitos::Area);
+    }
+
+    // Groups of one form: labels of one width, so the fields stand in one column, of one width.
+    void camposAlinhados()
+    {
+        QWidget w;
+        auto* layout = new QVBoxLayout(&w);
+        Campos campos;
+        const auto numero = [](const char* nome, const char* rotulo, const char* coluna) {
+            return Campo::numero(nome, rotulo, coluna);
+        };
+        layout->addWidget(campos.grupo(QStringLiteral("A"), {numero("editColuna2", "Coberta Padrão - COLUNA 2", "COLUNA2"),
+                                                              numero("editColuna12", "Coberta Padrão - COLUNA 12", "COLUNA12")}, &w));
+        layout->addWidget(campos.grupo(QStringLiteral("B"), {numero("editQuantidade", "Quantidade", "QUANTIDADE")}, &w));
+        campos.alinha();
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto geometria = [&](const char* coluna) {
+            QWidget* c = campos.widget(QString::fromLatin1(coluna));
+            return QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
+        };
+        for (const char* coluna : {"COLUNA12", "QUANTIDADE"}) {
+            QCOMPARE(geometria(coluna).x(), geometria("COLUNA2").x());
+            QCOMPARE(geometria(coluna).width(), geometria("COLUNA2").width());
+        }
     }
 
     void dateField()
