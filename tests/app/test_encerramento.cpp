@@ -5,6 +5,7 @@
 #include "testdb.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
@@ -71,17 +72,19 @@ private slots:
         qdx.setProcessChannelMode(QProcess::MergedChannels);
         qdx.start(exe, {});
         QVERIFY(qdx.waitForStarted());
-        // Up and connected: the embedded engine holds the file, so isql cannot open it.
+        // Up and connected: the program has the database file open (looked up in /proc, so
+        // as not to take the file from it while it connects).
+        const auto abriuOBanco = [&] {
+            const QDir fds(QStringLiteral("/proc/%1/fd").arg(qdx.processId()));
+            for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+                if (fd.symLinkTarget() == QFileInfo(db.path()).canonicalFilePath())
+                    return true;
+            return false;
+        };
         bool conectado = false;
-        for (int i = 0; i < 300 && !conectado; ++i) {
+        for (int i = 0; i < 600 && !conectado; ++i) {
             QTest::qWait(50);
-            QProcess isql;
-            isql.setProcessChannelMode(QProcess::MergedChannels);
-            isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), db.path()});
-            isql.write("select 1 from rdb$database;\n");
-            isql.closeWriteChannel();
-            isql.waitForFinished(30000);
-            conectado = isql.readAll().contains("already opened");
+            conectado = abriuOBanco();
         }
         QVERIFY(conectado);
         QCOMPARE(qdx.state(), QProcess::Running);
