@@ -40,7 +40,7 @@ struct Campo {
 
     // A text of at most tamanho characters (0: no limit).
     static Campo texto(const char* nome, const char* rotulo, const char* coluna, int tamanho = 0);
-    // A number in the display format; digitos limits the integer digits typed (0: no limit).
+    // A number in the display format; digitos limits the integer digits typed (0: an area's).
     static Campo numero(const char* nome, const char* rotulo, const char* coluna,
                         const QString& formato = QStringLiteral(",0.00"), int digitos = 0);
     static Campo data(const char* nome, const char* rotulo, const char* coluna);

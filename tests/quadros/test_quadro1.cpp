@@ -293,6 +293,26 @@ private slots:
             QCOMPARE(b.grade("gridQ1")->footerText(QStringLiteral("gridQ1DBTableView1COLUNA2")), QStringLiteral("110,00"));
         }
     }
+
+    // More than 999 identical floors is refused as it is typed, with a message.
+    void quantityBound()
+    {
+        const qint64 obra = obraComPavimentos(0);
+        Bancada b(*dm, obra);
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok);
+        double quantidade = 0;
+        dirige([&](RowDialog* dlg) {
+            auto* e = dlg->findChild<NumericEdit*>(QStringLiteral("editQuantidade"));
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, QStringLiteral("1234"));
+            quantidade = numero(dlg, "editQuantidade");
+        });
+        b.achar("btnIncluiQ1")->click();
+        QCOMPARE(quantidade, 123.0);
+        QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Valor acima do limite deste campo: o maior valor aceito é 999,99.")});
+    }
 };
 
 QTEST_MAIN(TestQuadro1)
