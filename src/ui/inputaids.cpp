@@ -133,13 +133,11 @@ Nav navigationOf(QWidget* w)
 
 bool InputAids::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || !w->isWidgetType())
-        return false;
     const QEvent::Type type = event->type();
     if (type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::KeyPress)
         return false;
-    if (isQtDialog(w->window()))
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || isQtDialog(w->window()))
         return false;
     switch (type) {
     case QEvent::FocusIn:
