@@ -9,6 +9,7 @@ packages=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
+  qt6-translations-l10n
   fonts-liberation poppler-utils
 )
 

@@ -1,5 +1,6 @@
 #include "ajuda.h"
 #include "aplicacao.h"
+#include "encerramento.h"
 #include "fb.h"
 #include "inifile.h"
 #include "inputaids.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char* argv[])
 {
+    Encerramento::preparaSinais();
     const QString pastaTravas = fb::prepareEnvironment();
     Aplicacao app(argc, argv);
     if (!pastaTravas.isEmpty()) {
@@ -16,6 +18,7 @@ int main(int argc, char* argv[])
                                  QMessageBox::Ok});
         return 1;
     }
+    Encerramento encerramento;
 
     InputAids aids;
     aids.mostraAjuda = Ajuda::mostra;

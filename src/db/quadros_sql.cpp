@@ -7,12 +7,17 @@ namespace QuadrosSql {
 namespace {
 
 // Quadros I and II carry, for every numeric column n, its product by QUANTIDADE as tcN:
-// the footers and the report totals weight each row by the floors or units it stands for.
+// the footers weight each row by the floors or units it stands for. In double precision:
+// two NUMERIC(18,4) multiply at eight decimals, which overflows above 92 billion, and a
+// row stored with a value that large (before the fields had bounds) would keep the whole
+// tab from loading, so that it could not even be mended.
 QString withProducts(const QString& table, int from, int to)
 {
     QStringList lines{QStringLiteral("select a.*,")};
     for (int n = from; n <= to; ++n)
-        lines << QStringLiteral("a.coluna%1*a.quantidade as tc%1%2").arg(n).arg(n < to ? QStringLiteral(",") : QString());
+        lines << QStringLiteral("cast(a.coluna%1 as double precision)*a.quantidade as tc%1%2")
+                     .arg(n)
+                     .arg(n < to ? QStringLiteral(",") : QString());
     lines << QStringLiteral("from %1 a where ID_OBRA=:ID order by ITEM").arg(table);
     return lines.join(u'\n');
 }

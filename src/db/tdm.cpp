@@ -98,6 +98,14 @@ bool TDM::conexaoPerdida(QWidget* parent, const fb::Error& e)
     }
 }
 
+QString TDM::textoEmUso()
+{
+    return QStringLiteral("O arquivo do banco de dados está aberto por outro programa neste computador "
+                          "(outra cópia do QDX, isql-fb ou gbak). Feche esse programa e tente de novo; "
+                          "para trabalhar com vários programas ao mesmo tempo, use um servidor Firebird "
+                          "(servidor:caminho).");
+}
+
 bool TDM::DataModuleCreate()
 {
     while (!IBDQDX.connected()) {
@@ -107,10 +115,7 @@ bool TDM::DataModuleCreate()
             QString texto = QStringLiteral("Erro ao conectar ao banco de dados. Informe os dados de conexão");
             texto += QStringLiteral("\n\n") + erroConexao;
             if (emUso)
-                texto += QStringLiteral("\n\nO arquivo do banco de dados está aberto por outro programa neste computador "
-                                        "(outra cópia do QDX, isql-fb ou gbak). Feche esse programa e tente de novo; "
-                                        "para trabalhar com vários programas ao mesmo tempo, use um servidor Firebird "
-                                        "(servidor:caminho).");
+                texto += QStringLiteral("\n\n") + textoEmUso();
             Messages::show(nullptr, {QStringLiteral("Erro de Conexão"), texto,
                                      QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
             mostraConfiguracao();

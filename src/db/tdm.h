@@ -46,6 +46,9 @@ public:
     // reload their rows. False when the error is of another kind (nothing shown).
     bool conexaoPerdida(QWidget* parent, const fb::Error& e);
 
+    // What the user is told when another process holds the file (embedded engine).
+    static QString textoEmUso();
+
     QString iniPath;
     fb::Database IBDQDX;
     fb::Transaction IBTQDX{IBDQDX, fb::Transaction::ReadOnly};

@@ -19,8 +19,9 @@
 
 namespace {
 
-// Amounts and areas fit a NUMERIC(18,4) with room for the sums.
-constexpr int DigitosValor = 14;
+// Amounts and the total area: the program's bound for money (a cost too large for the
+// global cost is still refused on saving).
+constexpr int DigitosValor = Digitos::Valor;
 
 Campo texto(const char* nome, const char* rotulo, const char* coluna, int tamanho)
 {

@@ -42,15 +42,15 @@ TfQuadro4A_Acerto::TfQuadro4A_Acerto(TDM& dm, fb::Query& qryQ, qint64 idObra, QW
     monta({campos.grupo(
         QStringLiteral(" Rerrateio de Custo "),
         {Campo::numero("editColuna40", "Área Equivalente - COLUNA 40", "COLUNA40", Area),
-         Campo::numero("editColuna41", "Custo - COLUNA 41", "COLUNA41", Area),
+         Campo::numero("editColuna41", "Custo - COLUNA 41", "COLUNA41", Area, Digitos::Valor),
          Campo::numero("editColuna42", "Coeficiente - COLUNA 42", "COLUNA42", Coeficiente, 1),
          Campo::numero("editColuna43", "Coeficiente - COLUNA 43", "COLUNA43", Coeficiente, 1),
-         Campo::numero("editColuna44", "Coeficiente de Rateio - COLUNA 44", "COLUNA44", Coeficiente),
+         Campo::numero("editColuna44", "Coeficiente de Rateio - COLUNA 44", "COLUNA44", Coeficiente, Digitos::Coeficiente),
          Campo::numero("editColuna45", "Área Equivalente - COLUNA 45", "COLUNA45", Area),
-         Campo::numero("editColuna46", "Custo de Construção Total - COLUNA 46", "COLUNA46", Area),
-         Campo::numero("editColuna47", "Custo da Subrogação - COLUNA 47", "COLUNA47", Area),
+         Campo::numero("editColuna46", "Custo de Construção Total - COLUNA 46", "COLUNA46", Area, Digitos::Valor),
+         Campo::numero("editColuna47", "Custo da Subrogação - COLUNA 47", "COLUNA47", Area, Digitos::Valor),
          Campo::numero("editColuna48", "Área Real das Un. Subrogadas - COLUNA 48", "COLUNA48", Area),
-         Campo::numero("editColuna49", "Custo da Área Real - COLUNA 49", "COLUNA49", Area)},
+         Campo::numero("editColuna49", "Custo da Área Real - COLUNA 49", "COLUNA49", Area, Digitos::Valor)},
         this)});
 }
 

@@ -60,7 +60,9 @@ QGroupBox* RowDialog::grupoAreas(const QString& titulo, int primeiraColuna)
 QGroupBox* RowDialog::grupoQuantidade()
 {
     return campos.grupo(QStringLiteral(" Quantidade (Número de Pavimentos Idênticos) "),
-                        {Campo::numero("editQuantidade", "Quantidade", "QUANTIDADE")}, this);
+                        {Campo::numero("editQuantidade", "Quantidade", "QUANTIDADE", QStringLiteral(",0.00"),
+                                       Digitos::Quantidade)},
+                        this);
 }
 
 void RowDialog::monta(const QList<QGroupBox*>& grupos)
@@ -70,6 +72,7 @@ void RowDialog::monta(const QList<QGroupBox*>& grupos)
         layout->addWidget(g);
     layout->addWidget(pBotoes);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    campos.alinha();
 }
 
 void RowDialog::exige(const QString& coluna, const QString& mensagem)

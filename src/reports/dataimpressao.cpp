@@ -1,5 +1,6 @@
 #include "dataimpressao.h"
 
+#include "dateedit.h"
 #include "fb.h"
 #include "formats.h"
 #include "cursorespera.h"
@@ -29,9 +30,8 @@ TfDataImpressao::TfDataImpressao(TDM& dm, const ReportSource& source, QWidget* p
     pData->setObjectName(QStringLiteral("pData"));
     lblDataImpressao = new QLabel(QStringLiteral("Data Impressão"), pData);
     lblDataImpressao->setObjectName(QStringLiteral("lblDataImpressao"));
-    editData = new QLineEdit(pData);
+    editData = new DateEdit(pData);
     editData->setObjectName(QStringLiteral("editData"));
-    editData->setMaxLength(10);
     editData->setFixedWidth(100);
     lblDataImpressao->setBuddy(editData);
     auto* l1 = new QVBoxLayout(pData);
@@ -50,6 +50,9 @@ TfDataImpressao::TfDataImpressao(TDM& dm, const ReportSource& source, QWidget* p
     l2->addWidget(btnVisualiza);
     l2->addWidget(btnCancela);
 
+    // Wide enough for the whole caption in the title bar, beside its buttons.
+    pData->setMinimumWidth(QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle()) + 120);
+
     auto* l = new QVBoxLayout(this);
     l->addWidget(pData);
     l->addWidget(pBotoes);
@@ -64,8 +67,7 @@ TfDataImpressao::TfDataImpressao(TDM& dm, const ReportSource& source, QWidget* p
 
 QDate TfDataImpressao::data() const
 {
-    const auto d = Fmt::parseDate(editData->text().trimmed());
-    return d ? *d : QDate();
+    return editData->date();
 }
 
 void TfDataImpressao::showEvent(QShowEvent* e)
@@ -77,7 +79,7 @@ void TfDataImpressao::showEvent(QShowEvent* e)
 
 void TfDataImpressao::FormShow()
 {
-    editData->setText(Fmt::date(QDate::currentDate()));
+    editData->setDate(QDate::currentDate());
     editData->setFocus();
     editData->selectAll();
     CursorEspera::libera();
@@ -86,9 +88,8 @@ void TfDataImpressao::FormShow()
 // A typed text that is not a date becomes today's date; an empty field stays empty.
 void TfDataImpressao::editDataExit()
 {
-    const QString t = editData->text().trimmed();
-    if (!t.isEmpty() && !Fmt::parseDate(t))
-        editData->setText(Fmt::date(QDate::currentDate()));
+    if (!editData->isBlank() && !Fmt::parseDate(editData->text()))
+        editData->setDate(QDate::currentDate());
 }
 
 void TfDataImpressao::btnVisualizaClick()

@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <functional>
 
+class DateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,7 +37,7 @@ public:
 
     QWidget* pData;
     QLabel* lblDataImpressao;
-    QLineEdit* editData;
+    DateEdit* editData;
     QWidget* pBotoes;
     QPushButton* btnVisualiza;
     QPushButton* btnCancela;

@@ -150,9 +150,10 @@ int executa(const QStringList& args)
     TDM dm{QString()};
     dm.leCredenciais();                     // ISC_USER and ISC_PASSWORD for a server
     QString erro;
-    if (!dm.tentaConectar(op.value(QStringLiteral("--banco")), &erro))
+    bool emUso = false;
+    if (!dm.tentaConectar(op.value(QStringLiteral("--banco")), &erro, &emUso))
         return falha(Banco, QStringLiteral("não foi possível abrir o banco de dados %1: %2")
-                                .arg(op.value(QStringLiteral("--banco")), erro));
+                                .arg(op.value(QStringLiteral("--banco")), emUso ? TDM::textoEmUso() : erro));
     try {
         // The work: by code the lowest ID among equal codes, as the works window finds it.
         fb::Query& g = dm.qryGeral;

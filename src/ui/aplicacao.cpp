@@ -3,7 +3,18 @@
 #include "fb.h"
 #include "messages.h"
 
-Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {}
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Qt's own dialogs and standard buttons in Portuguese, as the rest of the program.
+    auto* qt = new QTranslator(this);
+    if (qt->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qt);
+}
 
 bool Aplicacao::notify(QObject* receiver, QEvent* event)
 {

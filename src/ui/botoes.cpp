@@ -13,7 +13,8 @@ QToolButton* botaoPlano(QWidget* parent, const char* objectName, const QString& 
     b->setIconSize(QSize(32, 32).boundedTo(size - QSize(8, 24)));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
-    b->setFixedSize(size);
+    // Wider than asked when the caption needs it: Qt would cut it short in the middle.
+    b->setFixedSize(size.expandedTo(QSize(b->sizeHint().width(), 0)));
     return b;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The flat picture buttons of the launcher strips and the workbench panels:
-// a picture above the caption, no frame until the mouse is over it.
+// a picture above the caption, no frame until the mouse is over it, wide enough for the
+// whole caption.
 
 #include <QSize>
 #include <QStyle>

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QValidator>
+#include <algorithm>
 
 namespace {
 
@@ -74,7 +75,7 @@ QWidget* Campos::adiciona(QFormLayout* form, const Campo& c, QWidget* parent)
     case Campo::Numero: {
         auto* e = new NumericEdit(parent);
         e->setDisplayFormat(c.formato);
-        e->setMaxDigits(c.tamanho);
+        e->setMaxDigits(c.tamanho > 0 ? c.tamanho : Digitos::Area);
         e->setDiscardedChars(c.descartados);
         w = e;
         break;
@@ -88,6 +89,7 @@ QWidget* Campos::adiciona(QFormLayout* form, const Campo& c, QWidget* parent)
         auto* label = new QLabel(c.rotulo, parent);
         label->setBuddy(w);
         form->addRow(label, w);
+        m_rotulos << label;
     }
     m_campos << c;
     m_widgets << w;
@@ -181,6 +183,15 @@ QStringList Campos::colunas() const
     for (const Campo& c : m_campos)
         r << c.coluna;
     return r;
+}
+
+void Campos::alinha()
+{
+    int largura = 0;
+    for (const QWidget* r : std::as_const(m_rotulos))
+        largura = std::max(largura, r->sizeHint().width());
+    for (QWidget* r : std::as_const(m_rotulos))
+        r->setMinimumWidth(largura);
 }
 
 void Campos::parametros(const std::function<void(const QString&, const QVariant&)>& define) const

@@ -14,20 +14,34 @@
 class QFormLayout;
 class QLineEdit;
 
+// Most integer digits of the program's numbers. No real building reaches them, and with
+// them every product and sum the program makes fits in 64 bits: Firebird multiplies an
+// area by a quantity at eight decimals (up to 92 billion), and a row of Quadro I adds six
+// areas, so 6 × 999.999,99 m² × 999 floors stays far below that, as do the weighted totals
+// of a building of at most 999 units (the works register's own count) and the money
+// totals at four decimals (9,2 × 10^14).
+namespace Digitos {
+inline constexpr int Area = 6;          // 999.999,99 m² a floor or unit
+inline constexpr int Quantidade = 3;    // 999 identical floors or units
+inline constexpr int Valor = 12;        // R$ 999.999.999.999,99
+inline constexpr int Coeficiente = 1;   // 9,999999
+} // namespace Digitos
+
 struct Campo {
     enum Tipo { Texto, Numero, Data };
     QString nome;               // objectName of the widget ("editColuna2")
     QString rotulo;             // caption beside it ("Coberta Padrão - COLUNA 2")
     QString coluna;             // column and parameter name ("COLUNA2")
     Tipo tipo = Texto;
-    int tamanho = 0;            // texts: most characters; numbers: most integer digits (0: no limit)
+    int tamanho = 0;            // texts: most characters (0: no limit); numbers: most integer
+                                // digits (0: an area's, Digitos::Area)
     QString formato = QStringLiteral(",0.00");   // numbers: display pattern
     bool maiusculas = false;    // typed letters become upper case
     QString descartados;        // numbers: characters ignored when typed
 
     // A text of at most tamanho characters (0: no limit).
     static Campo texto(const char* nome, const char* rotulo, const char* coluna, int tamanho = 0);
-    // A number in the display format; digitos limits the integer digits typed (0: no limit).
+    // A number in the display format; digitos limits the integer digits typed (0: an area's).
     static Campo numero(const char* nome, const char* rotulo, const char* coluna,
                         const QString& formato = QStringLiteral(",0.00"), int digitos = 0);
     static Campo data(const char* nome, const char* rotulo, const char* coluna);
@@ -58,6 +72,9 @@ public:
     void somenteLeitura(bool sim);
     // The fields' columns, in their order.
     QStringList colunas() const;
+    // The labels of every group as wide as the widest, so that the fields of a window
+    // built from several groups stand in one column and are of one width.
+    void alinha();
     // Each field's value under its column name.
     void parametros(const std::function<void(const QString& nome, const QVariant& valor)>& define) const;
 
@@ -69,4 +86,5 @@ private:
     QList<Campo> m_campos;
     QList<QWidget*> m_widgets;
     QHash<QString, QVariant> m_preenchidos;   // each field's value as preenche left it
+    QList<QWidget*> m_rotulos;
 };

@@ -1,5 +1,6 @@
 #include "inputaids.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -9,8 +10,10 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QToolButton>
 
 InputAids::InputAids(QObject* parent) : QObject(parent) {}
 
@@ -45,19 +48,66 @@ QWidget* colourTarget(QWidget* w)
     return w;
 }
 
+bool isReadOnly(const QWidget* w)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->isReadOnly();
+    if (auto* e = qobject_cast<const QTextEdit*>(w))
+        return e->isReadOnly();
+    if (auto* e = qobject_cast<const QPlainTextEdit*>(w))
+        return e->isReadOnly();
+    if (auto* e = qobject_cast<const QAbstractSpinBox*>(w))
+        return e->isReadOnly();
+    return false;
+}
+
 void setFocusBackground(QWidget* w, bool on)
 {
     if (on) {
-        if (!w->property("qdxPaletaOriginal").isValid())
+        if (!w->property("qdxPaletaOriginal").isValid()) {
             w->setProperty("qdxPaletaOriginal", QVariant::fromValue(w->palette()));
+            w->setProperty("qdxSomenteLeitura", isReadOnly(w));
+        }
         QPalette p = w->palette();
         p.setColor(QPalette::Base, InputAids::FocusColor);
         p.setColor(QPalette::Text, QApplication::palette().color(QPalette::WindowText));
         w->setPalette(p);
     } else if (const QVariant original = w->property("qdxPaletaOriginal"); original.isValid()) {
         w->setPalette(original.value<QPalette>());
+        // Turned editable or read-only while focused: its own colour is the one of its
+        // state now, which the style (a style sheet on the state) gives on a new polish.
+        if (w->property("qdxSomenteLeitura").toBool() != isReadOnly(w)) {
+            w->style()->unpolish(w);
+            w->style()->polish(w);
+        }
         w->setProperty("qdxPaletaOriginal", QVariant());
+        w->setProperty("qdxSomenteLeitura", QVariant());
     }
+}
+
+// A flat button has no frame at rest: while it has the focus it shows one, so the
+// keyboard's path never ends on an unmarked button.
+void setFocusFrame(QToolButton* b, bool on)
+{
+    if (on && b->autoRaise()) {
+        b->setProperty("qdxPlano", true);
+        b->setAutoRaise(false);
+    } else if (!on && b->property("qdxPlano").toBool()) {
+        b->setProperty("qdxPlano", QVariant());
+        b->setAutoRaise(true);
+    }
+}
+
+// Qt's own dialogs (files, printing, messages...) keep their own keys and colours.
+bool isQtDialog(const QWidget* window)
+{
+    static const char* const dialogs[] = {"QFileDialog", "QAbstractPrintDialog", "QPageSetupDialog",
+                                          "QPrintPreviewDialog", "QMessageBox", "QColorDialog",
+                                          "QFontDialog", "QInputDialog", "QProgressDialog", "QErrorMessage"};
+    for (const char* d : dialogs)
+        if (window->inherits(d))
+            return true;
+    return false;
 }
 
 enum class Nav { None, All, EnterEscOnly };
@@ -83,17 +133,27 @@ Nav navigationOf(QWidget* w)
 
 bool InputAids::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w)
+    const QEvent::Type type = event->type();
+    if (type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::KeyPress)
         return false;
-    switch (event->type()) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || isQtDialog(w->window()))
+        return false;
+    switch (type) {
     case QEvent::FocusIn:
         if (isColoured(w))
             setFocusBackground(colourTarget(w), true);
+        if (auto* b = qobject_cast<QToolButton*>(w))
+            setFocusFrame(b, true);
+        // Buttons draw their focus mark when the focus came from the keyboard.
+        if (qobject_cast<QAbstractButton*>(w) && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+            w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
         break;
     case QEvent::FocusOut:
         if (isColoured(w))
             setFocusBackground(colourTarget(w), false);
+        if (auto* b = qobject_cast<QToolButton*>(w))
+            setFocusFrame(b, false);
         break;
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);
@@ -106,6 +166,13 @@ bool InputAids::eventFilter(QObject* watched, QEvent* event)
         }
         if (w != QApplication::focusWidget() || (ke->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             break;
+        // Enter presses a focused push or picture button, as Space does.
+        if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+            && (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w))) {
+            if (!ke->isAutoRepeat())
+                static_cast<QAbstractButton*>(w)->click();
+            return true;
+        }
         const Nav nav = navigationOf(w);
         if (nav == Nav::None)
             break;

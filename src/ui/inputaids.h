@@ -1,11 +1,15 @@
 #pragma once
 // Application-wide input aids, installed once on the application object:
-// - focus colour: the focused text, number, date, list or combo field gets a light blue background;
+// - focus colour: the focused text, number, date, list or combo field gets a light blue
+//   background; leaving, it gets back the colour of its state (read-only or editable);
 // - key navigation: Enter and Down move to the next field, Esc and Up to the previous one
-//   (list boxes and radio buttons only react to Enter and Esc; multi-line texts, open combo
-//   boxes and push buttons keep their keys). A field with the property "qdxTrataEnter" set
-//   gets Enter itself;
+//   (list boxes and radio buttons only react to Enter and Esc; multi-line texts and open
+//   combo boxes keep their keys). A field with the property "qdxTrataEnter" set gets Enter
+//   itself;
+// - buttons: Enter presses the focused button, as Space does; a button reached from the
+//   keyboard shows its focus (a flat picture button shows its frame);
 // - help: F1 shows the topic of the nearest "helpContext" property from the focused widget up.
+// Qt's own dialogs (files, printing, message boxes) are left to Qt's own keys and colours.
 
 #include <QColor>
 #include <QObject>

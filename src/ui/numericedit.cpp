@@ -1,9 +1,11 @@
 #include "numericedit.h"
 
 #include "formats.h"
+#include "messages.h"
 
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 NumericEdit::NumericEdit(QWidget* parent) : QLineEdit(parent)
 {
@@ -27,17 +29,33 @@ void NumericEdit::setDisplayFormat(const QString& pattern)
 
 void NumericEdit::setMaxDigits(int digits)
 {
-    m_maxDigits = digits;
-    updateValidator();
+    m_maxDigits = digits > 0 ? std::min(digits, MaxDigits) : MaxDigits;
+}
+
+QString NumericEdit::maiorValor() const
+{
+    const QString nines = QString(m_maxDigits, u'9') + (m_decimals > 0 ? u'.' + QString(m_decimals, u'9') : QString());
+    if (m_decimals > Decimal::Scale)
+        return Fmt::format(nines.toDouble(), m_format).trimmed();
+    return Fmt::format(QVariant::fromValue(Decimal::fromPlainText(nines).value_or(Decimal{})), m_format).trimmed();
 }
 
 void NumericEdit::updateValidator()
 {
-    const QString digits = m_maxDigits > 0 ? QStringLiteral("\\d{0,%1}").arg(m_maxDigits) : QStringLiteral("\\d*");
-    const QString fraction = m_decimals > 0 ? QStringLiteral("(,\\d*)?") : QString();
+    // The shape of a number only; its size is checked as it is typed (commitText).
     // Dots may group thousands while typing ("1.234,56").
-    const QString grouped = m_maxDigits > 0 ? digits : QStringLiteral("[\\d.]*");
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?") + grouped + fraction + QStringLiteral("$")), this));
+    const QString fraction = m_decimals > 0 ? QStringLiteral("(,\\d*)?") : QString();
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?[\\d.]*") + fraction + QStringLiteral("$")), this));
+}
+
+bool NumericEdit::dentroDoLimite(const QString& typed) const
+{
+    QString inteiro = typed.section(u',', 0, 0);
+    inteiro.remove(u'-').remove(u'.');
+    qsizetype zeros = 0;
+    while (zeros < inteiro.size() && inteiro[zeros] == u'0')
+        ++zeros;
+    return inteiro.size() - zeros <= m_maxDigits;
 }
 
 Decimal NumericEdit::value() const
@@ -49,8 +67,10 @@ void NumericEdit::setValue(Decimal v)
 {
     m_exact = true;
     m_value = v;
-    if (hasFocus())
+    if (hasFocus()) {
         setText(plainText());
+        m_aceito = text();
+    }
     else
         showDisplay();
 }
@@ -81,12 +101,20 @@ void NumericEdit::commitText()
     if (t.isEmpty() || t == u"-") {
         m_exact = true;
         m_value = Decimal{};
+        m_aceito = text();
         return;
     }
     // A lone dot that groups nothing ("10.5") is the decimal point the user meant.
     QString typed = t;
     if (!Fmt::parseDecimal(typed) && typed.count(u'.') == 1 && !typed.contains(u','))
         typed.replace(u'.', u',');
+    if (!dentroDoLimite(typed)) {
+        // Back to the last value that fits, and the user told why.
+        setText(m_aceito);
+        Messages::alerta(this, QStringLiteral("Valor acima do limite deste campo: o maior valor aceito é %1.").arg(maiorValor()));
+        return;
+    }
+    m_aceito = text();
     // A coefficient keeps every digit typed, whatever the field was loaded from (a null or
     // an exact value would otherwise round it to four decimals).
     if (m_decimals > Decimal::Scale) {
@@ -114,6 +142,7 @@ QString NumericEdit::plainText() const
 void NumericEdit::focusInEvent(QFocusEvent* e)
 {
     setText(plainText());
+    m_aceito = text();
     QLineEdit::focusInEvent(e);
 }
 

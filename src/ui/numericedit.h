@@ -3,6 +3,8 @@
 // focus and plain text ("1234,5") while typing. Only digits, dots grouping thousands,
 // one ',' and a leading '-' can be typed; a lone dot that groups nothing is read as the
 // decimal separator, as is the keypad's decimal key. The value is an exact Decimal.
+// A typed value with more integer digits than the field takes is refused with a message
+// (the text goes back to what it was), never cut.
 
 #include "decimal.h"
 
@@ -17,8 +19,13 @@ public:
     void setDisplayFormat(const QString& pattern);
     QString displayFormat() const { return m_format; }
     int decimals() const { return m_decimals; }
-    // Most digits before the decimal separator (0: no limit).
+    // Most digits before the decimal separator; what a NUMERIC(18,4) column stores and
+    // reads back (MaxDigits) when not set or 0.
+    static constexpr int MaxDigits = 14;
     void setMaxDigits(int digits);
+    int maxDigits() const { return m_maxDigits; }
+    // The largest value the field takes, as shown ("999.999,99").
+    QString maiorValor() const;
     // Characters swallowed when typed (a tax number ignores "." and ",").
     void setDiscardedChars(const QString& chars) { m_discarded = chars; }
 
@@ -38,13 +45,15 @@ protected:
 
 private:
     void commitText();
+    bool dentroDoLimite(const QString& typed) const;
     QString plainText() const;
     void showDisplay();
     void updateValidator();
     QString m_format = QStringLiteral(",0.00");
     QString m_discarded;
     int m_decimals = 2;
-    int m_maxDigits = 0;
+    int m_maxDigits = MaxDigits;
+    QString m_aceito;          // the text as last accepted while typing
     bool m_exact = true;       // value held as Decimal (else as double)
     Decimal m_value;
     double m_double = 0.0;

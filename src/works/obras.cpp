@@ -189,9 +189,9 @@ void TfObras::criaDados()
             c.descartados = QStringLiteral("-");   // counts are never negative
         return c;
     };
-    // Land value and area: numeric(18,4) holds 14 digits before the decimal separator.
-    const int digitosValor = 14;
-    const int larguraValor = caracteres(13);     // 12.345.678,91
+    // Land value and area: wide enough for their largest values.
+    const int digitosValor = Digitos::Valor;
+    const int larguraValor = caracteres(18);     // 999.999.999.999,99
     const int larguraContagem = caracteres(4);
     Campo uf = texto("editUF", "UF", "UF_OBRA", 2);
     uf.maiusculas = true;

@@ -3,6 +3,10 @@
 #include "inputaids.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -71,6 +75,110 @@ private slots:
         a->setFocus();
         QTest::keyClick(a, Qt::Key_F1);
         QCOMPARE(help, QList<int>{2});
+    }
+
+    // Enter on a focused button presses it, as Space does, and a button reached from the
+    // keyboard shows that it has the focus.
+    void enterPressesFocusedButton()
+    {
+        QWidget form;
+        auto* a = new QLineEdit(&form);
+        auto* ok = new QPushButton(QStringLiteral("&Grava"), &form);
+        auto* picture = new QToolButton(&form);
+        picture->setText(QStringLiteral("&Sair"));
+        picture->setAutoRaise(true);
+        picture->setFocusPolicy(Qt::TabFocus);
+        auto* layout = new QVBoxLayout(&form);
+        layout->addWidget(a);
+        layout->addWidget(ok);
+        layout->addWidget(picture);
+        int pressedOk = 0, pressedPicture = 0;
+        connect(ok, &QPushButton::clicked, [&] { ++pressedOk; });
+        connect(picture, &QToolButton::clicked, [&] { ++pressedPicture; });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const QImage okAtRest = ok->grab().toImage();
+        const QImage pictureAtRest = picture->grab().toImage();
+
+        a->setFocus();
+        QTest::keyClick(a, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), ok);
+        QVERIFY(ok->grab().toImage() != okAtRest);                  // focus mark drawn
+        QTest::keyClick(ok, Qt::Key_Return);
+        QCOMPARE(pressedOk, 1);
+        QTest::keyClick(ok, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(pressedOk, 2);
+
+        picture->setFocus(Qt::TabFocusReason);
+        QVERIFY(!picture->autoRaise());
+        QVERIFY(picture->grab().toImage() != pictureAtRest);
+        QTest::keyClick(picture, Qt::Key_Return);
+        QCOMPARE(pressedPicture, 1);
+        a->setFocus();
+        QVERIFY(picture->autoRaise());                              // flat again
+    }
+
+    // A field that turns editable while it has the focus (a picture button such as the
+    // works window's "&Altera" takes no focus) ends with the colour of its new state when
+    // it loses the focus, not the read-only grey it had when focused; and back.
+    void colourOfTheCurrentState()
+    {
+        QWidget form;
+        form.setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background-color: #e4e4e4; }"));
+        auto* valor = new QLineEdit(&form);
+        auto* outro = new QLineEdit(&form);
+        auto* layout = new QVBoxLayout(&form);
+        layout->addWidget(valor);
+        layout->addWidget(outro);
+        // As the works window does: the style sheet reads the state on a new polish.
+        const auto somenteLeitura = [](QLineEdit* e, bool sim) {
+            e->setReadOnly(sim);
+            e->style()->unpolish(e);
+            e->style()->polish(e);
+        };
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const auto centre = [](QLineEdit* e) { return e->grab().toImage().pixelColor(e->width() / 2, e->height() / 2); };
+        outro->setFocus();
+        const QColor editable = centre(valor);
+        const QColor grey(0xe4, 0xe4, 0xe4);
+        somenteLeitura(valor, true);
+        QCOMPARE(centre(valor), grey);
+
+        valor->setFocus();
+        somenteLeitura(valor, false);
+        outro->setFocus();
+        QCOMPARE(centre(valor), editable);
+
+        valor->setFocus();
+        somenteLeitura(valor, true);
+        outro->setFocus();
+        QCOMPARE(centre(valor), grey);
+
+        // Unchanged while focused: its colour comes back as it was.
+        valor->setFocus();
+        outro->setFocus();
+        QCOMPARE(centre(valor), grey);
+    }
+
+    // Qt's own dialogs keep their keys: Enter in the file name of a save dialog saves at
+    // once, and their fields are not coloured.
+    void qtDialogsKeepTheirKeys()
+    {
+        QTemporaryDir dir;
+        QFileDialog dlg(nullptr, QStringLiteral("Salvar"), dir.path());
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        auto* nome = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nome);
+        nome->setFocus();
+        QVERIFY(nome->palette().color(QPalette::Base) != InputAids::FocusColor);
+        QTest::keyClicks(nome, QStringLiteral("quadro.pdf"));
+        QTest::keyClick(nome, Qt::Key_Return);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(QFileInfo(dlg.selectedFiles().value(0)).fileName(), QStringLiteral("quadro.pdf"));
     }
 
     void helpTopics()

@@ -78,6 +78,19 @@ private slots:
         QVERIFY2(clock.match(w.painel(1)).hasMatch(), qPrintable(w.painel(1)));
     }
 
+    // The strip's captions are whole ("&Reestruturar" was cut to "Rees…urar").
+    void captionsWhole()
+    {
+        auto dm = db.connect();
+        QVERIFY(dm);
+        TfPrincipal w(*dm);
+        w.show();
+        for (QToolButton* b : {w.btnObras, w.btnFazBackup, w.btnRestaura, w.btnScripts, w.btnSair}) {
+            QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
+            QVERIFY(b->width() >= 75 && b->height() == 60);
+        }
+    }
+
     void exitConfirmation()
     {
         auto dm = db.connect();

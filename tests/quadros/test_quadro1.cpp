@@ -255,6 +255,64 @@ private slots:
         QCOMPARE(b.itens(), (QList<int>{1, 2, 3}));
         QCOMPARE(b.q().value(2, QStringLiteral("COLUNA1")).toString(), QStringLiteral("Meu"));
     }
+
+    // A floor stored before the fields had bounds, with 99.999.999.999.999 m²: its product by
+    // the quantity overflows Firebird's eight-decimal arithmetic. The tab loads all the same,
+    // and the floor can be mended or deleted.
+    void floorTooLargeStillMendable_data()
+    {
+        QTest::addColumn<bool>("exclui");
+        QTest::newRow("mended") << false;
+        QTest::newRow("deleted") << true;
+    }
+    void floorTooLargeStillMendable()
+    {
+        QFETCH(bool, exclui);
+        const qint64 obra = obraComPavimentos(0);
+        pavimento(*dm, obra, 1, QStringLiteral("Enorme"), 99999999999999.0, 0, 1);
+        pavimento(*dm, obra, 2, QStringLiteral("Normal"), 10, 0, 1);
+        ScriptedMessages msgs;
+        Bancada b(*dm, obra);
+        QVERIFY2(msgs.shown().isEmpty(), qPrintable(msgs.texts().join(u'|')));
+        QCOMPARE(b.itens(), (QList<int>{1, 2}));
+        QCOMPARE(b.grade("gridQ1")->cellText(0, QStringLiteral("gridQ1DBTableView1COLUNA2")), QStringLiteral("99.999.999.999.999,00"));
+        b.vaiPara(1);
+        if (exclui) {
+            msgs.answer(QMessageBox::Yes);
+            b.achar("btnExcluiQ1")->click();
+            QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Confirma Exclusão do Pavimento Enorme?")});
+            QCOMPARE(b.itens(), QList<int>{2});
+        } else {
+            dirige([&](RowDialog* dlg) {
+                QCOMPARE(texto(dlg, "editColuna2"), QStringLiteral("99.999.999.999.999,00"));
+                digita(dlg, "editColuna2", 100);
+                dlg->btnGrava->click();
+            });
+            b.achar("btnAlteraQ1")->click();
+            QVERIFY2(msgs.shown().isEmpty(), qPrintable(msgs.texts().join(u'|')));
+            QCOMPARE(b.grade("gridQ1")->footerText(QStringLiteral("gridQ1DBTableView1COLUNA2")), QStringLiteral("110,00"));
+        }
+    }
+
+    // More than 999 identical floors is refused as it is typed, with a message.
+    void quantityBound()
+    {
+        const qint64 obra = obraComPavimentos(0);
+        Bancada b(*dm, obra);
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok);
+        double quantidade = 0;
+        dirige([&](RowDialog* dlg) {
+            auto* e = dlg->findChild<NumericEdit*>(QStringLiteral("editQuantidade"));
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, QStringLiteral("1234"));
+            quantidade = numero(dlg, "editQuantidade");
+        });
+        b.achar("btnIncluiQ1")->click();
+        QCOMPARE(quantidade, 123.0);
+        QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Valor acima do limite deste campo: o maior valor aceito é 999,99.")});
+    }
 };
 
 QTEST_MAIN(TestQuadro1)

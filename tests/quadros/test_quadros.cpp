@@ -390,6 +390,49 @@ private slots:
         }
     }
 
+    // The fields of a row dialog stand in one column and are of one width, whatever group
+    // they are in (COLUNA 12 to 14, 37 and 38 stood further right; Quantidade was wider).
+    void dialogFieldsAligned_data()
+    {
+        QTest::addColumn<int>("aba");
+        QTest::addColumn<QString>("botao");
+        QTest::newRow("Quadro I") << int(AbaQ1) << "btnIncluiQ1";
+        QTest::newRow("Quadro II") << int(AbaQ2) << "btnIncluiQ2";
+        QTest::newRow("Quadro II, acerto") << int(AbaQ2) << "btnAcertaQ2";
+    }
+    void dialogFieldsAligned()
+    {
+        QFETCH(int, aba);
+        QFETCH(QString, botao);
+        Bancada b(*dm, exemplo, aba);
+        QList<QRect> campos;
+        dirige([&](RowDialog* dlg) {
+            for (QLineEdit* e : dlg->findChildren<QLineEdit*>())
+                campos << QRect(e->mapTo(dlg, QPoint(0, 0)), e->size());
+        });
+        b.achar(qPrintable(botao))->click();
+        QVERIFY(campos.size() >= 8);
+        for (const QRect& r : std::as_const(campos)) {
+            QCOMPARE(r.x(), campos[0].x());
+            QCOMPARE(r.width(), campos[0].width());
+        }
+    }
+
+    // Every picture button shows its whole caption ("&Subrogadas" was cut to "Sub…das").
+    void captionsWhole()
+    {
+        Bancada b(*dm, exemplo);
+        int botoes = 0;
+        for (QToolButton* btn : b.w->findChildren<QToolButton*>()) {
+            if (btn->text().isEmpty())
+                continue;   // the tab bar's scroll arrows
+            QVERIFY2(btn->width() >= btn->sizeHint().width(), qPrintable(btn->objectName()));
+            ++botoes;
+        }
+        QVERIFY(botoes >= 10);
+        QVERIFY(b.achar("btnSubrogadas")->width() >= b.achar("btnSubrogadas")->sizeHint().width());
+    }
+
     // One caption, one picture, on every tab; two captions never share a picture.
     void onePicturePerCaption()
     {

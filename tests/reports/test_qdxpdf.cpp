@@ -2,6 +2,7 @@
 // chosen by code or ID, and its refusals, which leave no file behind.
 #include "formats.h"
 #include "reportdata.h"
+#include "tdm.h"
 #include "testdb.h"
 
 #include <QTemporaryDir>
@@ -158,6 +159,20 @@ private slots:
         const Execucao e = executa({"--banco", banco, "--obra", "IPE-01", "--quadro", "1", "--data", "15/03/2024", "--saida", arquivo});
         QCOMPARE(e.codigo, 5);
         QVERIFY2(e.erro.contains(QStringLiteral("não foi possível abrir o banco de dados")), qPrintable(e.erro));
+        QVERIFY(QDir(dir.path()).isEmpty());
+    }
+
+    // The file held by another process (the program, here this test): said in Portuguese
+    // as the program says it, not in Firebird's English.
+    void bancoEmUso()
+    {
+        const auto programa = db.connect();
+        QVERIFY(programa);
+        QTemporaryDir dir;
+        const Execucao e = executa(argumentos(QStringLiteral("1"), dir.filePath(QStringLiteral("r.pdf"))));
+        QCOMPARE(e.codigo, 5);
+        QVERIFY2(e.erro.contains(QStringLiteral("está aberto por outro programa")), qPrintable(e.erro));
+        QVERIFY2(!e.erro.contains(QStringLiteral("already opened")), qPrintable(e.erro));
         QVERIFY(QDir(dir.path()).isEmpty());
     }
 

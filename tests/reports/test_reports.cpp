@@ -1,6 +1,7 @@
 // The Quadro I, II and III reports on their page documents (texts, formats, totals,
 // pages), a few rendered to real PDFs, and the print-date dialog.
 #include "dataimpressao.h"
+#include "dateedit.h"
 #include "formats.h"
 #include "imprimeq3.h"
 #include "modal.h"
@@ -576,6 +577,8 @@ private slots:
         CursorEspera espera;      // as the workbench leaves it
         dlg.show();
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Dorvalis - QDX 12721 - Data Impressão"));
+        // The whole caption fits the title bar (its font, beside the bar's buttons).
+        QVERIFY(dlg.width() > QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(dlg.windowTitle()) + 100);
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(child<QLineEdit>(&dlg, "editData")->text(), Fmt::date(QDate::currentDate()));
         QCOMPARE(child<QLabel>(&dlg, "lblDataImpressao")->text(), QStringLiteral("Data Impressão"));
@@ -583,20 +586,31 @@ private slots:
         QCOMPARE(child<QPushButton>(&dlg, "btnVisualiza")->text(), QStringLiteral(" &Visualiza"));
         QCOMPARE(child<QPushButton>(&dlg, "btnCancela")->text(), QStringLiteral(" &Cancela"));
 
+        // Typed over the date the dialog opens with, as a user does: the field has the
+        // date mask of the other date fields.
         const struct { const char* digitado; QString impresso; } casos[] = {
-            {"01/02/2003", QStringLiteral("01/02/2003")},
-            {"31/02/2003", Fmt::date(QDate::currentDate())},     // not a date: today
-            {"", Fmt::date(QDate::currentDate())},               // no date: today
-            {"5/6/2035", QStringLiteral("05/06/2035")},
+            {"01022003", QStringLiteral("01/02/2003")},
+            {"31022003", Fmt::date(QDate::currentDate())},     // not a date: today
+            {"", Fmt::date(QDate::currentDate())},             // no date: today
+            {"05062035", QStringLiteral("05/06/2035")},
         };
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QCOMPARE(QApplication::focusWidget(), dlg.editData);
+        QTest::keyClicks(dlg.editData, QStringLiteral("24121999"));    // at once, over today's date
+        dlg.btnVisualiza->click();
+        QCOMPARE(previas.last().find(QStringLiteral("ppLblData"))->text, QStringLiteral("24/12/1999"));
         for (const auto& c : casos) {
-            dlg.editData->setText(QString::fromUtf8(c.digitado));
+            dlg.editData->setFocus();
+            dlg.editData->selectAll();
+            QTest::keyClick(dlg.editData, Qt::Key_Delete);
+            dlg.editData->home(false);
+            QTest::keyClicks(dlg.editData, QString::fromUtf8(c.digitado));
             dlg.btnVisualiza->click();
             QCOMPARE(previas.last().find(QStringLiteral("ppLblData"))->text, c.impresso);
             QCOMPARE(previas.last().find(QStringLiteral("ppLabel3"))->text.left(9), QStringLiteral("QUADRO II"));
             QVERIFY(!dm->qryGeral.isOpen());
         }
-        QCOMPARE(previas.size(), 4);
+        QCOMPARE(previas.size(), 5);
         QCOMPARE(qryQ.currentRow(), 1);           // the user's row stays selected
         QVERIFY(dlg.isVisible());
         QVERIFY(msgs.shown().isEmpty());

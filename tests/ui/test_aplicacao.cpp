@@ -4,6 +4,9 @@
 #include "fb.h"
 #include "scriptedmessages.h"
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -57,6 +60,23 @@ private slots:
         QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Column unknown")});
         QCOMPARE(oferecidos.size(), 2);
         app->trataErroBanco = nullptr;
+    }
+
+    // Qt's standard buttons and dialogs speak Portuguese.
+    void qtEmPortugues()
+    {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Confirma"), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Sim"));
+        QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("&Não"));
+        QDialogButtonBox botoes(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+        QCOMPARE(botoes.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancelar"));
+        QFileDialog arquivo;
+        arquivo.setOption(QFileDialog::DontUseNativeDialog);
+        QStringList rotulos;
+        for (const QLabel* l : arquivo.findChildren<QLabel*>())
+            rotulos << l->text();
+        QVERIFY2(rotulos.contains(QStringLiteral("Procurar em:")), qPrintable(rotulos.join(u'|')));
     }
 };
 

@@ -6,11 +6,13 @@
 #include "fb.h"
 #include "formats.h"
 #include "numericedit.h"
+#include "scriptedmessages.h"
 #include "testdb.h"
 
 #include <QClipboard>
 #include <QFormLayout>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <QtTest>
 
 class TestWidgets : public QObject {
@@ -115,17 +117,108 @@ private slots:
         QCOMPARE(e.value().toPlainText(), QStringLiteral("2500.7500"));
     }
 
-    void numericMaxDigits()
+    // A value beyond the field's bound is refused with a message, never cut: the field
+    // keeps what it held before the keystroke or paste that went too far.
+    void numericBounds_data()
     {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        const QString none;
+        QTest::newRow("count at its bound") << "0" << 3 << "999" << "999.0000" << none;
+        QTest::newRow("count one digit over") << "0" << 3 << "1234" << "123.0000"
+                                              << "Valor acima do limite deste campo: o maior valor aceito é 999.";
+        QTest::newRow("area at its bound") << ",0.00" << 6 << "999.999,99" << "999999.9900" << none;
+        QTest::newRow("area, leading zeros do not count") << ",0.00" << 6 << "000123456,5" << "123456.5000" << none;
+        QTest::newRow("twenty nines in an area") << ",0.00" << 6 << QString(20, u'9') << "999999.0000"
+                                                 << "Valor acima do limite deste campo: o maior valor aceito é 999.999,99.";
+        QTest::newRow("negative area over") << ",0.00" << 6 << "-1234567" << "-123456.0000"
+                                            << "Valor acima do limite deste campo: o maior valor aceito é 999.999,99.";
+        QTest::newRow("unbounded field: what NUMERIC(18,4) holds") << ",0.00" << 0 << "123456789012345678,99"
+                                                                   << "12345678901234.9900"
+                                                                   << "Valor acima do limite deste campo: o maior valor aceito é 99.999.999.999.999,99.";
+    }
+    void numericBounds()
+    {
+        QFETCH(QString, format);
+        QFETCH(int, digits);
+        QFETCH(QString, keys);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        ScriptedMessages msgs;
         NumericEdit e;
-        e.setDisplayFormat(QStringLiteral("0"));
-        e.setMaxDigits(3);
+        e.setDisplayFormat(format);
+        e.setMaxDigits(digits);
         e.show();
         QVERIFY(QTest::qWaitForWindowActive(&e));
         e.setFocus();
         e.selectAll();
-        QTest::keyClicks(&e, QStringLiteral("12345"));
-        QCOMPARE(e.value(), Decimal::fromInt(123));
+        QTest::keyClicks(&e, keys);
+        QCOMPARE(e.value().toPlainText(), value);
+        if (message.isEmpty()) {
+            QVERIFY(msgs.shown().isEmpty());
+        } else {
+            QVERIFY(!msgs.shown().isEmpty());
+            QCOMPARE(msgs.shown().first().text, message);
+            QCOMPARE(msgs.shown().first().caption, QStringLiteral("ALERTA"));
+            QCOMPARE(msgs.shown().first().icon, QMessageBox::Warning);
+        }
+    }
+
+    // A pasted value too large is refused whole, with the message.
+    void numericPasteTooLarge()
+    {
+        ScriptedMessages msgs;
+        NumericEdit e;
+        e.setMaxDigits(Digitos::Valor);
+        e.setValue(Decimal::fromInt(5));
+        e.show();
+        QVERIFY(QTest::qWaitForWindowActive(&e));
+        e.setFocus();
+        e.selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("123.456.789.012.345.678,99"));
+        e.paste();
+        QCOMPARE(e.value(), Decimal::fromInt(5));
+        QCOMPARE(e.text(), QStringLiteral("5"));
+        QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Valor acima do limite deste campo: o maior valor aceito é 999.999.999.999,99.")});
+    }
+
+    // Number fields of a form are bounded even when the form names no size.
+    void camposBoundByDefault()
+    {
+        QWidget w;
+        auto* form = new QFormLayout(&w);
+        Campos campos;
+        campos.adiciona(form, Campo::numero("editArea", "Área", "AREA"), &w);
+        QCOMPARE(campos.edit<NumericEdit>(QStringLiteral("AREA"))->maxDigits(), Digitos::Area);
+    }
+
+    // Groups of one form: labels of one width, so the fields stand in one column, of one width.
+    void camposAlinhados()
+    {
+        QWidget w;
+        auto* layout = new QVBoxLayout(&w);
+        Campos campos;
+        const auto numero = [](const char* nome, const char* rotulo, const char* coluna) {
+            return Campo::numero(nome, rotulo, coluna);
+        };
+        layout->addWidget(campos.grupo(QStringLiteral("A"), {numero("editColuna2", "Coberta Padrão - COLUNA 2", "COLUNA2"),
+                                                              numero("editColuna12", "Coberta Padrão - COLUNA 12", "COLUNA12")}, &w));
+        layout->addWidget(campos.grupo(QStringLiteral("B"), {numero("editQuantidade", "Quantidade", "QUANTIDADE")}, &w));
+        campos.alinha();
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto geometria = [&](const char* coluna) {
+            QWidget* c = campos.widget(QString::fromLatin1(coluna));
+            return QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
+        };
+        for (const char* coluna : {"COLUNA12", "QUANTIDADE"}) {
+            QCOMPARE(geometria(coluna).x(), geometria("COLUNA2").x());
+            QCOMPARE(geometria(coluna).width(), geometria("COLUNA2").width());
+        }
     }
 
     void dateField()

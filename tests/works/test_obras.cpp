@@ -412,6 +412,7 @@ private slots:
     {
         TDM* dm = dmVazio.get();
         ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok);    // a fourth digit of floors is refused
         msgs.answer(QMessageBox::Yes);
         Janela j(*dm);
         QVERIFY(QTest::qWaitForWindowActive(&j.w));
@@ -429,7 +430,8 @@ private slots:
         j.c<QRadioButton>(QStringLiteral("rgPadraoCP1Q"))->click();
         j.c(QStringLiteral("editData"))->clear();
         j.b(QStringLiteral("btnGrava"))->click();
-        QCOMPARE(msgs.texts(), QStringList{"Confirma Gravacao dos Dados?"});
+        QCOMPARE(msgs.texts(), (QStringList{"Valor acima do limite deste campo: o maior valor aceito é 999.",
+                                            "Confirma Gravacao dos Dados?"}));
         QVERIFY(msgs.unexpected().isEmpty());
 
         dm->qryGeral.setSql(QStringLiteral("select * from OBRAS"));
@@ -490,6 +492,29 @@ private slots:
     }
 
     // The alter writes the same row; the window stays on it.
+    // The land value takes up to R$ 999.999.999.999,99, stored as typed and shown whole;
+    // a digit more is refused with a message instead of being cut.
+    void valorTerrenoNoLimite()
+    {
+        TDM* dm = dmVazio.get();
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok);
+        msgs.answer(QMessageBox::Yes);
+        Janela j(*dm);
+        QVERIFY(QTest::qWaitForWindowActive(&j.w));
+        j.inclui(QStringLiteral("VT-1"), QStringLiteral("Terreno caro"));
+        j.digita(QStringLiteral("editValorTerreno"), QStringLiteral("9999999999999"));
+        QCOMPARE(msgs.texts(), QStringList{"Valor acima do limite deste campo: o maior valor aceito é 999.999.999.999,99."});
+        QTest::keyClicks(j.c(QStringLiteral("editValorTerreno")), QStringLiteral(",99"));
+        j.b(QStringLiteral("btnGrava"))->click();
+        QVERIFY(msgs.unexpected().isEmpty());
+        QCOMPARE(decimalOf(consulta(*dm, QStringLiteral("select VALOR_TERRENO from OBRAS where CODIGO='VT-1'"))),
+                 *Decimal::fromPlainText(QStringLiteral("999999999999.99")));
+        QLineEdit* valor = j.c(QStringLiteral("editValorTerreno"));
+        QCOMPARE(valor->text(), QStringLiteral("999.999.999.999,99"));
+        QVERIFY(valor->fontMetrics().horizontalAdvance(valor->text()) < valor->contentsRect().width() - 4);
+    }
+
     void altera()
     {
         TDM* dm = dmExemplo.get();
