@@ -141,10 +141,43 @@ QString formatDouble(double value, int decimals, bool thousands)
     return assemble(negative, roundedPlain(std::fabs(value), decimals), thousands);
 }
 
+namespace {
+
+// Trailing zeros of the decimals dropped, and the separator when none is left.
+QString withoutTrailingZeros(QString s)
+{
+    if (!s.contains(DecimalSeparator))
+        return s;
+    while (s.endsWith(u'0'))
+        s.chop(1);
+    if (s.endsWith(DecimalSeparator))
+        s.chop(1);
+    return s == u"-0" ? QStringLiteral("0") : s;
+}
+
+QString ownText(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<Decimal>())
+        return withoutTrailingZeros(formatDecimal(value.value<Decimal>(), Decimal::Scale, false));
+    if (value.metaType().id() == QMetaType::QString) {
+        const auto d = parseDecimal(value.toString());
+        return d ? withoutTrailingZeros(formatDecimal(*d, Decimal::Scale, false)) : value.toString();
+    }
+    // A double keeps its 15 significant digits.
+    const double v = value.toDouble();
+    const double a = std::fabs(v);
+    const int inteiros = a < 1 ? 1 : int(std::floor(std::log10(a))) + 1;
+    return withoutTrailingZeros(formatDouble(v, qMax(0, 15 - inteiros), false));
+}
+
+} // namespace
+
 QString format(const QVariant& value, const QString& pattern)
 {
     if (!value.isValid() || value.isNull())
         return QString();
+    if (pattern == OwnText)
+        return ownText(value);
     const Pattern p = parsePattern(pattern);
     QString s;
     if (value.metaType() == QMetaType::fromType<Decimal>())

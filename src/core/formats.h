@@ -20,8 +20,12 @@ inline const QString ShortDate = QStringLiteral("dd/MM/yyyy");
 // Sets the application's default locale to these settings (called once at start-up).
 void installProcessFormats();
 
+// The pattern of a number shown without display format: its own text, the decimals it has
+// and no more, no grouping (4 -> "4", 2,5 -> "2,5", 1234,125 -> "1234,125").
+inline const QString OwnText = QStringLiteral("g");
+
 // Display patterns in use: ",0.00", "0.00", "0.000000", ",0.000000", "0", ",0",
-// "%14.2n" and "%6.2n" (right-aligned in the given width, with thousands).
+// "%14.2n" and "%6.2n" (right-aligned in the given width, with thousands), and OwnText.
 // Values: Decimal, double, float, integers; a null or invalid value gives "".
 QString format(const QVariant& value, const QString& pattern);
 QString formatDecimal(Decimal value, int decimals, bool thousands);

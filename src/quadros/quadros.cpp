@@ -8,6 +8,7 @@
 #include "quadro2aba.h"
 #include "quadro3aba.h"
 #include "quadro4aaba.h"
+#include "quadro4baba.h"
 #include "quadro5aba.h"
 #include "quadroslistas.h"
 #include "tdm.h"
@@ -61,6 +62,8 @@ TfQuadros::TfQuadros(TDM& dm, fb::Query& qryObras, QWidget* parent)
         case AbaQ2: a = new Quadro2Aba(*this); break;
         case AbaQ3: a = new Quadro3Aba(dm, m_qryQ, id); break;
         case AbaQ4A: a = new Quadro4AAba(*this); break;
+        case AbaQ4B:
+        case AbaQ4B1: a = new Quadro4BAba(*this, indice); break;
         case AbaQ5: a = new Quadro5Aba(dm, m_qryQ, id); break;
         default: a = QuadrosListas::cria(*this, indice); break;
         }

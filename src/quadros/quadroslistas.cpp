@@ -20,35 +20,6 @@ QList<GridColumn> chave(const QString& g)
     return {GridColumn::oculta(g, QStringLiteral("ID_OBRA")), GridColumn::oculta(g, QStringLiteral("ITEM"))};
 }
 
-// IV-B and IV-B-1: the unit, its areas and coefficient weighted by QUANTIDADE.
-AbaGrade::Descricao quadro4B(TfQuadros& b, Aba indice, const QString& sufixo, const QString& formatoArea,
-                             const QStringList& areas, const QString& coeficiente, const QString& formatoCoef)
-{
-    const QString g = QStringLiteral("gridQ4B") + sufixo;
-    QList<GridColumn> c = chave(g);
-    c << GridColumn::texto(g, QStringLiteral("UNIDADE"), QStringLiteral("UNIDADE (COL. A)"));
-    for (const QString& letra : areas)
-        c << AbaGrade::ponderada(b, indice, g, QStringLiteral("COLUNA") + letra, QStringLiteral("COLUNA ") + letra,
-                                 formatoArea, Area, Quantidade);
-    c << AbaGrade::ponderada(b, indice, g, QStringLiteral("COLUNA") + coeficiente, QStringLiteral("COLUNA ") + coeficiente,
-                             formatoCoef, Coef6, Quantidade)
-      << GridColumn::soma(g, Quantidade, Quantidade, Inteiro, Inteiro)
-      << GridColumn::texto(g, QStringLiteral("OBSERVACOES"), t("OBSERVAÇÕES"));
-    return {indice,
-            QStringLiteral("pBotoesQ4B") + sufixo,
-            {{AbaGrade::Altera, QStringLiteral("btnAlteraQ4B") + sufixo, QStringLiteral("&Altera")},
-             {AbaGrade::Calcula, QStringLiteral("btnCalculaQ4B") + sufixo, QStringLiteral("&Calcula")},
-             {AbaGrade::Refaz, QStringLiteral("btnRefazQ4B") + sufixo, QStringLiteral("&Refaz")},
-             {AbaGrade::Imprime, QStringLiteral("btnImprimeQ4B") + sufixo, QStringLiteral("&Imprime")}},
-            QStringLiteral("btnSairQ4B") + sufixo,
-            g,
-            c,
-            true,
-            QStringLiteral(" - UNIDADE: "),
-            QStringLiteral("UNIDADE"),
-            false};
-}
-
 // VI to VIII: descriptive lists, edited row by row.
 AbaGrade::Descricao lista(Aba indice, const char* painel, const QList<AbaGrade::Botao>& botoes, const char* sair,
                           const char* grade, const QList<GridColumn>& colunas)
@@ -106,11 +77,6 @@ AbaGrade::Descricao resumoAreas(TfQuadros& b)
 AbaGrade* cria(TfQuadros& b, Aba indice)
 {
     switch (indice) {
-    case AbaQ4B:
-        return new AbaGrade(b, quadro4B(b, indice, QString(), Area, {"B", "C", "D", "E", "F"}, QStringLiteral("G"), Coef));
-    case AbaQ4B1:
-        return new AbaGrade(b, quadro4B(b, indice, QStringLiteral("1"), SemMilhar, {"B", "C", "D", "E", "F", "G", "H", "I"},
-                                        QStringLiteral("J"), Coef6));
     case AbaQ6: {
         const QString g = QStringLiteral("gridQ6");
         return new AbaGrade(b, lista(AbaQ6, "pBotoesQ6", botoesLista("btnIncluiQ6", "btnAlteraQ6", "btnExcluiQ6", "btnImprimeQ6"),

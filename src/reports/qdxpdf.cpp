@@ -2,7 +2,8 @@
 //
 //   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --quadro Q --data dd/MM/yyyy --saida ARQUIVO.pdf
 //
-// Q is a report's name in the table of reports ("1", "4A"...; without regard to case).
+// Q is a report's name in the table of reports ("1", "4A", "4B1" or "4B-1"...; without regard
+// to case).
 // A database on a server takes the user and password from ISC_USER and ISC_PASSWORD.
 //
 // Exit codes: 0 done; 2 wrong arguments; 3 work or rows not found; 4 output not written;
@@ -34,7 +35,11 @@ QString uso()
         u += listagem ? QStringLiteral("     L:\n") : QStringLiteral("     Q:\n");
         for (const Relatorios::Relatorio& r : Relatorios::todos())
             if (listagem ? r.listagem : r.aba >= 0)
-                u += QStringLiteral("       %1  %2\n").arg(r.nome, -8).arg(r.descricao);
+                u += QStringLiteral("       %1  %2%3\n")
+                         .arg(r.nome, -8)
+                         .arg(r.descricao)
+                         .arg(r.apelidos.isEmpty() ? QString()
+                                                   : QStringLiteral(" (ou %1)").arg(r.apelidos.join(QStringLiteral(", "))));
     }
     return u;
 }

@@ -4,6 +4,7 @@
 #include "imprimeq2.h"
 #include "imprimeq3.h"
 #include "imprimeq4.h"
+#include "imprimeq4b.h"
 #include "imprimelistagem.h"
 #include "imprimep1.h"
 #include "quadros_sql.h"
@@ -29,6 +30,9 @@ const QList<Relatorio>& todos()
         {QStringLiteral("2"), AbaQ2, QStringLiteral("Quadro II - áreas das unidades autônomas"), cria<Tfrm_ImprimeQ2>},
         {QStringLiteral("3"), AbaQ3, QStringLiteral("Quadro III - custo global e unitário"), cria<Tfrm_ImprimeQ3>},
         {QStringLiteral("4A"), AbaQ4A, QStringLiteral("Quadro IV-A - custo de cada unidade e re-rateio"), cria<Tfrm_ImprimeQ4>},
+        {QStringLiteral("4B"), AbaQ4B, QStringLiteral("Quadro IV-B - áreas reais para registro"), cria<Tfrm_ImprimeQ4B>},
+        {QStringLiteral("4B1"), AbaQ4B1, QStringLiteral("Quadro IV-B-1 - áreas reais e de terreno para registro"),
+         cria<Tfrm_ImprimeQ4B1>, false, {QStringLiteral("4B-1")}},
         {QStringLiteral("P1"), -1, QStringLiteral("Página 1 da NBR - informações preliminares"), cria<Tfrm_ImprimeP1>},
         {QStringLiteral("completa"), -1, QStringLiteral("listagem completa das obras"),
          listagem<Tfrm_ImprimeListagem::Completa>, true},
@@ -49,7 +53,8 @@ const Relatorio* daAba(int aba)
 const Relatorio* peloNome(const QString& nome)
 {
     for (const Relatorio& r : todos())
-        if (r.nome.compare(nome.trimmed(), Qt::CaseInsensitive) == 0)
+        if (r.nome.compare(nome.trimmed(), Qt::CaseInsensitive) == 0
+            || r.apelidos.contains(nome.trimmed(), Qt::CaseInsensitive))
             return &r;
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include "imprime.h"
 
 #include <QList>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -17,6 +18,7 @@ struct Relatorio {
     QString descricao;       // one line of qdx-pdf --help
     std::function<std::unique_ptr<Tfrm_Imprime>(TDM&, const ReportSource&, const QDate&)> cria;
     bool listagem = false;   // a listing of the works register (qdx-pdf --listagem), not of one work
+    QStringList apelidos = {};   // other names it is known by ("4B-1")
 };
 
 const QList<Relatorio>& todos();

@@ -62,6 +62,14 @@ private slots:
         QTest::newRow("small double") << QVariant(0.0000004) << "0.000000" << "0,000000";
         QTest::newRow("small double up") << QVariant(0.0000005) << "0.000000" << "0,000001";
         QTest::newRow("negative double") << QVariant(-2.5) << "0" << "-3";
+        // A number without display format: its own text.
+        QTest::newRow("own text, whole") << dec("4") << Fmt::OwnText << "4";
+        QTest::newRow("own text, half") << dec("2.5") << Fmt::OwnText << "2,5";
+        QTest::newRow("own text, no grouping") << dec("1234.125") << Fmt::OwnText << "1234,125";
+        QTest::newRow("own text, negative") << dec("-0.75") << Fmt::OwnText << "-0,75";
+        QTest::newRow("own text, zero") << dec("0") << Fmt::OwnText << "0";
+        QTest::newRow("own text, double") << QVariant(0.1 + 0.2) << Fmt::OwnText << "0,3";
+        QTest::newRow("own text, integer") << QVariant(12) << Fmt::OwnText << "12";
     }
     void format()
     {

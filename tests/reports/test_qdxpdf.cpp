@@ -56,6 +56,10 @@ private slots:
             << QStringList{"QUADRO III - AVALIAÇÃO DO CUSTO GLOBAL", "REGISTRO CREA: PR-98765/D", "1º Subtotal"};
         QTest::newRow("Quadro IV-A, name in lower case") << ipe << "4a"
             << QStringList{"QUADRO IV A - Avaliação do custo de construção", "(44xITEM 13 QIII)", "Observações:"};
+        QTest::newRow("Quadro IV-B") << ipe << "4B"
+            << QStringList{"QUADRO IV B - Resumo das áreas reais", "Proporcionalidade", "TOTAIS"};
+        QTest::newRow("Quadro IV-B-1 named 4B-1") << ipe << "4B-1"
+            << QStringList{"QUADRO IV B1 - Resumo das áreas raeis", "ÁREA DE TERRENO", "TOTAIS"};
         QTest::newRow("lowest ID of a shared code") << QStringList{"--obra", "DUP"} << "3"
             << QStringList{"LOCAL DO IMÓVEL: Rua Primeira, 1"};
     }

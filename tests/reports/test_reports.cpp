@@ -672,10 +672,90 @@ private slots:
         QVERIFY(!dm->qryCalcNormal.isOpen());
     }
 
+    // Quadros IV-B and IV-B-1: the totals by the calculation mode on one small table. A row of
+    // 4 units counts four times (and one of 2,5 units two and a half times); in mode "N" the
+    // totals of E and F are Quadro I's column 15 plus Quadro II's column 28 (and D for F),
+    // and the coefficients add up to one.
+    void quadro4B_data()
+    {
+        QTest::addColumn<int>("aba");
+        QTest::addColumn<QVariant>("modo");
+        QTest::addColumn<bool>("comQ1");
+        for (int aba : {int(AbaQ4B), int(AbaQ4B1)}) {
+            const char* nome = aba == AbaQ4B ? "IV-B" : "IV-B-1";
+            QTest::addRow("%s mode 2", nome) << aba << QVariant(QStringLiteral("2")) << true;
+            QTest::addRow("%s no mode", nome) << aba << QVariant() << true;
+            QTest::addRow("%s mode N", nome) << aba << QVariant(QStringLiteral("N")) << true;
+            QTest::addRow("%s mode N without Quadro I", nome) << aba << QVariant(QStringLiteral("N")) << false;
+        }
+    }
+    void quadro4B()
+    {
+        QFETCH(int, aba);
+        QFETCH(QVariant, modo);
+        QFETCH(bool, comQ1);
+        const bool normal = modo == QVariant(QStringLiteral("N"));
+        const bool b1 = aba == AbaQ4B1;
+        const int obra = novaObra(*dm, QStringLiteral("B%1").arg(QTest::currentDataTag()).left(10), modo);
+        if (comQ1)   // column 15 (= 12 + 13): 2 x 30,25
+            pavimento(*dm, obra, 1, QStringLiteral("Tipo"), {{"COLUNA2", "100"}, {"COLUNA12", "30.25"}}, QStringLiteral("2"));
+        // Column 28 (= 25 + 26): 4 x 12,5 + 2,5 x 2
+        unidade(*dm, obra, 1, QStringLiteral("Apto A"), {{"COLUNA20", "50"}, {"COLUNA25", "12.5"}}, QStringLiteral("4"));
+        unidade(*dm, obra, 2, QStringLiteral("Loja"), {{"COLUNA20", "10"}, {"COLUNA25", "2"}}, QStringLiteral("2.5"));
+        const QString tabela = b1 ? QStringLiteral("QUADRO4B1") : QStringLiteral("QUADRO4B");
+        const QString coef = b1 ? QStringLiteral("COLUNAJ") : QStringLiteral("COLUNAG");
+        const auto linha = [&](int item, const QString& valores) {
+            sql(*dm, QStringLiteral("update %1 set %2 where ID_OBRA=%3 and ITEM=%4").arg(tabela, valores).arg(obra).arg(item));
+        };
+        linha(1, QStringLiteral("COLUNAB=40, COLUNAC=10, COLUNAD=50, COLUNAE=20, COLUNAF=70, %1=0.15").arg(coef));
+        linha(2, QStringLiteral("COLUNAB=10, COLUNAC=0, COLUNAD=10, COLUNAE=5, COLUNAF=15, %1=0.1").arg(coef));
+        if (b1) {
+            linha(1, QStringLiteral("COLUNAG=100, COLUNAH=50, COLUNAI=150"));
+            linha(2, QStringLiteral("COLUNAG=20, COLUNAH=10, COLUNAI=30"));
+        }
+
+        const rpt::Document d = relatorio(*dm, aba, obra);
+        QCOMPARE(d.pages.size(), 1);
+        QCOMPARE(d.orientation, QPageLayout::Landscape);
+        QCOMPARE(texto(d, QStringLiteral("ppLabel3")),
+                 b1 ? QStringLiteral("QUADRO IV B1 - Resumo das áreas raeis para os atos de registro e escrituração  (Colunas A a J)")
+                    : QStringLiteral("QUADRO IV B - Resumo das áreas reais para os atos de registro e escrituração (Colunas A a G)"));
+        // Mode "N": E = 60,50 + 55,00 (55,00 without Quadro I), F adds D's 225,00.
+        const QString e = !normal ? QStringLiteral("92,50") : comQ1 ? QStringLiteral("115,50") : QStringLiteral("55,00");
+        const QString f = !normal ? QStringLiteral("317,50") : comQ1 ? QStringLiteral("340,50") : QStringLiteral("280,00");
+        QMap<QString, QString> esperados{{"ppLblTCB", "185,00"}, {"ppLblTCC", "40,00"}, {"ppLblTCD", "225,00"},
+                                         {"ppLblTCE", e}, {"ppLblTCF", f}};
+        esperados.insert(b1 ? QStringLiteral("ppLblTCJ") : QStringLiteral("ppLblTCG"),
+                         normal ? QStringLiteral("1,000000") : QStringLiteral("0,850000"));
+        esperados.insert(b1 ? QStringLiteral("ppLblTCQTD") : QStringLiteral("ppLblTQTD"), QStringLiteral("7"));
+        if (b1) {
+            esperados.insert(QStringLiteral("ppLblTCG"), QStringLiteral("450,00"));
+            esperados.insert(QStringLiteral("ppLblTCH"), QStringLiteral("225,00"));
+            esperados.insert(QStringLiteral("ppLblTCI"), QStringLiteral("675,00"));
+        }
+        for (auto it = esperados.begin(); it != esperados.end(); ++it)
+            QCOMPARE(texto(d, it.key()), it.value());
+        // The rows: areas with 2 decimals, the coefficient with 6; IV-B-1's quantity as the
+        // field holds it, IV-B's whole.
+        QCOMPARE(texto(d, QStringLiteral("UNIDADE")), QStringLiteral("Apto A"));
+        QCOMPARE(texto(d, QStringLiteral("COLUNAB")), QStringLiteral("40,00"));
+        QCOMPARE(texto(d, coef), QStringLiteral("0,150000"));
+        QStringList quantidades;
+        for (const rpt::Text& t : d.pages[0].texts)
+            if (t.name == u"QUANTIDADE")
+                quantidades << t.text;
+        const QStringList porLinha = b1 ? QStringList{"4", "2,5"} : QStringList{"4", "3"};
+        QCOMPARE(quantidades, porLinha);
+        QVERIFY(d.texts(0).contains(QStringLiteral("[A]")));
+        QCOMPARE(d.texts(0).contains(QStringLiteral("[J]")), b1);
+        QVERIFY(!dm->qryGeral.isOpen());
+        QVERIFY(!dm->qryCalcNormal.isOpen());
+    }
+
     void dialogoAbasSemRelatorio_data()
     {
         QTest::addColumn<int>("aba");
-        for (int a : {4, 5, 6, 7, 8, 9, 10, -1, 11})
+        for (int a : {6, 7, 8, 9, 10, -1, 11})
             QTest::addRow("tab %d", a) << a;
     }
     void dialogoAbasSemRelatorio()

@@ -1,0 +1,65 @@
+#include "quadro4b.h"
+
+#include "numericedit.h"
+
+namespace {
+
+const QString Area = QStringLiteral("0.00");
+const QString Coeficiente = QStringLiteral("0.000000");
+
+// B to F, the unit's real areas, as both tables hold them.
+QList<Campo> areasReais()
+{
+    return {Campo::numero("editColunaB", "Área Privativa - COLUNA B", "COLUNAB", Area),
+            Campo::numero("editColunaC", "Outras Áreas - COLUNA C", "COLUNAC", Area),
+            Campo::numero("editColunaD", "Área Privativa Total - COLUNA D", "COLUNAD", Area),
+            Campo::numero("editColunaE", "Área de Uso Comum - COLUNA E", "COLUNAE", Area),
+            Campo::numero("editColunaF", "Área Real Total - COLUNA F", "COLUNAF", Area)};
+}
+
+// A coefficient takes at most 8 characters ("0,123456"): one integer digit.
+Campo coeficiente(const char* nome, const char* rotulo, const char* coluna)
+{
+    return Campo::numero(nome, rotulo, coluna, Coeficiente, 1);
+}
+
+// The values stand out in bold.
+void negrito(QWidget* dlg)
+{
+    for (NumericEdit* e : dlg->findChildren<NumericEdit*>()) {
+        QFont f = e->font();
+        f.setBold(true);
+        e->setFont(f);
+    }
+}
+
+} // namespace
+
+TfQuadro4B_Manutencao::TfQuadro4B_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
+    : RowDialog(dm, qryQ, idObra, QStringLiteral("QUADRO4B"), parent)
+{
+    setObjectName(QStringLiteral("fQuadro4B_Manutencao"));
+    setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Manutenção Quadro 4B"));
+    modo = 1; // always the current row
+    monta({campos.grupo(QStringLiteral(" ÁREAS REAIS "),
+                        areasReais() << coeficiente("editColunaG", "Coeficiente - COLUNA G", "COLUNAG"), this),
+           campos.grupo(QStringLiteral(" Observações "), {Campo::texto("editObs", "", "OBSERVACOES", 20)}, this)});
+    negrito(this);
+}
+
+TfQuadro4B1_Manutencao::TfQuadro4B1_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
+    : RowDialog(dm, qryQ, idObra, QStringLiteral("QUADRO4B1"), parent)
+{
+    setObjectName(QStringLiteral("fQuadro4B1_Manutencao"));
+    setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Manutenção Quadro 4B1"));
+    modo = 1; // always the current row
+    monta({campos.grupo(QStringLiteral(" ÁREAS REAIS "), areasReais(), this),
+           campos.grupo(QStringLiteral(" ÁREA DE TERRENO "),
+                        {Campo::numero("editColunaG", "Área de Uso Exclusivo - COLUNA G", "COLUNAG", Area),
+                         Campo::numero("editColunaH", "Área de Uso Comum - COLUNA H", "COLUNAH", Area),
+                         Campo::numero("editColunaI", "Área de Terreno Total - COLUNA I", "COLUNAI", Area),
+                         coeficiente("editColunaJ", "Coeficiente - COLUNA J", "COLUNAJ")},
+                        this),
+           campos.grupo(QStringLiteral(" Observações "), {Campo::texto("editObs", "", "OBSERVACOES", 20)}, this)});
+    negrito(this);
+}

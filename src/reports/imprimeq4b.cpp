@@ -1,0 +1,193 @@
+#include "imprimeq4b.h"
+
+#include "fb.h"
+#include "formats.h"
+#include "quadro3calculo.h"
+#include "tdm.h"
+
+#include <QScopeGuard>
+
+using namespace Colunas;
+
+namespace {
+
+// Heading rows: the group, the cells (one tall row), the column letters.
+const QVector<double> FaixasQ4B{42.9, 47.5, 47.5, 47.5, 78.4, 83.3};
+enum { Grupo = 0, Celulas = 1, Letras = 4 };
+
+Linhas linhas(std::initializer_list<const char*> textos, double pt)
+{
+    Linhas l;
+    for (const char* s : textos)
+        l.append({QString::fromUtf8(s), pt});
+    return l;
+}
+
+// A cell over one column, from the group row when it has no group.
+void celula(Tfrm_ImprimeTabela::Tabela& t, int k, bool agrupada, const Linhas& l)
+{
+    t.celulas.append({k, k, agrupada ? Celulas : Grupo, Letras - 1, l});
+}
+
+// The letters' row: "[A]" on, ruled; the columns without a letter run down to the frame.
+void letras(Tfrm_ImprimeTabela::Tabela& t, int comLetra)
+{
+    for (int k = 0; k < comLetra; ++k) {
+        t.numeros << QStringLiteral("[%1]").arg(QChar(u'A' + k));
+        t.celulas.append({k, k, Letras, Letras, {}});
+    }
+    for (int k = comLetra; k + 1 < t.limites.size(); ++k)
+        t.numeros << QString();
+}
+
+// The rows: A as text, the areas and the coefficient from their floating values, the
+// quantity and the remark.
+void colunas(Tfrm_ImprimeTabela::Tabela& t, const Tfrm_ImprimeAreasReais::Quadro& q, const QString& formatoQuantidade)
+{
+    t.colunaDeTexto(QStringLiteral("UNIDADE"));
+    for (const QString& letra : q.areas)
+        t.colunas.append({QStringLiteral("COLUNA") + letra, QStringLiteral(",0.00"), true, QStringLiteral("ppLblTC") + letra});
+    t.colunas.append({QStringLiteral("COLUNA") + q.coeficiente, QStringLiteral(",0.000000"), true,
+                      QStringLiteral("ppLblTC") + q.coeficiente});
+    t.colunas.append({QStringLiteral("QUANTIDADE"), formatoQuantidade, true, q.totalQuantidade});
+    t.colunaDeTexto(QStringLiteral("OBSERVACOES"));
+}
+
+const Tfrm_ImprimeAreasReais::Quadro Q4B{QStringLiteral("QUADRO4B"), {"B", "C", "D", "E", "F"}, QStringLiteral("G"),
+                                         QStringLiteral("ppLblTQTD")};
+const Tfrm_ImprimeAreasReais::Quadro Q4B1{QStringLiteral("QUADRO4B1"), {"B", "C", "D", "E", "F", "G", "H", "I"},
+                                          QStringLiteral("J"), QStringLiteral("ppLblTCQTD")};
+
+Tfrm_ImprimeTabela::Tabela quadro4B()
+{
+    Tfrm_ImprimeTabela::Tabela t;
+    t.nome = QStringLiteral("Quadro IV-B");
+    t.titulo = QStringLiteral("QUADRO IV B - Resumo das áreas reais para os atos de registro e escrituração (Colunas A a G)");
+    t.cabecalho = Tfrm_Imprime::Cabecalho::paisagem(83.3, 85.5);
+    t.faixas = FaixasQ4B;
+    t.resumo = Tfrm_ImprimeTabela::Totais;
+    // A to G, the quantity, the remark; the last closes on the frame's right side.
+    t.limites = {0, 36.5, 56.4, 77.0, 97.1, 116.2, 141.6, 191.0, 215.9, 284.7};
+
+    celula(t, 0, false, linhas({"DESIGNAÇÃO", "DA", "UNIDADE"}, 9));
+    t.celulas.append({1, 5, Grupo, Grupo, linhas({"ÁREAS REAIS"}, 9)});
+    celula(t, 1, true, linhas({"Área Privada", "Principal"}, 8));
+    celula(t, 2, true, linhas({"Outras Áreas", "Privativas", "(acessórias)"}, 8));
+    celula(t, 3, true, linhas({"Área Privativa", "Total", "(23)=(B+C)"}, 8));
+    celula(t, 4, true, linhas({"Área de Uso", "Comum", "(28+35)"}, 8));
+    celula(t, 5, true, linhas({"Área Real - Total", "(27)=(D+E)"}, 8));
+    celula(t, 6, false, linhas({"Coeficiente de", "Proporcionalidade"}, 9));
+    t.celulas.append({7, 7, Grupo, Letras, linhas({"Quantidade", "(número de", "unidades", "idênticas)"}, 9)});
+    t.celulas.append({8, 8, Grupo, Letras, linhas({"Observações"}, 10)});
+    letras(t, 7);
+    colunas(t, Q4B, QStringLiteral("0"));
+    return t;
+}
+
+Tfrm_ImprimeTabela::Tabela quadro4B1()
+{
+    Tfrm_ImprimeTabela::Tabela t;
+    t.nome = QStringLiteral("Quadro IV-B-1");
+    t.titulo = QStringLiteral("QUADRO IV B1 - Resumo das áreas raeis para os atos de registro e escrituração  (Colunas A a J)");
+    t.cabecalho = Tfrm_Imprime::Cabecalho::paisagem(83.3, 85.5);
+    t.faixas = FaixasQ4B;
+    t.resumo = Tfrm_ImprimeTabela::Totais;
+    // A to J, the quantity, the remark.
+    t.limites = {0, 36.5, 56.4, 77.0, 97.1, 116.2, 135.2, 155.3, 174.4, 193.4, 210.3, 226.2, 284.7};
+
+    celula(t, 0, false, linhas({"DESIGNAÇÃO", "DA", "UNIDADE"}, 9));
+    t.celulas.append({1, 5, Grupo, Grupo, linhas({"ÁREAS REAIS"}, 8)});
+    celula(t, 1, true, linhas({"Área Privativa", "Principal"}, 7));
+    celula(t, 2, true, linhas({"Outras Áreas", "Privativas", "(acessórias)"}, 7));
+    celula(t, 3, true, linhas({"Área Privativa", "Total", "(23)=(B+C)"}, 7));
+    celula(t, 4, true, linhas({"Área de Uso", "Comum", "(28+35)"}, 7));
+    celula(t, 5, true, linhas({"Área Real", "Total", "(37)=(D+E)"}, 7));
+    t.celulas.append({6, 8, Grupo, Grupo, linhas({"ÁREA DE TERRENO"}, 8)});
+    celula(t, 6, true,
+           linhas({"Área de", "Terreno de Uso", "Exclusivo", "(inclui área do", "terreno na proje-", "ção da edificação"}, 7));
+    celula(t, 7, true, linhas({"Área de", "Terreno de", "Uso Comum"}, 7));
+    celula(t, 8, true, linhas({"Área de", "Terreno", "Total"}, 7));
+    celula(t, 9, false, linhas({"Coeficiente de", "Proporciona-", "lidade", "(31)"}, 7));
+    t.celulas.append({10, 10, Grupo, Letras, linhas({"Quantidade", "(número de", "unidades", "idênticas)"}, 7)});
+    t.celulas.append({11, 11, Grupo, Letras, linhas({"Observações"}, 9)});
+    letras(t, 10);
+    // The quantity as the field holds it: 4 prints "4", 2,5 prints "2,5".
+    colunas(t, Q4B1, Fmt::OwnText);
+    return t;
+}
+
+} // namespace
+
+Tfrm_ImprimeAreasReais::Tfrm_ImprimeAreasReais(TDM& dm, const ReportSource& source, const QDate& data, const Tabela& t,
+                                               const Quadro& q)
+    : Tfrm_ImprimeTabela(dm, source, data, t), m_quadro(q)
+{
+    report().summary.beforePrint = [this] { ppSummaryBand1BeforePrint(); };
+}
+
+void Tfrm_ImprimeAreasReais::ppSummaryBand1BeforePrint()
+{
+    const QVariant id = idObra();
+    const bool normal = leTipoCalculo() == u"N";
+
+    // Mode "N"'s figures, none of them cast; a table without rows adds zero.
+    fb::Query& n = m_dm.qryCalcNormal;
+    const auto fechaN = qScopeGuard([&n] { n.close(); });
+    const auto soma = [&](const QString& sql, const QString& campo) {
+        n.close();
+        n.setSql(sql);
+        n.setParam(QStringLiteral("id"), id);
+        n.open();
+        const Decimal v = n.isEmpty() ? Decimal{} : decimalOf(n.field(campo));
+        n.close();
+        return v;
+    };
+    const Decimal tCol28 = soma(QStringLiteral("select sum(coluna28*Quantidade) as TCol28 from QUADRO2\nwhere ID_OBRA=:id"),
+                                QStringLiteral("TCol28"));
+    const Decimal tColD = soma(QStringLiteral("select sum(colunaD*Quantidade) as TColD from %1\nwhere ID_OBRA=:id").arg(m_quadro.tabela),
+                               QStringLiteral("TColD"));
+    const Decimal col15 = CalculoQ3::leTotaisQ1(n, id)(15);
+
+    // This table's totals, weighted by the quantity and rounded by the database.
+    fb::Query& g = m_dm.qryGeral;
+    const auto fechaG = qScopeGuard([&g] { g.close(); });
+    g.close();
+    g.clearSql();
+    QString inicio = QStringLiteral("select ");
+    for (const QString& letra : std::as_const(m_quadro.areas)) {
+        g.addSql(QStringLiteral("%1cast(sum(COLUNA%2*QUANTIDADE) as numeric(18,2)) as c%3,").arg(inicio, letra, letra.toLower()));
+        inicio.clear();
+    }
+    g.addSql(QStringLiteral("cast(sum(COLUNA%1*QUANTIDADE) as numeric(18,6)) as c%2,")
+                 .arg(m_quadro.coeficiente, m_quadro.coeficiente.toLower()));
+    g.addSql(QStringLiteral("cast(sum(QUANTIDADE) as integer) as cqtd"));
+    g.addSql(QStringLiteral("from ") + m_quadro.tabela);
+    g.addSql(QStringLiteral("where ID_OBRA=:id"));
+    g.setParam(QStringLiteral("id"), id);
+    g.open();
+
+    const auto rotulo = [](const QString& letra) { return QStringLiteral("ppLblTC") + letra; };
+    for (const QString& letra : std::as_const(m_quadro.areas))
+        if (!normal || (letra != u"E" && letra != u"F"))
+            poeTotal(rotulo(letra), total(g, QStringLiteral("c") + letra.toLower()));
+    if (!normal) {
+        poeTotal(rotulo(m_quadro.coeficiente),
+                 Fmt::formatDouble(g.field(QStringLiteral("c") + m_quadro.coeficiente.toLower()).toDouble(), 6, true));
+    } else {
+        // The work's common real area, and with the private areas its real area.
+        poeTotal(rotulo(QStringLiteral("E")), Fmt::formatDecimal(col15 + tCol28, 2, true));
+        poeTotal(rotulo(QStringLiteral("F")), Fmt::formatDecimal(col15 + tCol28 + tColD, 2, true));
+        poeTotal(rotulo(m_quadro.coeficiente), QStringLiteral("1,000000"));
+    }
+    poeTotal(m_quadro.totalQuantidade, QString::number(g.field(QStringLiteral("cqtd")).toLongLong()));
+}
+
+Tfrm_ImprimeQ4B::Tfrm_ImprimeQ4B(TDM& dm, const ReportSource& source, const QDate& data)
+    : Tfrm_ImprimeAreasReais(dm, source, data, quadro4B(), Q4B)
+{
+}
+
+Tfrm_ImprimeQ4B1::Tfrm_ImprimeQ4B1(TDM& dm, const ReportSource& source, const QDate& data)
+    : Tfrm_ImprimeAreasReais(dm, source, data, quadro4B1(), Q4B1)
+{
+}
