@@ -9,6 +9,7 @@
 #include "quadro3aba.h"
 #include "quadro4aaba.h"
 #include "quadro5aba.h"
+#include "memorialaba.h"
 #include "quadroslistas.h"
 #include "tdm.h"
 
@@ -62,6 +63,7 @@ TfQuadros::TfQuadros(TDM& dm, fb::Query& qryObras, QWidget* parent)
         case AbaQ3: a = new Quadro3Aba(dm, m_qryQ, id); break;
         case AbaQ4A: a = new Quadro4AAba(*this); break;
         case AbaQ5: a = new Quadro5Aba(dm, m_qryQ, id); break;
+        case AbaQ6: case AbaQ7: case AbaQ8: a = new MemorialAba(*this, indice); break;
         default: a = QuadrosListas::cria(*this, indice); break;
         }
         a->setObjectName(QString::fromLatin1(Paginas[i].ts));

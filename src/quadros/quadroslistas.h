@@ -1,6 +1,6 @@
 #pragma once
 // The tabs whose rows and totals the workbench shows before their dialogs and procedures
-// exist: Quadros IV-B and IV-B-1, VI to VIII and the area summary, each a description of
+// exist: Quadros IV-B and IV-B-1 and the area summary, each a description of
 // its grid and buttons on the grid-tab base. A tab's buttons act once its description says
 // it is ready (pronta).
 

@@ -78,12 +78,12 @@ private slots:
             QVERIFY2(b.achar(n)->isHidden(), n);
     }
 
-    // The dialogs and procedures of Quadros IV-B to VIII and the area summary are not here yet:
+    // The dialogs and procedures of Quadros IV-B, IV-B-1 and the area summary are not here yet:
     // their buttons show with the rows but cannot be pressed; "&Sair" can.
     void laterTabsButtonsDisabled()
     {
         Bancada b(*dm, exemplo);
-        for (int aba : {AbaQ4B, AbaQ4B1, AbaQ6, AbaQ7, AbaQ8, AbaResumoAreas}) {
+        for (int aba : {AbaQ4B, AbaQ4B1, AbaResumoAreas}) {
             b.aba(aba);
             const auto botoes = b.w->pcQuadros->widget(aba)->findChildren<QToolButton*>();
             QVERIFY(botoes.size() >= 2);
