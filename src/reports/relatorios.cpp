@@ -6,6 +6,8 @@
 #include "imprimeq4.h"
 #include "imprimelistagem.h"
 #include "imprimep1.h"
+#include "imprimeq5.h"
+#include "imprimememorial.h"
 #include "quadros_sql.h"
 
 namespace Relatorios {
@@ -29,6 +31,10 @@ const QList<Relatorio>& todos()
         {QStringLiteral("2"), AbaQ2, QStringLiteral("Quadro II - áreas das unidades autônomas"), cria<Tfrm_ImprimeQ2>},
         {QStringLiteral("3"), AbaQ3, QStringLiteral("Quadro III - custo global e unitário"), cria<Tfrm_ImprimeQ3>},
         {QStringLiteral("4A"), AbaQ4A, QStringLiteral("Quadro IV-A - custo de cada unidade e re-rateio"), cria<Tfrm_ImprimeQ4>},
+        {QStringLiteral("5"), AbaQ5, QStringLiteral("Quadro V - informações gerais"), cria<Tfrm_ImprimeQ5>},
+        {QStringLiteral("6"), AbaQ6, QStringLiteral("Quadro VI - memorial descritivo dos equipamentos"), cria<Tfrm_ImprimeQ6>},
+        {QStringLiteral("7"), AbaQ7, QStringLiteral("Quadro VII - acabamentos das dependências de uso privativo"), cria<Tfrm_ImprimeQ7>},
+        {QStringLiteral("8"), AbaQ8, QStringLiteral("Quadro VIII - acabamentos das dependências de uso comum"), cria<Tfrm_ImprimeQ8>},
         {QStringLiteral("P1"), -1, QStringLiteral("Página 1 da NBR - informações preliminares"), cria<Tfrm_ImprimeP1>},
         {QStringLiteral("completa"), -1, QStringLiteral("listagem completa das obras"),
          listagem<Tfrm_ImprimeListagem::Completa>, true},

@@ -55,6 +55,14 @@ private slots:
             << QStringList{"QUADRO III - AVALIAÇÃO DO CUSTO GLOBAL", "REGISTRO CREA: PR-98765/D", "1º Subtotal"};
         QTest::newRow("Quadro IV-A, name in lower case") << ipe << "4a"
             << QStringList{"QUADRO IV A - Avaliação do custo de construção", "(44xITEM 13 QIII)", "Observações:"};
+        QTest::newRow("Quadro V") << ipe << "5"
+            << QStringList{"QUADRO V - INFORMAÇÕES GERAIS", "Edifício residencial multifamiliar", "vagas de uso comum (visitantes)."};
+        QTest::newRow("Quadro VI") << ipe << "6"
+            << QStringList{"QUADRO VI - MEMORIAL DESCRITIVO DOS EQUIPAMENTOS", "TIPO(OU MARCA)", "Bombas de recalque"};
+        QTest::newRow("Quadro VII") << ipe << "7"
+            << QStringList{"QUADRO VII - MEMORIAL DESCRITIVO DOS ACABAMENTOS", "DEPENDÊNCIA", "Cozinha e área de serviço"};
+        QTest::newRow("Quadro VIII") << ipe << "8"
+            << QStringList{"QUADRO VIII - MEMORIAL DESCRITIVO DOS ACABAMENTOS", "Salão de festas"};
         QTest::newRow("lowest ID of a shared code") << QStringList{"--obra", "DUP"} << "3"
             << QStringList{"LOCAL DO IMÓVEL: Rua Primeira, 1"};
     }
