@@ -10,6 +10,7 @@
 #include "quadro4aaba.h"
 #include "quadro4baba.h"
 #include "quadro5aba.h"
+#include "memorialaba.h"
 #include "quadroslistas.h"
 #include "tdm.h"
 
@@ -65,6 +66,7 @@ TfQuadros::TfQuadros(TDM& dm, fb::Query& qryObras, QWidget* parent)
         case AbaQ4B:
         case AbaQ4B1: a = new Quadro4BAba(*this, indice); break;
         case AbaQ5: a = new Quadro5Aba(dm, m_qryQ, id); break;
+        case AbaQ6: case AbaQ7: case AbaQ8: a = new MemorialAba(*this, indice); break;
         default: a = QuadrosListas::cria(*this, indice); break;
         }
         a->setObjectName(QString::fromLatin1(Paginas[i].ts));

@@ -20,30 +20,6 @@ QList<GridColumn> chave(const QString& g)
     return {GridColumn::oculta(g, QStringLiteral("ID_OBRA")), GridColumn::oculta(g, QStringLiteral("ITEM"))};
 }
 
-// VI to VIII: descriptive lists, edited row by row.
-AbaGrade::Descricao lista(Aba indice, const char* painel, const QList<AbaGrade::Botao>& botoes, const char* sair,
-                          const char* grade, const QList<GridColumn>& colunas)
-{
-    return {indice, painel, botoes, sair, grade, colunas, false, QString(), QString(), false};
-}
-
-QList<AbaGrade::Botao> botoesLista(const char* inclui, const char* altera, const char* exclui, const char* imprime)
-{
-    return {{AbaGrade::Inclui, inclui, "&Inclui"},
-            {AbaGrade::Altera, altera, "&Altera"},
-            {AbaGrade::Exclui, exclui, "E&xclui"},
-            {AbaGrade::Imprime, imprime, "&Imprime"}};
-}
-
-QList<GridColumn> dependencias(const QString& g)
-{
-    return chave(g) << GridColumn::texto(g, QStringLiteral("DEPENDENCIAS"), t("DEPENDÊNCIAS"))
-                    << GridColumn::texto(g, QStringLiteral("PISOS"), QStringLiteral("PISOS"))
-                    << GridColumn::texto(g, QStringLiteral("PAREDES"), QStringLiteral("PAREDES"))
-                    << GridColumn::texto(g, QStringLiteral("TETOS"), QStringLiteral("TETOS"))
-                    << GridColumn::texto(g, QStringLiteral("OUTROS"), QStringLiteral("OUTROS"));
-}
-
 AbaGrade::Descricao resumoAreas(TfQuadros& b)
 {
     const QString g = QStringLiteral("dxDBGrid1");
@@ -77,21 +53,6 @@ AbaGrade::Descricao resumoAreas(TfQuadros& b)
 AbaGrade* cria(TfQuadros& b, Aba indice)
 {
     switch (indice) {
-    case AbaQ6: {
-        const QString g = QStringLiteral("gridQ6");
-        return new AbaGrade(b, lista(AbaQ6, "pBotoesQ6", botoesLista("btnIncluiQ6", "btnAlteraQ6", "btnExcluiQ6", "btnImprimeQ6"),
-                                     "btnSairQ6", "gridQ6",
-                                     chave(g) << GridColumn::texto(g, QStringLiteral("EQUIPAMENTO"), QStringLiteral("EQUIPAMENTO"))
-                                              << GridColumn::texto(g, QStringLiteral("TIPO"), QStringLiteral("TIPO (OU MARCA)"))
-                                              << GridColumn::texto(g, QStringLiteral("ACABAMENTO"), QStringLiteral("ACABAMENTO"))
-                                              << GridColumn::texto(g, QStringLiteral("DETALHES"), QStringLiteral("DETALHES GERAIS"))));
-    }
-    case AbaQ7:
-        return new AbaGrade(b, lista(AbaQ7, "pBotoesQ7", botoesLista("btnIncluiQ7", "btnAlteraQ7", "btnExcluiQ7", "btnImprimeQ7"),
-                                     "btnSairQ7", "gridQ7", dependencias(QStringLiteral("gridQ7"))));
-    case AbaQ8:
-        return new AbaGrade(b, lista(AbaQ8, "pBotoesQ8", botoesLista("btnIncluiQ8", "btnAlteraQ8", "btnExcluiQ8", "btnImprimeQ8"),
-                                     "btnSair", "gridQ8", dependencias(QStringLiteral("gridQ8"))));
     case AbaResumoAreas:
         return new AbaGrade(b, resumoAreas(b));
     default:

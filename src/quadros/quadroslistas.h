@@ -1,8 +1,7 @@
 #pragma once
 // The tabs whose rows and totals the workbench shows before their dialogs and procedures
-// exist: Quadros VI to VIII and the area summary, each a description of
-// its grid and buttons on the grid-tab base. A tab's buttons act once its description says
-// it is ready (pronta).
+// exist (now the area summary), each a description of its grid and buttons on the grid-tab
+// base. A tab's buttons act once its description says it is ready (pronta).
 
 #include "abaquadro.h"
 

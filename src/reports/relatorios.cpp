@@ -7,6 +7,8 @@
 #include "imprimeq4b.h"
 #include "imprimelistagem.h"
 #include "imprimep1.h"
+#include "imprimeq5.h"
+#include "imprimememorial.h"
 #include "quadros_sql.h"
 
 namespace Relatorios {
@@ -33,6 +35,10 @@ const QList<Relatorio>& todos()
         {QStringLiteral("4B"), AbaQ4B, QStringLiteral("Quadro IV-B - áreas reais para registro"), cria<Tfrm_ImprimeQ4B>},
         {QStringLiteral("4B1"), AbaQ4B1, QStringLiteral("Quadro IV-B-1 - áreas reais e de terreno para registro"),
          cria<Tfrm_ImprimeQ4B1>, false, {QStringLiteral("4B-1")}},
+        {QStringLiteral("5"), AbaQ5, QStringLiteral("Quadro V - informações gerais"), cria<Tfrm_ImprimeQ5>},
+        {QStringLiteral("6"), AbaQ6, QStringLiteral("Quadro VI - memorial descritivo dos equipamentos"), cria<Tfrm_ImprimeQ6>},
+        {QStringLiteral("7"), AbaQ7, QStringLiteral("Quadro VII - acabamentos das dependências de uso privativo"), cria<Tfrm_ImprimeQ7>},
+        {QStringLiteral("8"), AbaQ8, QStringLiteral("Quadro VIII - acabamentos das dependências de uso comum"), cria<Tfrm_ImprimeQ8>},
         {QStringLiteral("P1"), -1, QStringLiteral("Página 1 da NBR - informações preliminares"), cria<Tfrm_ImprimeP1>},
         {QStringLiteral("completa"), -1, QStringLiteral("listagem completa das obras"),
          listagem<Tfrm_ImprimeListagem::Completa>, true},

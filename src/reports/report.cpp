@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <QMap>
@@ -493,6 +494,46 @@ double textWidth(const QString& text, double pt, bool bold)
     };
     static const QFontMetricsF regular = metrics(false), negrito = metrics(true);
     return (bold ? negrito : regular).horizontalAdvance(text) / Px * (pt * 25.4 / 72.0);
+}
+
+QStringList wrap(const QString& text, double width, double pt, bool bold)
+{
+    const auto cabe = [&](const QString& s) { return textWidth(s, pt, bold) <= width; };
+    QStringList linhas;
+    static const QRegularExpression quebras(QStringLiteral("\r\n|\r|\n"));
+    for (const QString& paragrafo : text.split(quebras)) {
+        QString linha;
+        bool iniciada = false;
+        for (QString palavra : paragrafo.split(u' ')) {
+            const QString junto = iniciada ? linha + u' ' + palavra : palavra;
+            if (cabe(junto)) {
+                linha = junto;
+                iniciada = true;
+                continue;
+            }
+            if (iniciada)
+                linhas << linha;
+            // A word wider than a line: the longest head that fits (at least one character).
+            while (!cabe(palavra)) {
+                qsizetype de = 1, ate = palavra.size() - 1;
+                while (de < ate) {
+                    const qsizetype meio = (de + ate + 1) / 2;
+                    if (cabe(palavra.left(meio)))
+                        de = meio;
+                    else
+                        ate = meio - 1;
+                }
+                if (de > 1 && palavra.at(de - 1).isHighSurrogate())
+                    --de;
+                linhas << palavra.left(de);
+                palavra = palavra.mid(de);
+            }
+            linha = palavra;
+            iniciada = true;
+        }
+        linhas << linha;
+    }
+    return linhas;
 }
 
 } // namespace rpt

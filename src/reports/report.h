@@ -141,5 +141,9 @@ void print(const Document& doc, QPrinter* printer);
 
 // Width in mm of a text in Arial at this size (for labels placed right after another).
 double textWidth(const QString& text, double pt, bool bold = false);
+// The text in lines no wider than width (mm) at this size: its own line breaks (CR LF, LF or
+// CR) kept, each paragraph broken between words, a word wider than a line broken where it
+// must. Every character but the blanks at a break is kept, in order.
+QStringList wrap(const QString& text, double width, double pt, bool bold = false);
 
 } // namespace rpt

@@ -78,12 +78,12 @@ private slots:
             QVERIFY2(b.achar(n)->isHidden(), n);
     }
 
-    // The dialogs and procedures of Quadros VI to VIII and the area summary are not here yet:
+    // The dialogs and procedures of the area summary are not here yet:
     // their buttons show with the rows but cannot be pressed; "&Sair" can.
     void laterTabsButtonsDisabled()
     {
         Bancada b(*dm, exemplo);
-        for (int aba : {AbaQ6, AbaQ7, AbaQ8, AbaResumoAreas}) {
+        for (int aba : {AbaResumoAreas}) {
             b.aba(aba);
             const auto botoes = b.w->pcQuadros->widget(aba)->findChildren<QToolButton*>();
             QVERIFY(botoes.size() >= 2);

@@ -60,6 +60,14 @@ private slots:
             << QStringList{"QUADRO IV B - Resumo das áreas reais", "Proporcionalidade", "TOTAIS"};
         QTest::newRow("Quadro IV-B-1 named 4B-1") << ipe << "4B-1"
             << QStringList{"QUADRO IV B1 - Resumo das áreas raeis", "ÁREA DE TERRENO", "TOTAIS"};
+        QTest::newRow("Quadro V") << ipe << "5"
+            << QStringList{"QUADRO V - INFORMAÇÕES GERAIS", "Edifício residencial multifamiliar", "vagas de uso comum (visitantes)."};
+        QTest::newRow("Quadro VI") << ipe << "6"
+            << QStringList{"QUADRO VI - MEMORIAL DESCRITIVO DOS EQUIPAMENTOS", "TIPO(OU MARCA)", "Bombas de recalque"};
+        QTest::newRow("Quadro VII") << ipe << "7"
+            << QStringList{"QUADRO VII - MEMORIAL DESCRITIVO DOS ACABAMENTOS", "DEPENDÊNCIA", "Cozinha e área de serviço"};
+        QTest::newRow("Quadro VIII") << ipe << "8"
+            << QStringList{"QUADRO VIII - MEMORIAL DESCRITIVO DOS ACABAMENTOS", "Salão de festas"};
         QTest::newRow("lowest ID of a shared code") << QStringList{"--obra", "DUP"} << "3"
             << QStringList{"LOCAL DO IMÓVEL: Rua Primeira, 1"};
     }

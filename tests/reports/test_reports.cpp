@@ -24,7 +24,7 @@ class TestReports : public QObject {
     Q_OBJECT
     TestDb db;
     std::unique_ptr<TDM> dm;
-    int obraQ1 = 0, obraModos[3] = {}, obraSemQ1 = 0, obraQ3Areas = 0, obraQ3Custo = 0, obraQ3Vazia = 0;
+    int obraQ1 = 0, obraModos[3] = {}, obraSemQ1 = 0, obraDescritiva = 0, obraQ3Areas = 0, obraQ3Custo = 0, obraQ3Vazia = 0;
 
     static QString texto(const rpt::Document& d, const QString& nome, int pagina = 0)
     {
@@ -752,10 +752,144 @@ private slots:
         QVERIFY(!dm->qryCalcNormal.isOpen());
     }
 
+    // Quadros V to VIII of one work: title, headings, the rows in the order of the tab's query.
+    void descritivos_data()
+    {
+        QTest::addColumn<int>("aba");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QStringList>("cabecalhos");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QStringList>("valores");
+        QTest::addColumn<bool>("paisagem");
+        const QStringList dependencias{"DEPENDÊNCIA", "PISOS", "PAREDES", "TETOS", "OUTROS"};
+        QTest::newRow("Quadro V") << int(AbaQ5) << "QUADRO V - INFORMAÇÕES GERAIS" << QStringList{} << "ppDBTexto"
+                                  << QStringList{"Primeira linha do texto", "", "Terceira"} << false;
+        QTest::newRow("Quadro VI") << int(AbaQ6) << "QUADRO VI - MEMORIAL DESCRITIVO DOS EQUIPAMENTOS"
+                                   << QStringList{"EQUIPAMENTO", "TIPO(OU MARCA)", "ACABAMENTO", "DETALHES GERAIS"}
+                                   << "DETALHES" << QStringList{"D2", "D1", ""} << true;
+        QTest::newRow("Quadro VII") << int(AbaQ7)
+                                    << "QUADRO VII - MEMORIAL DESCRITIVO DOS ACABAMENTOS (Dependências de Uso Privativo)"
+                                    << dependencias << "DEPENDENCIAS" << QStringList{"Sala", "Cozinha", "  Banho"} << true;
+        QTest::newRow("Quadro VIII") << int(AbaQ8)
+                                     << "QUADRO VIII - MEMORIAL DESCRITIVO DOS ACABAMENTOS (Dependências de Uso Comum)"
+                                     << dependencias << "TETOS" << QStringList{"Gesso", "", "Laje"} << true;
+    }
+    void descritivos()
+    {
+        QFETCH(int, aba);
+        QFETCH(QString, titulo);
+        QFETCH(QStringList, cabecalhos);
+        QFETCH(QString, coluna);
+        QFETCH(QStringList, valores);
+        QFETCH(bool, paisagem);
+        // One work for the four reports, made by the first case.
+        int& obra = obraDescritiva;
+        if (!obra) {
+            obra = novaObra(*dm, QStringLiteral("DESC"));
+            sql(*dm, QStringLiteral("update QUADRO5 set TEXTO='Primeira linha do texto' || ascii_char(13) || ascii_char(10) || "
+                                    "ascii_char(13) || ascii_char(10) || 'Terceira' where ID_OBRA=%1").arg(obra));
+            sql(*dm, QStringLiteral("insert into QUADRO6 (ID_OBRA, ITEM, EQUIPAMENTO, DETALHES) values (%1, 2, 'Bomba', 'D2')").arg(obra));
+            sql(*dm, QStringLiteral("insert into QUADRO6 (ID_OBRA, ITEM, EQUIPAMENTO, DETALHES) values (%1, 1, 'Elevador', 'D1')").arg(obra));
+            sql(*dm, QStringLiteral("insert into QUADRO6 (ID_OBRA, ITEM, EQUIPAMENTO) values (%1, 3, 'Portão')").arg(obra));
+            sql(*dm, QStringLiteral("insert into QUADRO7 (ID_OBRA, ITEM, DEPENDENCIAS) values (%1, 1, 'Sala')").arg(obra));
+            sql(*dm, QStringLiteral("insert into QUADRO7 (ID_OBRA, ITEM, DEPENDENCIAS) values (%1, 2, 'Cozinha')").arg(obra));
+            sql(*dm, QStringLiteral("insert into QUADRO7 (ID_OBRA, ITEM, DEPENDENCIAS) values (%1, 3, '  Banho')").arg(obra));
+            for (const auto& [item, teto] : {std::pair{1, "'Gesso'"}, std::pair{2, "null"}, std::pair{3, "'Laje'"}})
+                sql(*dm, QStringLiteral("insert into QUADRO8 (ID_OBRA, ITEM, DEPENDENCIAS, TETOS) values (%1, %2, 'Dep', %3)")
+                             .arg(obra).arg(item).arg(QString::fromLatin1(teto)));
+        }
+        // The rows as the tab's query gives them.
+        fb::Query q(dm->IBTQDX);
+        q.setSql(QuadrosSql::select(aba));
+        q.setParam(QStringLiteral("ID"), obra);
+        q.open();
+        QStringList esperados;
+        if (aba == AbaQ5)
+            esperados = valores;
+        else
+            for (int r = 0; r < q.rowCount(); ++r)
+                esperados << q.value(r, coluna).toString();
+        QCOMPARE(QSet<QString>(esperados.begin(), esperados.end()), QSet<QString>(valores.begin(), valores.end()));
+        q.close();
+
+        const rpt::Document d = relatorio(*dm, aba, obra);
+        QCOMPARE(d.pages.size(), 1);
+        QCOMPARE(d.orientation, paisagem ? QPageLayout::Landscape : QPageLayout::Portrait);
+        QCOMPARE(texto(d, QStringLiteral("ppLabel3")), titulo);
+        QCOMPARE(texto(d, QStringLiteral("ppLblNomeInc")), QStringLiteral("Nome: Construtora Alfa Ltda."));
+        const QStringList todos = d.texts(0);
+        for (const QString& c : cabecalhos)
+            QVERIFY2(todos.contains(c), qPrintable(c));
+        QCOMPARE(d.named(coluna), esperados);
+        QVERIFY(!dm->qryGeral.isOpen());
+    }
+
+    // A Quadro V text of three pages prints every line once, in order, inside the margins,
+    // under the common header on every page; the bottom rule closes its last line.
+    void quadro5TresPaginas()
+    {
+        const int obra = novaObra(*dm, QStringLiteral("Q5L"));
+        QStringList paragrafos;
+        for (int i = 1; i <= 60; ++i) {
+            QStringList palavras;
+            for (int w = 1; w <= 7 * i % 45 + 1; ++w)
+                palavras << QStringLiteral("p%1palavra%2").arg(i).arg(w);
+            paragrafos << palavras.join(u' ');
+        }
+        paragrafos << QStringLiteral("X").repeated(400);     // one word wider than the page
+        const QString todo = paragrafos.join(QStringLiteral("\r\n"));
+        sql(*dm, QStringLiteral("update QUADRO5 set TEXTO=:t where ID_OBRA=:o"), {{QStringLiteral("t"), todo}, {QStringLiteral("o"), obra}});
+
+        const rpt::Document d = relatorio(*dm, AbaQ5, obra);
+        QCOMPARE(d.pages.size(), 3);
+        QString lido;
+        int linhas = 0;
+        for (int p = 0; p < d.pages.size(); ++p) {
+            QCOMPARE(texto(d, "ppLabel3", p), QStringLiteral("QUADRO V - INFORMAÇÕES GERAIS"));
+            QCOMPARE(texto(d, "ppLblLocalImovel", p), QStringLiteral("LOCAL DO IMÓVEL: Rua XV de Novembro, 100"));
+            double anterior = 0;
+            for (const rpt::Text& t : d.pages[p].texts) {
+                if (t.name != u"ppDBTexto")
+                    continue;
+                ++linhas;
+                QVERIFY(t.box.top() >= 6.35 + 46.8 - 1e-6);
+                QVERIFY(t.box.top() > anterior);
+                anterior = t.box.top();
+                QVERIFY(t.box.bottom() <= 297 - 8 + 1e-6);
+                QVERIFY(t.box.left() >= 6.35 && t.box.right() <= 210 - 6.35 + 1e-6);
+                QVERIFY(rpt::textWidth(t.text, t.pt) <= t.box.width());
+                QCOMPARE(t.pt, 8.0);
+                lido += t.text + u'\n';
+            }
+        }
+        // Every word once and in order: the lines joined again give the paragraphs.
+        QStringList esperado;
+        for (const QString& p : paragrafos)
+            esperado << QString(p).remove(u' ');
+        QString semEspacos = lido;
+        semEspacos.remove(u' ');
+        QCOMPARE(semEspacos.remove(u'\n'), esperado.join(QString()));
+        QVERIFY(linhas > 2 * 60);
+        // The words of a line are whole: no line starts inside a word of the paragraphs.
+        for (const QString& l : lido.split(u'\n', Qt::SkipEmptyParts))
+            QVERIFY2(l.startsWith(u'p') || l.startsWith(u'X'), qPrintable(l));
+        // The rule under the text only after its last line, on the last page.
+        const double largura = 197.3;
+        const auto regraInferior = [&](int p) {
+            int n = 0;
+            for (const rpt::Line& l : d.pages[p].lines)
+                if (l.from.y() == l.to.y() && qAbs(l.to.x() - l.from.x() - largura) < 1e-6 && l.from.y() > 6.35 + 46.8 + 1)
+                    ++n;
+            return n;
+        };
+        QCOMPARE(regraInferior(0), 0);
+        QCOMPARE(regraInferior(2), 1);
+    }
+
     void dialogoAbasSemRelatorio_data()
     {
         QTest::addColumn<int>("aba");
-        for (int a : {6, 7, 8, 9, 10, -1, 11})
+        for (int a : {10, -1, 11})
             QTest::addRow("tab %d", a) << a;
     }
     void dialogoAbasSemRelatorio()

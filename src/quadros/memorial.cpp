@@ -1,0 +1,78 @@
+#include "memorial.h"
+
+#include <QLineEdit>
+
+namespace {
+
+// Quadros VII and VIII list rooms with the same columns.
+const QList<Memorial::Coluna> Dependencias{
+    {"DEPENDENCIAS", "DEPENDÊNCIAS", " Dependências ", "editDependencias", 30},
+    {"PISOS", "PISOS", " Pisos ", "editPiso", 40},
+    {"PAREDES", "PAREDES", " Paredes ", "editParedes", 40},
+    {"TETOS", "TETOS", " Tetos ", "editTetos", 40},
+    {"OUTROS", "OUTROS", " Outros ", "editOutros", 40},
+};
+
+const Memorial Quadros[] = {
+    {AbaQ6,
+     QStringLiteral("QUADRO6"),
+     QStringLiteral("6"),
+     {{"EQUIPAMENTO", "EQUIPAMENTO", " Equipamento ", "editEquipamento", 40},
+      {"TIPO", "TIPO (OU MARCA)", " Tipo (ou Marca) ", "editTipo", 45},
+      {"ACABAMENTO", "ACABAMENTO", " Acabamento ", "editAcabamento", 45},
+      {"DETALHES", "DETALHES GERAIS", " Detalhes Gerais ", "editDetalhes", 65}},
+     QStringLiteral("Informe a Descrição do Equipamento."),
+     QStringLiteral("Confirma Exclusão do Equipamento "),
+     QStringLiteral("Erro ao Excluir Equipamento."),
+     QStringLiteral("btnSairQ6")},
+    {AbaQ7, QStringLiteral("QUADRO7"), QStringLiteral("7"), Dependencias, QStringLiteral("Informe a Descrição da Dependência."),
+     QStringLiteral("Confirma Exclusão da Dependência "), QStringLiteral("Erro ao Excluir Dependência."),
+     QStringLiteral("btnSairQ7")},
+    {AbaQ8, QStringLiteral("QUADRO8"), QStringLiteral("8"), Dependencias, QStringLiteral("Informe a Descrição da Dependência."),
+     QStringLiteral("Confirma Exclusão da Dependência "), QStringLiteral("Erro ao Excluir Dependência."),
+     QStringLiteral("btnSair")},
+};
+
+} // namespace
+
+const Memorial& Memorial::de(Aba aba)
+{
+    for (const Memorial& m : Quadros)
+        if (m.aba == aba)
+            return m;
+    throw std::logic_error("not a descriptive list tab");
+}
+
+TfMemorial_Manutencao::TfMemorial_Manutencao(const Memorial& m, TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
+    : RowDialog(dm, qryQ, idObra, m.tabela, parent)
+{
+    setObjectName(QStringLiteral("fQuadro%1_Manutencao").arg(m.numero));
+    setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Manutenção Quadro ") + m.numero);
+    QList<QGroupBox*> grupos;
+    for (const Memorial::Coluna& c : m.colunas) {
+        grupos << campos.grupo(QString::fromUtf8(c.grupo), {Campo::texto(c.campo, "", c.coluna, c.tamanho)}, this);
+        auto* e = campos.edit<QLineEdit>(QString::fromLatin1(c.coluna));
+        QFont negrito = e->font();
+        negrito.setBold(true);
+        e->setFont(negrito);
+        // Room for the longest text the column takes.
+        e->setMinimumWidth(e->fontMetrics().averageCharWidth() * (c.tamanho + 2));
+    }
+    monta(grupos);
+    exige(QString::fromLatin1(m.colunas.first().coluna), m.exigido);
+}
+
+TfQuadro6_Manutencao::TfQuadro6_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
+    : TfMemorial_Manutencao(Memorial::de(AbaQ6), dm, qryQ, idObra, parent)
+{
+}
+
+TfQuadro7_Manutencao::TfQuadro7_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
+    : TfMemorial_Manutencao(Memorial::de(AbaQ7), dm, qryQ, idObra, parent)
+{
+}
+
+TfQuadro8_Manutencao::TfQuadro8_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
+    : TfMemorial_Manutencao(Memorial::de(AbaQ8), dm, qryQ, idObra, parent)
+{
+}

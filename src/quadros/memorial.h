@@ -1,0 +1,53 @@
+#pragma once
+// Quadros VI to VIII, the descriptive lists of the work (equipment; finishes of the private
+// and of the common rooms): rows typed by the user, nothing calculated. The three tables
+// differ only in their data, told once here for the tab, its row dialog and the delete.
+
+#include "quadros_sql.h"
+#include "rowdialog.h"
+
+struct Memorial {
+    struct Coluna {
+        const char* coluna;         // of the table, and the field's parameter
+        const char* cabecalho;      // grid heading
+        const char* grupo;          // the dialog's group box around the field
+        const char* campo;          // the field's objectName
+        int tamanho;                // most characters
+    };
+    Aba aba;
+    QString tabela;                 // "QUADRO6"
+    QString numero;                 // "6": names of the panel, grid, buttons and dialog
+    QList<Coluna> colunas;          // the first one is required
+    QString exigido;                // "Informe a Descrição do Equipamento."
+    QString exclusao;               // "Confirma Exclusão do Equipamento " + first column + "?"
+    QString erroExclusao;
+    QString sair;                   // the "&Sair" button's name
+
+    // The table of a tab (AbaQ6, AbaQ7 or AbaQ8).
+    static const Memorial& de(Aba aba);
+};
+
+// The row dialog of one of the three tables.
+class TfMemorial_Manutencao : public RowDialog {
+    Q_OBJECT
+protected:
+    TfMemorial_Manutencao(const Memorial& m, TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent);
+};
+
+class TfQuadro6_Manutencao : public TfMemorial_Manutencao {
+    Q_OBJECT
+public:
+    TfQuadro6_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent);
+};
+
+class TfQuadro7_Manutencao : public TfMemorial_Manutencao {
+    Q_OBJECT
+public:
+    TfQuadro7_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent);
+};
+
+class TfQuadro8_Manutencao : public TfMemorial_Manutencao {
+    Q_OBJECT
+public:
+    TfQuadro8_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent);
+};

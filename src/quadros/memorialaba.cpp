@@ -1,0 +1,47 @@
+#include "memorialaba.h"
+
+#include "memorial.h"
+#include "quadros.h"
+
+namespace {
+
+AbaGrade::Descricao descricao(const Memorial& m)
+{
+    const QString n = m.numero;
+    const QString g = QStringLiteral("gridQ") + n;
+    QList<GridColumn> colunas{GridColumn::oculta(g, QStringLiteral("ID_OBRA")), GridColumn::oculta(g, QStringLiteral("ITEM"))};
+    for (const Memorial::Coluna& c : m.colunas)
+        colunas << GridColumn::texto(g, QString::fromLatin1(c.coluna), QString::fromUtf8(c.cabecalho));
+    return {m.aba,
+            QStringLiteral("pBotoesQ") + n,
+            {{AbaGrade::Inclui, QStringLiteral("btnIncluiQ") + n, QStringLiteral("&Inclui")},
+             {AbaGrade::Altera, QStringLiteral("btnAlteraQ") + n, QStringLiteral("&Altera")},
+             {AbaGrade::Exclui, QStringLiteral("btnExcluiQ") + n, QStringLiteral("E&xclui")},
+             {AbaGrade::Imprime, QStringLiteral("btnImprimeQ") + n, QStringLiteral("&Imprime")}},
+            m.sair,
+            g,
+            colunas,
+            false,
+            QString(),
+            QString()};
+}
+
+} // namespace
+
+MemorialAba::MemorialAba(TfQuadros& bancada, Aba aba) : AbaGrade(bancada, descricao(Memorial::de(aba)))
+{
+    const Memorial& m = Memorial::de(aba);
+    const auto dialogo = [this, aba]() -> std::unique_ptr<QDialog> {
+        switch (aba) {
+        case AbaQ6: return std::make_unique<TfQuadro6_Manutencao>(m_dm, m_qryQ, m_idObra, &m_bancada);
+        case AbaQ7: return std::make_unique<TfQuadro7_Manutencao>(m_dm, m_qryQ, m_idObra, &m_bancada);
+        default: return std::make_unique<TfQuadro8_Manutencao>(m_dm, m_qryQ, m_idObra, &m_bancada);
+        }
+    };
+    AbaGrade::dialogo(Inclui, dialogo);
+    AbaGrade::dialogo(Altera, dialogo);
+    const QString primeira = QString::fromLatin1(m.colunas.first().coluna);
+    exclusao({[this, pergunta = m.exclusao, primeira] { return pergunta + campo(primeira).toString() + u'?'; },
+              m.erroExclusao,
+              {m.tabela}});
+}
