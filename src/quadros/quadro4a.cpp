@@ -1,5 +1,6 @@
 #include "quadro4a.h"
 
+#include "botoes.h"
 #include "cursorespera.h"
 #include "fb.h"
 #include "tdm.h"
@@ -76,19 +77,7 @@ TfQuadro4A_Subrogadas::TfQuadro4A_Subrogadas(TDM& dm, qint64 idObra, QWidget* pa
         *edits[i] = e;
     }
 
-    auto* pBotoes = new QWidget(this);
-    pBotoes->setObjectName(QStringLiteral("pBotoes"));
-    btnGrava = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("  &Grava"), pBotoes);
-    btnGrava->setObjectName(QStringLiteral("btnGrava"));
-    btnCancela = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("  &Cancela"), pBotoes);
-    btnCancela->setObjectName(QStringLiteral("btnCancela"));
-    btnGrava->setAutoDefault(false);
-    btnCancela->setAutoDefault(false);
-    auto* botoes = new QHBoxLayout(pBotoes);
-    botoes->addStretch();
-    botoes->addWidget(btnGrava);
-    botoes->addWidget(btnCancela);
-    botoes->addStretch();
+    QWidget* pBotoes = painelGravaCancela(this, btnGrava, btnCancela);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grupo);

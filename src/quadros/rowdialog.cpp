@@ -1,5 +1,6 @@
 #include "rowdialog.h"
 
+#include "botoes.h"
 #include "cursorespera.h"
 #include "decimal.h"
 #include "fb.h"
@@ -20,20 +21,7 @@ RowDialog::RowDialog(TDM& dm, fb::Query& qryQ, qint64 idObra, const QString& tab
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
-    pBotoes = new QWidget(this);
-    pBotoes->setObjectName(QStringLiteral("pBotoes"));
-    btnGrava = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("  &Grava"), pBotoes);
-    btnGrava->setObjectName(QStringLiteral("btnGrava"));
-    btnCancela = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("  &Cancela"), pBotoes);
-    btnCancela->setObjectName(QStringLiteral("btnCancela"));
-    // Enter moves between fields (input aids); only a click or Alt+G saves.
-    btnGrava->setAutoDefault(false);
-    btnCancela->setAutoDefault(false);
-    auto* botoes = new QHBoxLayout(pBotoes);
-    botoes->addStretch();
-    botoes->addWidget(btnGrava);
-    botoes->addWidget(btnCancela);
-    botoes->addStretch();
+    pBotoes = painelGravaCancela(this, btnGrava, btnCancela);
     connect(btnGrava, &QPushButton::clicked, this, &RowDialog::btnGravaClick);
     connect(btnCancela, &QPushButton::clicked, this, &RowDialog::btnCancelaClick);
 }

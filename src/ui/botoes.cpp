@@ -1,6 +1,8 @@
 #include "botoes.h"
 
+#include <QHBoxLayout>
 #include <QHash>
+#include <QPushButton>
 
 QToolButton* botaoPlano(QWidget* parent, const char* objectName, const QString& caption,
                         QStyle::StandardPixmap picture, QSize size)
@@ -46,4 +48,23 @@ QStyle::StandardPixmap figuraPadrao(const QString& caption)
 QToolButton* botaoPlano(QWidget* parent, const char* objectName, const QString& caption, QSize size)
 {
     return botaoPlano(parent, objectName, caption, figuraPadrao(caption), size);
+}
+
+QWidget* painelGravaCancela(QWidget* dialogo, QPushButton*& grava, QPushButton*& cancela)
+{
+    auto* painel = new QWidget(dialogo);
+    painel->setObjectName(QStringLiteral("pBotoes"));
+    grava = new QPushButton(dialogo->style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("  &Grava"), painel);
+    grava->setObjectName(QStringLiteral("btnGrava"));
+    cancela = new QPushButton(dialogo->style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("  &Cancela"),
+                              painel);
+    cancela->setObjectName(QStringLiteral("btnCancela"));
+    grava->setAutoDefault(false);
+    cancela->setAutoDefault(false);
+    auto* botoes = new QHBoxLayout(painel);
+    botoes->addStretch();
+    botoes->addWidget(grava);
+    botoes->addWidget(cancela);
+    botoes->addStretch();
+    return painel;
 }

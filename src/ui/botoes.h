@@ -14,6 +14,13 @@ QToolButton* botaoPlano(QWidget* parent, const char* objectName, const QString& 
 // the same on every window; SP_CustomBase for a caption without one.
 QStyle::StandardPixmap figuraPadrao(const QString& caption);
 
+class QPushButton;
+
+// The bottom panel of a dialog that saves or cancels: "  &Grava" and "  &Cancela" centred
+// (pBotoes, btnGrava, btnCancela). They are not default buttons: Enter moves between
+// fields (input aids); only a click or Alt+G saves.
+QWidget* painelGravaCancela(QWidget* dialogo, QPushButton*& grava, QPushButton*& cancela);
+
 // A flat picture button with the standard picture of its caption.
 QToolButton* botaoPlano(QWidget* parent, const char* objectName, const QString& caption,
                         QSize size = QSize(75, 60));
