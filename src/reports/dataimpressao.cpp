@@ -5,7 +5,6 @@
 #include "formats.h"
 #include "cursorespera.h"
 #include "relatorios.h"
-#include "messages.h"
 #include "previa.h"
 #include "tdm.h"
 
@@ -14,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -98,28 +96,7 @@ void TfDataImpressao::btnVisualizaClick()
     const Relatorios::Relatorio* r = Relatorios::daAba(m_source.aba);
     if (!r)
         return;
-    QString erro;
-    {
-        // The shared queries are left closed after every report, also after a failed one.
-        const auto fecha = qScopeGuard([this] {
-            m_dm.qryGeral.close();
-            m_dm.qryCalcNormal.close();
-        });
-        std::optional<rpt::Document> doc;
-        try {
-            CursorEspera espera;
-            doc = r->cria(m_dm, m_source, data())->gera();
-        } catch (const fb::Error& e) {
-            erro = e.text();
-        } catch (const std::exception& e) {
-            erro = QString::fromUtf8(e.what());
-        }
-        // The preview is interactive: no hourglass over it.
-        if (doc)
-            mostraPrevia(*doc, this);
-    }
-    if (!erro.isEmpty())
-        Messages::show(this, {QStringLiteral("Erro"), erro, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
+    Relatorios::visualiza(this, m_dm, [&] { return r->cria(m_dm, m_source, data())->gera(); }, mostraPrevia);
 }
 
 void TfDataImpressao::btnCancelaClick()

@@ -1,5 +1,10 @@
 #include "relatorios.h"
 
+#include "cursorespera.h"
+#include "fb.h"
+#include "messages.h"
+#include "tdm.h"
+
 #include "imprimeq1.h"
 #include "imprimeq2.h"
 #include "imprimeq3.h"
@@ -10,6 +15,9 @@
 #include "imprimeq5.h"
 #include "imprimememorial.h"
 #include "quadros_sql.h"
+
+#include <QScopeGuard>
+#include <optional>
 
 namespace Relatorios {
 
@@ -63,6 +71,32 @@ const Relatorio* peloNome(const QString& nome)
             || r.apelidos.contains(nome.trimmed(), Qt::CaseInsensitive))
             return &r;
     return nullptr;
+}
+
+void visualiza(QWidget* parent, TDM& dm, const std::function<rpt::Document()>& gera,
+               const std::function<void(const rpt::Document&, QWidget*)>& mostraPrevia)
+{
+    QString erro;
+    {
+        const auto fecha = qScopeGuard([&dm] {
+            dm.qryGeral.close();
+            dm.qryCalcNormal.close();
+        });
+        std::optional<rpt::Document> doc;
+        try {
+            CursorEspera espera;
+            doc = gera();
+        } catch (const fb::Error& e) {
+            erro = e.text();
+        } catch (const std::exception& e) {
+            erro = QString::fromUtf8(e.what());
+        }
+        // The preview is interactive: no hourglass over it.
+        if (doc)
+            mostraPrevia(*doc, parent);
+    }
+    if (!erro.isEmpty())
+        Messages::show(parent, {QStringLiteral("Erro"), erro, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
 }
 
 } // namespace Relatorios

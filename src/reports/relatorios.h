@@ -27,4 +27,10 @@ const Relatorio* daAba(int aba);
 // The report by its command-line name; nullptr for none.
 const Relatorio* peloNome(const QString& nome);
 
+// Runs a report under the hourglass and hands its pages to the preview. The data module's
+// shared queries are left closed afterwards, also after a failure, whose text is shown in
+// an "Erro" box.
+void visualiza(QWidget* parent, TDM& dm, const std::function<rpt::Document()>& gera,
+               const std::function<void(const rpt::Document&, QWidget*)>& mostraPrevia);
+
 } // namespace Relatorios

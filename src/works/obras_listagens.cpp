@@ -2,7 +2,6 @@
 
 #include "cursorespera.h"
 #include "fb.h"
-#include "messages.h"
 #include "previa.h"
 #include "relatorios.h"
 #include "tdm.h"
@@ -12,10 +11,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <optional>
 
 namespace {
 
@@ -118,21 +115,8 @@ void TfObras_Listagens::btnImprimeClick()
         // Every work, whatever the works window's search shows.
         qryObras1->addSql(m_ordem->checkedId() == 0 ? QStringLiteral("order by CODIGO") : QStringLiteral("order by OBRA"));
     }
-    QString erro;
-    {
-        const auto fecha = qScopeGuard([this] { m_dm.qryGeral.close(); });
-        std::optional<rpt::Document> doc;
-        try {
-            CursorEspera espera;
-            qryObras1->open();
-            doc = relatorio->cria(m_dm, ReportSource{-1, ReportSource::obraDe(m_qryObras), *qryObras1}, QDate::currentDate())
-                      ->gera();
-        } catch (const fb::Error& e) {
-            erro = e.text();
-        }
-        if (doc)
-            mostraPrevia(*doc, this);
-    }
-    if (!erro.isEmpty())
-        Messages::show(this, {QStringLiteral("Erro"), erro, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
+    Relatorios::visualiza(this, m_dm, [&] {
+        qryObras1->open();
+        return relatorio->cria(m_dm, ReportSource{-1, ReportSource::obraDe(m_qryObras), *qryObras1}, QDate::currentDate())->gera();
+    }, mostraPrevia);
 }
