@@ -57,6 +57,14 @@ QStringList numeros(int de, int ate)
     return n;
 }
 
+Linhas linhas(std::initializer_list<const char*> textos, double pt)
+{
+    Linhas l;
+    for (const char* s : textos)
+        l.append({QString::fromUtf8(s), pt});
+    return l;
+}
+
 Linhas equivalente(const QString& soma)
 {
     return {{QStringLiteral("Equivalente"), 6}, {QStringLiteral("em área de"), 6}, {QStringLiteral("custo"), 6},

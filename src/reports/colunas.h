@@ -50,6 +50,8 @@ void areaTotal(QVector<Celula>& c, int k, const QString& de, const QString& que,
                const QString& somaEquivalente);
 // the quantity of identical floors or units, turned, down to the column numbers' row.
 void quantidade(QVector<Celula>& c, int k, double pt);
+// The lines of a cell, all in one size.
+Linhas linhas(std::initializer_list<const char*> textos, double pt);
 // "Equivalente" "em área de" "custo" "padrão" and the sum.
 Linhas equivalente(const QString& soma);
 

@@ -31,12 +31,6 @@ Tfrm_ImprimeTabela::Tabela quadro4A()
     t.limites = {0, 36.5, 56.4, 77.0, 97.1, 116.2, 135.5, 155.0, 174.4, 193.4, 210.3, 226.2, 246.6, 265.4, 284.7};
 
     QVector<Celula>& c = t.celulas;
-    const auto linhas = [](std::initializer_list<const char*> textos, double pt) {
-        Linhas l;
-        for (const char* s : textos)
-            l.append({QString::fromUtf8(s), pt});
-        return l;
-    };
     c.append({col(39), col(39), Grupo, Celulas + 1, linhas({"DESIGNAÇÃO", "DA", "UNIDADE"}, 9)});
     c.append({col(40), col(42), Grupo, Grupo, linhas({"Custo de Construção da Unidade Autônoma"}, 8)});
     c.append({col(43), col(49), Grupo, Grupo,

@@ -15,14 +15,6 @@ namespace {
 const QVector<double> FaixasQ4B{42.9, 47.5, 47.5, 47.5, 78.4, 83.3};
 enum { Grupo = 0, Celulas = 1, Letras = 4 };
 
-Linhas linhas(std::initializer_list<const char*> textos, double pt)
-{
-    Linhas l;
-    for (const char* s : textos)
-        l.append({QString::fromUtf8(s), pt});
-    return l;
-}
-
 // A cell over one column, from the group row when it has no group.
 void celula(Tfrm_ImprimeTabela::Tabela& t, int k, bool agrupada, const Linhas& l)
 {
