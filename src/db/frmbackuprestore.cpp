@@ -18,15 +18,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-
-void mensagem(QWidget* parent, const QString& texto)
-{
-    Messages::show(parent, {QStringLiteral("Mensagem"), texto, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok});
-}
-
-} // namespace
-
 TfrmBackupRestore::TfrmBackupRestore(TDM& dm, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
@@ -156,17 +147,17 @@ void TfrmBackupRestore::btnDestinoClick()
 bool TfrmBackupRestore::valida()
 {
     if (editArquivo->text().isEmpty()) {
-        mensagem(this, QStringLiteral("Informe o Banco de Dados."));
+        Messages::informa(this, QStringLiteral("Informe o Banco de Dados."));
         editArquivo->setFocus();
         return false;
     }
     if (!editArquivo->text().toUpper().contains(QStringLiteral(".FDB"))) {
-        mensagem(this, QStringLiteral("Arquivo Inválido(Extensão deve ser .FDB)."));
+        Messages::informa(this, QStringLiteral("Arquivo Inválido(Extensão deve ser .FDB)."));
         editArquivo->setFocus();
         return false;
     }
     if (editDestino->text().isEmpty()) {
-        mensagem(this, QStringLiteral("Informe o Arquivo de Backup."));
+        Messages::informa(this, QStringLiteral("Informe o Arquivo de Backup."));
         editDestino->setFocus();
         return false;
     }
@@ -182,7 +173,7 @@ void TfrmBackupRestore::btnBackupClick()
     if (backup) {
         CopiaSeguranca copia(m_dm);
         if (copia.ehBanco(editDestino->text())) {
-            mensagem(this, QStringLiteral("O Arquivo de Backup informado é um banco de dados. Informe outro arquivo."));
+            Messages::informa(this, QStringLiteral("O Arquivo de Backup informado é um banco de dados. Informe outro arquivo."));
             editDestino->setFocus();
             return;
         }
@@ -238,7 +229,7 @@ void TfrmBackupRestore::executa(bool backup)
     }
     fim.dismiss();
     ocupado(false);
-    mensagem(this, backup ? QStringLiteral("BackUp Finalizado.") : QStringLiteral("Restauração Finalizada."));
+    Messages::informa(this, backup ? QStringLiteral("BackUp Finalizado.") : QStringLiteral("Restauração Finalizada."));
     if (m_dm.IBTQDX.active()) {
         try { m_dm.IBTQDX.commit(); } catch (const fb::Error&) { m_dm.IBTQDX.rollback(); }
     }

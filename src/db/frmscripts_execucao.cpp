@@ -17,16 +17,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-
-void pedeScript(QWidget* parent)
-{
-    Messages::show(parent, {QStringLiteral("Mensagem"), QStringLiteral("Informe o Nome do Arquivo de Script."),
-                            QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok});
-}
-
-} // namespace
-
 TfrmScripts_Execucao::TfrmScripts_Execucao(TDM& dm, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
@@ -126,7 +116,7 @@ void TfrmScripts_Execucao::btnLocalizaClick()
         return;
     editScript->setText(nome);
     if (!nome.contains(QStringLiteral(".sql"))) {
-        pedeScript(this);
+        Messages::informa(this, QStringLiteral("Informe o Nome do Arquivo de Script."));
         editScript->setFocus();
         return;
     }
@@ -146,7 +136,7 @@ void TfrmScripts_Execucao::IBScriptParse(const QString& instrucao)
 void TfrmScripts_Execucao::btnExportarClick()
 {
     if (editScript->text().isEmpty() || !editScript->text().contains(QStringLiteral(".sql"))) {
-        pedeScript(this);
+        Messages::informa(this, QStringLiteral("Informe o Nome do Arquivo de Script."));
         editScript->setFocus();
         return;
     }

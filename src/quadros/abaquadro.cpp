@@ -44,11 +44,16 @@ QString Procedimento::aviso()
     return QStringLiteral("ATENÇÃO!\nTodos as alteracões feitas manualmente\nserão perdidas.\nCONTINUA?");
 }
 
+bool Procedimento::confirma(QWidget* parent, const QString& pergunta, QMessageBox::Icon icone)
+{
+    return Messages::show(parent, {QStringLiteral("ALERTA"), pergunta, icone, QMessageBox::Yes | QMessageBox::No,
+                                   QMessageBox::Yes})
+           == QMessageBox::Yes;
+}
+
 bool Procedimento::executa(QWidget* parent, TDM& dm, qint64 idObra, const std::function<void()>& recarrega) const
 {
-    const auto resposta = Messages::show(
-        parent, {QStringLiteral("ALERTA"), pergunta, icone, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes});
-    if (resposta != QMessageBox::Yes)
+    if (!confirma(parent, pergunta, icone))
         return false;
     // The window repaints before the procedure holds the interface.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -60,8 +65,7 @@ bool Procedimento::executa(QWidget* parent, TDM& dm, qint64 idObra, const std::f
     if (ok || depois == RecarregaSempre)
         recarrega();
     if (ok && depois == AvisaSucesso)
-        Messages::show(parent, {QStringLiteral("Mensagem"), QStringLiteral("Operação concluída com exito."),
-                                QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok});
+        Messages::informa(parent, QStringLiteral("Operação concluída com exito."));
     return ok;
 }
 

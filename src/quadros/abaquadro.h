@@ -76,6 +76,8 @@ struct Procedimento {
 
     // The warning every recalculation asks before it overwrites manual changes.
     static QString aviso();
+    // The question of a recalculation ("ALERTA", Yes and No); true for Yes.
+    static bool confirma(QWidget* parent, const QString& pergunta, QMessageBox::Icon icone = QMessageBox::Question);
     // Asks, runs and reloads; true when the procedure ran and committed.
     bool executa(QWidget* parent, TDM& dm, qint64 idObra, const std::function<void()>& recarrega) const;
 };

@@ -1,6 +1,5 @@
 #include "quadro2aba.h"
 
-#include "messages.h"
 #include "painel.h"
 #include "quadro2.h"
 #include "quadro2acerto.h"
@@ -122,9 +121,7 @@ void Quadro2Aba::gridQ2Click()
 
 void Quadro2Aba::btnCalculaQ2Click()
 {
-    const auto resposta = Messages::show(this, {QStringLiteral("ALERTA"), Procedimento::aviso(), QMessageBox::Question,
-                                                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes});
-    if (resposta != QMessageBox::Yes)
+    if (!Procedimento::confirma(this, Procedimento::aviso()))
         return;
     TfQuadro2_Manutencao::Coluna31(m_dm, this, m_idObra, itemCalculo(), m_bancada.tipoCalculo());
     m_bancada.recarrega();
