@@ -26,12 +26,9 @@ public:
     fb::Query& qryQ() { return m_qryQ; }
     qint64 idObra() const;
     Aba abaAtiva() const;
-    AbaQuadro* aba(Aba indice) const { return m_abas[indice]; }
     // The work's calculation mode: "6", "2", "N", or anything else (treated unlike "6").
     QString tipoCalculo() const { return m_tipoCalculo; }
     QString& tipoCalculo() { return m_tipoCalculo; }
-    // The ITEM remembered while a row dialog is open (0 when none).
-    int linhaLembrada() const { return m_linhaLembrada; }
 
     // Shows a dialog of the active tab: remembers the current row's ITEM when asked, and
     // after the dialog has closed (and the query was reloaded) puts qryQ back on that row.
