@@ -67,6 +67,8 @@ void CopiaSeguranca::abre(fb::Database& db, const QString& nome) const
     db.databaseName = nome;
     db.userName = m_dm.IBDQDX.userName;
     db.password = m_dm.IBDQDX.password;
+    if (!fb::Local::de(nome).servidor.isEmpty())
+        db.roleName = fb::Servicos::PapelAdministrador;
     db.connect();
 }
 
@@ -155,23 +157,27 @@ void CopiaSeguranca::verifica(const QString& nomeBanco) const
         throw fb::Error(QStringLiteral("O backup não é de um banco de dados do QDX: faltam %1.").arg(faltam.join(u", ")));
 }
 
+// Counted from an attachment of its own: on a server only the administrator role sees
+// the other accounts' attachments, and the program's connection does not carry it.
 void CopiaSeguranca::semOutrasConexoes(const fb::Local& alvo, bool conectado) const
 {
-    const QString sql = QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> "
-                                       "CURRENT_CONNECTION and MON$SYSTEM_FLAG = 0");
     int outras = 0;
     try {
+        qint64 programa = 0;
         if (conectado) {
-            fb::Transaction tr(m_dm.IBDQDX);
-            outras = fb::execute(tr, sql, {}).rows.value(0).value(0).toInt();
-            tr.commit();
-        } else {
-            fb::Database db;
-            abre(db, alvo.nome());
-            fb::Transaction tr(db);
-            outras = fb::execute(tr, sql, {}).rows.value(0).value(0).toInt();
+            fb::Transaction tr(m_dm.IBDQDX, fb::Transaction::ReadOnly);
+            programa = fb::execute(tr, QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE"), {})
+                           .rows.value(0).value(0).toLongLong();
             tr.commit();
         }
+        fb::Database db;
+        abre(db, alvo.nome());
+        fb::Transaction tr(db);
+        outras = fb::execute(tr, QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> "
+                                                "CURRENT_CONNECTION and MON$ATTACHMENT_ID <> %1 and MON$SYSTEM_FLAG = 0")
+                                     .arg(programa), {})
+                     .rows.value(0).value(0).toInt();
+        tr.commit();
     } catch (const fb::Error& e) {
         if (!e.alreadyOpened())
             throw;

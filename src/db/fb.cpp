@@ -365,6 +365,8 @@ void Database::connect()
         dpb->insertString(&st, isc_dpb_user_name, userName.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+        if (!roleName.isEmpty())
+            dpb->insertString(&st, isc_dpb_sql_role_name, roleName.toUtf8().constData());
         Released<IProvider> prov(master()->getDispatcher());
         const QByteArray name = databaseName.toUtf8();
         m_att = prov->attachDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));

@@ -70,6 +70,7 @@ public:
     QString databaseName;              // local path (embedded) or host:path (server)
     QString userName = DefaultUser;
     QString password = DefaultPassword;
+    QString roleName;                  // "" for none
 
     void connect();                    // throws Error
     void disconnect();                 // rolls back nothing: callers end their transactions

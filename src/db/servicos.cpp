@@ -58,6 +58,8 @@ bool Local::operator==(const Local& o) const
                                       : a == b;
 }
 
+const QString Servicos::PapelAdministrador = QStringLiteral("RDB$ADMIN");
+
 Servicos::Servicos(QString servidor, QString usuario, QString senha)
     : m_servidor(std::move(servidor)), m_usuario(std::move(usuario)), m_senha(std::move(senha))
 {
@@ -77,6 +79,8 @@ void executa(const QString& servidor, const QString& usuario, const QString& sen
         Released<IXpbBuilder> spb(util->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH, nullptr, 0));
         spb->insertString(&st, isc_spb_user_name, usuario.toUtf8().constData());
         spb->insertString(&st, isc_spb_password, senha.toUtf8().constData());
+        if (!servidor.isEmpty())
+            spb->insertString(&st, isc_spb_sql_role_name, Servicos::PapelAdministrador.toUtf8().constData());
         const QByteArray gerente = (servidor.isEmpty() ? QString() : servidor + u':').toUtf8() + "service_mgr";
         Released<IProvider> prov(master()->getDispatcher());
         Released<IService> svc(prov->attachServiceManager(&st, gerente.constData(), spb->getBufferLength(&st),
@@ -150,6 +154,8 @@ void Servicos::descarta(const QString& banco) const noexcept
         Released<IXpbBuilder> dpb(master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
         dpb->insertString(&st, isc_dpb_user_name, m_usuario.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_password, m_senha.toUtf8().constData());
+        if (!m_servidor.isEmpty())
+            dpb->insertString(&st, isc_dpb_sql_role_name, PapelAdministrador.toUtf8().constData());
         Released<IProvider> prov(master()->getDispatcher());
         const QByteArray nome = Local{m_servidor, banco}.nome().toUtf8();
         Released<IAttachment> att(prov->attachDatabase(&st, nome.constData(), dpb->getBufferLength(&st),

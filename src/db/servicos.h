@@ -30,6 +30,10 @@ public:
     explicit Servicos(QString servidor, QString usuario = Database::DefaultUser,
                       QString senha = Database::DefaultPassword);
 
+    // On a server the program's account is neither SYSDBA nor always the owner: it acts
+    // on its databases through this role, which scripts/setup-server grants it.
+    static const QString PapelAdministrador;
+
     // Backup of one database into one file, without garbage collection.
     void backup(const QString& banco, const QString& arquivo, const Linha& linha) const;
     // Restore into one database file, page size 4096, data pages filled; only a new

@@ -2,6 +2,7 @@
 // stopped at the end): a login refused then accepted with the INI's credentials, the
 // program's own account made by scripts/setup-server, the read transaction seen in the
 // monitoring tables, and the server restarted under a connected program.
+#include "copiaseguranca.h"
 #include "frmconfiguracao.h"
 #include "modal.h"
 #include "obras.h"
@@ -10,6 +11,7 @@
 #include "servidorfb.h"
 #include "tdm.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -225,6 +227,67 @@ private slots:
         QCOMPARE(v.value(3), QStringLiteral("2"));             // read committed, record version
         QCOMPARE(v.value(4), QStringLiteral("MON$OLDEST_ACTIVE"));
         QVERIFY2(v.value(5).toLongLong() > leitura, qPrintable(*mon));
+        QVERIFY(msgs.shown().isEmpty());
+    }
+
+    // Backup and restore through the server's service manager with the program's own
+    // account: the backup restores over the connected database, the former one is kept
+    // as a backup on the server, a bad file or another station leaves it untouched.
+    void backupAndRestoreOnServer()
+    {
+        ScriptedMessages msgs;
+        TDM dm(iniCompleto(QStringLiteral("copia.INI")));
+        QVERIFY(dm.DataModuleCreate());
+        const QString banco = servidor.caminho(QStringLiteral("QDX.FDB"));
+        const QString copia = servidor.caminho(QStringLiteral("QDX.FBK"));
+        CopiaSeguranca seguranca(dm);
+        QStringList linhas;
+        seguranca.linha = [&](const QString& l) { linhas << l; };
+        seguranca.backup(banco, copia);
+        QVERIFY(QFileInfo(copia).size() > 0);
+        QVERIFY(!linhas.isEmpty());
+        const QString cidade = valor(dm, QStringLiteral("select CIDADE from EMPRESA")).toString();
+        QVERIFY(dm.escreve(nullptr, QString(), [](fb::Command& c) {
+            c.setSql(QStringLiteral("update EMPRESA set CIDADE = 'Depois do backup'"));
+            c.execQuery();
+        }));
+
+        // Another station holds the database: nothing is replaced.
+        {
+            TDM estacao(iniCompleto(QStringLiteral("outra.INI")));
+            QVERIFY(estacao.DataModuleCreate());
+            try {
+                seguranca.restaura(copia, banco);
+                QFAIL("restored while another station was connected");
+            } catch (const fb::Error& e) {
+                QVERIFY2(e.text().contains(QStringLiteral("em uso por outra conexão")), qPrintable(e.text()));
+            }
+            QCOMPARE(valor(dm, QStringLiteral("select CIDADE from EMPRESA")).toString(), QStringLiteral("Depois do backup"));
+        }
+
+        // A file that is not a backup.
+        const QString ruim = servidor.caminho(QStringLiteral("ruim.fbk"));
+        {
+            QFile f(ruim);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(64 * 1024, 'x'));
+        }
+        const QStringList antes = QDir(servidor.caminho(QString())).entryList(QDir::Files);
+        QVERIFY_THROWS_EXCEPTION(fb::Error, seguranca.restaura(ruim, banco));
+        QVERIFY(dm.IBDQDX.connected());
+        QCOMPARE(valor(dm, QStringLiteral("select CIDADE from EMPRESA")).toString(), QStringLiteral("Depois do backup"));
+        QCOMPARE(QDir(servidor.caminho(QString())).entryList(QDir::Files), antes);
+
+        const QString anterior = seguranca.restaura(copia, banco);
+        QVERIFY(dm.IBDQDX.connected());
+        QCOMPARE(valor(dm, QStringLiteral("select CIDADE from EMPRESA")).toString(), cidade);
+        QVERIFY2(QFileInfo(anterior).size() > 0, qPrintable(anterior));
+        QVERIFY(QDir(servidor.caminho(QString())).entryList({QStringLiteral("*restaurando*")}).isEmpty());
+        // The restored database keeps the program's rights.
+        QVERIFY(dm.escreve(nullptr, QString(), [](fb::Command& c) {
+            c.setSql(QStringLiteral("update EMPRESA set CIDADE = CIDADE"));
+            c.execQuery();
+        }));
         QVERIFY(msgs.shown().isEmpty());
     }
 
