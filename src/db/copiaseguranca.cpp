@@ -53,13 +53,31 @@ bool renomeia(const QString& de, const QString& para)
 } // namespace
 
 CopiaSeguranca::CopiaSeguranca(TDM& dm)
-    : m_dm(dm), m_servicos(fb::Local::de(dm.IBDQDX.databaseName).servidor, dm.IBDQDX.userName, dm.IBDQDX.password)
+    : m_dm(dm)
 {
 }
 
+fb::Servicos CopiaSeguranca::servicos(const fb::Local& l) const
+{
+    return fb::Servicos(l.servidor, m_dm.IBDQDX.userName, m_dm.IBDQDX.password);
+}
+
+// The backup file is read or written by the server of the database.
+QString CopiaSeguranca::arquivoNoServidor(const QString& arquivo, const fb::Local& banco) const
+{
+    const fb::Local l = local(arquivo);
+    if (l.servidor.compare(banco.servidor, Qt::CaseInsensitive) != 0)
+        throw fb::Error(QStringLiteral("O arquivo de backup deve estar na mesma máquina do banco de dados (%1).")
+                            .arg(banco.servidor.isEmpty() ? QStringLiteral("esta máquina") : banco.servidor));
+    return l.caminho;
+}
+
+// A name typed as host:path is taken as it stands; a plain path lies where the program's
+// database lies (on its server, when it has one).
 fb::Local CopiaSeguranca::local(const QString& caminho) const
 {
-    return fb::Local::de(m_dm.IBDQDX.databaseName).com(caminho);
+    const fb::Local proprio = fb::Local::de(caminho);
+    return proprio.servidor.isEmpty() ? fb::Local::de(m_dm.IBDQDX.databaseName).com(caminho) : proprio;
 }
 
 void CopiaSeguranca::abre(fb::Database& db, const QString& nome) const
@@ -108,25 +126,25 @@ bool CopiaSeguranca::existe(const QString& caminho) const
 
 void CopiaSeguranca::backup(const QString& banco, const QString& arquivo)
 {
+    const fb::Local origem = local(banco);
+    const QString destino = arquivoNoServidor(arquivo, origem);
     if (ehBanco(arquivo))
-        throw fb::Error(QStringLiteral("O arquivo de backup %1 é um banco de dados; nada foi gravado.").arg(arquivo));
-    const fb::Local destino = local(arquivo);
-    const QString temporario = vizinho(arquivo, QStringLiteral("gravando"), extensaoDe(arquivo),
-                                       destino.servidor.isEmpty());
+        throw fb::Error(QStringLiteral("O arquivo de backup %1 é um banco de dados; nada foi gravado.").arg(destino));
+    const bool aqui = origem.servidor.isEmpty();
+    const QString temporario = vizinho(destino, QStringLiteral("gravando"), extensaoDe(destino), aqui);
     try {
-        m_servicos.backup(banco, temporario, linha);
+        servicos(origem).backup(origem.caminho, temporario, linha);
     } catch (const fb::Error&) {
         QFile::remove(temporario);
         throw;
     }
     // The backup is complete only now: it takes the target's name in one step.
-    if (!renomeia(temporario, arquivo)) {
-        if (destino.servidor.isEmpty())
+    if (!renomeia(temporario, destino)) {
+        if (aqui)
             QFile::remove(temporario);
-        throw fb::Error(destino.servidor.isEmpty()
-                            ? QStringLiteral("Não foi possível gravar %1; nada foi alterado.").arg(arquivo)
-                            : QStringLiteral("O backup foi gravado no servidor como %1; renomeie-o para %2.")
-                                  .arg(temporario, arquivo));
+        throw fb::Error(aqui ? QStringLiteral("Não foi possível gravar %1; nada foi alterado.").arg(destino)
+                             : QStringLiteral("O backup foi gravado no servidor como %1; renomeie-o para %2.")
+                                   .arg(temporario, destino));
     }
 }
 
@@ -197,14 +215,15 @@ void CopiaSeguranca::reconecta(bool conectado)
 QString CopiaSeguranca::restaura(const QString& arquivo, const QString& banco)
 {
     const fb::Local alvo = local(banco);
+    const QString origem = arquivoNoServidor(arquivo, alvo);
     const bool conectado = m_dm.IBDQDX.connected() && alvo == fb::Local::de(m_dm.IBDQDX.databaseName);
     if (!alvo.servidor.isEmpty())
-        return restauraServidor(arquivo, alvo, conectado);
+        return restauraServidor(origem, alvo, conectado);
 
     // 1. Into a new file beside the target, verified before anything else is touched.
     const QString novo = vizinho(alvo.caminho, QStringLiteral("restaurando"), extensaoDe(alvo.caminho), true);
     try {
-        m_servicos.restaura(arquivo, novo, false, linha);
+        servicos(alvo).restaura(origem, novo, false, linha);
         verifica(novo);
         if (QFileInfo::exists(alvo.caminho))
             semOutrasConexoes(alvo, conectado);
@@ -252,30 +271,31 @@ QString CopiaSeguranca::restaura(const QString& arquivo, const QString& banco)
 // replaced; a replacement that fails is undone from that safety backup.
 QString CopiaSeguranca::restauraServidor(const QString& arquivo, const fb::Local& alvo, bool conectado)
 {
+    const fb::Servicos svc = servicos(alvo);
     const fb::Local novo = alvo.com(vizinho(alvo.caminho, QStringLiteral("restaurando"), extensaoDe(alvo.caminho), false));
     QString seguranca;
     try {
-        m_servicos.restaura(arquivo, novo.caminho, false, linha);
+        svc.restaura(arquivo, novo.caminho, false, linha);
         verifica(novo.nome());
         if (existe(alvo.caminho)) {
             semOutrasConexoes(alvo, conectado);
             seguranca = vizinho(alvo.caminho, QStringLiteral("anterior"), QStringLiteral(".FBK"), false);
-            m_servicos.backup(alvo.caminho, seguranca, linha);
+            svc.backup(alvo.caminho, seguranca, linha);
         }
     } catch (const fb::Error& e) {
-        m_servicos.descarta(novo.caminho);
+        svc.descarta(novo.caminho);
         throw fb::Error(e.text() + u'\n' + atualIntacto, {e.code()});
     }
-    m_servicos.descarta(novo.caminho);
+    svc.descarta(novo.caminho);
     if (conectado)
         m_dm.IBDQDX.disconnect();
     try {
-        m_servicos.restaura(arquivo, alvo.caminho, true, linha);
+        svc.restaura(arquivo, alvo.caminho, true, linha);
     } catch (const fb::Error& e) {
         QString onde;
         try {
             if (!seguranca.isEmpty())
-                m_servicos.restaura(seguranca, alvo.caminho, true, linha);
+                svc.restaura(seguranca, alvo.caminho, true, linha);
             onde = QStringLiteral("O banco de dados foi reposto a partir de %1.").arg(seguranca);
         } catch (const fb::Error& e2) {
             onde = QStringLiteral("O banco de dados não pôde ser reposto (%1); restaure-o de %2.").arg(e2.text(), seguranca);

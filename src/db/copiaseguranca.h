@@ -33,11 +33,12 @@ public:
 
 private:
     fb::Local local(const QString& caminho) const;
+    fb::Servicos servicos(const fb::Local& banco) const;
+    QString arquivoNoServidor(const QString& arquivo, const fb::Local& banco) const;
     void abre(fb::Database& db, const QString& nome) const;    // with the program's user and password
     void semOutrasConexoes(const fb::Local& alvo, bool conectado) const;
     QString restauraServidor(const QString& arquivo, const fb::Local& alvo, bool conectado);
     void reconecta(bool conectado);
 
     TDM& m_dm;
-    fb::Servicos m_servicos;
 };

@@ -278,7 +278,8 @@ private slots:
         QCOMPARE(valor(dm, QStringLiteral("select CIDADE from EMPRESA")).toString(), QStringLiteral("Depois do backup"));
         QCOMPARE(QDir(servidor.caminho(QString())).entryList(QDir::Files), antes);
 
-        const QString anterior = seguranca.restaura(copia, banco);
+        // Names typed with the server's name in front are the same files.
+        const QString anterior = seguranca.restaura(servidor.servidor() + u':' + copia, servidor.banco(QStringLiteral("QDX.FDB")));
         QVERIFY(dm.IBDQDX.connected());
         QCOMPARE(valor(dm, QStringLiteral("select CIDADE from EMPRESA")).toString(), cidade);
         QVERIFY2(QFileInfo(anterior).size() > 0, qPrintable(anterior));
