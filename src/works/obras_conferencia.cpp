@@ -1,0 +1,113 @@
+#include "obras_conferencia.h"
+
+#include "conferencia.h"
+#include "cursorespera.h"
+#include "messages.h"
+#include "tdm.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TfObras_Conferencia::TfObras_Conferencia(TDM& dm, qint64 idObra, const QString& obra, Modo modo, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_idObra(idObra)
+{
+    setObjectName(QStringLiteral("fObras_Conferencia"));
+    setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Conferência dos Quadros"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowMaximizeButtonHint);
+    resize(980, 620);
+
+    lblTitulo = new QLabel(QStringLiteral(" Conferência da obra %1").arg(obra), this);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    QFont f = lblTitulo->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+    lblTitulo->setFont(f);
+
+    lvConferencia = new QTreeWidget(this);
+    lvConferencia->setObjectName(QStringLiteral("lvConferencia"));
+    lvConferencia->setHeaderLabels({QStringLiteral("Situação"), QStringLiteral("Quadro"), QStringLiteral("Conferência"),
+                                    QStringLiteral("Valores")});
+    lvConferencia->setRootIsDecorated(false);
+    lvConferencia->setAlternatingRowColors(true);
+    lvConferencia->setWordWrap(true);
+    lvConferencia->header()->setStretchLastSection(true);
+
+    lblResultado = new QLabel(this);
+    lblResultado->setObjectName(QStringLiteral("lblResultado"));
+    lblResultado->setWordWrap(true);
+
+    btnImprime = nullptr;
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    if (modo == AntesDeImprimir) {
+        btnImprime = new QPushButton(QStringLiteral("  &Imprime"), this);
+        btnImprime->setObjectName(QStringLiteral("btnImprime"));
+        botoes->addWidget(btnImprime);
+        connect(btnImprime, &QPushButton::clicked, this, &QDialog::accept);
+    }
+    btnSair = new QPushButton(modo == AntesDeImprimir ? QStringLiteral("  &Cancela") : QStringLiteral("  &Sair"), this);
+    btnSair->setObjectName(QStringLiteral("btnSair"));
+    botoes->addWidget(btnSair);
+    for (QPushButton* b : {btnImprime, btnSair})
+        if (b)
+            b->setAutoDefault(false);
+    connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblTitulo);
+    layout->addWidget(lvConferencia, 1);
+    layout->addWidget(lblResultado);
+    layout->addLayout(botoes);
+}
+
+void TfObras_Conferencia::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        CursorEspera::libera();
+}
+
+bool TfObras_Conferencia::confere()
+{
+    QList<Conferencia::Item> itens;
+    try {
+        CursorEspera espera;
+        itens = Conferencia::confere(m_dm.IBDQDX, m_idObra);
+    } catch (const fb::Error& e) {
+        Messages::erro(this, QStringLiteral("Erro ao Conferir os Quadros."), e.text());
+        return false;
+    }
+    lvConferencia->clear();
+    const QIcon certo = style()->standardIcon(QStyle::SP_DialogApplyButton);
+    const QIcon errado = style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    int falhas = 0;
+    for (const Conferencia::Item& i : itens) {
+        auto* linha = new QTreeWidgetItem(lvConferencia, {i.ok ? QStringLiteral("OK") : QStringLiteral("FALHA"), i.quadro,
+                                                          i.descricao, i.figuras});
+        linha->setIcon(0, i.ok ? certo : errado);
+        if (!i.ok) {
+            ++falhas;
+            for (int c = 0; c < 4; ++c)
+                linha->setForeground(c, QColor(0xb0, 0x00, 0x00));
+            linha->setToolTip(3, i.acao);
+            // what to do, on the line below, across the columns
+            auto* acao = new QTreeWidgetItem(lvConferencia, {QString(), QString(), QStringLiteral("→ ") + i.acao});
+            acao->setToolTip(2, i.acao);
+        }
+    }
+    for (int c = 0; c < 3; ++c)
+        lvConferencia->resizeColumnToContents(c);
+    m_aprovada = falhas == 0;
+    lblResultado->setText(m_aprovada ? QStringLiteral("Todas as %1 conferências estão corretas.").arg(itens.size())
+                                     : QStringLiteral("%1 de %2 conferências falharam: corrija os quadros antes de "
+                                                      "protocolar.").arg(falhas).arg(itens.size()));
+    lblResultado->setStyleSheet(m_aprovada ? QString() : QStringLiteral("color: #b00000; font-weight: bold"));
+    return true;
+}
