@@ -62,7 +62,8 @@ private:
         return r;
     }
     void coeficientes(const QString& chave, const QString& quadro, const QString& tabela, const QString& coluna,
-                      const QString& peso, const QString& acao);
+                      const QString& peso, const QString& acao,
+                      const QString& descricao = QStringLiteral("Os coeficientes somam 1,000000"));
     void recalculo(const QString& chave, const QString& quadro, const QString& tabela, const QString& procedimento,
                    const QString& botao);
 
@@ -74,10 +75,10 @@ private:
 };
 
 void Conferente::coeficientes(const QString& chave, const QString& quadro, const QString& tabela, const QString& coluna,
-                              const QString& peso, const QString& acao)
+                              const QString& peso, const QString& acao, const QString& descricao)
 {
     const QVector<double> s = somas(tabela, {QStringLiteral("%1 * %2").arg(coluna, peso)});
-    Item i{chave, quadro, QStringLiteral("Os coeficientes somam 1,000000"), {}, true, acao};
+    Item i{chave, quadro, descricao, {}, true, acao};
     if (s[0] == 0) {
         i.figuras = QStringLiteral("sem linhas; nada a conferir");
         add(i);
@@ -267,7 +268,8 @@ QList<Item> Conferente::executa()
     // The area summary.
     const QString ra = QStringLiteral("Resumo de Áreas");
     coeficientes(QStringLiteral("coeficientes-ra"), ra, QStringLiteral("RESUMOAREA"), QStringLiteral("FRACAO_SOLO"),
-                 QStringLiteral("QUANTIDADE"), QStringLiteral("Use \"Calcula\" no Resumo de Áreas."));
+                 QStringLiteral("QUANTIDADE"), QStringLiteral("Use \"Calcula\" no Resumo de Áreas."),
+                 QStringLiteral("As frações ideais do solo somam 1,000000"));
     {
         const QVector<double> s = somas(QStringLiteral("RESUMOAREA"), {QStringLiteral("VALOR_FRACAO * QUANTIDADE"),
                                                                        QStringLiteral("PERCENTUAL_SOLO * QUANTIDADE")});

@@ -16,8 +16,23 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace {
+TfDataImpressao::Gerador daAba(TDM& dm, const ReportSource& source)
+{
+    const Relatorios::Relatorio* r = Relatorios::daAba(source.aba);
+    if (!r)
+        return {};
+    return [&dm, source, r](const QDate& data) { return r->cria(dm, source, data)->gera(); };
+}
+} // namespace
+
 TfDataImpressao::TfDataImpressao(TDM& dm, const ReportSource& source, QWidget* parent)
-    : QDialog(parent), m_dm(dm), m_source(source)
+    : TfDataImpressao(dm, daAba(dm, source), parent)
+{
+}
+
+TfDataImpressao::TfDataImpressao(TDM& dm, Gerador gera, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_gera(std::move(gera))
 {
     setObjectName(QStringLiteral("fDataImpressao"));
     setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Data Impressão"));
@@ -93,10 +108,9 @@ void TfDataImpressao::editDataExit()
 void TfDataImpressao::btnVisualizaClick()
 {
     editDataExit();
-    const Relatorios::Relatorio* r = Relatorios::daAba(m_source.aba);
-    if (!r)
+    if (!m_gera)
         return;
-    Relatorios::visualiza(this, m_dm, [&] { return r->cria(m_dm, m_source, data())->gera(); }, mostraPrevia);
+    Relatorios::visualiza(this, m_dm, [&] { return m_gera(data()); }, mostraPrevia);
 }
 
 void TfDataImpressao::btnCancelaClick()

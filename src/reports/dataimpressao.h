@@ -30,7 +30,12 @@ class TDM;
 class TfDataImpressao : public QDialog {
     Q_OBJECT
 public:
+    // Makes the pages for the typed date; throws fb::Error.
+    using Gerador = std::function<rpt::Document(const QDate&)>;
+
     TfDataImpressao(TDM& dm, const ReportSource& source, QWidget* parent = nullptr);
+    // Any set of pages that is printed with one date (the whole numbered set of a work).
+    TfDataImpressao(TDM& dm, Gerador gera, QWidget* parent = nullptr);
 
     // The typed date; invalid when the field is empty (the report then prints today's date).
     QDate data() const;
@@ -55,5 +60,5 @@ private:
     void editDataExit();
 
     TDM& m_dm;
-    ReportSource m_source;
+    Gerador m_gera;             // null for a tab without a report
 };

@@ -82,15 +82,23 @@ double Tfrm_Imprime::montaCabecalho(const QString& titulo, const Cabecalho& c)
     b.label(QStringLiteral("ppLblData"), {w - m.dataRecuo, f + m.dataY, m.dataW, m.dataH}, QString(), 10, centre);
     b.hline(0, w, f + m.regua1);
 
-    // The table's title and the sheet-number box, left blank for numbering by hand.
+    // The table's title and the sheet-number box: blank for numbering by hand, filled when
+    // the table is printed in the whole numbered set.
     const double folha = w - m.folhaW;
     b.label(QStringLiteral("ppLabel3"), {0, f + m.regua1, folha, m.regua2 - m.regua1}, titulo, 10, centre, true);
     b.vline(folha, f + m.regua1, f + m.regua2);
     const double nota = 2.4;                    // a 6 pt line
     const double notas = f + m.regua2 - 0.2 - 2 * nota;
-    b.label(QString(), {folha + 1, f + m.regua1 + 0.3, m.folhaW - 2, notas - f - m.regua1 - 0.3}, QStringLiteral("Folha Nº"), 8, left);
+    const QString rotuloFolha = QStringLiteral("Folha Nº"), rotuloTotal = QStringLiteral("AO QUADRO VIII - TOTAL DE FLS.:");
+    b.label(QString(), {folha + 1, f + m.regua1 + 0.3, m.folhaW - 2, notas - f - m.regua1 - 0.3}, rotuloFolha, 8, left);
+    const double numero = folha + 1 + rpt::textWidth(rotuloFolha, 8) + 1;
+    b.label(QStringLiteral("ppLblFolha"), {numero, f + m.regua1 + 0.3, folha + m.folhaW - 1 - numero, notas - f - m.regua1 - 0.3},
+            QString(), 10, centre, true);
     b.label(QString(), {folha + 1, notas, m.folhaW - 2, nota}, QStringLiteral("ADOTAR NUMERAÇÃO SEGUIDA DO QUADRO I"), 6, left);
-    b.label(QString(), {folha + 1, notas + nota, m.folhaW - 2, nota}, QStringLiteral("AO QUADRO VIII - TOTAL DE FLS.:"), 6, left);
+    b.label(QString(), {folha + 1, notas + nota, m.folhaW - 2, nota}, rotuloTotal, 6, left);
+    const double total = folha + 1 + rpt::textWidth(rotuloTotal, 6) + 0.5;
+    b.label(QStringLiteral("ppLblTotalFolhas"), {total, notas + nota, folha + m.folhaW - 0.5 - total, nota}, QString(), 6, left,
+            true);
     b.hline(0, w, f + m.regua2);
 
     b.label(QStringLiteral("ppLblLocalImovel"), {1.5, f + m.regua2, w - 3, m.regua3 - m.regua2}, QString(), m.enderecoPt, left)

@@ -42,6 +42,8 @@ Tfrm_ImprimeP1::Tfrm_ImprimeP1(TDM& dm, const ReportSource& source, const QDate&
             Qt::AlignCenter, true);
     b.vline(Largura - Folha, 0, Titulo);
     b.label(QString(), {Largura - Folha + 1.5, 0.5, Folha - 3, 5}, QStringLiteral("Folha Nº"), 11, Esquerda);
+    // Blank for numbering by hand; filled in the whole numbered set, as is the number of sheets.
+    b.label(QStringLiteral("ppLblFolha"), {Largura - Folha + 1.5, 5.5, Folha - 3, Titulo - 6}, QString(), 12, Qt::AlignCenter, true);
     y = Titulo;
     regua();
 
@@ -96,6 +98,7 @@ Tfrm_ImprimeP1::Tfrm_ImprimeP1(TDM& dm, const ReportSource& source, const QDate&
     const double caixa = Recuo + rpt::textWidth(inicio, 10) + 2;
     b.label(QString(), {Recuo, y, caixa, Linha}, inicio, 10, Esquerda);
     b.frame({caixa, y + 0.6, 18, Linha - 1.2});
+    b.label(QStringLiteral("ppLblTotalFolhas"), {caixa, y + 0.6, 18, Linha - 1.2}, QString(), 10, Qt::AlignCenter, true);
     b.label(QString(), {caixa + 20, y, Largura - caixa - 20 - Recuo, Linha},
             QStringLiteral("folhas, todas numeradas seguidamente e assinada conjutamente"), 10, Esquerda);
     y += Linha;

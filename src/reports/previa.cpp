@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -75,7 +76,7 @@ void Previa::mostra(QWidget* parent)
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(m_doc.title);
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), m_doc.orientation, QMarginsF(), QPageLayout::Millimeter));
+    printer.setPageLayout(rpt::pageLayout(m_doc.pages.isEmpty() ? m_doc.orientation : m_doc.pages[0].orientation));
 
     QPrintPreviewDialog dlg(&printer, parent);
     dlg.setObjectName(QStringLiteral("ppPrevia"));
@@ -89,6 +90,12 @@ void Previa::mostra(QWidget* parent)
         QAction* email = barra->addAction(QStringLiteral("Enviar por e-mail"));
         email->setObjectName(QStringLiteral("actEmail"));
         QObject::connect(email, &QAction::triggered, &dlg, [this, &dlg] { enviaPorEmail(&dlg); });
+        if (!m_doc.aviso.isEmpty()) {
+            barra->addSeparator();
+            auto* texto = new QLabel(QStringLiteral("  ") + m_doc.aviso, barra);
+            texto->setObjectName(QStringLiteral("lblAviso"));
+            barra->addWidget(texto);
+        }
     }
     dlg.setWindowState(Qt::WindowMaximized);
     dlg.exec();

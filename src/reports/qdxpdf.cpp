@@ -1,14 +1,18 @@
 // qdx-pdf: prints a Quadro report of a work to a PDF file, without the windows.
 //
 //   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --quadro Q --data dd/MM/yyyy --saida ARQUIVO.pdf
+//   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --dossie --data dd/MM/yyyy --saida ARQUIVO.pdf
+//   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --conferencia
 //
 // Q is a report's name in the table of reports ("1", "4A", "4B1" or "4B-1"...; without regard
 // to case).
 // A database on a server takes the user and password from ISC_USER and ISC_PASSWORD.
 //
-// Exit codes: 0 done; 2 wrong arguments; 3 work or rows not found; 4 output not written;
-// 5 database error.
+// Exit codes: 0 done (--conferencia: every check holds); 1 a check of --conferencia falls
+// short; 2 wrong arguments; 3 work or rows not found; 4 output not written; 5 database error.
 
+#include "conferencia.h"
+#include "dossie.h"
 #include "fb.h"
 #include "formats.h"
 #include "relatorios.h"
@@ -19,17 +23,22 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
+#include <QScopeGuard>
 #include <QTextStream>
 
 namespace {
 
-enum Saida { Ok = 0, Argumentos = 2, NaoEncontrado = 3, Gravacao = 4, Banco = 5 };
+enum Saida { Ok = 0, Reprovada = 1, Argumentos = 2, NaoEncontrado = 3, Gravacao = 4, Banco = 5 };
 
 // The usage text, with every report qdx-pdf can print.
 QString uso()
 {
     QString u = QStringLiteral(
         "Uso: qdx-pdf --banco CAMINHO (--obra CODIGO | --id ID) --quadro Q --data dd/MM/aaaa --saida ARQUIVO.pdf\n"
+        "     qdx-pdf --banco CAMINHO (--obra CODIGO | --id ID) --dossie --data dd/MM/aaaa --saida ARQUIVO.pdf\n"
+        "         todos os quadros da obra numerados num só PDF, depois da conferência\n"
+        "     qdx-pdf --banco CAMINHO (--obra CODIGO | --id ID) --conferencia\n"
+        "         a conferência dos quadros; sai com 0 quando todas estão corretas, 1 quando alguma falha\n"
         "     qdx-pdf --banco CAMINHO --listagem L [--ordem codigo|alfabetica] --saida ARQUIVO.pdf\n");
     for (const bool listagem : {false, true}) {
         u += listagem ? QStringLiteral("     L:\n") : QStringLiteral("     Q:\n");
@@ -106,17 +115,146 @@ int executaListagem(const QHash<QString, QString>& op)
     return Ok;
 }
 
+// The work named by --obra or --id, after the arguments were checked.
+struct Obra {
+    bool porCodigo = false;
+    int id = 0;
+};
+
+int leObraDosArgumentos(const QHash<QString, QString>& op, Obra& o)
+{
+    o.porCodigo = op.contains(QStringLiteral("--obra"));
+    const bool porId = op.contains(QStringLiteral("--id"));
+    if (o.porCodigo == porId)
+        return falha(Argumentos, QStringLiteral("informe a obra por --obra CODIGO ou por --id ID (uma das duas)"), true);
+    // An ID is a positive 32-bit integer, like OBRAS.ID.
+    bool idOk = true;
+    o.id = porId ? op.value(QStringLiteral("--id")).trimmed().toInt(&idOk) : 0;
+    if (!idOk || (porId && o.id <= 0))
+        return falha(Argumentos, QStringLiteral("identificador de obra inválido: %1").arg(op.value(QStringLiteral("--id"))));
+    return Ok;
+}
+
+int conecta(TDM& dm, const QHash<QString, QString>& op)
+{
+    dm.leCredenciais();                     // ISC_USER and ISC_PASSWORD for a server
+    QString erro;
+    bool emUso = false;
+    if (!dm.tentaConectar(op.value(QStringLiteral("--banco")), &erro, &emUso))
+        return falha(Banco, QStringLiteral("não foi possível abrir o banco de dados %1: %2")
+                                .arg(op.value(QStringLiteral("--banco")), emUso ? TDM::textoEmUso() : erro));
+    return Ok;
+}
+
+// The work's OBRAS row: by code the lowest ID among equal codes, as the works window finds
+// it. Throws fb::Error; an empty map when there is no such work (already said).
+QVariantMap achaObra(TDM& dm, const QHash<QString, QString>& op, const Obra& o)
+{
+    fb::Query& g = dm.qryGeral;
+    const auto fecha = qScopeGuard([&g] { g.close(); });
+    g.close();
+    g.clearSql();
+    g.addSql(QStringLiteral("select * from OBRAS"));
+    if (o.porCodigo) {
+        g.addSql(QStringLiteral("where CODIGO=:codigo order by ID"));
+        g.setParam(QStringLiteral("codigo"), op.value(QStringLiteral("--obra")));
+    } else {
+        g.addSql(QStringLiteral("where ID=:id"));
+        g.setParam(QStringLiteral("id"), o.id);
+    }
+    try {
+        g.open();
+    } catch (const fb::Error& e) {
+        // A code longer than the column is no work's code.
+        if (!o.porCodigo || !e.truncation())
+            throw;
+    }
+    if (g.isEmpty()) {
+        falha(NaoEncontrado, o.porCodigo ? QStringLiteral("obra não encontrada: código %1").arg(op.value(QStringLiteral("--obra")))
+                                         : QStringLiteral("obra não encontrada: ID %1").arg(o.id));
+        return {};
+    }
+    g.first();
+    return ReportSource::obraDe(g);
+}
+
+// --conferencia, and --dossie (which shows the same check before it prints the set).
+int executaConjunto(const QHash<QString, QString>& op)
+{
+    const bool dossie = op.contains(QStringLiteral("--dossie"));
+    if (dossie && op.contains(QStringLiteral("--conferencia")))
+        return falha(Argumentos, QStringLiteral("use --dossie ou --conferencia (uma das duas)"), true);
+    const QString opcao = dossie ? QStringLiteral("--dossie") : QStringLiteral("--conferencia");
+    for (const char* o : {"--quadro", "--listagem"})
+        if (op.contains(QString::fromLatin1(o)))
+            return falha(Argumentos, QStringLiteral("%1 não aceita %2").arg(opcao, QString::fromLatin1(o)), true);
+    if (!dossie)
+        for (const char* o : {"--data", "--saida"})
+            if (op.contains(QString::fromLatin1(o)))
+                return falha(Argumentos, QStringLiteral("--conferencia não aceita %1").arg(QString::fromLatin1(o)), true);
+    const QStringList exigidas = dossie ? QStringList{QStringLiteral("--banco"), QStringLiteral("--data"), QStringLiteral("--saida")}
+                                        : QStringList{QStringLiteral("--banco")};
+    for (const QString& o : exigidas)
+        if (op.value(o).isEmpty())
+            return falha(Argumentos, QStringLiteral("falta a opção %1").arg(o), true);
+    Obra o;
+    if (const int r = leObraDosArgumentos(op, o); r != Ok)
+        return r;
+    const auto data = dossie ? Fmt::parseDate(op.value(QStringLiteral("--data")).trimmed()) : std::optional<QDate>(QDate());
+    if (!data)
+        return falha(Argumentos, QStringLiteral("data inválida: %1 (use dd/MM/aaaa)").arg(op.value(QStringLiteral("--data"))));
+
+    TDM dm{QString()};
+    if (const int r = conecta(dm, op); r != Ok)
+        return r;
+    try {
+        const QVariantMap obra = achaObra(dm, op, o);
+        if (obra.isEmpty())
+            return NaoEncontrado;
+        const QList<Conferencia::Item> itens = Conferencia::confere(dm.IBDQDX, obra.value(QStringLiteral("ID")).toLongLong());
+        QTextStream out(stdout);
+        out << QStringLiteral("Conferência da obra %1 - %2")
+                   .arg(obra.value(QStringLiteral("CODIGO")).toString().trimmed(), obra.value(QStringLiteral("OBRA")).toString().trimmed())
+            << Qt::endl;
+        for (const QString& l : Conferencia::linhas(itens))
+            out << l << Qt::endl;
+        const bool aprovada = Conferencia::aprovada(itens);
+        out << (aprovada ? QStringLiteral("Todas as conferências estão corretas.")
+                         : QStringLiteral("Há conferências que falharam: corrija os quadros antes de protocolar."))
+            << Qt::endl;
+        if (!dossie)
+            return aprovada ? Ok : Reprovada;
+
+        const Dossie::Conjunto conjunto = Dossie::monta(dm, obra, *data);
+        QString erro;
+        const QString saida = op.value(QStringLiteral("--saida"));
+        if (!rpt::writePdf(conjunto.documento, saida, &erro))
+            return falha(Gravacao, QStringLiteral("não foi possível gravar %1: %2").arg(saida, erro));
+        out << QStringLiteral("%1 folhas gravadas em %2.").arg(conjunto.documento.pages.size()).arg(saida) << Qt::endl;
+        if (!conjunto.documento.aviso.isEmpty())
+            out << conjunto.documento.aviso << Qt::endl;
+    } catch (const fb::Error& e) {
+        return falha(Banco, QStringLiteral("erro no banco de dados: %1").arg(e.text()));
+    }
+    return Ok;
+}
+
 int executa(const QStringList& args)
 {
     QHash<QString, QString> op;
     const QStringList conhecidas{QStringLiteral("--banco"), QStringLiteral("--obra"),     QStringLiteral("--id"),
                                  QStringLiteral("--quadro"), QStringLiteral("--data"),     QStringLiteral("--saida"),
                                  QStringLiteral("--listagem"), QStringLiteral("--ordem")};
+    const QStringList chaves{QStringLiteral("--dossie"), QStringLiteral("--conferencia")};   // without a value
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
         if (a == u"-h" || a == u"--help" || a == u"--ajuda") {
             QTextStream(stdout) << uso();
             return Ok;
+        }
+        if (chaves.contains(a)) {
+            op.insert(a, QString());
+            continue;
         }
         if (!conhecidas.contains(a))
             return falha(Argumentos, QStringLiteral("opção desconhecida: %1").arg(a), true);
@@ -128,12 +266,14 @@ int executa(const QStringList& args)
         return executaListagem(op);
     if (op.contains(QStringLiteral("--ordem")))
         return falha(Argumentos, QStringLiteral("--ordem vale só para --listagem"), true);
+    if (op.contains(QStringLiteral("--dossie")) || op.contains(QStringLiteral("--conferencia")))
+        return executaConjunto(op);
     for (const char* o : {"--banco", "--quadro", "--data", "--saida"})
         if (op.value(QString::fromLatin1(o)).isEmpty())
             return falha(Argumentos, QStringLiteral("falta a opção %1").arg(QString::fromLatin1(o)), true);
-    const bool porCodigo = op.contains(QStringLiteral("--obra")), porId = op.contains(QStringLiteral("--id"));
-    if (porCodigo == porId)
-        return falha(Argumentos, QStringLiteral("informe a obra por --obra CODIGO ou por --id ID (uma das duas)"), true);
+    Obra o;
+    if (const int r = leObraDosArgumentos(op, o); r != Ok)
+        return r;
 
     const Relatorios::Relatorio* relatorio = Relatorios::peloNome(op.value(QStringLiteral("--quadro")));
     if (!relatorio || relatorio->listagem || relatorio->aba < 0)
@@ -143,48 +283,17 @@ int executa(const QStringList& args)
     const auto data = Fmt::parseDate(op.value(QStringLiteral("--data")).trimmed());
     if (!data)
         return falha(Argumentos, QStringLiteral("data inválida: %1 (use dd/MM/aaaa)").arg(op.value(QStringLiteral("--data"))));
-    // An ID is a positive 32-bit integer, like OBRAS.ID.
-    bool idOk = true;
-    const int id = porId ? op.value(QStringLiteral("--id")).trimmed().toInt(&idOk) : 0;
-    if (!idOk || (porId && id <= 0))
-        return falha(Argumentos, QStringLiteral("identificador de obra inválido: %1").arg(op.value(QStringLiteral("--id"))));
     const QString saida = op.value(QStringLiteral("--saida"));
 
     QElapsedTimer relogio;
     relogio.start();
     TDM dm{QString()};
-    dm.leCredenciais();                     // ISC_USER and ISC_PASSWORD for a server
-    QString erro;
-    bool emUso = false;
-    if (!dm.tentaConectar(op.value(QStringLiteral("--banco")), &erro, &emUso))
-        return falha(Banco, QStringLiteral("não foi possível abrir o banco de dados %1: %2")
-                                .arg(op.value(QStringLiteral("--banco")), emUso ? TDM::textoEmUso() : erro));
+    if (const int r = conecta(dm, op); r != Ok)
+        return r;
     try {
-        // The work: by code the lowest ID among equal codes, as the works window finds it.
-        fb::Query& g = dm.qryGeral;
-        g.close();
-        g.clearSql();
-        g.addSql(QStringLiteral("select * from OBRAS"));
-        if (porCodigo) {
-            g.addSql(QStringLiteral("where CODIGO=:codigo order by ID"));
-            g.setParam(QStringLiteral("codigo"), op.value(QStringLiteral("--obra")));
-        } else {
-            g.addSql(QStringLiteral("where ID=:id"));
-            g.setParam(QStringLiteral("id"), id);
-        }
-        try {
-            g.open();
-        } catch (const fb::Error& e) {
-            // A code longer than the column is no work's code.
-            if (!porCodigo || !e.truncation())
-                throw;
-        }
-        if (g.isEmpty())
-            return falha(NaoEncontrado, porCodigo ? QStringLiteral("obra não encontrada: código %1").arg(op.value(QStringLiteral("--obra")))
-                                                  : QStringLiteral("obra não encontrada: ID %1").arg(id));
-        g.first();
-        const QVariantMap obra = ReportSource::obraDe(g);
-        g.close();
+        const QVariantMap obra = achaObra(dm, op, o);
+        if (obra.isEmpty())
+            return NaoEncontrado;
 
         fb::Query qryQ(dm.IBTQDX);
         qryQ.setSql(QuadrosSql::select(aba));
@@ -199,6 +308,7 @@ int executa(const QStringList& args)
         dm.qryGeral.close();
         qryQ.close();
         const qint64 tPaginas = relogio.elapsed();
+        QString erro;
         if (!rpt::writePdf(doc, saida, &erro))
             return falha(Gravacao, QStringLiteral("não foi possível gravar %1: %2").arg(saida, erro));
         // For the benchmark: where the time goes.

@@ -190,6 +190,7 @@ Document Report::layout()
 
     auto newPage = [&] {
         doc.pages.append(Page());
+        doc.pages.last().orientation = orientation;
         y = margins.top();
         if (header.height > 0) {
             if (header.beforePrint)
@@ -412,6 +413,11 @@ void paintPage(QPainter& p, const Page& page, double dpmm, ShapeCache& cache)
 
 } // namespace
 
+QPageLayout pageLayout(QPageLayout::Orientation orientation)
+{
+    return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
 void render(const Document& doc, QPagedPaintDevice& device, int first, int last)
 {
     if (last < 0 || last >= doc.pages.size())
@@ -421,18 +427,30 @@ void render(const Document& doc, QPagedPaintDevice& device, int first, int last)
         throw std::runtime_error("não foi possível iniciar a impressão");
     const double dpmm = device.logicalDpiX() / 25.4;
     ShapeCache cache;
+    // A PDF takes each page in its own orientation (a new layout applies from the next page
+    // on); a printer keeps its paper, so a page of the other orientation is turned onto it,
+    // its top along the paper's left edge.
+    auto* pdf = dynamic_cast<QPdfWriter*>(&device);
     for (int i = first; i <= last; ++i) {
-        if (i > first)
+        const Page& page = doc.pages[i];
+        if (i > first) {
+            if (pdf && page.orientation != device.pageLayout().orientation())
+                pdf->setPageLayout(pageLayout(page.orientation));
             device.newPage();
-        paintPage(p, doc.pages[i], dpmm, cache);
+        }
+        if (page.orientation == device.pageLayout().orientation()) {
+            paintPage(p, page, dpmm, cache);
+            continue;
+        }
+        p.save();
+        p.translate(0, device.height());
+        p.rotate(-90);
+        paintPage(p, page, dpmm, cache);
+        p.restore();
     }
     p.end();
 }
 
-static QPageLayout pageLayout(const Document& doc)
-{
-    return QPageLayout(QPageSize(QPageSize::A4), doc.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
 
 bool writePdf(const Document& doc, const QString& path, QString* error)
 {
@@ -456,7 +474,7 @@ bool writePdf(const Document& doc, const QString& path, QString* error)
         writer.setTitle(doc.title);
         writer.setCreator(QStringLiteral("QDX 12721"));
         writer.setResolution(1200);
-        writer.setPageLayout(pageLayout(doc));
+        writer.setPageLayout(pageLayout(doc.pages.isEmpty() ? doc.orientation : doc.pages[0].orientation));
         try {
             render(doc, writer);
         } catch (const std::exception& e) {
@@ -477,7 +495,7 @@ bool writePdf(const Document& doc, const QString& path, QString* error)
 void print(const Document& doc, QPrinter* printer)
 {
     printer->setFullPage(true);
-    printer->setPageLayout(pageLayout(doc));
+    printer->setPageLayout(pageLayout(doc.pages.isEmpty() ? doc.orientation : doc.pages[0].orientation));
     render(doc, *printer);
 }
 

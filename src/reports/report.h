@@ -46,14 +46,17 @@ struct Page {
     QVector<Text> texts;
     QVector<Line> lines;
     QVector<QRectF> boxes;             // rectangles, 0.2 mm lines
+    // Each page keeps its own: a set of reports mixes portrait and landscape sheets.
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
 };
 
 struct Document {
     QString title;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QVector<Page> pages;
+    QString aviso;                     // a line for the preview's toolbar ("" for none)
 
-    QSizeF paper() const;              // mm, oriented
+    QSizeF paper() const;              // mm, oriented (the first page's, for a set of reports)
     // Every text of a page, in placing order.
     QStringList texts(int page) const;
     // The texts of the labels with this component name, page by page, in placing order.
@@ -133,6 +136,8 @@ private:
 };
 
 // Paints the document on the device; pages first..last (0-based, inclusive; -1 = last).
+// A4 with no margins: the bands are placed from the paper's edge.
+QPageLayout pageLayout(QPageLayout::Orientation orientation);
 void render(const Document& doc, QPagedPaintDevice& device, int first = 0, int last = -1);
 // Writes a PDF through a temporary file in the target folder, renamed at the end, so a
 // failure leaves no partial file. False with the reason in error.

@@ -3,11 +3,14 @@
 #include "botoes.h"
 #include "cursorespera.h"
 #include "datagrid.h"
+#include "dataimpressao.h"
 #include "dateedit.h"
+#include "dossie.h"
 #include "instrucoes.h"
 #include "messages.h"
 #include "navegador.h"
 #include "numericedit.h"
+#include "obras_conferencia.h"
 #include "obras_copia.h"
 #include "obras_listagens.h"
 #include "quadros.h"
@@ -128,9 +131,14 @@ TfObras::TfObras(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm), m_qryObr
     });
 
     // Nothing is listed until the first search.
-    for (QToolButton* b : {btnAltera, btnExclui, btnGrava, btnCancela, btnListagens, btnQuadros, btnPlanilhas,
-                           btnCopiaObra})
+    for (QToolButton* b : QList<QToolButton*>{btnAltera, btnExclui, btnGrava, btnCancela} + botoesDaObra())
         b->hide();
+}
+
+// The buttons that act on the current work: shown only while the list has one.
+QList<QToolButton*> TfObras::botoesDaObra() const
+{
+    return {btnListagens, btnQuadros, btnPlanilhas, btnConferencia, btnDossie, btnCopiaObra};
 }
 
 void TfObras::criaBotoes()
@@ -146,6 +154,8 @@ void TfObras::criaBotoes()
     btnListagens = botaoPlano(pBotoes, "btnListagens", QStringLiteral("&Listagens"));
     btnQuadros = botaoPlano(pBotoes, "btnQuadros", QStringLiteral("&Quadros"));
     btnPlanilhas = botaoPlano(pBotoes, "btnPlanilhas", QStringLiteral("&Planilhas"));
+    btnConferencia = botaoPlano(pBotoes, "btnConferencia", QStringLiteral("C&onferência"));
+    btnDossie = botaoPlano(pBotoes, "btnDossie", QStringLiteral("&Dossiê"));
     btnCopiaObra = botaoPlano(pBotoes, "btnCopiaObra", QStringLiteral("&Copia Obra"));
     btnSair = botaoPlano(pBotoes, "btnSair", QStringLiteral("&Sair"));
     // The worksheets have no window yet: shown as the state asks, but they open nothing.
@@ -154,8 +164,7 @@ void TfObras::criaBotoes()
     auto* strip = new QHBoxLayout(pBotoes);
     strip->setContentsMargins(2, 2, 2, 2);
     strip->setSpacing(0);
-    for (QToolButton* b : {btnInclui, btnAltera, btnExclui, btnGrava, btnCancela, btnListagens, btnQuadros,
-                           btnPlanilhas, btnCopiaObra})
+    for (QToolButton* b : QList<QToolButton*>{btnInclui, btnAltera, btnExclui, btnGrava, btnCancela} + botoesDaObra())
         strip->addWidget(b);
     strip->addStretch();
     strip->addWidget(btnSair);
@@ -168,6 +177,8 @@ void TfObras::criaBotoes()
     connect(btnQuadros, &QToolButton::clicked, this, &TfObras::btnQuadrosClick);
     connect(btnCopiaObra, &QToolButton::clicked, this, &TfObras::btnCopiaObraClick);
     connect(btnListagens, &QToolButton::clicked, this, &TfObras::btnListagensClick);
+    connect(btnConferencia, &QToolButton::clicked, this, &TfObras::btnConferenciaClick);
+    connect(btnDossie, &QToolButton::clicked, this, &TfObras::btnDossieClick);
     connect(btnSair, &QToolButton::clicked, this, &QDialog::close);
 }
 
@@ -530,7 +541,7 @@ void TfObras::btnPesquisaClick()
 void TfObras::qryObrasAfterOpen()
 {
     const bool linhas = temLinhas();
-    for (QToolButton* b : {btnAltera, btnExclui, btnListagens, btnQuadros, btnPlanilhas, btnCopiaObra})
+    for (QToolButton* b : QList<QToolButton*>{btnAltera, btnExclui} + botoesDaObra())
         b->setVisible(linhas);
     if (!linhas)
         Limpa_Campos();
@@ -538,7 +549,7 @@ void TfObras::qryObrasAfterOpen()
 
 void TfObras::qryObrasAfterClose()
 {
-    for (QToolButton* b : {btnAltera, btnExclui, btnListagens, btnQuadros, btnPlanilhas, btnCopiaObra})
+    for (QToolButton* b : QList<QToolButton*>{btnAltera, btnExclui} + botoesDaObra())
         b->hide();
 }
 
@@ -554,8 +565,7 @@ void TfObras::btnIncluiClick(QObject* sender)
 {
     btnGrava->show();
     btnCancela->show();
-    for (QToolButton* b : {btnInclui, btnAltera, btnExclui, btnListagens, btnQuadros, btnPlanilhas, btnCopiaObra,
-                           btnSair})
+    for (QToolButton* b : QList<QToolButton*>{btnInclui, btnAltera, btnExclui, btnSair} + botoesDaObra())
         b->hide();
     pPesquisa->setEnabled(false);
     somenteLeitura(false);
@@ -576,7 +586,7 @@ void TfObras::saiEdicao()
     btnCancela->hide();
     btnInclui->show();
     const bool linhas = temLinhas();
-    for (QToolButton* b : {btnListagens, btnQuadros, btnPlanilhas, btnCopiaObra})
+    for (QToolButton* b : botoesDaObra())
         b->setVisible(linhas);
     btnSair->show();
     somenteLeitura(true);
@@ -699,6 +709,36 @@ void TfObras::btnListagensClick()
     CursorEspera espera;   // the listings window restores it when shown
     TfObras_Listagens listagens(m_dm, m_qryObras, this);
     listagens.exec();
+}
+
+void TfObras::btnConferenciaClick()
+{
+    const QVariantMap obra = ReportSource::obraDe(m_qryObras);
+    TfObras_Conferencia conferencia(m_dm, obra.value(QStringLiteral("ID")).toLongLong(), nomeDaObra(obra),
+                                    TfObras_Conferencia::Consulta, this);
+    if (conferencia.confere())
+        conferencia.exec();
+}
+
+// The whole numbered set: the check first, then the print date, then the preview.
+void TfObras::btnDossieClick()
+{
+    const QVariantMap obra = ReportSource::obraDe(m_qryObras);
+    {
+        TfObras_Conferencia conferencia(m_dm, obra.value(QStringLiteral("ID")).toLongLong(), nomeDaObra(obra),
+                                        TfObras_Conferencia::AntesDeImprimir, this);
+        if (!conferencia.confere() || conferencia.exec() != QDialog::Accepted)
+            return;
+    }
+    CursorEspera espera;   // the print-date dialog restores it when shown
+    TfDataImpressao dataImpressao(m_dm, [this, obra](const QDate& d) { return Dossie::monta(m_dm, obra, d).documento; }, this);
+    dataImpressao.exec();
+}
+
+QString TfObras::nomeDaObra(const QVariantMap& obra)
+{
+    return QStringLiteral("%1 - %2").arg(obra.value(QStringLiteral("CODIGO")).toString().trimmed(),
+                                         obra.value(QStringLiteral("OBRA")).toString().trimmed());
 }
 
 void TfObras::btnCopiaObraClick()

@@ -54,6 +54,10 @@ private:
     void btnQuadrosClick();
     void btnCopiaObraClick();
     void btnListagensClick();
+    void btnConferenciaClick();
+    void btnDossieClick();
+    QList<QToolButton*> botoesDaObra() const;
+    static QString nomeDaObra(const QVariantMap& obra);
 
     void somenteLeitura(bool sim);
     bool grava();
@@ -80,6 +84,8 @@ private:
     QToolButton* btnGrava;
     QToolButton* btnCancela;
     QToolButton* btnListagens;
+    QToolButton* btnConferencia;
+    QToolButton* btnDossie;
     QToolButton* btnQuadros;
     QToolButton* btnPlanilhas;
     QToolButton* btnCopiaObra;

@@ -12,7 +12,7 @@ class TestQdxPdf : public QObject {
     TestDb db{TestDb::ComExemplo};
     QTemporaryDir saida;
 
-    struct Execucao { int codigo; QString erro; };
+    struct Execucao { int codigo; QString erro; QString saida = {}; };
 
     Execucao executa(const QStringList& args)
     {
@@ -23,7 +23,8 @@ class TestQdxPdf : public QObject {
         p.start(QStringLiteral(QDX_PDF), args);
         if (!p.waitForFinished(120000))
             return {-1, QStringLiteral("não terminou")};
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromUtf8(p.readAllStandardError()),
+                QString::fromUtf8(p.readAllStandardOutput())};
     }
     QStringList argumentos(const QString& quadro, const QString& arquivo, const QString& data = QStringLiteral("15/03/2024"))
     {
@@ -100,6 +101,40 @@ private slots:
         QVERIFY(texto.contains(Fmt::date(QDate::currentDate())));
     }
 
+    // The check: its lines on the standard output, exit 0 when every check holds and 1
+    // when one falls short (a work never calculated); the dossier prints the same check,
+    // then every sheet of the set in order.
+    void conferenciaEDossie()
+    {
+        Execucao e = executa({"--banco", db.path(), "--obra", "IPE-01", "--conferencia"});
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro + e.saida));
+        QVERIFY(e.saida.startsWith(QStringLiteral("Conferência da obra IPE-01 - Residencial Ipê Amarelo\n")));
+        QVERIFY(e.saida.contains(QStringLiteral("OK     Quadro IV-A: Total da coluna 46 igual ao custo global do Quadro III")));
+        QVERIFY(e.saida.endsWith(QStringLiteral("Todas as conferências estão corretas.\n")));
+
+        e = executa({"--banco", db.path(), "--obra", "DUP", "--conferencia"});
+        QCOMPARE(e.codigo, 1);
+        QVERIFY2(e.saida.contains(QStringLiteral("FALHA  Quadro II: Recalculado depois da última alteração — o Quadro II nunca foi calculado")),
+                 qPrintable(e.saida));
+        QVERIFY(e.saida.endsWith(QStringLiteral("Há conferências que falharam: corrija os quadros antes de protocolar.\n")));
+
+        const QString arquivo = saida.filePath(QStringLiteral("dossie.pdf"));
+        e = executa({"--banco", db.path(), "--obra", "IPE-01", "--dossie", "--data", "05/06/2024", "--saida", arquivo});
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+        QVERIFY(e.saida.contains(QStringLiteral("Todas as conferências estão corretas.")));
+        const QStringList paginas = pdfText(arquivo).split(u'\f', Qt::SkipEmptyParts);
+        QVERIFY2(e.saida.contains(QStringLiteral("%1 folhas gravadas em %2.").arg(paginas.size()).arg(arquivo)), qPrintable(e.saida));
+        const QStringList titulos{"ABNT NBR 12721 - INFORMAÇÕES PRELIMINARES", "QUADRO I - ", "QUADRO II - ", "QUADRO III - ",
+                                  "QUADRO IV A - ", "QUADRO IV B - ", "QUADRO IV B1 - ", "QUADRO V - ", "QUADRO VI - ",
+                                  "QUADRO VII - ", "QUADRO VIII - "};
+        qsizetype k = 0;
+        for (const QString& t : titulos) {
+            while (k < paginas.size() && !paginas[k].contains(t))
+                ++k;
+            QVERIFY2(k < paginas.size(), qPrintable(t));
+        }
+    }
+
     void recusas_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -129,6 +164,12 @@ private slots:
         QTest::newRow("a listing is not a quadro") << base("IPE-01", "completa", "15/03/2024", alvo) << 2 << "quadro inválido" << alvo;
         QTest::newRow("listing and quadro together")
             << QStringList{"--listagem", "completa", "--quadro", "1", "--saida", alvo} << 2 << "não aceita --quadro" << alvo;
+        QTest::newRow("dossier without a date") << QStringList{"--obra", "IPE-01", "--dossie", "--saida", alvo} << 2
+                                                << "falta a opção --data" << alvo;
+        QTest::newRow("check with a quadro") << QStringList{"--obra", "IPE-01", "--conferencia", "--quadro", "1"} << 2
+                                             << "--conferencia não aceita --quadro" << alvo;
+        QTest::newRow("dossier and check") << QStringList{"--obra", "IPE-01", "--conferencia", "--dossie"} << 2
+                                           << "uma das duas" << alvo;
         QTest::newRow("unknown listing") << QStringList{"--listagem", "parcial", "--saida", alvo} << 2 << "listagem inválida" << alvo;
         QTest::newRow("unknown order") << QStringList{"--listagem", "resumida", "--ordem", "data", "--saida", alvo} << 2
                                        << "ordem inválida" << alvo;

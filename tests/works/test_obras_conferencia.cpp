@@ -1,12 +1,20 @@
 // The check window on the sample work and on a work with a fault: each check a line, a
 // failure in red with what to do below it, the verdict at the bottom; before printing it
-// offers Imprime and Cancela.
+// offers Imprime and Cancela. The works window opens it for its current work, and its
+// "Dossiê" prints the whole set after the check and the print date.
+#include "dataimpressao.h"
+#include "dateedit.h"
+#include "modal.h"
+#include "obras.h"
 #include "obras_conferencia.h"
 #include "scriptedmessages.h"
 #include "tdm.h"
 #include "testdb.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -17,6 +25,60 @@ class TestObrasConferencia : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY2(db.ok(), qPrintable(db.error())); }
+
+    // From the works window: Conferência shows the check; Dossiê shows it with Imprime,
+    // then asks the date once and previews the numbered set; Cancela prints nothing.
+    void fromTheWorksWindow()
+    {
+        auto dm = db.connect();
+        ScriptedMessages msgs;
+        TfObras obras(*dm, nullptr);
+        obras.show();
+        obras.findChild<QRadioButton*>(QStringLiteral("rbCodigo"))->setChecked(true);
+        obras.findChild<QLineEdit*>(QStringLiteral("editPesquisa"))->setText(QStringLiteral("IPE-01"));
+        obras.findChild<QPushButton*>(QStringLiteral("btnPesquisa"))->click();
+        auto* conferencia = obras.findChild<QToolButton*>(QStringLiteral("btnConferencia"));
+        auto* dossie = obras.findChild<QToolButton*>(QStringLiteral("btnDossie"));
+        QVERIFY(conferencia->isVisible() && dossie->isVisible());
+
+        QString resultado, titulo;
+        onNextModal([&](QWidget* w) {
+            titulo = child<QLabel>(w, "lblTitulo")->text();
+            resultado = child<QLabel>(w, "lblResultado")->text();
+            child<QPushButton>(w, "btnSair")->click();
+        });
+        conferencia->click();
+        QCOMPARE(titulo, QStringLiteral(" Conferência da obra IPE-01 - Residencial Ipê Amarelo"));
+        QCOMPARE(resultado, QStringLiteral("Todas as 25 conferências estão corretas."));
+
+        std::optional<rpt::Document> impresso;
+        onNextModal([&](QWidget* w) {
+            onNextModal([&](QWidget* d) {
+                auto* data = qobject_cast<TfDataImpressao*>(d);
+                QVERIFY(data);
+                data->mostraPrevia = [&](const rpt::Document& doc, QWidget*) { impresso = doc; };
+                data->editData->setText(QStringLiteral("05/06/2024"));
+                data->btnVisualiza->click();
+                data->btnCancela->click();
+            });
+            child<QPushButton>(w, "btnImprime")->click();
+        });
+        dossie->click();
+        QVERIFY(impresso);
+        QCOMPARE(impresso->named(QStringLiteral("ppLblFolha")).value(0), QStringLiteral("1"));
+        QCOMPARE(impresso->find(QStringLiteral("ppLblTotalFolhas"), 0)->text, QString::number(impresso->pages.size()));
+        QVERIFY(impresso->texts(1).contains(QStringLiteral("05/06/2024")));
+
+        // Cancela on the check: no date asked (a dialog left open would fail the test).
+        QString botao;
+        onNextModal([&](QWidget* w) {
+            botao = child<QPushButton>(w, "btnSair")->text();
+            child<QPushButton>(w, "btnSair")->click();
+        });
+        dossie->click();
+        QCOMPARE(botao, QStringLiteral("  &Cancela"));
+        QVERIFY(msgs.shown().isEmpty());
+    }
 
     void sampleThenFault()
     {

@@ -1,0 +1,145 @@
+// The whole numbered set of a work: the reports' own pages in the standard's order, each
+// sheet numbered, the number of sheets on page 1, the portrait and landscape sheets kept;
+// a table without rows left out of the set and of the numbering, and said so.
+#include "dossie.h"
+#include "fb.h"
+#include "quadros_sql.h"
+#include "relatorios.h"
+#include "reportdata.h"
+#include "tdm.h"
+#include "testdb.h"
+
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestDossie : public QObject {
+    Q_OBJECT
+    TestDb db{TestDb::ComExemplo};
+
+    static QVariantMap obra(TDM& dm)
+    {
+        fb::Query q(dm.IBTQDX);
+        q.setSql(QStringLiteral("select * from OBRAS where CODIGO = 'IPE-01'"));
+        q.open();
+        q.first();
+        return ReportSource::obraDe(q);
+    }
+    // A report printed on its own.
+    static rpt::Document sozinho(TDM& dm, const Relatorios::Relatorio& r, const QVariantMap& o, const QDate& data)
+    {
+        fb::Query linhas(dm.IBTQDX);
+        linhas.setSql(r.aba >= 0 ? QuadrosSql::select(r.aba) : QStringLiteral("select * from OBRAS where ID = :ID"));
+        linhas.setParam(QStringLiteral("ID"), o.value(QStringLiteral("ID")));
+        linhas.open();
+        return r.cria(dm, ReportSource{r.aba, o, linhas}, data)->gera();
+    }
+    static QStringList semNumeros(const rpt::Page& p)
+    {
+        QStringList t;
+        for (const rpt::Text& x : p.texts)
+            if (x.name != u"ppLblFolha" && x.name != u"ppLblTotalFolhas")
+                t << x.text;
+        return t;
+    }
+    // Each page is the same report page, in order; the numbers run from 1.
+    static void confere(TDM& dm, const Dossie::Conjunto& c, const QVariantMap& o, const QDate& data)
+    {
+        int pagina = 0;
+        for (const QString& nome : c.incluidos) {
+            const rpt::Document d = sozinho(dm, *Relatorios::peloNome(nome), o, data);
+            for (const rpt::Page& p : d.pages) {
+                QVERIFY(pagina < c.documento.pages.size());
+                const rpt::Page& q = c.documento.pages[pagina];
+                QCOMPARE(semNumeros(q), semNumeros(p));
+                QCOMPARE(q.orientation, p.orientation);
+                QCOMPARE(c.documento.named(QStringLiteral("ppLblFolha")).value(pagina), QString::number(pagina + 1));
+                ++pagina;
+            }
+            // printed on its own, the boxes stay blank for numbering by hand
+            QVERIFY(d.named(QStringLiteral("ppLblFolha")).join(QString()).isEmpty());
+        }
+        QCOMPARE(pagina, c.documento.pages.size());
+        QCOMPARE(c.documento.find(QStringLiteral("ppLblTotalFolhas"), 0)->text, QString::number(pagina));
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(db.ok(), qPrintable(db.error())); }
+
+    void sampleWork()
+    {
+        auto dm = db.connect();
+        const QVariantMap o = obra(*dm);
+        const QDate data(2024, 3, 15);
+        const Dossie::Conjunto c = Dossie::monta(*dm, o, data);
+        QStringList todos;
+        for (const QString& n : Dossie::ordem())
+            if (Relatorios::peloNome(n))
+                todos << n;
+        QCOMPARE(c.incluidos, todos);
+        QCOMPARE(c.incluidos.first(), QStringLiteral("P1"));
+        QVERIFY(c.omitidos.isEmpty());
+        QVERIFY(c.documento.aviso.isEmpty());
+        confere(*dm, c, o, data);
+        // both orientations in one set
+        QCOMPARE(c.documento.pages[0].orientation, QPageLayout::Portrait);
+        QCOMPARE(c.documento.pages[1].orientation, QPageLayout::Landscape);
+    }
+
+    // As a PDF each sheet keeps its orientation; on a printer's paper the landscape sheets
+    // are turned onto the portrait paper, whole.
+    void pdfAndPaper()
+    {
+        auto dm = db.connect();
+        const Dossie::Conjunto c = Dossie::monta(*dm, obra(*dm), QDate(2024, 3, 15));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("conjunto.pdf")), papel = dir.filePath(QStringLiteral("papel.pdf"));
+        QVERIFY(rpt::writePdf(c.documento, pdf));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(papel);
+        rpt::print(c.documento, &printer);
+        const auto tamanhos = [&](const QString& arquivo) {
+            QProcess p;
+            p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                 QString::number(c.documento.pages.size()), arquivo});
+            p.waitForFinished(60000);
+            QStringList t;
+            for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+                if (l.startsWith(QStringLiteral("Page")) && l.contains(QStringLiteral("size:")))
+                    t << (l.contains(QStringLiteral("842 x 595")) ? QStringLiteral("L") : QStringLiteral("P"));
+            return t;
+        };
+        QStringList esperado;
+        for (const rpt::Page& p : c.documento.pages)
+            esperado << (p.orientation == QPageLayout::Landscape ? QStringLiteral("L") : QStringLiteral("P"));
+        QCOMPARE(tamanhos(pdf), esperado);
+        QCOMPARE(tamanhos(papel), QStringList(esperado.size(), QStringLiteral("P")));
+        // the turned sheet is whole: its title, its address and its last column heading are there
+        // (the text of a turned page comes out a word to a line)
+        const QString folha2 = pdfText(papel).split(u'\f').value(1).simplified().remove(u' ');
+        for (const char* t : {"QUADRO I - CÁLCULO DAS ÁREAS NOS PAVIMENTOS", "Rua das Araucárias, 1250", "15/03/2024",
+                              "ÁREA REAL GLOBAL"})
+            QVERIFY2(folha2.contains(QString::fromUtf8(t).remove(u' ')), t);
+    }
+
+    void tableWithoutRowsLeftOut()
+    {
+        auto dm = db.connect();
+        QVERIFY(dm->escreve(nullptr, QString(), [](fb::Command& cmd) {
+            cmd.setSql(QStringLiteral("delete from QUADRO7"));
+            cmd.execQuery();
+        }));
+        const QVariantMap o = obra(*dm);
+        const QDate data(2024, 3, 15);
+        const Dossie::Conjunto c = Dossie::monta(*dm, o, data);
+        QVERIFY(!c.incluidos.contains(QStringLiteral("7")));
+        QVERIFY(c.incluidos.contains(QStringLiteral("8")));
+        QCOMPARE(c.omitidos, QStringList{Relatorios::peloNome(QStringLiteral("7"))->descricao});
+        QCOMPARE(c.documento.aviso, QStringLiteral("Sem linhas, fora do conjunto: ") + c.omitidos[0]);
+        confere(*dm, c, o, data);
+    }
+};
+
+QTEST_MAIN(TestDossie)
+#include "test_dossie.moc"
