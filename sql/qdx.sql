@@ -1280,3 +1280,17 @@ insert into EMPRESA (EMPRESA, ENDERECO, CIDADE, BAIRRO, CEP, UF, CNPJ, FONE, FAX
           '01000000', 'SP', '00000000000000', '(11) 0000-0000', '', '');
 
 commit;
+
+/* ------------------------------------------------------------------------ */
+/* Schema version: one row. The program compares it with the version it     */
+/* expects and brings an older database up to date with sql/upgrade/NNN.sql */
+/* (NNN = the version the script reaches). A database without this table is */
+/* version 1.                                                                */
+/* ------------------------------------------------------------------------ */
+
+create table QDX_VERSAO (
+  VERSAO integer not null
+);
+commit;
+insert into QDX_VERSAO (VERSAO) values (2);
+commit;

@@ -22,22 +22,6 @@ const char* const gatilhos[] = {"OBRAS_AI", "QUADRO1_BIU", "QUADRO2_BIU", "QUADR
 
 const QString atualIntacto = QStringLiteral("O banco de dados atual não foi alterado.");
 
-// A file beside caminho, named after it: QDX.FDB -> QDX-anterior-20261212-231500.FDB.
-QString vizinho(const QString& caminho, const QString& rotulo, const QString& extensao, bool local)
-{
-    const qsizetype barra = qMax(caminho.lastIndexOf(u'/'), caminho.lastIndexOf(u'\\'));
-    const QString pasta = caminho.left(barra + 1);
-    QString nome = caminho.mid(barra + 1);
-    if (const qsizetype ponto = nome.lastIndexOf(u'.'); ponto > 0)
-        nome.truncate(ponto);
-    const QString base = pasta + nome + u'-' + rotulo + u'-'
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString candidato = base + extensao;
-    for (int n = 2; local && QFileInfo::exists(candidato); ++n)
-        candidato = base + QStringLiteral("-%1").arg(n) + extensao;
-    return candidato;
-}
-
 QString extensaoDe(const QString& caminho)
 {
     const QString nome = caminho.mid(qMax(caminho.lastIndexOf(u'/'), caminho.lastIndexOf(u'\\')) + 1);
@@ -51,6 +35,21 @@ bool renomeia(const QString& de, const QString& para)
 }
 
 } // namespace
+
+QString CopiaSeguranca::vizinho(const QString& caminho, const QString& rotulo, const QString& extensao, bool local)
+{
+    const qsizetype barra = qMax(caminho.lastIndexOf(u'/'), caminho.lastIndexOf(u'\\'));
+    const QString pasta = caminho.left(barra + 1);
+    QString nome = caminho.mid(barra + 1);
+    if (const qsizetype ponto = nome.lastIndexOf(u'.'); ponto > 0)
+        nome.truncate(ponto);
+    const QString base = pasta + nome + u'-' + rotulo + u'-'
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString candidato = base + extensao;
+    for (int n = 2; local && QFileInfo::exists(candidato); ++n)
+        candidato = base + QStringLiteral("-%1").arg(n) + extensao;
+    return candidato;
+}
 
 CopiaSeguranca::CopiaSeguranca(TDM& dm)
     : m_dm(dm)

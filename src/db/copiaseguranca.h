@@ -30,13 +30,18 @@ public:
 
     // A database fit for the program; throws fb::Error saying what is wrong.
     void verifica(const QString& nomeBanco) const;
+    // Throws fb::Error when another connection uses the database (conectado: the program's own is to it).
+    void semOutrasConexoes(const fb::Local& alvo, bool conectado) const;
+
+    // A file beside caminho, named after it with a label and the date and time:
+    // QDX.FDB -> QDX-anterior-20261212-231500.FDB (numbered when taken, for a local file).
+    static QString vizinho(const QString& caminho, const QString& rotulo, const QString& extensao, bool local);
 
 private:
     fb::Local local(const QString& caminho) const;
     fb::Servicos servicos(const fb::Local& banco) const;
     QString arquivoNoServidor(const QString& arquivo, const fb::Local& banco) const;
     void abre(fb::Database& db, const QString& nome) const;    // with the program's user and password
-    void semOutrasConexoes(const fb::Local& alvo, bool conectado) const;
     QString restauraServidor(const QString& arquivo, const fb::Local& alvo, bool conectado);
     void reconecta(bool conectado);
 

@@ -3,6 +3,7 @@
 #include "frmconfiguracao.h"
 #include "inifile.h"
 #include "messages.h"
+#include "versaobanco.h"
 
 #include <QApplication>
 
@@ -106,27 +107,41 @@ QString TDM::textoEmUso()
                           "(servidor:caminho).");
 }
 
+bool TDM::versaoAceita()
+{
+    if (VersaoBanco::confere(*this, nullptr))
+        return true;
+    desconecta();
+    return false;
+}
+
 bool TDM::DataModuleCreate()
 {
-    while (!IBDQDX.connected()) {
+    for (;;) {
         bool emUso = false;
         leCredenciais();
-        if (!tentaConectar(caminhoIni(), nullptr, &emUso)) {
+        const bool conectou = tentaConectar(caminhoIni(), nullptr, &emUso);
+        if (!conectou) {
             QString texto = QStringLiteral("Erro ao conectar ao banco de dados. Informe os dados de conexão");
             texto += QStringLiteral("\n\n") + erroConexao;
             if (emUso)
                 texto += QStringLiteral("\n\n") + textoEmUso();
             Messages::show(nullptr, {QStringLiteral("Erro de Conexão"), texto,
                                      QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
+        }
+        if (!conectou || !versaoAceita()) {
             mostraConfiguracao();
+            // a database chosen there passes the same check
+            if (IBDQDX.connected())
+                versaoAceita();
         }
-        if (!IBDQDX.connected()) {
-            const auto r = Messages::show(nullptr, {QStringLiteral("Atenção"), QStringLiteral("Deseja Desistir ?"),
-                                                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-                                                    QMessageBox::No});
-            if (r == QMessageBox::Yes)
-                return false;
-        }
+        if (IBDQDX.connected())
+            break;
+        const auto r = Messages::show(nullptr, {QStringLiteral("Atenção"), QStringLiteral("Deseja Desistir ?"),
+                                                QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                                                QMessageBox::No});
+        if (r == QMessageBox::Yes)
+            return false;
     }
     leEmpresa();
     return true;

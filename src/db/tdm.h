@@ -20,7 +20,8 @@ public:
     explicit TDM(const QString& iniPath, QObject* parent = nullptr);
     ~TDM() override;                   // DataModuleDestroy
 
-    // The connection loop and the company values. False when the user gave up.
+    // The connection loop and the company values. False when the user gave up. A database
+    // of another schema version counts as not connected unless the user has it upgraded.
     bool DataModuleCreate();
 
     // The general-transaction write: starts IBTQDXGeral when inactive, runs the steps
@@ -50,6 +51,8 @@ public:
     static QString textoEmUso();
 
     QString iniPath;
+    // The data files shipped with the program (the upgrade scripts of the database).
+    QString pastaDados;
     fb::Database IBDQDX;
     fb::Transaction IBTQDX{IBDQDX, fb::Transaction::ReadOnly};
     fb::Transaction IBTQDXGeral{IBDQDX};
@@ -66,5 +69,6 @@ signals:
 
 private:
     void leEmpresa();
+    bool versaoAceita();               // disconnects from a database of another version
     void desconecta();
 };

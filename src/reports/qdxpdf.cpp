@@ -19,6 +19,7 @@
 #include "quadros_sql.h"
 #include "report.h"
 #include "tdm.h"
+#include "versaobanco.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -68,12 +69,41 @@ QTextStream& err()
     return s;
 }
 
+// Prints only from a database of this program's schema version; the program itself upgrades an older one.
+void confereVersao(TDM& dm)
+{
+    const int versao = VersaoBanco::le(dm.IBDQDX);
+    if (versao < VersaoBanco::Esperada)
+        throw fb::Error(QStringLiteral("o banco de dados é da versão %1 e este programa usa a versão %2; abra-o no QDX "
+                                       "para atualizá-lo").arg(versao).arg(VersaoBanco::Esperada));
+    if (versao > VersaoBanco::Esperada)
+        throw fb::Error(QStringLiteral("o banco de dados é da versão %1, mais nova que a deste programa (%2)")
+                            .arg(versao).arg(VersaoBanco::Esperada));
+}
+
 int falha(Saida codigo, const QString& texto, bool comUso = false)
 {
     err() << "qdx-pdf: " << texto << Qt::endl;
     if (comUso)
         err() << uso() << Qt::flush;
     return codigo;
+}
+
+// Connects to --banco, of this program's schema version; Ok, or the exit code (already said).
+int conecta(TDM& dm, const QHash<QString, QString>& op)
+{
+    dm.leCredenciais();                     // ISC_USER and ISC_PASSWORD for a server
+    QString erro;
+    bool emUso = false;
+    if (!dm.tentaConectar(op.value(QStringLiteral("--banco")), &erro, &emUso))
+        return falha(Banco, QStringLiteral("não foi possível abrir o banco de dados %1: %2")
+                                .arg(op.value(QStringLiteral("--banco")), emUso ? TDM::textoEmUso() : erro));
+    try {
+        confereVersao(dm);
+    } catch (const fb::Error& e) {
+        return falha(Banco, QStringLiteral("erro no banco de dados: %1").arg(e.text()));
+    }
+    return Ok;
 }
 
 // A listing of the whole register: every work in the chosen order, dated today.
@@ -94,10 +124,9 @@ int executaListagem(const QHash<QString, QString>& op)
         return falha(Argumentos, QStringLiteral("ordem inválida: %1 (use codigo ou alfabetica)").arg(ordem));
 
     TDM dm{QString()};
+    if (const int r = conecta(dm, op); r != Ok)
+        return r;
     QString erro;
-    if (!dm.tentaConectar(op.value(QStringLiteral("--banco")), &erro))
-        return falha(Banco, QStringLiteral("não foi possível abrir o banco de dados %1: %2")
-                                .arg(op.value(QStringLiteral("--banco")), erro));
     try {
         fb::Query obras(dm.IBTQDX);
         obras.clearSql();
@@ -132,17 +161,6 @@ int leObraDosArgumentos(const QHash<QString, QString>& op, Obra& o)
     o.id = porId ? op.value(QStringLiteral("--id")).trimmed().toInt(&idOk) : 0;
     if (!idOk || (porId && o.id <= 0))
         return falha(Argumentos, QStringLiteral("identificador de obra inválido: %1").arg(op.value(QStringLiteral("--id"))));
-    return Ok;
-}
-
-int conecta(TDM& dm, const QHash<QString, QString>& op)
-{
-    dm.leCredenciais();                     // ISC_USER and ISC_PASSWORD for a server
-    QString erro;
-    bool emUso = false;
-    if (!dm.tentaConectar(op.value(QStringLiteral("--banco")), &erro, &emUso))
-        return falha(Banco, QStringLiteral("não foi possível abrir o banco de dados %1: %2")
-                                .arg(op.value(QStringLiteral("--banco")), emUso ? TDM::textoEmUso() : erro));
     return Ok;
 }
 

@@ -215,6 +215,29 @@ private slots:
         QVERIFY(QDir(dir.path()).isEmpty());
     }
 
+    // A database of another schema version is not printed from: the program upgrades an older one.
+    void outraVersao_data()
+    {
+        QTest::addColumn<QString>("prepara");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("older") << "drop table QDX_VERSAO;" << "é da versão 1 e este programa usa a versão";
+        QTest::newRow("newer") << "update QDX_VERSAO set VERSAO = 99;" << "é da versão 99, mais nova que a deste programa";
+    }
+    void outraVersao()
+    {
+        QFETCH(QString, prepara);
+        QFETCH(QString, mensagem);
+        TestDb outro(TestDb::ComExemplo);
+        QVERIFY2(outro.ok(), qPrintable(outro.error()));
+        QVERIFY(outro.isql(prepara + QStringLiteral("\ncommit;\n")));
+        QTemporaryDir dir;
+        const Execucao e = executa({"--banco", outro.path(), "--obra", "IPE-01", "--quadro", "1", "--data", "15/03/2024",
+                                    "--saida", dir.filePath(QStringLiteral("r.pdf"))});
+        QCOMPARE(e.codigo, 5);
+        QVERIFY2(e.erro.contains(mensagem), qPrintable(e.erro));
+        QVERIFY(QDir(dir.path()).isEmpty());
+    }
+
     // The file held by another process (the program, here this test): said in Portuguese
     // as the program says it, not in Firebird's English.
     void bancoEmUso()
