@@ -9,13 +9,12 @@ scripts/deps.sh
 scripts/build.sh
 
 db="$top/data/QDX.FDB"
+ini="$top/build/qdx.INI"
 if [ ! -f "$db" ]; then
   mkdir -p "$top/data"
-  scripts/create-database "$db" --sample
-fi
-
-ini="$top/build/qdx.INI"
-if [ ! -f "$ini" ]; then
+  scripts/create-database "$db" --sample --ini "$ini"
+elif [ ! -f "$ini" ]; then
+  # the database outlived a build folder
   printf '[Dados]\npath=%s\n' "$db" > "$ini"
 fi
 

@@ -2,11 +2,14 @@
 #include "aplicacao.h"
 #include "encerramento.h"
 #include "fb.h"
-#include "inifile.h"
+#include "instalacao.h"
 #include "inputaids.h"
 #include "messages.h"
+#include "primeirouso.h"
 #include "principal.h"
 #include "tdm.h"
+
+#include <QFileInfo>
 
 int main(int argc, char* argv[])
 {
@@ -24,7 +27,13 @@ int main(int argc, char* argv[])
     aids.mostraAjuda = Ajuda::mostra;
     app.installEventFilter(&aids);
 
-    TDM dm(iniPathFor(QCoreApplication::applicationFilePath()));
+    // The user's folders are named after the program whatever its file is called.
+    QCoreApplication::setApplicationName(QStringLiteral("qdx"));
+    const QString executavel = QCoreApplication::applicationFilePath();
+    TDM dm(Instalacao::arquivoIni(executavel));
+    dm.pastaDados = Instalacao::pastaDados(QCoreApplication::applicationDirPath());
+    if (Instalacao::instalado(executavel) && !QFileInfo::exists(dm.iniPath))
+        PrimeiroUso::oferece(dm.pastaDados, Instalacao::bancoDoUsuario(), dm.iniPath);
     if (!dm.DataModuleCreate())
         return 0;
     app.trataErroBanco = [&dm](QWidget* janela, const fb::Error& e) { return dm.conexaoPerdida(janela, e); };
