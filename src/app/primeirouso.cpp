@@ -34,7 +34,7 @@ bool oferece(const QString& pastaDados, const QString& banco, const QString& ini
     if (QFileInfo::exists(banco)) {
         IniFile arquivo(ini);
         arquivo.setValue(QStringLiteral("Dados"), QStringLiteral("path"), banco);
-        return QDir().mkpath(QFileInfo(ini).absolutePath()) && arquivo.save(true);
+        return arquivo.save(true);
     }
     const auto r = Messages::show(
         nullptr, {QStringLiteral("Primeiro Uso"),

@@ -82,6 +82,8 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
 
 bool IniFile::save(bool privado) const
 {
+    // the user's configuration folder may not exist yet
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;

@@ -36,8 +36,8 @@ private slots:
         dm.IBTQDX.commit();
         QVERIFY(msgs.unexpected().isEmpty());
 
-        // A later start without the INI finds the database and only points at it again.
-        QVERIFY(QFile::remove(ini));
+        // A later start without the INI (nor its folder) finds the database and only points at it again.
+        QVERIFY(QDir(QFileInfo(ini).absolutePath()).removeRecursively());
         msgs.clear();
         QVERIFY(PrimeiroUso::oferece(QStringLiteral(QDX_DADOS), banco, ini));
         QVERIFY(msgs.shown().isEmpty());
