@@ -911,7 +911,8 @@ end^
 --   C = QII 21 (other private areas: different finish or uncovered, real)
 --   D = QII 23 (= B + C)      E = QII 28 + QII 35 (common-use real area)
 --   F = QII 37 (= D + E)      G = QII 31 (coefficient of proportionality)
--- OBSERVACOES is kept.  Missing rows are created.
+-- OBSERVACOES is kept.  Missing rows are created; rows that already hold
+-- these values are left alone.
 create procedure QUADRO4B_REFAZ (IDOBRA integer)
 as
 begin
@@ -920,7 +921,11 @@ begin
                 COLUNA28 + COLUNA35 as E, COLUNA37, COLUNA31
            from QUADRO2 where ID_OBRA = :IDOBRA) s
      on t.ID_OBRA = s.ID_OBRA and t.ITEM = s.ITEM
-  when matched then update set
+  when matched and (t.UNIDADE is distinct from s.UNIDADE or t.QUANTIDADE is distinct from s.QUANTIDADE
+                    or t.COLUNAB is distinct from s.COLUNA20 or t.COLUNAC is distinct from s.COLUNA21
+                    or t.COLUNAD is distinct from s.COLUNA23 or t.COLUNAE is distinct from s.E
+                    or t.COLUNAF is distinct from s.COLUNA37 or t.COLUNAG is distinct from s.COLUNA31) then
+    update set
        UNIDADE = s.UNIDADE, QUANTIDADE = s.QUANTIDADE, COLUNAB = s.COLUNA20,
        COLUNAC = s.COLUNA21, COLUNAD = s.COLUNA23, COLUNAE = s.E, COLUNAF = s.COLUNA37,
        COLUNAG = s.COLUNA31
@@ -932,18 +937,23 @@ end^
 
 -- QDX_COEFICIENTE (internal): the divisor that makes a table's coefficients
 -- add up to 1 when weighted by QUANTIDADE.  SG = sum(coefficient x
--- QUANTIDADE) as the table holds it; SF = sum(real area x QUANTIDADE).
+-- QUANTIDADE) as the table holds it; SF = sum(real area x QUANTIDADE);
+-- LINHAS = the number of rows added up.
 -- POR_AREA = 0: coefficient / SG (the stored coefficients, normally Quadro
 -- II's column 31, are kept in proportion); POR_AREA = 1: SG is zero (never
 -- filled) and the coefficient becomes real area / SF.
+-- A sum that is 1 but for the rounding of the doubles added up (a few units
+-- of 2^-53 per row) gives the divisor 1: dividing by it would only move the
+-- last bits of every coefficient, and the next sum would miss 1 again by as
+-- much, so each press would rewrite every row.
 -- Raises QDX_COEFICIENTE_ZERO when both sums are zero.
-create procedure QDX_COEFICIENTE (SG double precision, SF double precision)
+create procedure QDX_COEFICIENTE (SG double precision, SF double precision, LINHAS integer)
 returns (DIVISOR double precision, POR_AREA smallint)
 as
 begin
   if (coalesce(SG, 0) <> 0) then
   begin
-    DIVISOR = SG;
+    DIVISOR = iif(abs(SG - 1) <= LINHAS * 1e-15, 1, SG);
     POR_AREA = 0;
   end
   else if (coalesce(SF, 0) <> 0) then
@@ -976,7 +986,7 @@ begin
     into :N, :SG, :SF;
   if (N = 0) then
     exit;
-  execute procedure QDX_COEFICIENTE(:SG, :SF) returning_values :DIVISOR, :POR_AREA;
+  execute procedure QDX_COEFICIENTE(:SG, :SF, :N) returning_values :DIVISOR, :POR_AREA;
   merge into QUADRO4B t
   using (select ITEM, D, D + E as F, iif(:POR_AREA = 0, G, D + E) / :DIVISOR as G
            from (select ITEM, coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0) as D,
@@ -995,7 +1005,8 @@ end^
 --       then "Calcula")
 --   H = J x OBRAS.AREA_TERRENO (land of common use)
 --   I = G + H (total land area of the unit)
--- OBSERVACOES is kept.  Missing rows are created.
+-- OBSERVACOES is kept.  Missing rows are created; rows that already hold
+-- these values are left alone.
 create procedure QUADRO4B1_REFAZ (IDOBRA integer)
 as
 declare variable TERRENO numeric(18,4);
@@ -1007,7 +1018,13 @@ begin
                 QDX_VALOR(COLUNA31 * :TERRENO) as H
            from QUADRO2 where ID_OBRA = :IDOBRA) s
      on t.ID_OBRA = s.ID_OBRA and t.ITEM = s.ITEM
-  when matched then update set
+  when matched and (t.UNIDADE is distinct from s.UNIDADE or t.QUANTIDADE is distinct from s.QUANTIDADE
+                    or t.COLUNAB is distinct from s.COLUNA20 or t.COLUNAC is distinct from s.COLUNA21
+                    or t.COLUNAD is distinct from s.COLUNA23 or t.COLUNAE is distinct from s.E
+                    or t.COLUNAF is distinct from s.COLUNA37 or t.COLUNAG is distinct from 0
+                    or t.COLUNAH is distinct from s.H or t.COLUNAI is distinct from s.H
+                    or t.COLUNAJ is distinct from s.COLUNA31) then
+    update set
        UNIDADE = s.UNIDADE, QUANTIDADE = s.QUANTIDADE, COLUNAB = s.COLUNA20,
        COLUNAC = s.COLUNA21, COLUNAD = s.COLUNA23, COLUNAE = s.E, COLUNAF = s.COLUNA37,
        COLUNAG = 0, COLUNAH = s.H, COLUNAI = s.H, COLUNAJ = s.COLUNA31
@@ -1049,7 +1066,7 @@ begin
     into :N, :SG, :SF, :SEXCL;
   if (N = 0) then
     exit;
-  execute procedure QDX_COEFICIENTE(:SG, :SF) returning_values :DIVISOR, :POR_AREA;
+  execute procedure QDX_COEFICIENTE(:SG, :SF, :N) returning_values :DIVISOR, :POR_AREA;
   if (SEXCL > TERRENO) then
     exception QDX_TERRENO_EXCEDIDO;
   LIVRE = TERRENO - SEXCL;
@@ -1077,7 +1094,8 @@ end^
 --                     whose sum weighted by QUANTIDADE is 1)
 --   VALOR_FRACAO    = FRACAO_SOLO x OBRAS.VALOR_TERRENO
 --   PERCENTUAL_SOLO = FRACAO_SOLO x OBRAS.AREA_TERRENO (land share in m2)
--- Missing rows are created.
+-- Missing rows are created; rows that already hold these values are left
+-- alone.
 create procedure RESUMOAREA_REFAZ (IDOBRA integer)
 as
 declare variable TERRENO numeric(18,4);
@@ -1088,20 +1106,25 @@ begin
   TERRENO = coalesce(TERRENO, 0);
   VALOR = coalesce(VALOR, 0);
   merge into RESUMOAREA t
-  using (select ID_OBRA, ITEM, UNIDADE, QUANTIDADE, COLUNA23, COLUNA28 + COLUNA35 as AC,
-                COLUNA37, COLUNA31
-           from QUADRO2 where ID_OBRA = :IDOBRA) s
+  using (select ID_OBRA, ITEM, UNIDADE, QUANTIDADE, COLUNA23, AC, COLUNA37, COLUNA31,
+                QDX_VALOR(COLUNA31 * :VALOR) as V, COLUNA31 * :TERRENO as P
+           from (select ID_OBRA, ITEM, UNIDADE, QUANTIDADE, COLUNA23, COLUNA28 + COLUNA35 as AC,
+                        COLUNA37, COLUNA31
+                   from QUADRO2 where ID_OBRA = :IDOBRA)) s
      on t.ID_OBRA = s.ID_OBRA and t.ITEM = s.ITEM
-  when matched then update set
+  when matched and (t.UNIDADE is distinct from s.UNIDADE or t.QUANTIDADE is distinct from s.QUANTIDADE
+                    or t.AREA_PRIVATIVA is distinct from s.COLUNA23 or t.AREA_COMUM is distinct from s.AC
+                    or t.AREA_TOTAL is distinct from s.COLUNA37 or t.FRACAO_SOLO is distinct from s.COLUNA31
+                    or t.VALOR_FRACAO is distinct from s.V or t.PERCENTUAL_SOLO is distinct from s.P) then
+    update set
        UNIDADE = s.UNIDADE, QUANTIDADE = s.QUANTIDADE, AREA_PRIVATIVA = s.COLUNA23,
        AREA_COMUM = s.AC, AREA_TOTAL = s.COLUNA37, FRACAO_SOLO = s.COLUNA31,
-       VALOR_FRACAO = QDX_VALOR(s.COLUNA31 * :VALOR),
-       PERCENTUAL_SOLO = s.COLUNA31 * :TERRENO
+       VALOR_FRACAO = s.V, PERCENTUAL_SOLO = s.P
   when not matched then insert
        (ID_OBRA, ITEM, UNIDADE, QUANTIDADE, AREA_PRIVATIVA, AREA_COMUM, AREA_TOTAL,
         FRACAO_SOLO, VALOR_FRACAO, PERCENTUAL_SOLO)
        values (s.ID_OBRA, s.ITEM, s.UNIDADE, s.QUANTIDADE, s.COLUNA23, s.AC, s.COLUNA37,
-               s.COLUNA31, QDX_VALOR(s.COLUNA31 * :VALOR), s.COLUNA31 * :TERRENO);
+               s.COLUNA31, s.V, s.P);
 end^
 
 -- RESUMOAREA_CALC: area summary, all values computed from the table and the
@@ -1134,7 +1157,7 @@ begin
     into :N, :SG, :SF;
   if (N = 0) then
     exit;
-  execute procedure QDX_COEFICIENTE(:SG, :SF) returning_values :DIVISOR, :POR_AREA;
+  execute procedure QDX_COEFICIENTE(:SG, :SF, :N) returning_values :DIVISOR, :POR_AREA;
   merge into RESUMOAREA t
   using (select ITEM, T, F, QDX_VALOR(F * :VALOR) as V, F * :TERRENO as P
            from (select ITEM, T, iif(:POR_AREA = 0, F, T) / :DIVISOR as F
