@@ -1315,5 +1315,5 @@ create table QDX_VERSAO (
   VERSAO integer not null
 );
 commit;
-insert into QDX_VERSAO (VERSAO) values (2);
+insert into QDX_VERSAO (VERSAO) values (3);
 commit;

@@ -10,9 +10,8 @@ namespace fb {
 
 namespace {
 
-// The statement with its comments turned into blanks and its blanks collapsed, upper case:
-// what the runner's own commands and the refused statements are recognised on.
-QString nucleo(const QString& s)
+// The statement with its comments turned into blanks and its blanks collapsed.
+QString semComentarios(const QString& s)
 {
     QString out;
     const qsizetype n = s.size();
@@ -34,7 +33,13 @@ QString nucleo(const QString& s)
             out += c;
         }
     }
-    return out.simplified().toUpper();
+    return out.simplified();
+}
+
+// Upper case: what the runner's own commands and the refused statements are recognised on.
+QString nucleo(const QString& s)
+{
+    return semComentarios(s).toUpper();
 }
 
 void classifica(const QString& bruto, QList<InstrucaoScript>& lista, QString& terminador)
@@ -53,8 +58,8 @@ void classifica(const QString& bruto, QList<InstrucaoScript>& lista, QString& te
     ins.texto = texto;
     if (setTerm.match(k).hasMatch()) {
         ins.tipo = InstrucaoScript::Terminador;
-        // the terminator as written (it may be letters)
-        ins.valor = texto.simplified().section(u' ', 2, 2);
+        // the terminator as written (it may be letters), after any comment before the command
+        ins.valor = semComentarios(texto).section(u' ', 2, 2);
         terminador = ins.valor;
     } else if (const auto d = dialeto.match(k); d.hasMatch()) {
         ins.tipo = InstrucaoScript::Dialeto;

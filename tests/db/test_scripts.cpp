@@ -43,6 +43,10 @@ private slots:
             << QStringList{"SET TERM ^", "create procedure P as begin\n  insert into T values (1);\nend", "SET TERM ;",
                            "commit"};
         QTest::newRow("blank statements and comments only") << " ; /* x */ ;\n-- y" << QStringList{};
+        // The new terminator comes from the command, not from a comment in front of it.
+        QTest::newRow("set term after a comment")
+            << "/* the procedures; version 2 -> 3 */\nset term ^ ;\ncreate procedure P as begin end^\nset term ; ^"
+            << QStringList{"/* the procedures; version 2 -> 3 */\nset term ^", "create procedure P as begin end", "set term ;"};
     }
     void split()
     {

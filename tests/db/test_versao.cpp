@@ -94,21 +94,34 @@ private slots:
         QCOMPARE(valor(db, QStringLiteral("select count(*) from OBRAS;")), QStringLiteral("1"));
     }
 
-    // An upgrade script that fails halfway: its committed DDL is undone by restoring the
-    // backup, the version stays, and the user is told where the backup is.
+    // An upgrade script that fails halfway, the first one or a later one: its committed DDL
+    // is undone by restoring the backup, the version stays, and the user is told where the
+    // backup is.
+    void falhaNaAtualizacaoRestauraOBackup_data()
+    {
+        QTest::addColumn<int>("falha");
+        QTest::newRow("first script") << 2;
+        QTest::newRow("a later script") << 3;
+    }
     void falhaNaAtualizacaoRestauraOBackup()
     {
+        QFETCH(int, falha);
         TestDb db(TestDb::ComExemplo);
         QVERIFY2(db.ok(), qPrintable(db.error()));
         QVERIFY(db.isql(QStringLiteral("drop table QDX_VERSAO;\ncommit;\n")));
         QTemporaryDir dados;
         QDir().mkpath(dados.filePath(QStringLiteral("upgrade")));
-        QFile script(dados.filePath(QStringLiteral("upgrade/002.sql")));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("create table QDX_VERSAO (VERSAO integer not null);\n"
-                     "create table MEIO_CAMINHO (A integer);\n"
-                     "insert into TABELA_QUE_NAO_EXISTE values (1);\n");
-        script.close();
+        for (int v = 2; v <= VersaoBanco::Esperada; ++v) {
+            QFile script(dados.filePath(QStringLiteral("upgrade/%1.sql").arg(v, 3, 10, QChar(u'0'))));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            if (v == 2)
+                script.write("create table QDX_VERSAO (VERSAO integer not null);\n");
+            if (v == falha)
+                script.write("create table MEIO_CAMINHO (A integer);\n"
+                             "insert into TABELA_QUE_NAO_EXISTE values (1);\n");
+            else if (v > falha)
+                script.write("create table NUNCA_CRIADA (A integer);\n");
+        }
 
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::Yes);
@@ -126,9 +139,9 @@ private slots:
         QVERIFY2(msgs.texts()[1].contains(QStringLiteral("voltou ao estado anterior")), qPrintable(msgs.texts()[1]));
         QCOMPARE(backups(db).size(), 1);
         QVERIFY(msgs.texts()[1].contains(backups(db).value(0)));
-        // Back to version 1, the script's tables gone, the work there.
+        // Back to version 1, the scripts' tables gone, the work there.
         QCOMPARE(valor(db, QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME in "
-                                          "('QDX_VERSAO', 'MEIO_CAMINHO');")), QStringLiteral("0"));
+                                          "('QDX_VERSAO', 'MEIO_CAMINHO', 'NUNCA_CRIADA');")), QStringLiteral("0"));
         QCOMPARE(valor(db, QStringLiteral("select count(*) from OBRAS;")), QStringLiteral("1"));
     }
 
