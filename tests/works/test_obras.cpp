@@ -336,9 +336,7 @@ private slots:
         for (const char* campo : {"editCodigo", "editObra", "editValorTerreno", "editCNPJ", "editData", "editAlvara",
                                   "editAreasUsoComum"})
             QCOMPARE(j.c(QString::fromLatin1(campo))->isReadOnly(), !editavel);
-        // The worksheets are not built yet.
-        QVERIFY(!j.b(QStringLiteral("btnPlanilhas"))->isEnabled());
-        for (const char* b : {"btnListagens", "btnQuadros"})
+        for (const char* b : {"btnListagens", "btnQuadros", "btnPlanilhas"})
             QVERIFY(j.b(QString::fromLatin1(b))->isEnabled());
     }
 
