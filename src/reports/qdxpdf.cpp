@@ -130,7 +130,7 @@ int conecta(TDM& dm, const QHash<QString, QString>& op)
 // A listing of the whole register: every work in the chosen order, dated today.
 int executaListagem(const QHash<QString, QString>& op)
 {
-    for (const char* o : {"--quadro", "--obra", "--id", "--data"})
+    for (const char* o : {"--quadro", "--planilha", "--pagina1", "--obra", "--id", "--data"})
         if (op.contains(QString::fromLatin1(o)))
             return falha(Argumentos, QStringLiteral("--listagem não aceita %1").arg(QString::fromLatin1(o)), true);
     for (const char* o : {"--banco", "--saida"})

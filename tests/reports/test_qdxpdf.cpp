@@ -213,6 +213,8 @@ private slots:
                                                   << 2 << "falta a opção --data" << alvo;
         QTest::newRow("page 1 with a date") << QStringList{"--obra", "IPE-01", "--pagina1", "--data", "15/03/2024", "--saida", alvo}
                                             << 2 << "--pagina1 não aceita --data" << alvo;
+        QTest::newRow("listing and page 1 together") << QStringList{"--listagem", "completa", "--pagina1", "--saida", alvo}
+                                                     << 2 << "não aceita --pagina1" << alvo;
         QTest::newRow("page 1 of an unknown work") << QStringList{"--obra", "NAOEXISTE", "--pagina1", "--saida", alvo}
                                                    << 3 << "obra não encontrada" << alvo;
         QTest::newRow("folder missing") << base("IPE-01", "1", "15/03/2024", "nao/existe/r.pdf") << 4 << "não foi possível gravar"
