@@ -2,7 +2,6 @@
 
 #include "cursorespera.h"
 #include "fb.h"
-#include "relatorios.h"
 #include "messages.h"
 #include "painel.h"
 #include "quadros.h"
@@ -25,8 +24,6 @@ AbaQuadro::AbaQuadro(TDM& dm, fb::Query& qryQ, qint64 idObra, Aba indice, QWidge
 
 void AbaQuadro::ligaImprime(QToolButton* btn)
 {
-    // A tab whose report is not built yet keeps its button, disabled.
-    btn->setEnabled(Relatorios::daAba(m_indice) != nullptr);
     connect(btn, &QToolButton::clicked, this, &AbaQuadro::imprimir);
 }
 
@@ -42,6 +39,11 @@ QVariant AbaQuadro::campo(const QString& coluna) const
 QString Procedimento::aviso()
 {
     return QStringLiteral("ATENÇÃO!\nTodos as alteracões feitas manualmente\nserão perdidas.\nCONTINUA?");
+}
+
+QString Procedimento::comAviso(const QString& pergunta)
+{
+    return pergunta + QStringLiteral("\nATENÇÃO!\nTodos as alteracões feitas manualmente serão perdidas. CONTINUA?");
 }
 
 bool Procedimento::confirma(QWidget* parent, const QString& pergunta, QMessageBox::Icon icone)
@@ -84,8 +86,6 @@ AbaGrade::AbaGrade(TfQuadros& bancada, const Descricao& d, QWidget* parent)
         m_botoes.insert(b.papel, btn);
         if (b.papel == Imprime)
             ligaImprime(btn);
-        else if (!d.pronta)
-            btn->setEnabled(false);
     }
     m_painel->sair(d.sair.toLatin1().constData());
 

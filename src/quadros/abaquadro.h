@@ -49,7 +49,7 @@ signals:
 
 protected:
     AbaQuadro(TDM& dm, fb::Query& qryQ, qint64 idObra, Aba indice, QWidget* parent);
-    // "&Imprime", enabled while the tab has a report.
+    // "&Imprime": the print-date dialog for the active tab.
     void ligaImprime(QToolButton* btn);
     // The current row's value of a column; null without a row or such a column.
     QVariant campo(const QString& coluna) const;
@@ -76,6 +76,8 @@ struct Procedimento {
 
     // The warning every recalculation asks before it overwrites manual changes.
     static QString aviso();
+    // A question followed by that warning on two lines ("...?\nATENÇÃO!\nTodos as ...").
+    static QString comAviso(const QString& pergunta);
     // The question of a recalculation ("ALERTA", Yes and No); true for Yes.
     static bool confirma(QWidget* parent, const QString& pergunta, QMessageBox::Icon icone = QMessageBox::Question);
     // Asks, runs and reloads; true when the procedure ran and committed.
@@ -101,9 +103,6 @@ public:
         bool focoNaGrade = true;       // else the panel gets the focus after loading
         QString rotuloTitulo;          // " - UNIDADE: " before the current row's campoTitulo
         QString campoTitulo;
-        // The tab's dialogs and procedures are built: its buttons act. Until then they stay
-        // disabled, except "&Imprime" (which follows the reports) and "&Sair".
-        bool pronta = true;
     };
 
     AbaGrade(TfQuadros& bancada, const Descricao& d, QWidget* parent = nullptr);

@@ -1,7 +1,5 @@
 #include "quadro4b.h"
 
-#include "numericedit.h"
-
 namespace {
 
 const QString Area = QStringLiteral("0.00");
@@ -23,16 +21,6 @@ Campo coeficiente(const char* nome, const char* rotulo, const char* coluna)
     return Campo::numero(nome, rotulo, coluna, Coeficiente, 1);
 }
 
-// The values stand out in bold.
-void negrito(QWidget* dlg)
-{
-    for (NumericEdit* e : dlg->findChildren<NumericEdit*>()) {
-        QFont f = e->font();
-        f.setBold(true);
-        e->setFont(f);
-    }
-}
-
 } // namespace
 
 TfQuadro4B_Manutencao::TfQuadro4B_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
@@ -44,7 +32,7 @@ TfQuadro4B_Manutencao::TfQuadro4B_Manutencao(TDM& dm, fb::Query& qryQ, qint64 id
     monta({campos.grupo(QStringLiteral(" ÁREAS REAIS "),
                         areasReais() << coeficiente("editColunaG", "Coeficiente - COLUNA G", "COLUNAG"), this),
            campos.grupo(QStringLiteral(" Observações "), {Campo::texto("editObs", "", "OBSERVACOES", 20)}, this)});
-    negrito(this);
+    valoresEmNegrito();
 }
 
 TfQuadro4B1_Manutencao::TfQuadro4B1_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
@@ -61,5 +49,5 @@ TfQuadro4B1_Manutencao::TfQuadro4B1_Manutencao(TDM& dm, fb::Query& qryQ, qint64 
                          coeficiente("editColunaJ", "Coeficiente - COLUNA J", "COLUNAJ")},
                         this),
            campos.grupo(QStringLiteral(" Observações "), {Campo::texto("editObs", "", "OBSERVACOES", 20)}, this)});
-    negrito(this);
+    valoresEmNegrito();
 }

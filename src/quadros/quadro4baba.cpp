@@ -56,12 +56,6 @@ AbaGrade::Descricao descricao(TfQuadros& b, Aba indice)
             QStringLiteral("UNIDADE")};
 }
 
-// The two warning lines after a question whose procedure overwrites hand corrections.
-QString comAviso(const QString& pergunta)
-{
-    return pergunta + QStringLiteral("\nATENÇÃO!\nTodos as alteracões feitas manualmente serão perdidas. CONTINUA?");
-}
-
 } // namespace
 
 Quadro4BAba::Quadro4BAba(TfQuadros& bancada, Aba indice) : AbaGrade(bancada, descricao(bancada, indice))
@@ -73,10 +67,10 @@ Quadro4BAba::Quadro4BAba(TfQuadros& bancada, Aba indice) : AbaGrade(bancada, des
         dialogo(Altera, [this] { return std::make_unique<TfQuadro4B_Manutencao>(m_dm, m_qryQ, m_idObra, &m_bancada); });
 
     const QString calcula = QStringLiteral("Confirma Calculo do Quadro%1?").arg(v.quadro);
-    procedimento(Calcula, {v.avisoNoCalculo ? comAviso(calcula) : calcula, QMessageBox::Warning,
+    procedimento(Calcula, {v.avisoNoCalculo ? Procedimento::comAviso(calcula) : calcula, QMessageBox::Warning,
                            QStringLiteral("QUADRO%1_CALC").arg(v.quadro),
                            QStringLiteral("Erro ao Calcular Dados do Quadro %1.").arg(v.quadro), Procedimento::AvisaSucesso});
-    procedimento(Refaz, {comAviso(QStringLiteral("Confirma Retorno dos Dados do Quadro 2 para o Quadro %1?").arg(v.quadro)),
+    procedimento(Refaz, {Procedimento::comAviso(QStringLiteral("Confirma Retorno dos Dados do Quadro 2 para o Quadro %1?").arg(v.quadro)),
                          QMessageBox::Warning, QStringLiteral("QUADRO%1_REFAZ").arg(v.quadro),
                          QStringLiteral("Erro ao Retornar Dados do Quadro 2 para o Quadro %1.").arg(v.quadro),
                          Procedimento::AvisaSucesso});

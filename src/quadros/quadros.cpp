@@ -11,7 +11,7 @@
 #include "quadro4baba.h"
 #include "quadro5aba.h"
 #include "memorialaba.h"
-#include "quadroslistas.h"
+#include "resumoareasaba.h"
 #include "tdm.h"
 
 #include <QApplication>
@@ -67,7 +67,8 @@ TfQuadros::TfQuadros(TDM& dm, fb::Query& qryObras, QWidget* parent)
         case AbaQ4B1: a = new Quadro4BAba(*this, indice); break;
         case AbaQ5: a = new Quadro5Aba(dm, m_qryQ, id); break;
         case AbaQ6: case AbaQ7: case AbaQ8: a = new MemorialAba(*this, indice); break;
-        default: a = QuadrosListas::cria(*this, indice); break;
+        case AbaResumoAreas: a = new ResumoAreasAba(*this); break;
+        case NumAbas: continue;   // not a tab
         }
         a->setObjectName(QString::fromLatin1(Paginas[i].ts));
         if (Paginas[i].ajuda) {

@@ -6,6 +6,7 @@
 #include "fb.h"
 #include "instrucoes.h"
 #include "messages.h"
+#include "numericedit.h"
 #include "tdm.h"
 
 #include <QApplication>
@@ -61,6 +62,15 @@ void RowDialog::monta(const QList<QGroupBox*>& grupos)
     layout->addWidget(pBotoes);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     campos.alinha();
+}
+
+void RowDialog::valoresEmNegrito()
+{
+    for (NumericEdit* e : findChildren<NumericEdit*>()) {
+        QFont f = e->font();
+        f.setBold(true);
+        e->setFont(f);
+    }
 }
 
 void RowDialog::exige(const QString& coluna, const QString& mensagem)

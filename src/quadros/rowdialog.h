@@ -42,6 +42,8 @@ protected:
     // Lays the groups out top to bottom above the button panel; the first field of the
     // first group is the one that gets the focus.
     void monta(const QList<QGroupBox*>& grupos);
+    // The number fields stand out in bold.
+    void valoresEmNegrito();
     // A text column that must not be empty, and the message when it is.
     void exige(const QString& coluna, const QString& mensagem);
 

@@ -39,9 +39,10 @@ Tfrm_ImprimeP1::Tfrm_ImprimeP1(TDM& dm, const ReportSource& source, const QDate&
 
     constexpr double Titulo = 12, Folha = 32;
     b.label(QString(), {0, 0, Largura - Folha, Titulo}, QStringLiteral("ABNT NBR 12721 - INFORMAÇÕES PRELIMINARES"), 14,
-            Qt::AlignCenter, true);
+            Qt::AlignCenter, true)
+        .italico = true;
     b.vline(Largura - Folha, 0, Titulo);
-    b.label(QString(), {Largura - Folha + 1.5, 0.5, Folha - 3, 5}, QStringLiteral("Folha Nº"), 11, Esquerda);
+    b.label(QString(), {Largura - Folha + 1.5, 0.5, Folha - 3, 5}, QStringLiteral("Folha Nº"), 11, Esquerda).italico = true;
     // Blank for numbering by hand; filled in the whole numbered set, as is the number of sheets.
     b.label(QStringLiteral("ppLblFolha"), {Largura - Folha + 1.5, 5.5, Folha - 3, Titulo - 6}, QString(), 12, Qt::AlignCenter, true);
     y = Titulo;

@@ -2,7 +2,6 @@
 
 #include "fb.h"
 #include "formats.h"
-#include "quadro3calculo.h"
 #include "tdm.h"
 
 #include <QScopeGuard>
@@ -122,23 +121,7 @@ void Tfrm_ImprimeAreasReais::ppSummaryBand1BeforePrint()
     const QVariant id = idObra();
     const bool normal = leTipoCalculo() == u"N";
 
-    // Mode "N"'s figures, none of them cast; a table without rows adds zero.
-    fb::Query& n = m_dm.qryCalcNormal;
-    const auto fechaN = qScopeGuard([&n] { n.close(); });
-    const auto soma = [&](const QString& sql, const QString& campo) {
-        n.close();
-        n.setSql(sql);
-        n.setParam(QStringLiteral("id"), id);
-        n.open();
-        const Decimal v = n.isEmpty() ? Decimal{} : decimalOf(n.field(campo));
-        n.close();
-        return v;
-    };
-    const Decimal tCol28 = soma(QStringLiteral("select sum(coluna28*Quantidade) as TCol28 from QUADRO2\nwhere ID_OBRA=:id"),
-                                QStringLiteral("TCol28"));
-    const Decimal tColD = soma(QStringLiteral("select sum(colunaD*Quantidade) as TColD from %1\nwhere ID_OBRA=:id").arg(m_quadro.tabela),
-                               QStringLiteral("TColD"));
-    const Decimal col15 = CalculoQ3::leTotaisQ1(n, id)(15);
+    const AreasDaObra n = leAreasDaObra(m_quadro.tabela);
 
     // This table's totals, weighted by the quantity and rounded by the database.
     fb::Query& g = m_dm.qryGeral;
@@ -167,8 +150,8 @@ void Tfrm_ImprimeAreasReais::ppSummaryBand1BeforePrint()
                  Fmt::formatDouble(g.field(QStringLiteral("c") + m_quadro.coeficiente.toLower()).toDouble(), 6, true));
     } else {
         // The work's common real area, and with the private areas its real area.
-        poeTotal(rotulo(QStringLiteral("E")), Fmt::formatDecimal(col15 + tCol28, 2, true));
-        poeTotal(rotulo(QStringLiteral("F")), Fmt::formatDecimal(col15 + tCol28 + tColD, 2, true));
+        poeTotal(rotulo(QStringLiteral("E")), Fmt::formatDecimal(n.col15 + n.tCol28, 2, true));
+        poeTotal(rotulo(QStringLiteral("F")), Fmt::formatDecimal(n.col15 + n.tCol28 + n.tColD, 2, true));
         poeTotal(rotulo(m_quadro.coeficiente), QStringLiteral("1,000000"));
     }
     poeTotal(m_quadro.totalQuantidade, QString::number(g.field(QStringLiteral("cqtd")).toLongLong()));

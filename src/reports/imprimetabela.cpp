@@ -2,7 +2,10 @@
 
 #include "fb.h"
 #include "formats.h"
+#include "quadro3calculo.h"
 #include "tdm.h"
+
+#include <QScopeGuard>
 
 using namespace Colunas;
 
@@ -86,6 +89,29 @@ fb::Query& Tfrm_ImprimeTabela::somasPonderadas(const QString& tabela, int de, in
 QString Tfrm_ImprimeTabela::total(const fb::Query& q, const QString& campo, int casas)
 {
     return Fmt::formatDecimal(decimalOf(q.field(campo)), casas, true);
+}
+
+Tfrm_ImprimeTabela::AreasDaObra Tfrm_ImprimeTabela::leAreasDaObra(const QString& tabelaD)
+{
+    const QVariant id = idObra();
+    fb::Query& n = m_dm.qryCalcNormal;
+    const auto fecha = qScopeGuard([&n] { n.close(); });
+    const auto soma = [&](const QString& sql, const QString& campo) {
+        n.close();
+        n.setSql(sql);
+        n.setParam(QStringLiteral("id"), id);
+        n.open();
+        const Decimal v = n.isEmpty() ? Decimal{} : decimalOf(n.field(campo));
+        n.close();
+        return v;
+    };
+    AreasDaObra a;
+    a.tCol28 = soma(QStringLiteral("select sum(coluna28*Quantidade) as TCol28 from QUADRO2\nwhere ID_OBRA=:id"),
+                    QStringLiteral("TCol28"));
+    a.tColD = soma(QStringLiteral("select sum(colunaD*Quantidade) as TColD from %1\nwhere ID_OBRA=:id").arg(tabelaD),
+                   QStringLiteral("TColD"));
+    a.col15 = CalculoQ3::leTotaisQ1(n, id)(15);
+    return a;
 }
 
 void Tfrm_ImprimeTabela::areasGlobais(const QString& real, const QString& equivalente)

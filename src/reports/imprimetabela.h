@@ -4,6 +4,7 @@
 // totals band, all on the same column boundaries.
 
 #include "colunas.h"
+#include "decimal.h"
 #include "imprime.h"
 
 namespace fb { class Query; }
@@ -56,6 +57,13 @@ protected:
     fb::Query& somasPonderadas(const QString& tabela, int de, int ate, int seisCasas = 0);
     // A total read as a fixed-point value, thousands grouped; a sum over no rows reads as zero.
     static QString total(const fb::Query& q, const QString& campo, int casas = 2);
+    // The work's own common and private real areas that mode "N" prints as totals, read on
+    // qryCalcNormal and left closed, none of them cast; a table without rows adds zero:
+    // Quadro II's column 28, column D of tabelaD (a Quadro IV-B table) and Quadro I's column 15.
+    struct AreasDaObra {
+        Decimal tCol28, tColD, col15;
+    };
+    AreasDaObra leAreasDaObra(const QString& tabelaD);
     void poeTotal(const QString& rotulo, const QString& texto) { report().summary.setText(rotulo, texto); }
     // The line under the totals: "ÁREA REAL GLOBAL: " and "ÁREA EQUIVALENTE GLOBAL: ".
     void areasGlobais(const QString& real, const QString& equivalente);

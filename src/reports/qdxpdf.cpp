@@ -1,11 +1,13 @@
-// qdx-pdf: prints a Quadro report of a work to a PDF file, without the windows.
+// qdx-pdf: prints a report of a work to a PDF file, without the windows.
 //
 //   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --quadro Q --data dd/MM/yyyy --saida ARQUIVO.pdf
+//   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --planilha P --data dd/MM/yyyy --saida ARQUIVO.pdf
+//   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --pagina1 --saida ARQUIVO.pdf
 //   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --dossie --data dd/MM/yyyy --saida ARQUIVO.pdf
 //   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --conferencia
 //
-// Q is a report's name in the table of reports ("1", "4A", "4B1" or "4B-1"...; without regard
-// to case).
+// Q is a report's name in the table of reports ("1", "4A", "4B1" or "4B-1", "RA"...), P a
+// worksheet's in the table of worksheets ("1", "4B1", "RA"...), both without regard to case.
 // A database on a server takes the user and password from ISC_USER and ISC_PASSWORD.
 //
 // Exit codes: 0 done (--conferencia: every check holds); 1 a check of --conferencia falls
@@ -15,6 +17,7 @@
 #include "dossie.h"
 #include "fb.h"
 #include "formats.h"
+#include "planilhas.h"
 #include "relatorios.h"
 #include "quadros_sql.h"
 #include "report.h"
@@ -26,6 +29,7 @@
 #include <QHash>
 #include <QScopeGuard>
 #include <QTextStream>
+#include <optional>
 
 namespace {
 
@@ -36,21 +40,30 @@ QString uso()
 {
     QString u = QStringLiteral(
         "Uso: qdx-pdf --banco CAMINHO (--obra CODIGO | --id ID) --quadro Q --data dd/MM/aaaa --saida ARQUIVO.pdf\n"
+        "     qdx-pdf --banco CAMINHO (--obra CODIGO | --id ID) --planilha P --data dd/MM/aaaa --saida ARQUIVO.pdf\n"
+        "     qdx-pdf --banco CAMINHO (--obra CODIGO | --id ID) --pagina1 --saida ARQUIVO.pdf\n"
         "     qdx-pdf --banco CAMINHO (--obra CODIGO | --id ID) --dossie --data dd/MM/aaaa --saida ARQUIVO.pdf\n"
         "         todos os quadros da obra numerados num só PDF, depois da conferência\n"
         "     qdx-pdf --banco CAMINHO (--obra CODIGO | --id ID) --conferencia\n"
         "         a conferência dos quadros; sai com 0 quando todas estão corretas, 1 quando alguma falha\n"
         "     qdx-pdf --banco CAMINHO --listagem L [--ordem codigo|alfabetica] --saida ARQUIVO.pdf\n");
-    for (const bool listagem : {false, true}) {
-        u += listagem ? QStringLiteral("     L:\n") : QStringLiteral("     Q:\n");
-        for (const Relatorios::Relatorio& r : Relatorios::todos())
-            if (listagem ? r.listagem : r.aba >= 0)
-                u += QStringLiteral("       %1  %2%3\n")
-                         .arg(r.nome, -8)
-                         .arg(r.descricao)
-                         .arg(r.apelidos.isEmpty() ? QString()
-                                                   : QStringLiteral(" (ou %1)").arg(r.apelidos.join(QStringLiteral(", "))));
-    }
+    const auto linha = [](const QString& nome, const QString& descricao, const QStringList& apelidos) {
+        return QStringLiteral("       %1  %2%3\n")
+            .arg(nome, -8)
+            .arg(descricao)
+            .arg(apelidos.isEmpty() ? QString() : QStringLiteral(" (ou %1)").arg(apelidos.join(QStringLiteral(", "))));
+    };
+    u += QStringLiteral("     Q:\n");
+    for (const Relatorios::Relatorio& r : Relatorios::todos())
+        if (r.aba >= 0)
+            u += linha(r.nome, r.descricao, r.apelidos);
+    u += QStringLiteral("     P:\n");
+    for (const Planilhas::Planilha& p : Planilhas::todas())
+        u += linha(p.nome, p.item, p.apelidos);
+    u += QStringLiteral("     L:\n");
+    for (const Relatorios::Relatorio& r : Relatorios::todos())
+        if (r.listagem)
+            u += linha(r.nome, r.descricao, r.apelidos);
     return u;
 }
 
@@ -60,6 +73,14 @@ QString nomes()
     for (const Relatorios::Relatorio& r : Relatorios::todos())
         if (r.aba >= 0)
             n << r.nome;
+    return n.join(QStringLiteral(", "));
+}
+
+QString nomesDePlanilhas()
+{
+    QStringList n;
+    for (const Planilhas::Planilha& p : Planilhas::todas())
+        n << p.nome;
     return n.join(QStringLiteral(", "));
 }
 
@@ -109,7 +130,7 @@ int conecta(TDM& dm, const QHash<QString, QString>& op)
 // A listing of the whole register: every work in the chosen order, dated today.
 int executaListagem(const QHash<QString, QString>& op)
 {
-    for (const char* o : {"--quadro", "--obra", "--id", "--data"})
+    for (const char* o : {"--quadro", "--planilha", "--pagina1", "--obra", "--id", "--data"})
         if (op.contains(QString::fromLatin1(o)))
             return falha(Argumentos, QStringLiteral("--listagem não aceita %1").arg(QString::fromLatin1(o)), true);
     for (const char* o : {"--banco", "--saida"})
@@ -203,7 +224,7 @@ int executaConjunto(const QHash<QString, QString>& op)
     if (dossie && op.contains(QStringLiteral("--conferencia")))
         return falha(Argumentos, QStringLiteral("use --dossie ou --conferencia (uma das duas)"), true);
     const QString opcao = dossie ? QStringLiteral("--dossie") : QStringLiteral("--conferencia");
-    for (const char* o : {"--quadro", "--listagem"})
+    for (const char* o : {"--quadro", "--planilha", "--pagina1", "--listagem"})
         if (op.contains(QString::fromLatin1(o)))
             return falha(Argumentos, QStringLiteral("%1 não aceita %2").arg(opcao, QString::fromLatin1(o)), true);
     if (!dossie)
@@ -262,8 +283,9 @@ int executa(const QStringList& args)
     QHash<QString, QString> op;
     const QStringList conhecidas{QStringLiteral("--banco"), QStringLiteral("--obra"),     QStringLiteral("--id"),
                                  QStringLiteral("--quadro"), QStringLiteral("--data"),     QStringLiteral("--saida"),
-                                 QStringLiteral("--listagem"), QStringLiteral("--ordem")};
-    const QStringList chaves{QStringLiteral("--dossie"), QStringLiteral("--conferencia")};   // without a value
+                                 QStringLiteral("--listagem"), QStringLiteral("--ordem"), QStringLiteral("--planilha")};
+    const QStringList chaves{QStringLiteral("--dossie"), QStringLiteral("--conferencia"),
+                             QStringLiteral("--pagina1")};   // without a value
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
         if (a == u"-h" || a == u"--help" || a == u"--ajuda") {
@@ -286,19 +308,40 @@ int executa(const QStringList& args)
         return falha(Argumentos, QStringLiteral("--ordem vale só para --listagem"), true);
     if (op.contains(QStringLiteral("--dossie")) || op.contains(QStringLiteral("--conferencia")))
         return executaConjunto(op);
-    for (const char* o : {"--banco", "--quadro", "--data", "--saida"})
-        if (op.value(QString::fromLatin1(o)).isEmpty())
-            return falha(Argumentos, QStringLiteral("falta a opção %1").arg(QString::fromLatin1(o)), true);
+    // What to print of the work: one table, one worksheet or page 1, which has no date.
+    const bool porQuadro = op.contains(QStringLiteral("--quadro")), porPlanilha = op.contains(QStringLiteral("--planilha")),
+               pagina1 = op.contains(QStringLiteral("--pagina1"));
+    if (int(porQuadro) + int(porPlanilha) + int(pagina1) != 1)
+        return falha(Argumentos, QStringLiteral("informe o que imprimir: --quadro Q, --planilha P ou --pagina1 (um deles)"), true);
+    if (pagina1 && op.contains(QStringLiteral("--data")))
+        return falha(Argumentos, QStringLiteral("--pagina1 não aceita --data"), true);
+    QStringList exigidas{QStringLiteral("--banco"), QStringLiteral("--saida")};
+    if (!pagina1)
+        exigidas.insert(1, QStringLiteral("--data"));
+    for (const QString& e : std::as_const(exigidas))
+        if (op.value(e).isEmpty())
+            return falha(Argumentos, QStringLiteral("falta a opção %1").arg(e), true);
     Obra o;
     if (const int r = leObraDosArgumentos(op, o); r != Ok)
         return r;
 
-    const Relatorios::Relatorio* relatorio = Relatorios::peloNome(op.value(QStringLiteral("--quadro")));
-    if (!relatorio || relatorio->listagem || relatorio->aba < 0)
-        return falha(Argumentos,
-                     QStringLiteral("quadro inválido: %1 (use %2)").arg(op.value(QStringLiteral("--quadro")), nomes()));
-    const int aba = relatorio->aba;
-    const auto data = Fmt::parseDate(op.value(QStringLiteral("--data")).trimmed());
+    const Relatorios::Relatorio* relatorio = nullptr;
+    const Planilhas::Planilha* planilha = nullptr;
+    if (porQuadro) {
+        relatorio = Relatorios::peloNome(op.value(QStringLiteral("--quadro")));
+        if (!relatorio || relatorio->listagem || relatorio->aba < 0)
+            return falha(Argumentos,
+                         QStringLiteral("quadro inválido: %1 (use %2)").arg(op.value(QStringLiteral("--quadro")), nomes()));
+    } else if (porPlanilha) {
+        planilha = Planilhas::peloNome(op.value(QStringLiteral("--planilha")));
+        if (!planilha)
+            return falha(Argumentos, QStringLiteral("planilha inválida: %1 (use %2)")
+                                         .arg(op.value(QStringLiteral("--planilha")), nomesDePlanilhas()));
+    } else {
+        relatorio = Relatorios::peloNome(QStringLiteral("P1"));
+    }
+    const int aba = relatorio ? relatorio->aba : -1;
+    const auto data = pagina1 ? std::optional<QDate>(QDate()) : Fmt::parseDate(op.value(QStringLiteral("--data")).trimmed());
     if (!data)
         return falha(Argumentos, QStringLiteral("data inválida: %1 (use dd/MM/aaaa)").arg(op.value(QStringLiteral("--data"))));
     const QString saida = op.value(QStringLiteral("--saida"));
@@ -313,16 +356,21 @@ int executa(const QStringList& args)
         if (obra.isEmpty())
             return NaoEncontrado;
 
+        // The rows: the table's for a Quadro, the work's record for page 1, none for a worksheet.
         fb::Query qryQ(dm.IBTQDX);
-        qryQ.setSql(QuadrosSql::select(aba));
-        qryQ.setParam(QStringLiteral("ID"), obra.value(QStringLiteral("ID")));
-        qryQ.open();
-        if (qryQ.isEmpty())
+        if (!planilha) {
+            qryQ.setSql(pagina1 ? QStringLiteral("select * from OBRAS where ID=:ID") : QuadrosSql::select(aba));
+            qryQ.setParam(QStringLiteral("ID"), obra.value(QStringLiteral("ID")));
+            qryQ.open();
+        }
+        if (porQuadro && qryQ.isEmpty())
             return falha(NaoEncontrado, QStringLiteral("a obra %1 não tem linhas no Quadro %2; nada a imprimir")
                                             .arg(obra.value(QStringLiteral("CODIGO")).toString(), op.value(QStringLiteral("--quadro"))));
 
         const qint64 tLeitura = relogio.elapsed();
-        const rpt::Document doc = relatorio->cria(dm, ReportSource{aba, obra, qryQ}, *data)->gera();
+        const ReportSource fonte{aba, obra, qryQ};
+        const rpt::Document doc = planilha ? Tfrm_ImprimePLAux(dm, fonte, *data, *planilha).gera()
+                                           : relatorio->cria(dm, fonte, *data)->gera();
         dm.qryGeral.close();
         qryQ.close();
         const qint64 tPaginas = relogio.elapsed();

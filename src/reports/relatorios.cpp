@@ -14,6 +14,7 @@
 #include "imprimep1.h"
 #include "imprimeq5.h"
 #include "imprimememorial.h"
+#include "imprimeqra.h"
 #include "quadros_sql.h"
 
 #include <QScopeGuard>
@@ -47,6 +48,7 @@ const QList<Relatorio>& todos()
         {QStringLiteral("6"), AbaQ6, QStringLiteral("Quadro VI - memorial descritivo dos equipamentos"), cria<Tfrm_ImprimeQ6>},
         {QStringLiteral("7"), AbaQ7, QStringLiteral("Quadro VII - acabamentos das dependências de uso privativo"), cria<Tfrm_ImprimeQ7>},
         {QStringLiteral("8"), AbaQ8, QStringLiteral("Quadro VIII - acabamentos das dependências de uso comum"), cria<Tfrm_ImprimeQ8>},
+        {QStringLiteral("RA"), AbaResumoAreas, QStringLiteral("Resumo de Áreas"), cria<Tfrm_ImprimeQRA>},
         {QStringLiteral("P1"), -1, QStringLiteral("Página 1 da NBR - informações preliminares"), cria<Tfrm_ImprimeP1>},
         {QStringLiteral("completa"), -1, QStringLiteral("listagem completa das obras"),
          listagem<Tfrm_ImprimeListagem::Completa>, true},

@@ -151,7 +151,7 @@ void place(const Band& band, Page& page, double left, double top, Widths& widths
         const QRectF r = e.rect.translated(left, top);
         switch (e.kind) {
         case Element::Label:
-            page.texts.append(Text{r, e.text, fittedPt(e, widths), e.bold, e.align, e.rotation, e.name, e.paginacao});
+            page.texts.append(Text{r, e.text, fittedPt(e, widths), e.bold, e.align, e.rotation, e.name, e.paginacao, e.italico});
             break;
         case Element::Rule:
             page.lines.append(Line{r.topLeft(), r.bottomRight(), e.lineWidth});
@@ -254,12 +254,13 @@ Document Report::layout()
 
 namespace {
 
-QFont arial(double pt, bool bold)
+QFont arial(double pt, bool bold, bool italic)
 {
     QFont f(QStringLiteral("Arial"));
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(pt);
     f.setBold(bold);
+    f.setItalic(italic);
     return f;
 }
 
@@ -316,9 +317,10 @@ struct Shaped {
 };
 using ShapeCache = QHash<QString, Shaped>;
 
-const Shaped& shape(ShapeCache& cache, const QString& text, const QFont& font, double pt, bool bold, QPaintDevice* device)
+const Shaped& shape(ShapeCache& cache, const QString& text, const QFont& font, QPaintDevice* device)
 {
-    const QString key = QString::number(pt) + (bold ? u'b' : u'r') + u'|' + text;
+    const QString key = QString::number(font.pointSizeF()) + (font.bold() ? u'b' : u'r') + (font.italic() ? u'i' : u'r')
+                        + u'|' + text;
     auto it = cache.find(key);
     if (it != cache.end())
         return *it;
@@ -367,15 +369,16 @@ void paintPage(QPainter& p, const Page& page, double dpmm, ShapeCache& cache)
 
     p.setPen(Qt::black);
     double fontPt = -1;
-    bool fontBold = false;
+    bool fontBold = false, fontItalic = false;
     std::optional<QFontMetricsF> fm;
     for (const Text& t : page.texts) {
         if (t.text.isEmpty())
             continue;
-        if (t.pt != fontPt || t.bold != fontBold) {
+        if (t.pt != fontPt || t.bold != fontBold || t.italic != fontItalic) {
             fontPt = t.pt;
             fontBold = t.bold;
-            p.setFont(arial(t.pt, t.bold));
+            fontItalic = t.italic;
+            p.setFont(arial(t.pt, t.bold, t.italic));
             fm.emplace(p.font(), p.device());
         }
         const QRectF box = mm(t.box);
@@ -383,7 +386,7 @@ void paintPage(QPainter& p, const Page& page, double dpmm, ShapeCache& cache)
         if (t.rotation == 0 && !t.text.contains(u'\n')) {
             // One line: placed from the metrics, much cheaper than a rectangle layout
             // on reports of thousands of lines.
-            const Shaped& sh = shape(cache, t.text, p.font(), t.pt, t.bold, p.device());
+            const Shaped& sh = shape(cache, t.text, p.font(), p.device());
             const double w = sh.width;
             double x = box.left();
             if (t.align & Qt::AlignRight)

@@ -35,6 +35,7 @@ struct Text {
     int rotation = 0;                  // degrees counter-clockwise: 0, 90 (reads upwards) or 270
     QString name;                      // the label's component name; empty for fixed texts
     bool paginacao = false;            // see Element::paginacao
+    bool italic = false;
 };
 
 struct Line {
@@ -87,6 +88,7 @@ struct Element {
     // The text is a pattern whose %1 becomes the page's number and %2 the number of pages,
     // filled once the whole document is laid out ("Página %1 de %2").
     bool paginacao = false;
+    bool italico = false;
 };
 
 class Band {

@@ -97,6 +97,11 @@ void NumericEdit::showDisplay()
 
 void NumericEdit::commitText()
 {
+    // The text as loaded or last accepted already is the value: only a change is read and
+    // checked, so a stored value beyond the field's limit is neither refused nor rounded
+    // when the user merely passes through the field.
+    if (text() == m_aceito)
+        return;
     const QString t = text().trimmed();
     if (t.isEmpty() || t == u"-") {
         m_exact = true;

@@ -13,6 +13,7 @@
 #include "obras_conferencia.h"
 #include "obras_copia.h"
 #include "obras_listagens.h"
+#include "planilhasauxiliares.h"
 #include "quadros.h"
 #include "tdm.h"
 
@@ -158,8 +159,6 @@ void TfObras::criaBotoes()
     btnDossie = botaoPlano(pBotoes, "btnDossie", QStringLiteral("&Dossiê"));
     btnCopiaObra = botaoPlano(pBotoes, "btnCopiaObra", QStringLiteral("&Copia Obra"));
     btnSair = botaoPlano(pBotoes, "btnSair", QStringLiteral("&Sair"));
-    // The worksheets have no window yet: shown as the state asks, but they open nothing.
-    btnPlanilhas->setEnabled(false);
 
     auto* strip = new QHBoxLayout(pBotoes);
     strip->setContentsMargins(2, 2, 2, 2);
@@ -179,6 +178,7 @@ void TfObras::criaBotoes()
     connect(btnListagens, &QToolButton::clicked, this, &TfObras::btnListagensClick);
     connect(btnConferencia, &QToolButton::clicked, this, &TfObras::btnConferenciaClick);
     connect(btnDossie, &QToolButton::clicked, this, &TfObras::btnDossieClick);
+    connect(btnPlanilhas, &QToolButton::clicked, this, &TfObras::btnPlanilhasClick);
     connect(btnSair, &QToolButton::clicked, this, &QDialog::close);
 }
 
@@ -739,6 +739,13 @@ QString TfObras::nomeDaObra(const QVariantMap& obra)
 {
     return QStringLiteral("%1 - %2").arg(obra.value(QStringLiteral("CODIGO")).toString().trimmed(),
                                          obra.value(QStringLiteral("OBRA")).toString().trimmed());
+}
+
+void TfObras::btnPlanilhasClick()
+{
+    CursorEspera espera;   // the worksheets window restores it when shown
+    TfPlanilhasAuxiliares planilhas(m_dm, m_qryObras, this);
+    planilhas.exec();
 }
 
 void TfObras::btnCopiaObraClick()

@@ -58,6 +58,7 @@ private:
     void btnDossieClick();
     QList<QToolButton*> botoesDaObra() const;
     static QString nomeDaObra(const QVariantMap& obra);
+    void btnPlanilhasClick();
 
     void somenteLeitura(bool sim);
     bool grava();

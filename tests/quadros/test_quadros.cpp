@@ -3,7 +3,6 @@
 #include "bancada.h"
 #include "formats.h"
 #include "cursorespera.h"
-#include "relatorios.h"
 #include "modal.h"
 #include "scriptedmessages.h"
 
@@ -76,21 +75,6 @@ private slots:
         // Saving and cancelling belong to editing only.
         for (const char* n : {"btnGravaQ3", "btnCancelaQ3", "btnGravaQ5", "btnCancelaQ5"})
             QVERIFY2(b.achar(n)->isHidden(), n);
-    }
-
-    // The dialogs and procedures of the area summary are not here yet:
-    // their buttons show with the rows but cannot be pressed; "&Sair" can.
-    void laterTabsButtonsDisabled()
-    {
-        Bancada b(*dm, exemplo);
-        for (int aba : {AbaResumoAreas}) {
-            b.aba(aba);
-            const auto botoes = b.w->pcQuadros->widget(aba)->findChildren<QToolButton*>();
-            QVERIFY(botoes.size() >= 2);
-            for (QToolButton* btn : botoes)
-                if (btn->text() != u"&Imprime")   // printing follows the reports (printOnlyWithReport)
-                    QCOMPARE(btn->isEnabled(), btn->text() == QStringLiteral("&Sair"));
-        }
     }
 
     void caption_data()
@@ -254,7 +238,7 @@ private slots:
         QCOMPARE(b.itemAtual(), 1);
     }
 
-    // The print buttons open the print-date dialog over the active tab.
+    // Every tab's print button opens the print-date dialog over the active tab.
     void printOpensDateDialog_data()
     {
         QTest::addColumn<int>("aba");
@@ -263,6 +247,14 @@ private slots:
         QTest::newRow("Quadro I") << int(AbaQ1) << "btnImprimeQ1" << 2;
         QTest::newRow("Quadro II") << int(AbaQ2) << "btnImprimeQ2" << 3;
         QTest::newRow("Quadro III") << int(AbaQ3) << "btnImprimeQ3" << 0;
+        QTest::newRow("IV-A") << int(AbaQ4A) << "btnImprimeQ4A" << 1;
+        QTest::newRow("IV-B") << int(AbaQ4B) << "btnImprimeQ4B" << 1;
+        QTest::newRow("IV-B-1") << int(AbaQ4B1) << "btnImprimeQ4B1" << 1;
+        QTest::newRow("V") << int(AbaQ5) << "btnImprimeQ5" << 0;
+        QTest::newRow("VI") << int(AbaQ6) << "btnImprimeQ6" << 1;
+        QTest::newRow("VII") << int(AbaQ7) << "btnImprimeQ7" << 1;
+        QTest::newRow("VIII") << int(AbaQ8) << "btnImprimeQ8" << 0;
+        QTest::newRow("area summary") << int(AbaResumoAreas) << "btnImprimeRA" << 2;
     }
     void printOpensDateDialog()
     {
@@ -283,40 +275,6 @@ private slots:
         QCOMPARE(b.q().currentRow(), linha);
     }
 
-    // The tabs whose report is not built yet keep their print button, which cannot be
-    // pressed; where it can, it opens the print-date dialog.
-    void printOnlyWithReport_data()
-    {
-        QTest::addColumn<int>("aba");
-        QTest::addColumn<QString>("botao");
-        QTest::newRow("IV-A") << int(AbaQ4A) << "btnImprimeQ4A";
-        QTest::newRow("IV-B") << int(AbaQ4B) << "btnImprimeQ4B";
-        QTest::newRow("IV-B-1") << int(AbaQ4B1) << "btnImprimeQ4B1";
-        QTest::newRow("V") << int(AbaQ5) << "btnImprimeQ5";
-        QTest::newRow("VI") << int(AbaQ6) << "btnImprimeQ6";
-        QTest::newRow("VII") << int(AbaQ7) << "btnImprimeQ7";
-        QTest::newRow("VIII") << int(AbaQ8) << "btnImprimeQ8";
-        QTest::newRow("area summary") << int(AbaResumoAreas) << "btnImprimeRA";
-    }
-    void printOnlyWithReport()
-    {
-        QFETCH(int, aba);
-        QFETCH(QString, botao);
-        Bancada b(*dm, exemplo, aba);
-        QToolButton* btn = b.achar(qPrintable(botao));
-        QVERIFY(!btn->isHidden());
-        if (!btn->isEnabled()) {
-            QVERIFY(!Relatorios::daAba(aba));
-            return;
-        }
-        QString titulo;
-        onNextModal([&](QWidget* dlg) {
-            titulo = dlg->windowTitle();
-            dlg->close();
-        });
-        btn->click();
-        QCOMPARE(titulo, QStringLiteral("Dorvalis - QDX 12721 - Data Impressão"));
-    }
 
     // Tabs in page order with their names, captions and help topics.
     void tabs_data()

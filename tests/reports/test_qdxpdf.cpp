@@ -1,5 +1,5 @@
-// qdx-pdf, run as scripts run it: the reports of the sample work to PDF files, the work
-// chosen by code or ID, and its refusals, which leave no file behind.
+// qdx-pdf, run as scripts run it: the reports, page 1 and the worksheets of the sample work
+// to PDF files, the work chosen by code or ID, and its refusals, which leave no file behind.
 #include "formats.h"
 #include "reportdata.h"
 #include "tdm.h"
@@ -69,6 +69,8 @@ private slots:
             << QStringList{"QUADRO VII - MEMORIAL DESCRITIVO DOS ACABAMENTOS", "DEPENDÊNCIA", "Cozinha e área de serviço"};
         QTest::newRow("Quadro VIII") << ipe << "8"
             << QStringList{"QUADRO VIII - MEMORIAL DESCRITIVO DOS ACABAMENTOS", "Salão de festas"};
+        QTest::newRow("area summary") << ipe << "ra"
+            << QStringList{"RESUMO DE ÁREAS", "P. SOLO(m2)", "TOTAIS"};
         QTest::newRow("lowest ID of a shared code") << QStringList{"--obra", "DUP"} << "3"
             << QStringList{"LOCAL DO IMÓVEL: Rua Primeira, 1"};
     }
@@ -86,6 +88,33 @@ private slots:
         for (const QString& s : esperados)
             QVERIFY2(texto.contains(s), qPrintable(s));
         QVERIFY(!texto.contains(QStringLiteral("Rua Segunda")));
+    }
+
+    // Page 1 takes a work and no date; a worksheet a work and a date. Neither needs rows.
+    void paginaEPlanilhas_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("esperados");
+        QTest::newRow("page 1") << QStringList{"--obra", "IPE-01", "--pagina1"}
+            << QStringList{"ABNT NBR 12721 - INFORMAÇÕES PRELIMINARES", "1.2 CNPJ/CPF: 12.345.678/0001-90",
+                           "3.3 Cidade/UF: Curitiba / PR"};
+        QTest::newRow("worksheet of Quadro I") << QStringList{"--obra", "IPE-01", "--planilha", "1", "--data", "05/06/2024"}
+            << QStringList{"QDX - 12721 - Planilha Auxiliar Quadro 1", "05/06/2024", "Obra: Residencial Ipê Amarelo", "Coluna 14"};
+        QTest::newRow("worksheet IV-B-1 named 4b-1") << QStringList{"--id", "1", "--planilha", "4b-1", "--data", "05/06/2024"}
+            << QStringList{"QDX - 12721 - Planilha Auxiliar Quadro 4B-1", "Coluna G"};
+        QTest::newRow("worksheet of a work without rows") << QStringList{"--obra", "DUP", "--planilha", "RA", "--data", "05/06/2024"}
+            << QStringList{"QDX - 12721 - Planilha Auxiliar Resumo de Áreas", "Local: Rua Primeira, 1", "Equivalente"};
+    }
+    void paginaEPlanilhas()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, esperados);
+        const QString arquivo = saida.filePath(QStringLiteral("%1.pdf").arg(QTest::currentDataTag()).replace(u' ', u'_'));
+        const Execucao e = executa(QStringList{"--banco", db.path()} + args + QStringList{"--saida", arquivo});
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+        const QString texto = pdfText(arquivo);
+        for (const QString& s : esperados)
+            QVERIFY2(texto.contains(s), qPrintable(s));
     }
 
     // The listings: every work of the register, no work or date asked.
@@ -173,6 +202,21 @@ private slots:
         QTest::newRow("unknown listing") << QStringList{"--listagem", "parcial", "--saida", alvo} << 2 << "listagem inválida" << alvo;
         QTest::newRow("unknown order") << QStringList{"--listagem", "resumida", "--ordem", "data", "--saida", alvo} << 2
                                        << "ordem inválida" << alvo;
+        QTest::newRow("nothing chosen to print") << QStringList{"--obra", "IPE-01", "--data", "15/03/2024", "--saida", alvo}
+                                                 << 2 << "informe o que imprimir" << alvo;
+        QTest::newRow("a quadro and a worksheet") << QStringList{"--obra", "IPE-01", "--quadro", "1", "--planilha", "1", "--data",
+                                                                 "15/03/2024", "--saida", alvo}
+                                                  << 2 << "informe o que imprimir" << alvo;
+        QTest::newRow("unknown worksheet") << QStringList{"--obra", "IPE-01", "--planilha", "4A", "--data", "15/03/2024", "--saida", alvo}
+                                           << 2 << "planilha inválida" << alvo;
+        QTest::newRow("worksheet without a date") << QStringList{"--obra", "IPE-01", "--planilha", "2", "--saida", alvo}
+                                                  << 2 << "falta a opção --data" << alvo;
+        QTest::newRow("page 1 with a date") << QStringList{"--obra", "IPE-01", "--pagina1", "--data", "15/03/2024", "--saida", alvo}
+                                            << 2 << "--pagina1 não aceita --data" << alvo;
+        QTest::newRow("listing and page 1 together") << QStringList{"--listagem", "completa", "--pagina1", "--saida", alvo}
+                                                     << 2 << "não aceita --pagina1" << alvo;
+        QTest::newRow("page 1 of an unknown work") << QStringList{"--obra", "NAOEXISTE", "--pagina1", "--saida", alvo}
+                                                   << 3 << "obra não encontrada" << alvo;
         QTest::newRow("folder missing") << base("IPE-01", "1", "15/03/2024", "nao/existe/r.pdf") << 4 << "não foi possível gravar"
                                         << "nao/existe/r.pdf";
         QTest::newRow("output is a folder") << base("IPE-01", "1", "15/03/2024", "pasta") << 4 << "não foi possível gravar"

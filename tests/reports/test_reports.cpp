@@ -752,6 +752,71 @@ private slots:
         QVERIFY(!dm->qryCalcNormal.isOpen());
     }
 
+    // The area summary: the totals by the calculation mode on one small table. A row of 4
+    // units counts four times; in mode "N" the common and total areas are Quadro I's column
+    // 15 plus Quadro II's column 28 (and Quadro IV-B's D for the total), the fractions add up
+    // to one, the value and land share are the work's land value and land area.
+    void resumoAreas_data()
+    {
+        QTest::addColumn<QVariant>("modo");
+        QTest::addColumn<bool>("comQ4B");
+        QTest::newRow("mode 2") << QVariant(QStringLiteral("2")) << true;
+        QTest::newRow("mode 6") << QVariant(QStringLiteral("6")) << true;
+        QTest::newRow("no mode") << QVariant() << true;
+        QTest::newRow("mode N") << QVariant(QStringLiteral("N")) << true;
+        QTest::newRow("mode N without Quadro IV-B rows") << QVariant(QStringLiteral("N")) << false;
+    }
+    void resumoAreas()
+    {
+        QFETCH(QVariant, modo);
+        QFETCH(bool, comQ4B);
+        const bool normal = modo == QVariant(QStringLiteral("N"));
+        const int obra = novaObra(*dm, QStringLiteral("RA%1").arg(QTest::currentDataTag()).left(10), modo);
+        sql(*dm, QStringLiteral("update OBRAS set AREA_TERRENO=1234.5, VALOR_TERRENO=250000.5 where ID=%1").arg(obra));
+        // Column 15 (= 12 + 13): 2 x 30,25; column 28 (= 25 + 26): 4 x 12,5 + 2 x 2.
+        pavimento(*dm, obra, 1, QStringLiteral("Tipo"), {{"COLUNA2", "100"}, {"COLUNA12", "30.25"}}, QStringLiteral("2"));
+        unidade(*dm, obra, 1, QStringLiteral("Apto A"), {{"COLUNA20", "50"}, {"COLUNA25", "12.5"}}, QStringLiteral("4"));
+        unidade(*dm, obra, 2, QStringLiteral("Loja"), {{"COLUNA20", "10"}, {"COLUNA25", "2"}}, QStringLiteral("2"));
+        // Column D of Quadro IV-B: 4 x 50 + 2 x 10.
+        sql(*dm, QStringLiteral("update QUADRO4B set COLUNAD=iif(ITEM=1, 50, 10) where ID_OBRA=%1").arg(obra));
+        if (!comQ4B)
+            sql(*dm, QStringLiteral("delete from QUADRO4B where ID_OBRA=%1").arg(obra));
+        const auto linha = [&](int item, const char* valores) {
+            sql(*dm, QStringLiteral("update RESUMOAREA set %1 where ID_OBRA=%2 and ITEM=%3")
+                         .arg(QString::fromLatin1(valores)).arg(obra).arg(item));
+        };
+        linha(1, "AREA_PRIVATIVA=40, AREA_COMUM=10, AREA_TOTAL=50, FRACAO_SOLO=0.150001, VALOR_FRACAO=1000.5, "
+                 "PERCENTUAL_SOLO=12.345678");
+        linha(2, "AREA_PRIVATIVA=10, AREA_COMUM=5, AREA_TOTAL=15, FRACAO_SOLO=0.1, VALOR_FRACAO=200, PERCENTUAL_SOLO=1");
+
+        const rpt::Document d = relatorio(*dm, AbaResumoAreas, obra);
+        QCOMPARE(d.pages.size(), 1);
+        QCOMPARE(d.orientation, QPageLayout::Portrait);
+        QCOMPARE(texto(d, QStringLiteral("ppLabel3")), QStringLiteral("RESUMO DE ÁREAS"));
+        const QStringList textos = d.texts(0);
+        for (const char* t : {"UNIDADE", "Área Privativa", "Área Comum", "Área Total", "Fração Solo", "Valor Fração",
+                              "P. SOLO(m2)", "Qtd.", "TOTAIS"})
+            QVERIFY2(textos.contains(QString::fromUtf8(t)), t);
+        const QMap<QString, QString> esperados{
+            {"ppLblTAP", "180,00"},
+            {"ppLblTAC", !normal ? "50,00" : "114,50"},
+            {"ppLblTAT", !normal ? "230,00" : comQ4B ? "334,50" : "114,50"},
+            {"ppLblTFS", !normal ? "0,800004" : "1,000000"},
+            {"ppLblTVF", !normal ? "4.402,00" : "250.000,50"},
+            {"ppLblTPS", !normal ? "51,382712" : "1.234,500000"},
+            {"ppLblTQtd", "6"}};
+        for (auto it = esperados.begin(); it != esperados.end(); ++it)
+            QCOMPARE(texto(d, it.key()), it.value());
+        // The first row: areas with 2 decimals, fraction and land share with 6, the quantity whole.
+        const QMap<QString, QString> linha1{{"UNIDADE", "Apto A"},        {"AREA_PRIVATIVA", "40,00"},
+                                            {"FRACAO_SOLO", "0,150001"},  {"VALOR_FRACAO", "1.000,50"},
+                                            {"PERCENTUAL_SOLO", "12,345678"}, {"QUANTIDADE", "4"}};
+        for (auto it = linha1.begin(); it != linha1.end(); ++it)
+            QCOMPARE(texto(d, it.key()), it.value());
+        QVERIFY(!dm->qryGeral.isOpen());
+        QVERIFY(!dm->qryCalcNormal.isOpen());
+    }
+
     // Quadros V to VIII of one work: title, headings, the rows in the order of the tab's query.
     void descritivos_data()
     {
@@ -889,7 +954,7 @@ private slots:
     void dialogoAbasSemRelatorio_data()
     {
         QTest::addColumn<int>("aba");
-        for (int a : {10, -1, 11})
+        for (int a : {-1, 11})
             QTest::addRow("tab %d", a) << a;
     }
     void dialogoAbasSemRelatorio()

@@ -1,8 +1,9 @@
 // The works listings: the engine's "Página N de M", the window's choices and the order of the
-// works printed, the empty register, and page 1 while its report is not there.
+// works printed, the empty register, and page 1.
 #include "fb.h"
 #include "formats.h"
 #include "imprimelistagem.h"
+#include "imprimep1.h"
 #include "obras_listagens.h"
 #include "relatorios.h"
 #include "scriptedmessages.h"
@@ -145,8 +146,17 @@ private slots:
         QVERIFY(d);
         QCOMPARE(d->pages.size(), 1);
         QCOMPARE(d->named(QStringLiteral("OBRA")), QStringList{QStringLiteral("Torre Bela Vista")});
-        QVERIFY(d->texts(0).contains(QStringLiteral("ABNT NBR 12721 - INFORMAÇÕES PRELIMINARES")));
         QVERIFY(msgs.shown().isEmpty());
+        // The title bold italic, the sheet number's caption italic.
+        const auto estilo = [&](const QString& texto) {
+            for (const rpt::Text& t : d->pages[0].texts)
+                if (t.text == texto)
+                    return QString::fromLatin1(t.bold ? "b" : "") + QString::fromLatin1(t.italic ? "i" : "");
+            return QStringLiteral("<sem %1>").arg(texto);
+        };
+        QCOMPARE(estilo(QStringLiteral("ABNT NBR 12721 - INFORMAÇÕES PRELIMINARES")), QStringLiteral("bi"));
+        QCOMPARE(estilo(QStringLiteral("Folha Nº")), QStringLiteral("i"));
+        QCOMPARE(estilo(QStringLiteral("1. INCORPORADOR")), QStringLiteral("b"));
     }
 
     // Page 1's computed labels: the tax number's mask, the project's mark, city and area.
@@ -169,6 +179,7 @@ private slots:
         QFETCH(QString, marcado);
         fb::Query obra(dm->IBTQDX);
         obra.setSql(QStringLiteral("select 'Curitiba' as CIDADE_OBRA, 'PR' as UF_OBRA, cast(1234.5 as numeric(18,4)) as AREA_TERRENO, "
+                                   "cast('2023-11-05 14:30:00' as timestamp) as DATA_APROVACAO, "
                                    "cast(:cnpj as varchar(20)) as CNPJ_CPF, cast(:padrao as varchar(4)) as DESIGNACAO_PROJETO_PADRAO, o.* "
                                    "from OBRAS o where CODIGO='A-1'"));
         obra.setParam(QStringLiteral("cnpj"), cnpj);
@@ -180,6 +191,25 @@ private slots:
             QCOMPARE(d.find(QString::fromLatin1(p))->text, marcado == QLatin1String(p) ? QStringLiteral("X") : QString());
         QCOMPARE(d.find(QStringLiteral("ppLblCidade"))->text, QStringLiteral("Curitiba / PR"));
         QCOMPARE(d.find(QStringLiteral("ppLblAreaTerreno"))->text, QStringLiteral("1.234,50"));
+        QCOMPARE(d.find(QStringLiteral("DATA_APROVACAO"))->text, QStringLiteral("05/11/2023"));
+    }
+
+    // The tax number's mask on its own: trimmed, a CPF at 11 characters, a CNPJ from 12 on.
+    void cnpjCpf_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("impresso");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("CPF between spaces") << "  01234567890 " << "012.345.678-90";
+        QTest::newRow("12 characters") << "123456789012" << "12.345.678/9012-";
+        QTest::newRow("past the 14th dropped") << "0123456700018999" << "01.234.567/0001-89";
+        QTest::newRow("punctuation copied as a character") << "12.345.678-9" << "12..34.5.6/78-9-";
+    }
+    void cnpjCpf()
+    {
+        QFETCH(QString, numero);
+        QFETCH(QString, impresso);
+        QCOMPARE(Tfrm_ImprimeP1::cnpjCpf(numero), impresso);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "modal.h"
 #include "numericedit.h"
 #include "obras.h"
+#include "planilhasauxiliares.h"
 #include "scriptedmessages.h"
 #include "tdm.h"
 #include "testdb.h"
@@ -336,9 +337,7 @@ private slots:
         for (const char* campo : {"editCodigo", "editObra", "editValorTerreno", "editCNPJ", "editData", "editAlvara",
                                   "editAreasUsoComum"})
             QCOMPARE(j.c(QString::fromLatin1(campo))->isReadOnly(), !editavel);
-        // The worksheets are not built yet.
-        QVERIFY(!j.b(QStringLiteral("btnPlanilhas"))->isEnabled());
-        for (const char* b : {"btnListagens", "btnQuadros"})
+        for (const char* b : {"btnListagens", "btnQuadros", "btnPlanilhas"})
             QVERIFY(j.b(QString::fromLatin1(b))->isEnabled());
     }
 
@@ -823,6 +822,28 @@ private slots:
         j.b(QStringLiteral("btnListagens"))->click();
         QCOMPARE(titulo, QStringLiteral("Dorvalis - QDX 12721 - Listagens de Obras"));
         QVERIFY(completa && porCodigo);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // "&Planilhas" opens the worksheets window on the current work, the hourglass gone.
+    void abrePlanilhas()
+    {
+        Janela j(*dmExemplo);
+        j.pesquisa(QString());
+        QString titulo, obra;
+        onNextModal([&](QWidget* w) {
+            titulo = w->windowTitle();
+            auto* dlg = qobject_cast<TfPlanilhasAuxiliares*>(w);
+            QVERIFY(dlg);
+            dlg->mostraPrevia = [&](const rpt::Document& d, QWidget*) { obra = d.find(QStringLiteral("ppLblObra"))->text; };
+            child<QRadioButton>(w, "rgPlanilhasItem0")->click();
+            dlg->btnImprime->click();
+            dlg->btnSair->click();
+        });
+        j.b(QStringLiteral("btnPlanilhas"))->click();
+        QCOMPARE(titulo, QStringLiteral("Dorvalis - QDX 12721 - Planilhas"));
+        QCOMPARE(obra, QStringLiteral("Obra: ") + j.w.qryObras().field(QStringLiteral("OBRA")).toString().trimmed());
+        QVERIFY(obra.size() > 6);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 

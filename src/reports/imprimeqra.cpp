@@ -1,0 +1,108 @@
+#include "imprimeqra.h"
+
+#include "fb.h"
+#include "formats.h"
+#include "tdm.h"
+
+#include <QScopeGuard>
+
+using namespace Colunas;
+
+namespace {
+
+Tfrm_ImprimeTabela::Tabela resumoDeAreas()
+{
+    Tfrm_ImprimeTabela::Tabela t;
+    t.nome = QStringLiteral("Resumo de Áreas");
+    t.titulo = QStringLiteral("RESUMO DE ÁREAS");
+    t.cabecalho = Tfrm_Imprime::Cabecalho::retratoCom(48.5, 52.4);
+    // One heading row under the names' blocks.
+    t.faixas = {42.9, 48.5};
+    t.resumo = Tfrm_ImprimeTabela::Totais;
+    t.pontosDetalhe = 7;
+    t.limites = {0, 67.5, 87.5, 107.4, 127.5, 147.4, 167.2, 187.6, Tfrm_Imprime::Cabecalho::LarguraRetrato};
+    const struct {
+        const char* titulo;
+        double pt;
+    } titulos[] = {{"UNIDADE", 9},    {"Área Privativa", 8}, {"Área Comum", 8},  {"Área Total", 8},
+                   {"Fração Solo", 8}, {"Valor Fração", 8},   {"P. SOLO(m2)", 8}, {"Qtd.", 8}};
+    for (int k = 0; k < 8; ++k)
+        t.celulas.append({k, k, 0, 0, {{QString::fromUtf8(titulos[k].titulo), titulos[k].pt}}});
+
+    const QString area = QStringLiteral(",0.00"), fracao = QStringLiteral(",0.000000");
+    t.colunaDeTexto(QStringLiteral("UNIDADE"));
+    t.colunas.append({QStringLiteral("AREA_PRIVATIVA"), area, true, QStringLiteral("ppLblTAP")});
+    t.colunas.append({QStringLiteral("AREA_COMUM"), area, true, QStringLiteral("ppLblTAC")});
+    t.colunas.append({QStringLiteral("AREA_TOTAL"), area, true, QStringLiteral("ppLblTAT")});
+    t.colunas.append({QStringLiteral("FRACAO_SOLO"), fracao, true, QStringLiteral("ppLblTFS")});
+    t.colunas.append({QStringLiteral("VALOR_FRACAO"), area, true, QStringLiteral("ppLblTVF")});
+    t.colunas.append({QStringLiteral("PERCENTUAL_SOLO"), fracao, true, QStringLiteral("ppLblTPS")});
+    t.colunas.append({QStringLiteral("QUANTIDADE"), QStringLiteral("0"), true, QStringLiteral("ppLblTQtd")});
+    return t;
+}
+
+} // namespace
+
+Tfrm_ImprimeQRA::Tfrm_ImprimeQRA(TDM& dm, const ReportSource& source, const QDate& data)
+    : Tfrm_ImprimeTabela(dm, source, data, resumoDeAreas())
+{
+    report().summary.beforePrint = [this] { ppSummaryBand1BeforePrint(); };
+}
+
+void Tfrm_ImprimeQRA::ppSummaryBand1BeforePrint()
+{
+    const QVariant id = idObra();
+    const bool normal = leTipoCalculo() == u"N";
+    const AreasDaObra n = leAreasDaObra(QStringLiteral("QUADRO4B"));
+
+    // The work's land, as a fixed-point value.
+    fb::Query& c = m_dm.qryCalcNormal;
+    const auto fechaC = qScopeGuard([&c] { c.close(); });
+    c.close();
+    c.clearSql();
+    c.addSql(QStringLiteral("select AREA_TERRENO, VALOR_TERRENO"));
+    c.addSql(QStringLiteral("from OBRAS"));
+    c.addSql(QStringLiteral("where ID=:id"));
+    c.setParam(QStringLiteral("id"), id);
+    c.open();
+    const Decimal areaTerreno = c.isEmpty() ? Decimal{} : decimalOf(c.field(QStringLiteral("AREA_TERRENO")));
+    const Decimal valorTerreno = c.isEmpty() ? Decimal{} : decimalOf(c.field(QStringLiteral("VALOR_TERRENO")));
+    c.close();
+
+    // This table's totals, weighted by the quantity and rounded by the database.
+    fb::Query& g = m_dm.qryGeral;
+    const auto fechaG = qScopeGuard([&g] { g.close(); });
+    g.close();
+    g.clearSql();
+    g.addSql(QStringLiteral("select cast(sum(AREA_PRIVATIVA*quantidade) as numeric(18,2)) as tap,"));
+    g.addSql(QStringLiteral("cast(sum(AREA_COMUM*quantidade) as numeric(18,2)) as tac,"));
+    g.addSql(QStringLiteral("cast(sum(AREA_TOTAL*quantidade) as numeric(18,2)) as tat,"));
+    g.addSql(QStringLiteral("cast(sum(FRACAO_SOLO*quantidade) as numeric(18,6)) as tfs,"));
+    g.addSql(QStringLiteral("cast(sum(VALOR_FRACAO*quantidade) as numeric(18,2)) as tvf,"));
+    g.addSql(QStringLiteral("cast(sum(PERCENTUAL_SOLO*quantidade) as numeric(18,6)) as tps,"));
+    g.addSql(QStringLiteral("sum(quantidade) as qtd"));
+    g.addSql(QStringLiteral("from RESUMOAREA"));
+    g.addSql(QStringLiteral("where ID_OBRA=:id"));
+    g.setParam(QStringLiteral("id"), id);
+    g.open();
+
+    const auto seisCasas = [&g](const char* campo) {
+        return Fmt::formatDouble(g.field(QString::fromLatin1(campo)).toDouble(), 6, true);
+    };
+    if (!normal) {
+        poeTotal(QStringLiteral("ppLblTAC"), total(g, QStringLiteral("tac")));
+        poeTotal(QStringLiteral("ppLblTAT"), total(g, QStringLiteral("tat")));
+        poeTotal(QStringLiteral("ppLblTVF"), total(g, QStringLiteral("tvf")));
+        poeTotal(QStringLiteral("ppLblTFS"), seisCasas("tfs"));
+        poeTotal(QStringLiteral("ppLblTPS"), seisCasas("tps"));
+    } else {
+        // The work's common real area, and with the private areas its real area; the land whole.
+        poeTotal(QStringLiteral("ppLblTAC"), Fmt::formatDecimal(n.tCol28 + n.col15, 2, true));
+        poeTotal(QStringLiteral("ppLblTAT"), Fmt::formatDecimal(n.tCol28 + n.col15 + n.tColD, 2, true));
+        poeTotal(QStringLiteral("ppLblTFS"), QStringLiteral("1,000000"));
+        poeTotal(QStringLiteral("ppLblTVF"), Fmt::formatDecimal(valorTerreno, 2, true));
+        poeTotal(QStringLiteral("ppLblTPS"), Fmt::formatDecimal(areaTerreno, 6, true));
+    }
+    poeTotal(QStringLiteral("ppLblTAP"), total(g, QStringLiteral("tap")));
+    poeTotal(QStringLiteral("ppLblTQtd"), total(g, QStringLiteral("qtd"), 0));
+}
