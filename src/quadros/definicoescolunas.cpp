@@ -307,8 +307,10 @@ QString DefinicaoColuna::rotulo() const
 
 QString DefinicaoColuna::dica() const
 {
+    // Rich text: the tooltip wraps the long definitions instead of running across the screen.
     const QString cabeca = numero.isEmpty() ? titulo : rotulo() + QStringLiteral(": ") + titulo;
-    return cabeca + u'\n' + conteudo + u'\n' + calculo;
+    return QStringLiteral("<p><b>%1</b></p><p>%2</p><p>%3</p>")
+        .arg(cabeca.toHtmlEscaped(), conteudo.toHtmlEscaped(), calculo.toHtmlEscaped());
 }
 
 namespace DefinicoesColunas {

@@ -19,7 +19,7 @@ struct DefinicaoColuna {
 
     // "Coluna 23" (or the heading when the column has no number).
     QString rotulo() const;
-    // The heading's tooltip: label and heading, what it holds, how it comes about.
+    // The heading's tooltip (rich text): label and heading, what it holds, how it comes about.
     QString dica() const;
 };
 

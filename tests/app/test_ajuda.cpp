@@ -197,7 +197,7 @@ private slots:
         QHelpEvent e(QEvent::ToolTip, ponto, h->viewport()->mapToGlobal(ponto));
         QApplication::sendEvent(h->viewport(), &e);
         QTRY_VERIFY(QToolTip::isVisible());
-        QVERIFY(QToolTip::text().startsWith(QStringLiteral("Coluna 31: Coeficiente de Proporcionalidade (30/T30)")));
+        QVERIFY(QToolTip::text().contains(QStringLiteral("<b>Coluna 31: Coeficiente de Proporcionalidade (30/T30)</b>")));
         QVERIFY(QToolTip::text().contains(QStringLiteral("31 = 30 / T30")));
         QToolTip::hideText();
     }
