@@ -1,6 +1,7 @@
 #include "abaquadro.h"
 
 #include "cursorespera.h"
+#include "definicoescolunas.h"
 #include "fb.h"
 #include "messages.h"
 #include "painel.h"
@@ -91,7 +92,12 @@ AbaGrade::AbaGrade(TfQuadros& bancada, const Descricao& d, QWidget* parent)
 
     m_grade = new DataGrid(this);
     m_grade->setObjectName(d.grade);
-    m_grade->setColumns(d.colunas);
+    // Each heading says what its column holds and how it is computed (or what to type).
+    QList<GridColumn> colunas = d.colunas;
+    for (GridColumn& c : colunas)
+        if (const DefinicaoColuna* def = DefinicoesColunas::de(d.indice, c.field))
+            c.tooltip = def->dica();
+    m_grade->setColumns(colunas);
     // Designations and descriptions run to 30 characters and more: their columns show
     // most of them whole.
     const int largura = m_grade->view()->fontMetrics().averageCharWidth() * 28;

@@ -155,6 +155,8 @@ QVariant QueryModel::headerData(int section, Qt::Orientation o, int role) const
             return m_columns.value(section).heading;
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignCenter);
+        if (role == Qt::ToolTipRole && !m_columns.value(section).tooltip.isEmpty())
+            return m_columns.value(section).tooltip;
         return QVariant();
     }
     // The row indicator: a mark on the current row.

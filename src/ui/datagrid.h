@@ -28,6 +28,7 @@ struct GridColumn {
     Footer footer = NoFooter;
     QString footerField;     // SumOfField: the column whose values are added (tc2 under COLUNA2)
     QString footerFormat;
+    QString tooltip;         // shown over the heading
     // Replaces the value the footer would add for a row; not called when unset.
     std::function<QVariant(const fb::Query& q, int row, const QVariant& value)> footerHook;
 

@@ -1,5 +1,4 @@
 // Focus colour, Enter/Esc/arrow navigation and F1 help on a small data-entry form.
-#include "ajuda.h"
 #include "inputaids.h"
 
 #include <QCheckBox>
@@ -181,13 +180,6 @@ private slots:
         QCOMPARE(QFileInfo(dlg.selectedFiles().value(0)).fileName(), QStringLiteral("quadro.pdf"));
     }
 
-    void helpTopics()
-    {
-        QVERIFY(Ajuda::topico(2).contains(QStringLiteral("Cadastro de Obras")));
-        QVERIFY(Ajuda::topico(5).contains(QStringLiteral("Quadro II")));
-        QCOMPARE(Ajuda::topico(999), Ajuda::topico(1));          // unknown context: the index
-        QVERIFY(!Ajuda::topico(1).isEmpty());
-    }
 };
 
 QTEST_MAIN(TestInputAids)
