@@ -49,6 +49,7 @@ const struct {
     {0, "fObras_Copia", "copia.html"},
     {0, "fObras_Listagens", "listagens.html"},
     {0, "fObras_Conferencia", "conferencia.html"},
+    {0, "fPlanilhasAuxiliares", "planilhas.html"},
     {0, "fDataImpressao", "impressao.html"},
     {0, "fQuadro1_Manutencao", "quadro1.html#manutencao"},
     {0, "fQuadro2_Manutencao", "quadro2.html#manutencao"},

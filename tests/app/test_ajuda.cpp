@@ -9,6 +9,8 @@
 #include "frmscripts_execucao.h"
 #include "inputaids.h"
 #include "obras.h"
+#include "obras_conferencia.h"
+#include "planilhasauxiliares.h"
 #include "principal.h"
 #include "scriptedmessages.h"
 
@@ -90,10 +92,16 @@ private slots:
         restaura.Tag = 2;
         TfrmScripts_Execucao scripts(*dm);
         Bancada bancada(*dm, exemplo);
+        fb::Query qryObras(dm->IBTQDX);
+        qryObras.setSql(QStringLiteral("select * from OBRAS"));
+        qryObras.open();
+        TfPlanilhasAuxiliares planilhas(*dm, qryObras, nullptr);
+        TfObras_Conferencia conferencia(*dm, 1, QStringLiteral("IPE-01"), TfObras_Conferencia::Consulta, nullptr);
         for (QWidget* j : std::initializer_list<QWidget*>{&principal, &obras, &backup, &restaura, &scripts, bancada.w.get()})
             confereContextos(j);
 
-        // The numbers several places share lead to each place's own page.
+        // The numbers several places share lead to each place's own page; windows without a
+        // number lead to theirs by name.
         const struct {
             QWidget* janela;
             const char* widget;
@@ -106,6 +114,7 @@ private slots:
             {bancada.w.get(), "gridQ2", "quadro2.html"},     {bancada.w.get(), "gridQ4B", "quadro4b.html"},
             {bancada.w.get(), "gridQ4B1", "quadro4b1.html"}, {bancada.w.get(), "btnCalculaQ4A", "quadro4a.html"},
             {bancada.w.get(), "gridQ1", "quadro1.html"},     {bancada.w.get(), "tsQuadro3", "quadro3.html"},
+            {&planilhas, "btnImprime", "planilhas.html"},    {&conferencia, "lvConferencia", "conferencia.html"},
         };
         for (const auto& c : casos) {
             const QWidget* w = c.janela->findChild<QWidget*>(QString::fromLatin1(c.widget));
