@@ -143,6 +143,9 @@ QList<Item> Conferente::executa()
     const QString modo = obra[0].toString().trimmed();
     const double areaTerreno = numero(obra[1]), valorTerreno = numero(obra[2]);
     const QString qII = QStringLiteral("Quadro II");
+    // Quadro I's totals, as Quadro III computes its cost on them.
+    fb::Query consultaQ1(m_tr);
+    const CalculoQ3::TotaisQ1 q1 = CalculoQ3::leTotaisQ1(consultaQ1, m_id);
 
     // Quadro II: its coefficients, its units against page 1, its totals against Quadro I.
     coeficientes(QStringLiteral("coeficientes-q2"), qII, QStringLiteral("QUADRO2"), QStringLiteral("COLUNA31"),
@@ -159,16 +162,12 @@ QList<Item> Conferente::executa()
                                          {QStringLiteral("COLUNA32 * QUANTIDADE"), QStringLiteral("COLUNA33 * QUANTIDADE"),
                                           QStringLiteral("COLUNA34 * QUANTIDADE"), QStringLiteral("COLUNA37 * QUANTIDADE"),
                                           QStringLiteral("COLUNA38 * QUANTIDADE")});
-        const QVector<double> q1 = somas(QStringLiteral("QUADRO1"),
-                                         {QStringLiteral("COLUNA12 * QUANTIDADE"), QStringLiteral("COLUNA13 * QUANTIDADE"),
-                                          QStringLiteral("COLUNA14 * QUANTIDADE"), QStringLiteral("COLUNA17 * QUANTIDADE"),
-                                          QStringLiteral("COLUNA18 * QUANTIDADE")});
         const int pares[][2] = {{32, 12}, {33, 13}, {34, 14}, {37, 17}, {38, 18}};
         for (int k = 0; k < 5; ++k)
             add({QStringLiteral("q2-q1-%1").arg(pares[k][0]), qII,
                  QStringLiteral("Total da coluna %1 igual ao da coluna %2 do Quadro I").arg(pares[k][0]).arg(pares[k][1]),
-                 QStringLiteral("Quadro II %1; Quadro I %2").arg(n2(q2[k + 1]), n2(q1[k + 1])),
-                 mesmoCentavo(q2[k + 1], q1[k + 1]),
+                 QStringLiteral("Quadro II %1; Quadro I %2").arg(n2(q2[k + 1]), n2(q1(pares[k][1]).toDouble())),
+                 mesmoCentavo(q2[k + 1], q1(pares[k][1]).toDouble()),
                  QStringLiteral("Use \"Calcula\" no Quadro II; se continuar diferente, confira as áreas dos Quadros I e II.")});
     }
     if (modo.isEmpty())
@@ -199,9 +198,7 @@ QList<Item> Conferente::executa()
                                                   data.isNull() ? QStringLiteral("não informado")
                                                                 : data.toDate().toString(QStringLiteral("MM/yyyy"))),
              cub > Decimal() && !data.isNull(), QStringLiteral("Informe o CUB e a sua data no Quadro III.")});
-        fb::Query q(m_tr);
-        const CalculoQ3::TotaisQ1 t = CalculoQ3::leTotaisQ1(q, m_id);
-        const auto calculado = CalculoQ3::custoGlobal(t(18), coluna).mostrado();
+        const auto calculado = CalculoQ3::custoGlobal(q1(18), coluna).mostrado();
         totalQ3 = coluna(QStringLiteral("TOTALQ3")).toDouble();
         const bool ok = calculado && mesmoCentavo(calculado->toDouble(), totalQ3);
         add({QStringLiteral("total-q3"), qIII, QStringLiteral("Custo global igual ao que as suas linhas dão"),
@@ -245,10 +242,10 @@ QList<Item> Conferente::executa()
                  QStringLiteral("QUANTIDADE"), QStringLiteral("Use \"Calcula\" no Quadro IV-B."));
     {
         const QVector<double> b = somas(QStringLiteral("QUADRO4B"), {QStringLiteral("COLUNAF * QUANTIDADE")});
-        const QVector<double> q1 = somas(QStringLiteral("QUADRO1"), {QStringLiteral("COLUNA17 * QUANTIDADE")});
         if (b[0] > 0)
             add({QStringLiteral("q4b-f"), qIVB, QStringLiteral("Total da coluna F igual à área real global do Quadro I"),
-                 QStringLiteral("Quadro IV-B %1; Quadro I %2").arg(n2(b[1]), n2(q1[1])), mesmoCentavo(b[1], q1[1]),
+                 QStringLiteral("Quadro IV-B %1; Quadro I %2").arg(n2(b[1]), n2(q1(17).toDouble())),
+                 mesmoCentavo(b[1], q1(17).toDouble()),
                  QStringLiteral("Use \"Refaz\" e \"Calcula\" no Quadro IV-B.")});
     }
     recalculo(QStringLiteral("recalculo-q4b"), qIVB, QStringLiteral("QUADRO4B"), QStringLiteral("QUADRO4B_CALC"),
