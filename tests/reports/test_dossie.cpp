@@ -3,12 +3,15 @@
 // a table without rows left out of the set and of the numbering, and said so.
 #include "dossie.h"
 #include "fb.h"
+#include "modal.h"
+#include "previa.h"
 #include "quadros_sql.h"
 #include "relatorios.h"
 #include "reportdata.h"
 #include "tdm.h"
 #include "testdb.h"
 
+#include <QLabel>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -138,6 +141,15 @@ private slots:
         QCOMPARE(c.omitidos, QStringList{Relatorios::peloNome(QStringLiteral("7"))->descricao});
         QCOMPARE(c.documento.aviso, QStringLiteral("Sem linhas, fora do conjunto: ") + c.omitidos[0]);
         confere(*dm, c, o, data);
+        // The real preview says it on its toolbar.
+        QString dito;
+        onNextModal([&](QWidget* w) {
+            if (auto* l = w->findChild<QLabel*>(QStringLiteral("lblAviso")))
+                dito = l->text();
+            w->close();
+        });
+        Previa(c.documento).mostra(nullptr);
+        QCOMPARE(dito.trimmed(), c.documento.aviso);
     }
 };
 
