@@ -12,12 +12,15 @@
  *   coefficients and fractions ....... DOUBLE PRECISION (shown with 6 places)
  *   counts of the works register ..... INTEGER
  *
- * Every per-work table carries ID_OBRA = OBRAS.ID with a foreign key to OBRAS.
- * No key cascades: the program deletes a work's rows child first
- * (RESUMOAREA, QUADRO8, QUADRO7, QUADRO6, QUADRO5, QUADRO4B1, QUADRO4B,
- * QUADRO4ASUBROGADAS, QUADRO4A, QUADRO3, QUADRO2, QUADRO1, OBRAS) and a unit's
- * rows in the order RESUMOAREA, QUADRO4B1, QUADRO4B, QUADRO4A, QUADRO2; the
- * four per-unit tables therefore also reference QUADRO2 (ID_OBRA, ITEM).
+ * Every per-work table carries ID_OBRA = OBRAS.ID with a foreign key to OBRAS
+ * (the four per-unit tables through QUADRO2, below).  No key cascades: the
+ * program deletes a work's rows child first (RESUMOAREA, QUADRO8, QUADRO7,
+ * QUADRO6, QUADRO5, QUADRO4B1, QUADRO4B, QUADRO4ASUBROGADAS, QUADRO4A,
+ * QUADRO3, QUADRO2, QUADRO1, OBRAS) and a unit's rows in the order
+ * RESUMOAREA, QUADRO4B1, QUADRO4B, QUADRO4A, QUADRO2; the four per-unit
+ * tables therefore reference QUADRO2 (ID_OBRA, ITEM), and reach OBRAS
+ * through it only: a second key to OBRAS would add an index that every
+ * copy, insert and delete of their rows has to keep up.
  */
 
 set sql dialect 3;
@@ -231,7 +234,6 @@ create table QUADRO4A (
   COLUNA52    numeric(18,4) default 1,
   OBSERVACOES varchar(100),
   constraint PK_QUADRO4A primary key (ID_OBRA, ITEM),
-  constraint FK_QUADRO4A_OBRAS foreign key (ID_OBRA) references OBRAS (ID),
   constraint FK_QUADRO4A_QUADRO2 foreign key (ID_OBRA, ITEM) references QUADRO2 (ID_OBRA, ITEM)
 );
 
@@ -261,7 +263,6 @@ create table QUADRO4B (
   COLUNAF     numeric(18,4) default 0,
   COLUNAG     double precision default 0,
   constraint PK_QUADRO4B primary key (ID_OBRA, ITEM),
-  constraint FK_QUADRO4B_OBRAS foreign key (ID_OBRA) references OBRAS (ID),
   constraint FK_QUADRO4B_QUADRO2 foreign key (ID_OBRA, ITEM) references QUADRO2 (ID_OBRA, ITEM)
 );
 
@@ -281,7 +282,6 @@ create table QUADRO4B1 (
   COLUNAI     numeric(18,4) default 0,
   COLUNAJ     double precision default 0,
   constraint PK_QUADRO4B1 primary key (ID_OBRA, ITEM),
-  constraint FK_QUADRO4B1_OBRAS foreign key (ID_OBRA) references OBRAS (ID),
   constraint FK_QUADRO4B1_QUADRO2 foreign key (ID_OBRA, ITEM) references QUADRO2 (ID_OBRA, ITEM)
 );
 
@@ -351,7 +351,6 @@ create table RESUMOAREA (
   VALOR_FRACAO    numeric(18,4) default 0,
   PERCENTUAL_SOLO double precision default 0,
   constraint PK_RESUMOAREA primary key (ID_OBRA, ITEM),
-  constraint FK_RESUMOAREA_OBRAS foreign key (ID_OBRA) references OBRAS (ID),
   constraint FK_RESUMOAREA_QUADRO2 foreign key (ID_OBRA, ITEM) references QUADRO2 (ID_OBRA, ITEM)
 );
 
@@ -564,6 +563,9 @@ end^
 --      them is then its exact value rounded up, the others rounded down.
 --      The leading run of rows that all fit is marked by one statement; the
 --      rows after it are looked at one by one only when R is not used up.
+--      When no row weighs more than one unit (the usual sheet: one unit per
+--      row), that run is simply the first R rows of the order, found by a
+--      plain sort instead of a running sum.
 --   further passes (only when identical-unit rows could not absorb R): the
 --      leftover is dealt out one unit at a time over all rows, in the same
 --      order, to each row whose PESO fits, until nothing is left or no row
@@ -584,10 +586,11 @@ declare variable FRACIONARIO integer;
 declare variable RB double precision;
 declare variable IB integer;
 declare variable CUM numeric(18,4);
+declare variable PESO_MAXIMO numeric(18,4);
 begin
   select round(sum(VALOR * PESO) * max(ESCALA), 0) - sum(BASE * PESO),
-         max(iif(PESO <> trunc(PESO), 1, 0))
-    from QDX_RATEIO into :R, :FRACIONARIO;
+         max(iif(PESO <> trunc(PESO), 1, 0)), max(PESO)
+    from QDX_RATEIO into :R, :FRACIONARIO, :PESO_MAXIMO;
   if (FRACIONARIO = 1) then
   begin
     update QDX_RATEIO set EXTRA = iif(RESTO >= 0.5, 1, 0);
@@ -602,12 +605,24 @@ begin
   end
   -- 1st pass, the leading run of rows that all fit: found by its last row
   -- (remainder RB, ITEM IB), then marked by one statement
-  select first 1 RESTO, ITEM, CUM from (
-      select RESTO, ITEM, sum(PESO) over (order by RESTO desc, ITEM) as CUM
-        from QDX_RATEIO where RESTO > 0 and PESO > 0)
-   where CUM <= :R
-   order by CUM desc
-    into :RB, :IB, :CUM;
+  if (PESO_MAXIMO <= 1) then
+  begin
+    -- the R-th row of the order; with fewer rows, the loops below give
+    -- each its unit in the same order
+    CUM = R;
+    select RESTO, ITEM from QDX_RATEIO
+     where RESTO > 0 and PESO > 0
+     order by RESTO desc, ITEM
+      rows :R to :R
+      into :RB, :IB;
+  end
+  else
+    select first 1 RESTO, ITEM, CUM from (
+        select RESTO, ITEM, sum(PESO) over (order by RESTO desc, ITEM) as CUM
+          from QDX_RATEIO where RESTO > 0 and PESO > 0)
+     where CUM <= :R
+     order by CUM desc
+      into :RB, :IB, :CUM;
   if (row_count > 0) then
   begin
     update QDX_RATEIO set EXTRA = 1
@@ -822,28 +837,33 @@ declare variable T48 double precision;
 declare variable N integer;
 declare variable UNIDADE varchar(40);
 declare variable SOBRA bigint;
+declare variable EXCEDE integer;
 begin
   TOTALQ3 = coalesce((select TOTALQ3 from QUADRO3 where ID_OBRA = :IDOBRA), 0);
   TIPO = (select TIPO_CALCULO from OBRAS where ID = :IDOBRA);
 
-  select first 1 q.UNIDADE from QUADRO4A a
-    join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
-   where a.ID_OBRA = :IDOBRA
-     and (coalesce(a.COLUNA51, 0) > q.QUANTIDADE or coalesce(a.COLUNA51, 0) < 0)
-   order by a.ITEM
-    into :UNIDADE;
-  if (row_count > 0) then
-    exception QDX_SUBROGADAS_EXCEDEM
-      'Unidades subrogadas (coluna 51) maiores que o número de unidades da linha (coluna 50): ' ||
-      coalesce(UNIDADE, '') || '.';
-
+  -- the totals and the check of column 51 in one pass over the rows; the
+  -- offending unit is looked up only when there is one
   select count(*), sum(q.COLUNA38 * q.QUANTIDADE),
          sum(q.COLUNA31 * (q.QUANTIDADE - coalesce(a.COLUNA51, 0))),
-         sum(q.COLUNA37 * coalesce(a.COLUNA51, 0))
+         sum(q.COLUNA37 * coalesce(a.COLUNA51, 0)),
+         max(iif(coalesce(a.COLUNA51, 0) > q.QUANTIDADE or coalesce(a.COLUNA51, 0) < 0, 1, 0))
     from QUADRO4A a
     join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
    where a.ID_OBRA = :IDOBRA
-    into :N, :T40, :T43, :T48;
+    into :N, :T40, :T43, :T48, :EXCEDE;
+  if (EXCEDE = 1) then
+  begin
+    select first 1 q.UNIDADE from QUADRO4A a
+      join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
+     where a.ID_OBRA = :IDOBRA
+       and (coalesce(a.COLUNA51, 0) > q.QUANTIDADE or coalesce(a.COLUNA51, 0) < 0)
+     order by a.ITEM
+      into :UNIDADE;
+    exception QDX_SUBROGADAS_EXCEDEM
+      'Unidades subrogadas (coluna 51) maiores que o número de unidades da linha (coluna 50): ' ||
+      coalesce(UNIDADE, '') || '.';
+  end
   if (N = 0) then
     exit;
   if (coalesce(T43, 0) = 0) then
@@ -1315,5 +1335,5 @@ create table QDX_VERSAO (
   VERSAO integer not null
 );
 commit;
-insert into QDX_VERSAO (VERSAO) values (3);
+insert into QDX_VERSAO (VERSAO) values (4);
 commit;
