@@ -12,15 +12,12 @@
  *   coefficients and fractions ....... DOUBLE PRECISION (shown with 6 places)
  *   counts of the works register ..... INTEGER
  *
- * Every per-work table carries ID_OBRA = OBRAS.ID with a foreign key to OBRAS
- * (the four per-unit tables through QUADRO2, below).  No key cascades: the
- * program deletes a work's rows child first (RESUMOAREA, QUADRO8, QUADRO7,
- * QUADRO6, QUADRO5, QUADRO4B1, QUADRO4B, QUADRO4ASUBROGADAS, QUADRO4A,
- * QUADRO3, QUADRO2, QUADRO1, OBRAS) and a unit's rows in the order
- * RESUMOAREA, QUADRO4B1, QUADRO4B, QUADRO4A, QUADRO2; the four per-unit
- * tables therefore reference QUADRO2 (ID_OBRA, ITEM), and reach OBRAS
- * through it only: a second key to OBRAS would add an index that every
- * copy, insert and delete of their rows has to keep up.
+ * Every per-work table carries ID_OBRA = OBRAS.ID with a foreign key to OBRAS.
+ * No key cascades: the program deletes a work's rows child first
+ * (RESUMOAREA, QUADRO8, QUADRO7, QUADRO6, QUADRO5, QUADRO4B1, QUADRO4B,
+ * QUADRO4ASUBROGADAS, QUADRO4A, QUADRO3, QUADRO2, QUADRO1, OBRAS) and a unit's
+ * rows in the order RESUMOAREA, QUADRO4B1, QUADRO4B, QUADRO4A, QUADRO2; the
+ * four per-unit tables therefore also reference QUADRO2 (ID_OBRA, ITEM).
  */
 
 set sql dialect 3;
@@ -234,6 +231,7 @@ create table QUADRO4A (
   COLUNA52    numeric(18,4) default 1,
   OBSERVACOES varchar(100),
   constraint PK_QUADRO4A primary key (ID_OBRA, ITEM),
+  constraint FK_QUADRO4A_OBRAS foreign key (ID_OBRA) references OBRAS (ID),
   constraint FK_QUADRO4A_QUADRO2 foreign key (ID_OBRA, ITEM) references QUADRO2 (ID_OBRA, ITEM)
 );
 
@@ -263,6 +261,7 @@ create table QUADRO4B (
   COLUNAF     numeric(18,4) default 0,
   COLUNAG     double precision default 0,
   constraint PK_QUADRO4B primary key (ID_OBRA, ITEM),
+  constraint FK_QUADRO4B_OBRAS foreign key (ID_OBRA) references OBRAS (ID),
   constraint FK_QUADRO4B_QUADRO2 foreign key (ID_OBRA, ITEM) references QUADRO2 (ID_OBRA, ITEM)
 );
 
@@ -282,6 +281,7 @@ create table QUADRO4B1 (
   COLUNAI     numeric(18,4) default 0,
   COLUNAJ     double precision default 0,
   constraint PK_QUADRO4B1 primary key (ID_OBRA, ITEM),
+  constraint FK_QUADRO4B1_OBRAS foreign key (ID_OBRA) references OBRAS (ID),
   constraint FK_QUADRO4B1_QUADRO2 foreign key (ID_OBRA, ITEM) references QUADRO2 (ID_OBRA, ITEM)
 );
 
@@ -351,6 +351,7 @@ create table RESUMOAREA (
   VALOR_FRACAO    numeric(18,4) default 0,
   PERCENTUAL_SOLO double precision default 0,
   constraint PK_RESUMOAREA primary key (ID_OBRA, ITEM),
+  constraint FK_RESUMOAREA_OBRAS foreign key (ID_OBRA) references OBRAS (ID),
   constraint FK_RESUMOAREA_QUADRO2 foreign key (ID_OBRA, ITEM) references QUADRO2 (ID_OBRA, ITEM)
 );
 

@@ -1,29 +1,13 @@
 /*
- * Version 3 -> 4: quicker Quadro IV-A calculation, rounding of mode "2" and
- * copy of a work, with the same results.
+ * Version 3 -> 4: the rounding of mode "2" and the Quadro IV-A calculation do
+ * less work for the same results.
  *   - The rounding finds the leading run of a sheet of one unit per row by a
  *     plain sort (QDX_DISTRIBUI).
  *   - QUADRO4_CALC checks column 51 in the pass that adds up the totals.
- *   - The four per-unit tables lose their second foreign key to OBRAS: they
- *     reach it through QUADRO2, and its index only slowed every copy, insert
- *     and delete of their rows.
- * Every stored value stays as it is.
+ * Only procedure bodies change; every stored value stays as it is.
  */
 
 set term ^ ;
-
--- (a database that never had these keys is left as it is)
-execute block as
-declare variable TABELA varchar(31);
-declare variable CHAVE varchar(31);
-begin
-  for select trim(RDB$RELATION_NAME), trim(RDB$CONSTRAINT_NAME) from RDB$RELATION_CONSTRAINTS
-       where RDB$CONSTRAINT_NAME in ('FK_QUADRO4A_OBRAS', 'FK_QUADRO4B_OBRAS',
-                                     'FK_QUADRO4B1_OBRAS', 'FK_RESUMOAREA_OBRAS')
-      into :TABELA, :CHAVE
-  do
-    execute statement 'alter table ' || TABELA || ' drop constraint ' || CHAVE;
-end^
 
 create or alter procedure QDX_DISTRIBUI
 returns (SOBRA bigint)
