@@ -38,6 +38,9 @@ public:
     rpt::Report& report() { return m_relatorio; }
     // Runs the report's bands and returns its pages (database errors throw fb::Error).
     rpt::Document gera() { return m_relatorio.layout(); }
+    // Runs the report's bands straight into a PDF file, page by page (database errors throw
+    // fb::Error); false with the reason when the file cannot be written.
+    bool gravaPdf(const QString& caminho, QString* erro) { return rpt::writePdf(m_relatorio, caminho, erro); }
 
 protected:
     // Builds the common header frame on the report's header band: the title of the table,

@@ -29,6 +29,7 @@
 #include <QHash>
 #include <QScopeGuard>
 #include <QTextStream>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -369,18 +370,22 @@ int executa(const QStringList& args)
 
         const qint64 tLeitura = relogio.elapsed();
         const ReportSource fonte{aba, obra, qryQ};
-        const rpt::Document doc = planilha ? Tfrm_ImprimePLAux(dm, fonte, *data, *planilha).gera()
-                                           : relatorio->cria(dm, fonte, *data)->gera();
-        dm.qryGeral.close();
-        qryQ.close();
-        const qint64 tPaginas = relogio.elapsed();
+        const auto fecha = qScopeGuard([&] {
+            dm.qryGeral.close();
+            qryQ.close();
+        });
+        // Laid out while written: the pages are not kept.
+        std::unique_ptr<Tfrm_Imprime> impressao;
+        if (planilha)
+            impressao = std::make_unique<Tfrm_ImprimePLAux>(dm, fonte, *data, *planilha);
+        else
+            impressao = relatorio->cria(dm, fonte, *data);
         QString erro;
-        if (!rpt::writePdf(doc, saida, &erro))
+        if (!impressao->gravaPdf(saida, &erro))
             return falha(Gravacao, QStringLiteral("não foi possível gravar %1: %2").arg(saida, erro));
         // For the benchmark: where the time goes.
         if (qEnvironmentVariableIsSet("QDX_PDF_TEMPOS"))
-            err() << QStringLiteral("leitura %1 ms, paginação %2 ms, PDF %3 ms, %4 páginas")
-                         .arg(tLeitura).arg(tPaginas - tLeitura).arg(relogio.elapsed() - tPaginas).arg(doc.pages.size())
+            err() << QStringLiteral("leitura %1 ms, páginas e PDF %2 ms").arg(tLeitura).arg(relogio.elapsed() - tLeitura)
                   << Qt::endl;
     } catch (const fb::Error& e) {
         return falha(Banco, QStringLiteral("erro no banco de dados: %1").arg(e.text()));

@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include "glyphs.h"
+
 #include "fb.h"
 #include "formats.h"
 
@@ -8,7 +10,6 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QTextLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -18,10 +19,14 @@
 #include <QMap>
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <map>
-#include <optional>
+#include <memory>
+#include <mutex>
 #include <tuple>
 #include <stdexcept>
+#include <thread>
 
 namespace rpt {
 
@@ -175,28 +180,51 @@ QString textOf(const QVariant& v, const QString& format)
     return Fmt::format(v, format.isEmpty() ? QStringLiteral("0") : format);
 }
 
+// The page's number and the number of pages in its page-number labels.
+void number(Page& page, qsizetype n, qsizetype total)
+{
+    for (Text& t : page.texts)
+        if (t.paginacao)
+            t.text = t.text.arg(n).arg(total);
+}
+
 } // namespace
 
-Document Report::layout()
+bool Report::numbersPages() const
 {
-    Document doc;
-    doc.title = title;
-    doc.orientation = orientation;
-    const QSizeF paper = doc.paper();
-    const double bottom = paper.height() - margins.bottom();
+    for (const Band* b : {&header, &detail, &summary})
+        for (const Element& e : b->elements)
+            if (e.paginacao && e.kind == Element::Label)
+                return true;
+    return false;
+}
+
+int Report::paginate(const std::function<void(Page&&)>& sink)
+{
+    const bool counting = !sink;
+    const double bottom = (orientation == QPageLayout::Landscape ? A4Width : A4Height) - margins.bottom();
     double y = 0;
     double firstY = 0;                 // where the bands start under the page header
     Widths widths;
+    Page page;
+    int pages = 0;
 
+    auto put = [&](const Band& b) {
+        if (!counting)
+            place(b, page, margins.left(), y, widths);
+        y += b.height;
+    };
     auto newPage = [&] {
-        doc.pages.append(Page());
-        doc.pages.last().orientation = orientation;
+        if (pages > 0 && !counting)
+            sink(std::move(page));
+        page = Page();
+        page.orientation = orientation;
+        ++pages;
         y = margins.top();
         if (header.height > 0) {
             if (header.beforePrint)
                 header.beforePrint();
-            place(header, doc.pages.last(), margins.left(), y, widths);
-            y += header.height;
+            put(header);
         }
         firstY = y;
     };
@@ -227,8 +255,7 @@ Document Report::layout()
                 detail.beforePrint();
             if (!fits(detail))
                 newPage();
-            place(detail, doc.pages.last(), margins.left(), y, widths);
-            y += detail.height;
+            put(detail);
         }
     }
     m_row = -1;
@@ -238,16 +265,38 @@ Document Report::layout()
             summary.beforePrint();
         if (!fits(summary))
             newPage();
-        place(summary, doc.pages.last(), margins.left(), y, widths);
-        y += summary.height;
+        put(summary);
     }
+    if (!counting)
+        sink(std::move(page));
+    return pages;
+}
+
+Document Report::layout()
+{
+    Document doc;
+    doc.title = title;
+    doc.orientation = orientation;
+    paginate([&doc](Page&& p) { doc.pages.append(std::move(p)); });
     // Only now is the number of pages known.
     const qsizetype paginas = doc.pages.size();
     for (qsizetype p = 0; p < paginas; ++p)
-        for (Text& t : doc.pages[p].texts)
-            if (t.paginacao)
-                t.text = t.text.arg(p + 1).arg(paginas);
+        number(doc.pages[p], p + 1, paginas);
     return doc;
+}
+
+void Report::layout(const std::function<void(Page&&)>& sink)
+{
+    if (!numbersPages()) {
+        paginate(sink);
+        return;
+    }
+    const int paginas = paginate({});
+    int n = 0;
+    paginate([&](Page&& p) {
+        number(p, ++n, paginas);
+        sink(std::move(p));
+    });
 }
 
 // ------------------------------------------------------------------ Render
@@ -309,153 +358,141 @@ void mergeRules(const QVector<Line>& lines, QMap<double, QVector<QLineF>>& out)
     }
 }
 
-// Shaped one-line texts by font and text: reports repeat the same figures thousands of times.
-struct Shaped {
-    QList<QGlyphRun> runs;
-    double width = 0;
-    double ascent = 0;
-};
-using ShapeCache = QHash<QString, Shaped>;
-
-const Shaped& shape(ShapeCache& cache, const QString& text, const QFont& font, QPaintDevice* device)
-{
-    const QString key = QString::number(font.pointSizeF()) + (font.bold() ? u'b' : u'r') + (font.italic() ? u'i' : u'r')
-                        + u'|' + text;
-    auto it = cache.find(key);
-    if (it != cache.end())
-        return *it;
-    QTextLayout layout(text, font, device);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(1e9);
-    layout.endLayout();
-    Shaped s;
-    s.runs = layout.glyphRuns();
-    s.width = line.naturalTextWidth();
-    s.ascent = line.ascent();
-    return *cache.insert(key, s);
-}
-
-void paintPage(QPainter& p, const Page& page, double dpmm, ShapeCache& cache)
-{
-    auto mm = [dpmm](const QRectF& r) {
-        return QRectF(r.x() * dpmm, r.y() * dpmm, r.width() * dpmm, r.height() * dpmm);
-    };
-    p.setBrush(Qt::NoBrush);
-    QPen pen(Qt::black);
-    pen.setCapStyle(Qt::SquareCap);
-    double penWidth = -1;
-    auto usePen = [&](double w) {
-        if (w != penWidth) {
-            penWidth = w;
-            pen.setWidthF(w * dpmm);
-            p.setPen(pen);
-        }
-    };
-    usePen(0.2);
-    for (const QRectF& r : page.boxes)
-        p.drawRect(mm(r));
-    // The rules of consecutive detail lines join into one stroke per column: a page of
-    // thousands of short segments would cost more than its text.
-    QMap<double, QVector<QLineF>> porLargura;
-    mergeRules(page.lines, porLargura);
-    for (auto it = porLargura.begin(); it != porLargura.end(); ++it) {
-        usePen(it.key());
-        QVector<QLineF> linhas = it.value();
-        for (QLineF& l : linhas)
-            l = QLineF(l.p1() * dpmm, l.p2() * dpmm);
-        p.drawLines(linhas);
+// Paints pages one after the other on a paged device.
+class Painter {
+public:
+    explicit Painter(QPagedPaintDevice& device)
+        : m_device(device), m_pdf(dynamic_cast<QPdfWriter*>(&device))
+    {
+        if (m_p.begin(&device))
+            m_dpmm = device.logicalDpiX() / 25.4;
     }
 
-    p.setPen(Qt::black);
-    double fontPt = -1;
-    bool fontBold = false, fontItalic = false;
-    std::optional<QFontMetricsF> fm;
-    for (const Text& t : page.texts) {
-        if (t.text.isEmpty())
-            continue;
-        if (t.pt != fontPt || t.bold != fontBold || t.italic != fontItalic) {
-            fontPt = t.pt;
-            fontBold = t.bold;
-            fontItalic = t.italic;
-            p.setFont(arial(t.pt, t.bold, t.italic));
-            fm.emplace(p.font(), p.device());
-        }
-        const QRectF box = mm(t.box);
-        const int flags = int(t.align) | Qt::TextDontClip;
-        if (t.rotation == 0 && !t.text.contains(u'\n')) {
-            // One line: placed from the metrics, much cheaper than a rectangle layout
-            // on reports of thousands of lines.
-            const Shaped& sh = shape(cache, t.text, p.font(), p.device());
-            const double w = sh.width;
-            double x = box.left();
-            if (t.align & Qt::AlignRight)
-                x = box.right() - w;
-            else if (t.align & Qt::AlignHCenter)
-                x = box.center().x() - w / 2;
-            double y = box.center().y() + (fm->ascent() - fm->descent()) / 2;
-            if (t.align & Qt::AlignTop)
-                y = box.top() + fm->ascent();
-            else if (t.align & Qt::AlignBottom)
-                y = box.bottom() - fm->descent();
-            for (const QGlyphRun& run : sh.runs)
-                p.drawGlyphRun(QPointF(x, y - sh.ascent), run);
-            continue;
-        }
-        if (t.rotation == 0) {
-            p.drawText(box, flags, t.text);
-            continue;
-        }
-        p.save();
-        p.translate(box.center());
-        p.rotate(-t.rotation);         // Qt turns clockwise
-        p.drawText(QRectF(-box.height() / 2, -box.width() / 2, box.height(), box.width()), flags, t.text);
-        p.restore();
-    }
-}
+    bool isActive() const { return m_p.isActive(); }
 
-} // namespace
-
-QPageLayout pageLayout(QPageLayout::Orientation orientation)
-{
-    return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
-
-void render(const Document& doc, QPagedPaintDevice& device, int first, int last)
-{
-    if (last < 0 || last >= doc.pages.size())
-        last = int(doc.pages.size()) - 1;
-    QPainter p;
-    if (!p.begin(&device))
-        throw std::runtime_error("não foi possível iniciar a impressão");
-    const double dpmm = device.logicalDpiX() / 25.4;
-    ShapeCache cache;
     // A PDF takes each page in its own orientation (a new layout applies from the next page
     // on); a printer keeps its paper, so a page of the other orientation is turned onto it,
     // its top along the paper's left edge.
-    auto* pdf = dynamic_cast<QPdfWriter*>(&device);
-    for (int i = first; i <= last; ++i) {
-        const Page& page = doc.pages[i];
-        if (i > first) {
-            if (pdf && page.orientation != device.pageLayout().orientation())
-                pdf->setPageLayout(pageLayout(page.orientation));
-            device.newPage();
+    void paint(const Page& page)
+    {
+        if (m_pages++ > 0) {
+            if (m_pdf && page.orientation != m_device.pageLayout().orientation())
+                m_pdf->setPageLayout(pageLayout(page.orientation));
+            m_device.newPage();
         }
-        if (page.orientation == device.pageLayout().orientation()) {
-            paintPage(p, page, dpmm, cache);
-            continue;
+        if (page.orientation == m_device.pageLayout().orientation()) {
+            paintPage(page);
+            return;
         }
-        p.save();
-        p.translate(0, device.height());
-        p.rotate(-90);
-        paintPage(p, page, dpmm, cache);
-        p.restore();
+        m_p.save();
+        m_p.translate(0, m_device.height());
+        m_p.rotate(-90);
+        paintPage(page);
+        m_p.restore();
     }
-    p.end();
-}
 
+private:
+    Glyphs& font(double pt, bool bold, bool italic)
+    {
+        const auto key = std::make_tuple(pt, bold, italic);
+        // Texts shrunk to fit their cells come in sizes of their own: a few fonts are kept.
+        if (m_fonts.size() >= 32 && !m_fonts.count(key)) {
+            for (auto& [k, f] : m_fonts)
+                f->flush(m_p);
+            m_fonts.clear();
+        }
+        std::unique_ptr<Glyphs>& f = m_fonts[key];
+        if (!f) {
+            m_p.setFont(arial(pt, bold, italic));
+            f = std::make_unique<Glyphs>(m_p.font(), m_p.device());
+        }
+        return *f;
+    }
 
-bool writePdf(const Document& doc, const QString& path, QString* error)
+    void paintPage(const Page& page)
+    {
+        QPainter& p = m_p;
+        const double dpmm = m_dpmm;
+        auto mm = [dpmm](const QRectF& r) {
+            return QRectF(r.x() * dpmm, r.y() * dpmm, r.width() * dpmm, r.height() * dpmm);
+        };
+        p.setBrush(Qt::NoBrush);
+        QPen pen(Qt::black);
+        pen.setCapStyle(Qt::SquareCap);
+        double penWidth = -1;
+        auto usePen = [&](double w) {
+            if (w != penWidth) {
+                penWidth = w;
+                pen.setWidthF(w * dpmm);
+                p.setPen(pen);
+            }
+        };
+        usePen(0.2);
+        for (const QRectF& r : page.boxes)
+            p.drawRect(mm(r));
+        // The rules of consecutive detail lines join into one stroke per column: a page of
+        // thousands of short segments would cost more than its text.
+        QMap<double, QVector<QLineF>> porLargura;
+        mergeRules(page.lines, porLargura);
+        for (auto it = porLargura.begin(); it != porLargura.end(); ++it) {
+            usePen(it.key());
+            QVector<QLineF> linhas = it.value();
+            for (QLineF& l : linhas)
+                l = QLineF(l.p1() * dpmm, l.p2() * dpmm);
+            p.drawLines(linhas);
+        }
+
+        p.setPen(Qt::black);
+        for (const Text& t : page.texts) {
+            if (t.text.isEmpty())
+                continue;
+            Glyphs& f = font(t.pt, t.bold, t.italic);
+            const QRectF box = mm(t.box);
+            const int flags = int(t.align) | Qt::TextDontClip;
+            if (t.rotation == 0 && !t.text.contains(u'\n')) {
+                // One line: placed from the metrics, much cheaper than a rectangle layout
+                // on reports of thousands of lines.
+                const QFontMetricsF& fm = f.metrics();
+                double x = box.left();
+                if (t.align & Qt::AlignRight)
+                    x = box.right() - f.width(t.text);
+                else if (t.align & Qt::AlignHCenter)
+                    x = box.center().x() - f.width(t.text) / 2;
+                double y = box.center().y() + (fm.ascent() - fm.descent()) / 2;
+                if (t.align & Qt::AlignTop)
+                    y = box.top() + fm.ascent();
+                else if (t.align & Qt::AlignBottom)
+                    y = box.bottom() - fm.descent();
+                f.add(p, t.text, x, y);
+                continue;
+            }
+            p.setFont(f.font());
+            if (t.rotation == 0) {
+                p.drawText(box, flags, t.text);
+                continue;
+            }
+            p.save();
+            p.translate(box.center());
+            p.rotate(-t.rotation);         // Qt turns clockwise
+            p.drawText(QRectF(-box.height() / 2, -box.width() / 2, box.height(), box.width()), flags, t.text);
+            p.restore();
+        }
+        for (auto& [k, f] : m_fonts)
+            f->flush(p);
+    }
+
+    QPagedPaintDevice& m_device;
+    QPdfWriter* m_pdf;
+    QPainter m_p;
+    double m_dpmm = 1;
+    int m_pages = 0;
+    std::map<std::tuple<double, bool, bool>, std::unique_ptr<Glyphs>> m_fonts;
+};
+
+// Writes a PDF through a temporary file in the target folder, renamed at the end. paint
+// paints the pages on the writer; false when it could not begin.
+bool writeThrough(const QString& path, const QString& title, QPageLayout::Orientation orientation, QString* error,
+                  const std::function<bool(QPdfWriter&)>& paint)
 {
     auto fail = [&](const QString& why) {
         if (error)
@@ -474,15 +511,12 @@ bool writePdf(const Document& doc, const QString& path, QString* error)
         return fail(QStringLiteral("não é possível gravar na pasta %1").arg(QDir::toNativeSeparators(dir.path())));
     {
         QPdfWriter writer(&tmp);
-        writer.setTitle(doc.title);
+        writer.setTitle(title);
         writer.setCreator(QStringLiteral("QDX 12721"));
         writer.setResolution(1200);
-        writer.setPageLayout(pageLayout(doc.pages.isEmpty() ? doc.orientation : doc.pages[0].orientation));
-        try {
-            render(doc, writer);
-        } catch (const std::exception& e) {
-            return fail(QString::fromUtf8(e.what()));
-        }
+        writer.setPageLayout(pageLayout(orientation));
+        if (!paint(writer))
+            return fail(QStringLiteral("não foi possível iniciar a impressão"));
     }
     if (!tmp.flush() || tmp.error() != QFileDevice::NoError)
         return fail(QStringLiteral("erro ao gravar %1: %2").arg(QDir::toNativeSeparators(path), tmp.errorString()));
@@ -493,6 +527,91 @@ bool writePdf(const Document& doc, const QString& path, QString* error)
     tmp.setAutoRemove(false);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return true;
+}
+
+} // namespace
+
+QPageLayout pageLayout(QPageLayout::Orientation orientation)
+{
+    return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+void render(const Document& doc, QPagedPaintDevice& device, int first, int last)
+{
+    if (last < 0 || last >= doc.pages.size())
+        last = int(doc.pages.size()) - 1;
+    Painter painter(device);
+    if (!painter.isActive())
+        throw std::runtime_error("não foi possível iniciar a impressão");
+    for (int i = first; i <= last; ++i)
+        painter.paint(doc.pages[i]);
+}
+
+bool writePdf(const Document& doc, const QString& path, QString* error)
+{
+    return writeThrough(path, doc.title, doc.pages.isEmpty() ? doc.orientation : doc.pages[0].orientation, error,
+                        [&doc](QPdfWriter& writer) {
+                            Painter painter(writer);
+                            if (!painter.isActive())
+                                return false;
+                            for (const Page& page : doc.pages)
+                                painter.paint(page);
+                            return true;
+                        });
+}
+
+bool writePdf(Report& report, const QString& path, QString* error)
+{
+    return writeThrough(path, report.title, report.orientation, error, [&report](QPdfWriter& writer) {
+        // Painting a page (and compressing it) costs more than laying it out: the pages are
+        // painted on a thread of their own while the next ones are laid out here, where the
+        // hooks read the database. A few pages wait at most. The painter lives and ends on
+        // that thread: its fonts belong to it.
+        constexpr std::size_t Espera = 4;
+        std::mutex mutex;
+        std::condition_variable mudou;
+        std::deque<Page> fila;
+        bool fim = false, ativo = true;
+        std::thread pintura([&] {
+            Painter painter(writer);
+            std::unique_lock lock(mutex);
+            ativo = painter.isActive();
+            for (;;) {
+                mudou.wait(lock, [&] { return fim || !fila.empty(); });
+                if (fila.empty())
+                    return;
+                const Page page = std::move(fila.front());
+                fila.pop_front();
+                lock.unlock();
+                mudou.notify_all();
+                if (painter.isActive())
+                    painter.paint(page);
+                lock.lock();
+            }
+        });
+        auto termina = [&] {
+            {
+                const std::lock_guard lock(mutex);
+                fim = true;
+            }
+            mudou.notify_all();
+            pintura.join();
+        };
+        try {
+            report.layout([&](Page&& page) {
+                std::unique_lock lock(mutex);
+                mudou.wait(lock, [&] { return fila.size() < Espera; });
+                fila.push_back(std::move(page));
+                lock.unlock();
+                mudou.notify_all();
+            });
+        } catch (...) {
+            termina();
+            throw;
+        }
+        termina();
+        return ativo;
+    });
 }
 
 void print(const Document& doc, QPrinter* printer)

@@ -2,7 +2,8 @@
 // The report engine: bands measured in millimetres (page header repeated on every page,
 // one detail per row, summary), each with a BeforePrint hook. layout() runs the hooks and
 // places the bands on pages of primitives; render() paints those pages on any paged
-// device (QPrinter for the preview, QPdfWriter for files). All text is Arial, black.
+// device (QPrinter for the preview, QPdfWriter for files). A single report goes to a PDF
+// page by page (writePdf of a Report): no page is kept once painted. All text is Arial, black.
 
 #include <QHash>
 #include <QMarginsF>
@@ -131,9 +132,18 @@ public:
     int rows = 0;
 
     int row() const { return m_row; }            // the row being printed, for the hooks
+    // Every page, kept (the preview, tests, a set of reports renumbered together).
     Document layout();
+    // Each page handed to the sink as soon as it is complete, its page-number labels filled:
+    // when there are such labels, a first pass that runs the hooks but places nothing counts
+    // the pages.
+    void layout(const std::function<void(Page&&)>& sink);
 
 private:
+    // The one layout pass; returns the number of pages. Without a sink it only counts them.
+    int paginate(const std::function<void(Page&&)>& sink);
+    bool numbersPages() const;
+
     int m_row = -1;
 };
 
@@ -144,6 +154,9 @@ void render(const Document& doc, QPagedPaintDevice& device, int first = 0, int l
 // Writes a PDF through a temporary file in the target folder, renamed at the end, so a
 // failure leaves no partial file. False with the reason in error.
 bool writePdf(const Document& doc, const QString& path, QString* error = nullptr);
+// The same for a report laid out while it is written, in memory that does not grow with its
+// pages. Errors of the report's hooks (fb::Error) reach the caller, no file left behind.
+bool writePdf(Report& report, const QString& path, QString* error = nullptr);
 void print(const Document& doc, QPrinter* printer);
 
 // Width in mm of a text in Arial at this size (for labels placed right after another).
