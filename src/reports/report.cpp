@@ -27,6 +27,19 @@
 #include <tuple>
 #include <stdexcept>
 #include <thread>
+#include <zlib.h>
+
+// QPdfWriter compresses each page with zlib at its default level (6); a report's page is
+// thousands of short text operators, and that compression cost more than everything else in
+// writing it. The program's own deflateInit_(), which the dynamic linker prefers to the
+// library's, turns the default level into 3: a third of the time for files a third larger.
+// A level asked for explicitly is kept.
+extern "C" int deflateInit_(z_streamp strm, int level, const char* version, int stream_size)
+{
+    if (level == Z_DEFAULT_COMPRESSION)
+        level = 3;
+    return deflateInit2_(strm, level, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY, version, stream_size);
+}
 
 namespace rpt {
 

@@ -14,6 +14,7 @@
 #include <QTextLayout>
 #include <QtTest>
 #include <memory>
+#include <zlib.h>
 
 namespace {
 
@@ -139,6 +140,45 @@ private slots:
         QTemporaryDir dir;
         QVERIFY_THROWS_EXCEPTION(fb::Error, rpt::writePdf(*r, dir.filePath(QStringLiteral("r.pdf"))));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // The pages are compressed at zlib's level 3, not at the default level QPdfWriter asks for.
+    void compressaoRapida()
+    {
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("r.pdf"));
+        QVERIFY(rpt::writePdf(*relatorio(40, QPageLayout::Portrait, true), arquivo));
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray pdf = f.readAll();
+        // The page's stream: the one with text operators.
+        QByteArray pagina, conteudo;
+        for (qsizetype de = pdf.indexOf("stream\n"); de >= 0; de = pdf.indexOf("stream\n", de + 1)) {
+            if (pdf.mid(de - 3, 3) == "end")
+                continue;
+            const QByteArray s = pdf.mid(de + 7, pdf.indexOf("endstream", de) - de - 7);
+            QByteArray c(4 << 20, Qt::Uninitialized);
+            uLongf n = uLongf(c.size());
+            if (uncompress(reinterpret_cast<Bytef*>(c.data()), &n, reinterpret_cast<const Bytef*>(s.constData()),
+                           uLong(s.size())) != Z_OK)
+                continue;
+            c.truncate(qsizetype(n));
+            if (c.contains(" Tj\n")) {
+                pagina = s;
+                conteudo = c;
+            }
+        }
+        QVERIFY(!pagina.isEmpty());
+        auto comprime = [&conteudo](int nivel) {
+            QByteArray c(qsizetype(compressBound(uLong(conteudo.size()))), Qt::Uninitialized);
+            uLongf n = uLongf(c.size());
+            compress2(reinterpret_cast<Bytef*>(c.data()), &n, reinterpret_cast<const Bytef*>(conteudo.constData()),
+                      uLong(conteudo.size()), nivel);
+            c.truncate(qsizetype(n));
+            return c;
+        };
+        QVERIFY(comprime(6) != comprime(3));
+        QVERIFY(pagina.startsWith(comprime(3)));
     }
 
     // The glyphs gathered for a text are the text layout's, at its positions, and its width
