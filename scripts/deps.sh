@@ -12,6 +12,7 @@ packages=(
   qt6-translations-l10n
   fonts-liberation poppler-utils
   zlib1g-dev
+  time
 )
 
 missing=()

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Quadro II report of a work with 5,000 units: qdx-pdf against LibreOffice converting a
-# spreadsheet of the same rows to PDF. Goal: faster than LibreOffice and under 2 seconds.
+# Quadro II report of a work with 20,000 units (or UNITS): qdx-pdf against LibreOffice
+# converting a spreadsheet of the same rows to PDF, side by side in the same run. Goal: at
+# most 0.3 times LibreOffice's time, and a peak memory that does not grow with the pages
+# (under 100 MiB at 20,000 units). Times are the best of 3; peak RSS from /usr/bin/time.
 #
 #   bench/reports/bench.sh PATH/TO/qdx-pdf [UNITS]
 #
@@ -8,15 +10,19 @@
 set -euo pipefail
 
 qdxpdf=${1:?uso: bench.sh CAMINHO/qdx-pdf [UNIDADES]}
-unidades=${2:-5000}
+unidades=${2:-20000}
 top=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d /tmp/qdx-bench-reports.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export FIREBIRD_LOCK="${FIREBIRD_LOCK:-/tmp/qdx-firebird-$(id -u)}"
 mkdir -p -m 700 "$FIREBIRD_LOCK"
 
-agora() { date +%s.%N; }
-segundos() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
+# One run: its wall time in seconds and its peak resident memory in KiB, in $t and $kib.
+mede() {
+  /usr/bin/time -o "$work/tempo" -f '%e %M' "$@"
+  read -r t kib < "$work/tempo"
+}
+mib() { awk -v k="$1" 'BEGIN { printf "%.0f", k / 1024 }'; }
 
 echo "== Banco com uma obra de $unidades unidades"
 "$top/scripts/create-database" "$work/QDX.FDB" >/dev/null
@@ -47,16 +53,16 @@ SQL
 
 echo "== qdx-pdf"
 "$qdxpdf" --banco "$work/QDX.FDB" --obra BENCH --quadro 2 --data 15/03/2024 --saida "$work/aquecimento.pdf"
-melhor=""
+melhor="" memoria=0
 for n in 1 2 3; do
-  t0=$(agora)
-  "$qdxpdf" --banco "$work/QDX.FDB" --obra BENCH --quadro 2 --data 15/03/2024 --saida "$work/quadro2.pdf"
-  t=$(segundos "$t0" "$(agora)")
-  echo "   execução $n: ${t}s"
+  QDX_PDF_TEMPOS=1 mede "$qdxpdf" --banco "$work/QDX.FDB" --obra BENCH --quadro 2 --data 15/03/2024 \
+    --saida "$work/quadro2.pdf" 2>"$work/etapas"
+  echo "   execução $n: ${t}s, $(mib "$kib") MiB ($(cat "$work/etapas"))"
   if [[ -z "$melhor" ]] || awk -v a="$t" -v b="$melhor" 'BEGIN { exit !(a < b) }'; then melhor=$t; fi
+  if (( kib > memoria )); then memoria=$kib; fi
 done
 paginas=$(pdfinfo "$work/quadro2.pdf" | awk '/^Pages:/ { print $2 }')
-echo "   qdx-pdf: ${melhor}s (melhor de 3), $paginas páginas, $(stat -c %s "$work/quadro2.pdf") bytes"
+echo "   qdx-pdf: ${melhor}s (melhor de 3), pico $(mib "$memoria") MiB, $paginas páginas, $(stat -c %s "$work/quadro2.pdf") bytes"
 
 echo "== Planilha com as mesmas linhas"
 isql-fb -q -user SYSDBA "$work/QDX.FDB" <<SQL | sed -e 's/[[:space:]]*$//' -e '/^$/d' > "$work/quadro2.csv"
@@ -88,19 +94,22 @@ lo() {
     --convert-to pdf --outdir "$work/lo" "$work/quadro2.csv" >/dev/null 2>&1
 }
 lo   # first run creates the profile
-lomelhor=""
+lomelhor="" lomemoria=0
 for n in 1 2 3; do
-  t0=$(agora)
-  lo
-  t=$(segundos "$t0" "$(agora)")
-  echo "   execução $n: ${t}s"
+  mede soffice -env:UserInstallation=file://"$perfil" --headless --infilter="CSV:59,34,76,1" \
+    --convert-to pdf --outdir "$work/lo" "$work/quadro2.csv" >/dev/null 2>&1
+  echo "   execução $n: ${t}s, $(mib "$kib") MiB"
   if [[ -z "$lomelhor" ]] || awk -v a="$t" -v b="$lomelhor" 'BEGIN { exit !(a < b) }'; then lomelhor=$t; fi
+  if (( kib > lomemoria )); then lomemoria=$kib; fi
 done
 lopaginas=$(pdfinfo "$work/lo/quadro2.pdf" | awk '/^Pages:/ { print $2 }')
-echo "   LibreOffice: ${lomelhor}s (melhor de 3), $lopaginas páginas"
+echo "   LibreOffice: ${lomelhor}s (melhor de 3), pico $(mib "$lomemoria") MiB, $lopaginas páginas"
 
-echo "RESULTADO: qdx-pdf ${melhor}s ($paginas pág.), LibreOffice ${lomelhor}s ($lopaginas pág.)"
-awk -v a="$melhor" -v b="$lomelhor" 'BEGIN {
-  ok = (a < b && a < 2.0)
-  printf "Meta (mais rápido que o LibreOffice e abaixo de 2 s): %s\n", ok ? "atingida" : "NÃO atingida"
+echo "RESULTADO ($unidades unidades): qdx-pdf ${melhor}s, $(mib "$memoria") MiB ($paginas pág.);" \
+     "LibreOffice ${lomelhor}s, $(mib "$lomemoria") MiB ($lopaginas pág.)"
+awk -v a="$melhor" -v b="$lomelhor" -v m="$memoria" -v lm="$lomemoria" 'BEGIN {
+  razao = a / b
+  ok = (razao <= 0.3 && m < 100 * 1024)
+  printf "Tempo: %.2f do LibreOffice; memória: %.2f da dele\n", razao, m / lm
+  printf "Meta (no máximo 0,3 do tempo do LibreOffice e menos de 100 MiB): %s\n", ok ? "atingida" : "NÃO atingida"
   exit !ok }'
