@@ -119,6 +119,7 @@ void Glyphs::add(QPainter& p, const QString& text, double x, double baseline)
     const QPointF origin(x, baseline - w.ascent);
     for (const QGlyphRun& run : w.runs) {
         if (run.rawFont() != m_raw) {
+            flush(p);
             p.drawGlyphRun(origin, run);
             continue;
         }

@@ -1,6 +1,6 @@
 #pragma once
-// The glyphs of one-line texts in one font on one device, gathered into one run drawn when
-// the page is complete: a run per text costs a PDF more than its glyphs.
+// The glyphs of one-line texts in one font on one device, gathered into one run drawn at
+// once: a run per text costs a PDF more than its glyphs.
 // A text's glyphs come from what the text layout gives for each pair of its characters (their
 // glyphs and the step from the first to the second, kerning included), so a report's figures,
 // new strings on every line but made of a dozen characters, are not laid out one by one.
@@ -34,7 +34,7 @@ public:
     // The text's width in device units, as the text layout measures it.
     double width(const QString& text);
     // Adds the text's glyphs to the run, its left end at x and its baseline at baseline;
-    // glyphs from another font are drawn at once.
+    // glyphs from another font are drawn at once, after the run so far.
     void add(QPainter& p, const QString& text, double x, double baseline);
     // The glyphs added since the last flush, in device coordinates.
     QGlyphRun run() const;

@@ -410,8 +410,7 @@ private:
         const auto key = std::make_tuple(pt, bold, italic);
         // Texts shrunk to fit their cells come in sizes of their own: a few fonts are kept.
         if (m_fonts.size() >= 32 && !m_fonts.count(key)) {
-            for (auto& [k, f] : m_fonts)
-                f->flush(m_p);
+            flush();
             m_fonts.clear();
         }
         std::unique_ptr<Glyphs>& f = m_fonts[key];
@@ -460,6 +459,8 @@ private:
             if (t.text.isEmpty())
                 continue;
             Glyphs& f = font(t.pt, t.bold, t.italic);
+            if (&f != m_pending)
+                flush();
             const QRectF box = mm(t.box);
             const int flags = int(t.align) | Qt::TextDontClip;
             if (t.rotation == 0 && !t.text.contains(u'\n')) {
@@ -477,8 +478,10 @@ private:
                 else if (t.align & Qt::AlignBottom)
                     y = box.bottom() - fm.descent();
                 f.add(p, t.text, x, y);
+                m_pending = &f;
                 continue;
             }
+            flush();
             p.setFont(f.font());
             if (t.rotation == 0) {
                 p.drawText(box, flags, t.text);
@@ -490,8 +493,16 @@ private:
             p.drawText(QRectF(-box.height() / 2, -box.width() / 2, box.height(), box.width()), flags, t.text);
             p.restore();
         }
-        for (auto& [k, f] : m_fonts)
-            f->flush(p);
+        flush();
+    }
+
+    // Texts go into the PDF in the page's order (text extraction and screen readers follow
+    // it): consecutive one-line texts in one font make one run.
+    void flush()
+    {
+        if (m_pending)
+            m_pending->flush(m_p);
+        m_pending = nullptr;
     }
 
     QPagedPaintDevice& m_device;
@@ -500,6 +511,7 @@ private:
     double m_dpmm = 1;
     int m_pages = 0;
     std::map<std::tuple<double, bool, bool>, std::unique_ptr<Glyphs>> m_fonts;
+    Glyphs* m_pending = nullptr;               // the font whose run holds glyphs not drawn yet
 };
 
 // Writes a PDF through a temporary file in the target folder, renamed at the end. paint

@@ -222,13 +222,17 @@ private slots:
             const QGlyphRun run = glifos.run();
             QList<quint32> indices;
             QList<QPointF> posicoes;
-            for (const QGlyphRun& r : layout.glyphRuns())
-                if (r.rawFont() == run.rawFont()) {
-                    indices += r.glyphIndexes();
-                    for (const QPointF& pos : r.positions())
-                        posicoes << origem + pos;
+            // Glyphs of another font are drawn at once, after those gathered before them.
+            for (const QGlyphRun& r : layout.glyphRuns()) {
+                if (r.rawFont() != run.rawFont()) {
+                    indices.clear();
+                    posicoes.clear();
+                    continue;
                 }
-            QVERIFY(!indices.isEmpty());
+                indices += r.glyphIndexes();
+                for (const QPointF& pos : r.positions())
+                    posicoes << origem + pos;
+            }
             QCOMPARE(run.glyphIndexes(), indices);
             QCOMPARE(run.positions(), posicoes);
             glifos.flush(p);
