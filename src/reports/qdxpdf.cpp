@@ -155,10 +155,10 @@ int executaListagem(const QHash<QString, QString>& op)
         obras.addSql(QStringLiteral("select * from OBRAS"));
         obras.addSql(ordem == u"codigo" ? QStringLiteral("order by CODIGO") : QStringLiteral("order by OBRA"));
         obras.open();
-        const rpt::Document doc = relatorio->cria(dm, ReportSource{-1, {}, obras}, QDate::currentDate())->gera();
-        obras.close();
         const QString saida = op.value(QStringLiteral("--saida"));
-        if (!rpt::writePdf(doc, saida, &erro))
+        const bool gravou = relatorio->cria(dm, ReportSource{-1, {}, obras}, QDate::currentDate())->gravaPdf(saida, &erro);
+        obras.close();
+        if (!gravou)
             return falha(Gravacao, QStringLiteral("não foi possível gravar %1: %2").arg(saida, erro));
     } catch (const fb::Error& e) {
         return falha(Banco, QStringLiteral("erro no banco de dados: %1").arg(e.text()));
