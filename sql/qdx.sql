@@ -843,16 +843,32 @@ begin
   TOTALQ3 = coalesce((select TOTALQ3 from QUADRO3 where ID_OBRA = :IDOBRA), 0);
   TIPO = (select TIPO_CALCULO from OBRAS where ID = :IDOBRA);
 
-  -- the totals and the check of column 51 in one pass over the rows; the
+  -- the totals and the check of column 51 in one pass over the rows (in mode
+  -- "2", over the scratch copy that its rounding needs anyway); the
   -- offending unit is looked up only when there is one
-  select count(*), sum(q.COLUNA38 * q.QUANTIDADE),
-         sum(q.COLUNA31 * (q.QUANTIDADE - coalesce(a.COLUNA51, 0))),
-         sum(q.COLUNA37 * coalesce(a.COLUNA51, 0)),
-         max(iif(coalesce(a.COLUNA51, 0) > q.QUANTIDADE or coalesce(a.COLUNA51, 0) < 0, 1, 0))
-    from QUADRO4A a
-    join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
-   where a.ID_OBRA = :IDOBRA
-    into :N, :T40, :T43, :T48, :EXCEDE;
+  delete from QDX_RATEIO;
+  if (TIPO = '2') then
+  begin
+    insert into QDX_RATEIO (ITEM, Q, S51, C31, A37, A38, PESO, VALOR, ESCALA, EXTRA)
+      select a.ITEM, q.QUANTIDADE, coalesce(a.COLUNA51, 0), q.COLUNA31, q.COLUNA37, q.COLUNA38,
+             q.QUANTIDADE, q.COLUNA31 * :TOTALQ3, 100, 0
+        from QUADRO4A a
+        join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
+       where a.ID_OBRA = :IDOBRA;
+    select count(*), sum(A38 * Q), sum(C31 * (Q - S51)), sum(A37 * S51),
+           max(iif(S51 > Q or S51 < 0, 1, 0))
+      from QDX_RATEIO
+      into :N, :T40, :T43, :T48, :EXCEDE;
+  end
+  else
+    select count(*), sum(q.COLUNA38 * q.QUANTIDADE),
+           sum(q.COLUNA31 * (q.QUANTIDADE - coalesce(a.COLUNA51, 0))),
+           sum(q.COLUNA37 * coalesce(a.COLUNA51, 0)),
+           max(iif(coalesce(a.COLUNA51, 0) > q.QUANTIDADE or coalesce(a.COLUNA51, 0) < 0, 1, 0))
+      from QUADRO4A a
+      join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
+     where a.ID_OBRA = :IDOBRA
+      into :N, :T40, :T43, :T48, :EXCEDE;
   if (EXCEDE = 1) then
   begin
     select first 1 q.UNIDADE from QUADRO4A a
@@ -870,19 +886,12 @@ begin
   if (coalesce(T43, 0) = 0) then
     exception QDX_COLUNA43_ZERO;
 
-  delete from QDX_RATEIO;
   if (TIPO = '2') then
   begin
     -- mode "2": rounded sheet; 41 first, weighted by the units of the row
     -- (50), then 44, 45, 46 and 49 weighted by the units that bear the cost
     -- (52); each step keeps the rounded result of the previous one and sets
     -- the next exact value
-    insert into QDX_RATEIO (ITEM, Q, S51, C31, A37, A38, PESO, VALOR, ESCALA, EXTRA)
-      select a.ITEM, q.QUANTIDADE, coalesce(a.COLUNA51, 0), q.COLUNA31, q.COLUNA37, q.COLUNA38,
-             q.QUANTIDADE, q.COLUNA31 * :TOTALQ3, 100, 0
-        from QUADRO4A a
-        join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
-       where a.ID_OBRA = :IDOBRA;
     execute procedure QDX_DISTRIBUI returning_values :SOBRA;
     update QDX_RATEIO set A41 = (BASE + EXTRA) * 0.01, PESO = Q - S51, VALOR = C31 / :T43,
                           ESCALA = 1000000, EXTRA = 0;
