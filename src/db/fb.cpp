@@ -1,4 +1,5 @@
 #include "fbapi.h"
+#include "servicos.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -367,6 +368,13 @@ void Database::connect()
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
         if (!roleName.isEmpty())
             dpb->insertString(&st, isc_dpb_sql_role_name, roleName.toUtf8().constData());
+        // The embedded engine lives and dies with this process. Its background garbage
+        // collector, killed halfway through releasing pages, has left databases damaged
+        // (pages "confused", a record's back version missing, committed works gone) in our
+        // crash test; with the collecting done by the transactions that read the old
+        // versions, none. A server keeps its own setting.
+        if (Local::de(databaseName).servidor.isEmpty())
+            dpb->insertString(&st, isc_dpb_config, "GCPolicy = cooperative");
         Released<IProvider> prov(master()->getDispatcher());
         const QByteArray name = databaseName.toUtf8();
         m_att = prov->attachDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));

@@ -136,7 +136,7 @@ public:
     Document layout();
     // Each page handed to the sink as soon as it is complete, its page-number labels filled:
     // when there are such labels, a first pass that runs the hooks but places nothing counts
-    // the pages.
+    // the pages (so the hooks of such a report must not add up across rows).
     void layout(const std::function<void(Page&&)>& sink);
 
 private:

@@ -159,6 +159,20 @@ private slots:
         escrita.commit();
     }
 
+    // The embedded engine runs no garbage collector thread of its own: killed with the
+    // program halfway through releasing pages, it damaged databases.
+    void embeddedWithoutBackgroundCollector()
+    {
+        fb::Transaction tr(conn);
+        const auto sistema = fb::execute(tr, QStringLiteral("select trim(MON$USER) from MON$ATTACHMENTS "
+                                                            "where MON$SYSTEM_FLAG = 1"), {}).rows;
+        QStringList nomes;
+        for (const auto& linha : sistema)
+            nomes << linha[0].toString();
+        QVERIFY2(nomes.contains(QStringLiteral("Cache Writer")), qPrintable(nomes.join(u',')));
+        QVERIFY2(!nomes.contains(QStringLiteral("Garbage Collector")), qPrintable(nomes.join(u',')));
+    }
+
     void queryCursor()
     {
         fb::Transaction tr(conn);
