@@ -12,12 +12,15 @@
  *   coefficients and fractions ....... DOUBLE PRECISION (shown with 6 places)
  *   counts of the works register ..... INTEGER
  *
- * Every per-work table carries ID_OBRA = OBRAS.ID with a foreign key to OBRAS.
- * No key cascades: the program deletes a work's rows child first
- * (RESUMOAREA, QUADRO8, QUADRO7, QUADRO6, QUADRO5, QUADRO4B1, QUADRO4B,
- * QUADRO4ASUBROGADAS, QUADRO4A, QUADRO3, QUADRO2, QUADRO1, OBRAS) and a unit's
- * rows in the order RESUMOAREA, QUADRO4B1, QUADRO4B, QUADRO4A, QUADRO2; the
- * four per-unit tables therefore also reference QUADRO2 (ID_OBRA, ITEM).
+ * Every per-work table carries ID_OBRA = OBRAS.ID with a foreign key to OBRAS
+ * (the four per-unit tables through QUADRO2, below).  No key cascades: the
+ * program deletes a work's rows child first (RESUMOAREA, QUADRO8, QUADRO7,
+ * QUADRO6, QUADRO5, QUADRO4B1, QUADRO4B, QUADRO4ASUBROGADAS, QUADRO4A,
+ * QUADRO3, QUADRO2, QUADRO1, OBRAS) and a unit's rows in the order
+ * RESUMOAREA, QUADRO4B1, QUADRO4B, QUADRO4A, QUADRO2; the four per-unit
+ * tables therefore reference QUADRO2 (ID_OBRA, ITEM), and reach OBRAS
+ * through it only: a second key to OBRAS would add an index that every
+ * copy, insert and delete of their rows has to keep up.
  */
 
 set sql dialect 3;
@@ -156,6 +159,13 @@ create table QUADRO2 (
   -- named by the workbench grid in hidden columns; not used by the program
   PARTE_AREA_COMUM numeric(18,4),
   OBSERVACOES      varchar(100),
+  -- Room for the values the calculations will write: a new row is stored
+  -- this much wider (a filler that does not compress), and the procedure that
+  -- first fills its calculated columns empties it, so the row keeps its size
+  -- and stays whole on its page.  Without it the first calculation splits
+  -- almost every row across two pages, and each later write of a split row
+  -- costs several synchronous page writes.  Not part of the sheets.
+  RESERVA          varchar(48) character set octets default x'010201020102010201020102010201020102010201020102010201020102010201020102010201020102010201020102',
   constraint PK_QUADRO2 primary key (ID_OBRA, ITEM),
   constraint FK_QUADRO2_OBRAS foreign key (ID_OBRA) references OBRAS (ID)
 );
@@ -230,8 +240,9 @@ create table QUADRO4A (
   COLUNA51    numeric(18,4) default 0,
   COLUNA52    numeric(18,4) default 1,
   OBSERVACOES varchar(100),
+  -- room for the calculated values (see QUADRO2.RESERVA)
+  RESERVA     varchar(72) character set octets default x'010201020102010201020102010201020102010201020102010201020102010201020102010201020102010201020102010201020102010201020102010201020102010201020102',
   constraint PK_QUADRO4A primary key (ID_OBRA, ITEM),
-  constraint FK_QUADRO4A_OBRAS foreign key (ID_OBRA) references OBRAS (ID),
   constraint FK_QUADRO4A_QUADRO2 foreign key (ID_OBRA, ITEM) references QUADRO2 (ID_OBRA, ITEM)
 );
 
@@ -260,8 +271,9 @@ create table QUADRO4B (
   COLUNAE     numeric(18,4) default 0,
   COLUNAF     numeric(18,4) default 0,
   COLUNAG     double precision default 0,
+  -- room for the calculated values (see QUADRO2.RESERVA)
+  RESERVA     varchar(40) character set octets default x'01020102010201020102010201020102010201020102010201020102010201020102010201020102',
   constraint PK_QUADRO4B primary key (ID_OBRA, ITEM),
-  constraint FK_QUADRO4B_OBRAS foreign key (ID_OBRA) references OBRAS (ID),
   constraint FK_QUADRO4B_QUADRO2 foreign key (ID_OBRA, ITEM) references QUADRO2 (ID_OBRA, ITEM)
 );
 
@@ -280,8 +292,9 @@ create table QUADRO4B1 (
   COLUNAH     numeric(18,4) default 0,
   COLUNAI     numeric(18,4) default 0,
   COLUNAJ     double precision default 0,
+  -- room for the calculated values (see QUADRO2.RESERVA)
+  RESERVA     varchar(48) character set octets default x'010201020102010201020102010201020102010201020102010201020102010201020102010201020102010201020102',
   constraint PK_QUADRO4B1 primary key (ID_OBRA, ITEM),
-  constraint FK_QUADRO4B1_OBRAS foreign key (ID_OBRA) references OBRAS (ID),
   constraint FK_QUADRO4B1_QUADRO2 foreign key (ID_OBRA, ITEM) references QUADRO2 (ID_OBRA, ITEM)
 );
 
@@ -350,8 +363,9 @@ create table RESUMOAREA (
   FRACAO_SOLO     double precision default 0,
   VALOR_FRACAO    numeric(18,4) default 0,
   PERCENTUAL_SOLO double precision default 0,
+  -- room for the calculated values (see QUADRO2.RESERVA)
+  RESERVA     varchar(44) character set octets default x'0102010201020102010201020102010201020102010201020102010201020102010201020102010201020102',
   constraint PK_RESUMOAREA primary key (ID_OBRA, ITEM),
-  constraint FK_RESUMOAREA_OBRAS foreign key (ID_OBRA) references OBRAS (ID),
   constraint FK_RESUMOAREA_QUADRO2 foreign key (ID_OBRA, ITEM) references QUADRO2 (ID_OBRA, ITEM)
 );
 
@@ -743,7 +757,7 @@ begin
                     or t.COLUNA36 is distinct from s.A32 + s.A34
                     or t.COLUNA37 is distinct from t.COLUNA23 + t.COLUNA28 + s.A32 + s.A33
                     or t.COLUNA38 is distinct from t.COLUNA30 + s.A32 + s.A34) then
-    update set COLUNA31 = s.C31, COLUNA32 = s.A32, COLUNA33 = s.A33, COLUNA34 = s.A34,
+    update set RESERVA = null, COLUNA31 = s.C31, COLUNA32 = s.A32, COLUNA33 = s.A33, COLUNA34 = s.A34,
                COLUNA35 = s.A32 + s.A33, COLUNA36 = s.A32 + s.A34,
                COLUNA37 = t.COLUNA23 + t.COLUNA28 + s.A32 + s.A33,
                COLUNA38 = t.COLUNA30 + s.A32 + s.A34;
@@ -928,7 +942,7 @@ begin
                     or t.COLUNA48 is distinct from s.A37 or t.COLUNA49 is distinct from s.A49
                     or t.COLUNA50 is distinct from s.Q or t.COLUNA51 is distinct from s.S51
                     or t.COLUNA52 is distinct from s.Q - s.S51) then
-    update set COLUNA40 = s.A38, COLUNA41 = s.A41, COLUNA42 = s.C31, COLUNA43 = s.C31,
+    update set RESERVA = null, COLUNA40 = s.A38, COLUNA41 = s.A41, COLUNA42 = s.C31, COLUNA43 = s.C31,
                COLUNA44 = s.C44, COLUNA45 = s.A45, COLUNA46 = s.A46, COLUNA47 = s.A46 - s.A41,
                COLUNA48 = s.A37, COLUNA49 = s.A49,
                COLUNA50 = s.Q, COLUNA51 = s.S51, COLUNA52 = s.Q - s.S51;
@@ -955,13 +969,13 @@ begin
                     or t.COLUNAB is distinct from s.COLUNA20 or t.COLUNAC is distinct from s.COLUNA21
                     or t.COLUNAD is distinct from s.COLUNA23 or t.COLUNAE is distinct from s.E
                     or t.COLUNAF is distinct from s.COLUNA37 or t.COLUNAG is distinct from s.COLUNA31) then
-    update set
+    update set RESERVA = null,
        UNIDADE = s.UNIDADE, QUANTIDADE = s.QUANTIDADE, COLUNAB = s.COLUNA20,
        COLUNAC = s.COLUNA21, COLUNAD = s.COLUNA23, COLUNAE = s.E, COLUNAF = s.COLUNA37,
        COLUNAG = s.COLUNA31
   when not matched then insert
-       (ID_OBRA, ITEM, UNIDADE, QUANTIDADE, COLUNAB, COLUNAC, COLUNAD, COLUNAE, COLUNAF, COLUNAG)
-       values (s.ID_OBRA, s.ITEM, s.UNIDADE, s.QUANTIDADE, s.COLUNA20, s.COLUNA21,
+       (ID_OBRA, ITEM, RESERVA, UNIDADE, QUANTIDADE, COLUNAB, COLUNAC, COLUNAD, COLUNAE, COLUNAF, COLUNAG)
+       values (s.ID_OBRA, s.ITEM, null, s.UNIDADE, s.QUANTIDADE, s.COLUNA20, s.COLUNA21,
                s.COLUNA23, s.E, s.COLUNA37, s.COLUNA31);
 end^
 
@@ -1025,7 +1039,7 @@ begin
      on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
   when matched and (t.COLUNAD is distinct from s.D or t.COLUNAF is distinct from s.F
                     or t.COLUNAG is distinct from s.G) then
-    update set COLUNAD = s.D, COLUNAF = s.F, COLUNAG = s.G;
+    update set RESERVA = null, COLUNAD = s.D, COLUNAF = s.F, COLUNAG = s.G;
 end^
 
 -- QUADRO4B1_REFAZ: Quadro IV-B-1 refilled from Quadro II and the work:
@@ -1054,14 +1068,14 @@ begin
                     or t.COLUNAF is distinct from s.COLUNA37 or t.COLUNAG is distinct from 0
                     or t.COLUNAH is distinct from s.H or t.COLUNAI is distinct from s.H
                     or t.COLUNAJ is distinct from s.COLUNA31) then
-    update set
+    update set RESERVA = null,
        UNIDADE = s.UNIDADE, QUANTIDADE = s.QUANTIDADE, COLUNAB = s.COLUNA20,
        COLUNAC = s.COLUNA21, COLUNAD = s.COLUNA23, COLUNAE = s.E, COLUNAF = s.COLUNA37,
        COLUNAG = 0, COLUNAH = s.H, COLUNAI = s.H, COLUNAJ = s.COLUNA31
   when not matched then insert
-       (ID_OBRA, ITEM, UNIDADE, QUANTIDADE, COLUNAB, COLUNAC, COLUNAD, COLUNAE, COLUNAF,
+       (ID_OBRA, ITEM, RESERVA, UNIDADE, QUANTIDADE, COLUNAB, COLUNAC, COLUNAD, COLUNAE, COLUNAF,
         COLUNAG, COLUNAH, COLUNAI, COLUNAJ)
-       values (s.ID_OBRA, s.ITEM, s.UNIDADE, s.QUANTIDADE, s.COLUNA20, s.COLUNA21,
+       values (s.ID_OBRA, s.ITEM, null, s.UNIDADE, s.QUANTIDADE, s.COLUNA20, s.COLUNA21,
                s.COLUNA23, s.E, s.COLUNA37, 0, s.H, s.H, s.COLUNA31);
 end^
 
@@ -1111,7 +1125,7 @@ begin
   when matched and (t.COLUNAD is distinct from s.D or t.COLUNAF is distinct from s.F
                     or t.COLUNAG is distinct from s.G or t.COLUNAH is distinct from s.H
                     or t.COLUNAI is distinct from s.G + s.H or t.COLUNAJ is distinct from s.J) then
-    update set COLUNAD = s.D, COLUNAF = s.F, COLUNAG = s.G, COLUNAH = s.H, COLUNAI = s.G + s.H,
+    update set RESERVA = null, COLUNAD = s.D, COLUNAF = s.F, COLUNAG = s.G, COLUNAH = s.H, COLUNAI = s.G + s.H,
                COLUNAJ = s.J;
 end^
 
@@ -1146,14 +1160,14 @@ begin
                     or t.AREA_PRIVATIVA is distinct from s.COLUNA23 or t.AREA_COMUM is distinct from s.AC
                     or t.AREA_TOTAL is distinct from s.COLUNA37 or t.FRACAO_SOLO is distinct from s.COLUNA31
                     or t.VALOR_FRACAO is distinct from s.V or t.PERCENTUAL_SOLO is distinct from s.P) then
-    update set
+    update set RESERVA = null,
        UNIDADE = s.UNIDADE, QUANTIDADE = s.QUANTIDADE, AREA_PRIVATIVA = s.COLUNA23,
        AREA_COMUM = s.AC, AREA_TOTAL = s.COLUNA37, FRACAO_SOLO = s.COLUNA31,
        VALOR_FRACAO = s.V, PERCENTUAL_SOLO = s.P
   when not matched then insert
-       (ID_OBRA, ITEM, UNIDADE, QUANTIDADE, AREA_PRIVATIVA, AREA_COMUM, AREA_TOTAL,
+       (ID_OBRA, ITEM, RESERVA, UNIDADE, QUANTIDADE, AREA_PRIVATIVA, AREA_COMUM, AREA_TOTAL,
         FRACAO_SOLO, VALOR_FRACAO, PERCENTUAL_SOLO)
-       values (s.ID_OBRA, s.ITEM, s.UNIDADE, s.QUANTIDADE, s.COLUNA23, s.AC, s.COLUNA37,
+       values (s.ID_OBRA, s.ITEM, null, s.UNIDADE, s.QUANTIDADE, s.COLUNA23, s.AC, s.COLUNA37,
                s.COLUNA31, s.V, s.P);
 end^
 
@@ -1197,7 +1211,7 @@ begin
      on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
   when matched and (t.AREA_TOTAL is distinct from s.T or t.FRACAO_SOLO is distinct from s.F
                     or t.VALOR_FRACAO is distinct from s.V or t.PERCENTUAL_SOLO is distinct from s.P) then
-    update set AREA_TOTAL = s.T, FRACAO_SOLO = s.F, VALOR_FRACAO = s.V, PERCENTUAL_SOLO = s.P;
+    update set RESERVA = null, AREA_TOTAL = s.T, FRACAO_SOLO = s.F, VALOR_FRACAO = s.V, PERCENTUAL_SOLO = s.P;
 end^
 
 -- COPIA_OBRA: a new work copying work IDOBRA under code CODOBRA and name
@@ -1267,35 +1281,35 @@ begin
            COLUNA9, COLUNA12, COLUNA13, COLUNA14, QUANTIDADE
       from QUADRO1 where ID_OBRA = :IDOBRA;
   rdb$set_context('USER_TRANSACTION', 'QDX_COPIA_OBRA', ID_NOVO);
-  insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, COLUNA21, COLUNA22, COLUNA25,
+  insert into QUADRO2 (ID_OBRA, ITEM, RESERVA, UNIDADE, COLUNA20, COLUNA21, COLUNA22, COLUNA25,
                        COLUNA26, COLUNA27, COLUNA31, COLUNA32, COLUNA33, COLUNA34, COLUNA35,
                        COLUNA36, COLUNA37, COLUNA38, QUANTIDADE, PARTE_AREA_COMUM, OBSERVACOES)
-    select :ID_NOVO, ITEM, UNIDADE, COLUNA20, COLUNA21, COLUNA22, COLUNA25,
+    select :ID_NOVO, ITEM, RESERVA, UNIDADE, COLUNA20, COLUNA21, COLUNA22, COLUNA25,
            COLUNA26, COLUNA27, COLUNA31, COLUNA32, COLUNA33, COLUNA34, COLUNA35,
            COLUNA36, COLUNA37, COLUNA38, QUANTIDADE, PARTE_AREA_COMUM, OBSERVACOES
       from QUADRO2 where ID_OBRA = :IDOBRA;
   rdb$set_context('USER_TRANSACTION', 'QDX_COPIA_OBRA', null);
 
-  insert into QUADRO4A (ID_OBRA, ITEM, UNIDADE, COLUNA40, COLUNA41, COLUNA42, COLUNA43,
+  insert into QUADRO4A (ID_OBRA, ITEM, RESERVA, UNIDADE, COLUNA40, COLUNA41, COLUNA42, COLUNA43,
                         COLUNA44, COLUNA45, COLUNA46, COLUNA47, COLUNA48, COLUNA49, COLUNA50,
                         COLUNA51, COLUNA52, OBSERVACOES)
-    select :ID_NOVO, ITEM, UNIDADE, COLUNA40, COLUNA41, COLUNA42, COLUNA43,
+    select :ID_NOVO, ITEM, RESERVA, UNIDADE, COLUNA40, COLUNA41, COLUNA42, COLUNA43,
            COLUNA44, COLUNA45, COLUNA46, COLUNA47, COLUNA48, COLUNA49, COLUNA50,
            COLUNA51, COLUNA52, OBSERVACOES
       from QUADRO4A where ID_OBRA = :IDOBRA;
-  insert into QUADRO4B (ID_OBRA, ITEM, UNIDADE, QUANTIDADE, OBSERVACOES, COLUNAB, COLUNAC,
+  insert into QUADRO4B (ID_OBRA, ITEM, RESERVA, UNIDADE, QUANTIDADE, OBSERVACOES, COLUNAB, COLUNAC,
                         COLUNAD, COLUNAE, COLUNAF, COLUNAG)
-    select :ID_NOVO, ITEM, UNIDADE, QUANTIDADE, OBSERVACOES, COLUNAB, COLUNAC,
+    select :ID_NOVO, ITEM, RESERVA, UNIDADE, QUANTIDADE, OBSERVACOES, COLUNAB, COLUNAC,
            COLUNAD, COLUNAE, COLUNAF, COLUNAG
       from QUADRO4B where ID_OBRA = :IDOBRA;
-  insert into QUADRO4B1 (ID_OBRA, ITEM, UNIDADE, QUANTIDADE, OBSERVACOES, COLUNAB, COLUNAC,
+  insert into QUADRO4B1 (ID_OBRA, ITEM, RESERVA, UNIDADE, QUANTIDADE, OBSERVACOES, COLUNAB, COLUNAC,
                          COLUNAD, COLUNAE, COLUNAF, COLUNAG, COLUNAH, COLUNAI, COLUNAJ)
-    select :ID_NOVO, ITEM, UNIDADE, QUANTIDADE, OBSERVACOES, COLUNAB, COLUNAC,
+    select :ID_NOVO, ITEM, RESERVA, UNIDADE, QUANTIDADE, OBSERVACOES, COLUNAB, COLUNAC,
            COLUNAD, COLUNAE, COLUNAF, COLUNAG, COLUNAH, COLUNAI, COLUNAJ
       from QUADRO4B1 where ID_OBRA = :IDOBRA;
-  insert into RESUMOAREA (ID_OBRA, ITEM, UNIDADE, QUANTIDADE, AREA_PRIVATIVA, AREA_COMUM,
+  insert into RESUMOAREA (ID_OBRA, ITEM, RESERVA, UNIDADE, QUANTIDADE, AREA_PRIVATIVA, AREA_COMUM,
                           AREA_TOTAL, FRACAO_SOLO, VALOR_FRACAO, PERCENTUAL_SOLO)
-    select :ID_NOVO, ITEM, UNIDADE, QUANTIDADE, AREA_PRIVATIVA, AREA_COMUM,
+    select :ID_NOVO, ITEM, RESERVA, UNIDADE, QUANTIDADE, AREA_PRIVATIVA, AREA_COMUM,
            AREA_TOTAL, FRACAO_SOLO, VALOR_FRACAO, PERCENTUAL_SOLO
       from RESUMOAREA where ID_OBRA = :IDOBRA;
   -- a source unit without its rows (older data) still gets them in the copy

@@ -7,10 +7,20 @@
 # lost or damaged record fails the test (pages left unreferenced by a crash are
 # only reported).
 source "$(dirname "$0")/lib.sh"
+# The engine as the program runs it embedded: without a garbage collector thread (the
+# program asks for GCPolicy = cooperative on every embedded attachment; isql reads it from
+# a configuration folder of the test's own).
+conf="$TMPDIR_QDX/firebird"
+mkdir -p "$conf"
+for f in /etc/firebird/3.0/*.conf; do [[ -r "$f" ]] && cp "$f" "$conf/"; done
+echo "GCPolicy = cooperative" >>"$conf/firebird.conf"
+export FIREBIRD="$conf"
 ROUNDS="${QDX_CRASH_ROUNDS:-8}"
 db="$(newdb crash)"
 isql-fb -q -bail -user SYSDBA -i "$QDX_ROOT/bench/sql/obra-bench.sql" "$db" </dev/null >/dev/null || { echo "FATAL: work not built" >&2; exit 1; }
 check_eq "5 000 units" "5000" "$(val "$db" "select count(*) from QUADRO2 where ID_OBRA = 1;")"
+check_eq "no garbage collector thread" "0" \
+  "$(val "$db" "select count(*) from MON\$ATTACHMENTS where MON\$USER = 'Garbage Collector';")"
 # calculated once before the kills, so that a calculation is there to check however
 # slow the machine is
 check_ok "first calculation" "$db" "execute procedure QUADRO2_31(1); update OBRAS set TIPO_CALCULO = '6' where ID = 1;"
