@@ -47,7 +47,7 @@ namespace rpt {
 
 QSizeF Document::paper() const
 {
-    return orientation == QPageLayout::Landscape ? QSizeF(A4Height, A4Width) : QSizeF(A4Width, A4Height);
+    return a4(orientation);
 }
 
 QStringList Document::texts(int page) const
@@ -215,7 +215,7 @@ bool Report::numbersPages() const
 int Report::paginate(const std::function<void(Page&&)>& sink)
 {
     const bool counting = !sink;
-    const double bottom = (orientation == QPageLayout::Landscape ? A4Width : A4Height) - margins.bottom();
+    const double bottom = a4(orientation).height() - margins.bottom();
     double y = 0;
     double firstY = 0;                 // where the bands start under the page header
     Widths widths;
@@ -561,28 +561,33 @@ QPageLayout pageLayout(QPageLayout::Orientation orientation)
     return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-void render(const Document& doc, QPagedPaintDevice& device, int first, int last)
+namespace {
+
+// Pages first..last (-1 = the last) on the device; false when painting could not begin.
+bool paintPages(const Document& doc, QPagedPaintDevice& device, int first = 0, int last = -1)
 {
     if (last < 0 || last >= doc.pages.size())
         last = int(doc.pages.size()) - 1;
     Painter painter(device);
     if (!painter.isActive())
-        throw std::runtime_error("não foi possível iniciar a impressão");
+        return false;
     for (int i = first; i <= last; ++i)
         painter.paint(doc.pages[i]);
+    return true;
+}
+
+} // namespace
+
+void render(const Document& doc, QPagedPaintDevice& device, int first, int last)
+{
+    if (!paintPages(doc, device, first, last))
+        throw std::runtime_error("não foi possível iniciar a impressão");
 }
 
 bool writePdf(const Document& doc, const QString& path, QString* error)
 {
     return writeThrough(path, doc.title, doc.pages.isEmpty() ? doc.orientation : doc.pages[0].orientation, error,
-                        [&doc](QPdfWriter& writer) {
-                            Painter painter(writer);
-                            if (!painter.isActive())
-                                return false;
-                            for (const Page& page : doc.pages)
-                                painter.paint(page);
-                            return true;
-                        });
+                        [&doc](QPdfWriter& writer) { return paintPages(doc, writer); });
 }
 
 bool writePdf(Report& report, const QString& path, QString* error)

@@ -25,6 +25,11 @@ namespace rpt {
 
 inline constexpr double A4Width = 210.0;
 inline constexpr double A4Height = 297.0;
+// A4 in mm, turned to the orientation.
+inline QSizeF a4(QPageLayout::Orientation orientation)
+{
+    return orientation == QPageLayout::Landscape ? QSizeF(A4Height, A4Width) : QSizeF(A4Width, A4Height);
+}
 
 // A text on a page: box in mm from the paper's top-left corner.
 struct Text {
