@@ -389,29 +389,37 @@ alter table QUADRO4A add constraint CK_QUADRO4A_COLUNA51_INTEIRA check (COLUNA51
 /* ------------------------------------------------------------------------ */
 
 create global temporary table QDX_RATEIO (
-  ITEM   integer not null,
-  -- the value being rounded (QDX_DISTRIBUI): the caller sets VALOR, ESCALA
-  -- and PESO; the rounded value is (BASE + EXTRA) / ESCALA
-  VALOR  double precision,    -- exact value
-  ESCALA double precision,    -- 100 (two places) or 1000000 (six places)
-  PESO   numeric(18,4),       -- weight of the row in the total
-  EXTRA  integer,             -- units of the residue given to the row
-  BASE   computed by (cast(floor(round(VALOR * ESCALA, 6)) as bigint)),
-  RESTO  computed by (round(VALOR * ESCALA, 6) - floor(round(VALOR * ESCALA, 6))),
-  -- the rounded results, and what Quadro IV-A takes from Quadro II
-  C31    double precision,
-  A32    numeric(18,4),
-  A33    numeric(18,4),
-  A34    numeric(18,4),
-  Q      numeric(18,4),       -- QUANTIDADE of the unit (Quadro IV-A column 50)
-  S51    numeric(18,4),       -- sub-rogated units (column 51)
-  A37    numeric(18,4),       -- Quadro II columns 37 and 38
-  A38    numeric(18,4),
-  C44    double precision,
-  A41    numeric(18,4),
-  A45    numeric(18,4),
-  A46    numeric(18,4),
-  A49    numeric(18,4),
+  ITEM    integer not null,
+  -- up to three values of each row rounded side by side (QDX_DISTRIBUI(K)
+  -- works on value K): the caller sets VALORk, ESCALAk and PESOk, and
+  -- EXTRAk = 0
+  VALOR1  double precision,   -- exact value
+  ESCALA1 double precision,   -- 100 (two places) or 1000000 (six places)
+  PESO1   numeric(18,4),      -- weight of the row in the total
+  EXTRA1  integer,            -- units given to the row beyond the run (see QDX_DISTRIBUI)
+  VALOR2  double precision,
+  ESCALA2 double precision,
+  PESO2   numeric(18,4),
+  EXTRA2  integer,
+  VALOR3  double precision,
+  ESCALA3 double precision,
+  PESO3   numeric(18,4),
+  EXTRA3  integer,
+  BASE1   computed by (cast(floor(round(VALOR1 * ESCALA1, 6)) as bigint)),
+  RESTO1  computed by (round(VALOR1 * ESCALA1, 6) - floor(round(VALOR1 * ESCALA1, 6))),
+  BASE2   computed by (cast(floor(round(VALOR2 * ESCALA2, 6)) as bigint)),
+  RESTO2  computed by (round(VALOR2 * ESCALA2, 6) - floor(round(VALOR2 * ESCALA2, 6))),
+  BASE3   computed by (cast(floor(round(VALOR3 * ESCALA3, 6)) as bigint)),
+  RESTO3  computed by (round(VALOR3 * ESCALA3, 6) - floor(round(VALOR3 * ESCALA3, 6))),
+  -- rounded results kept for the next values, and what Quadro IV-A takes
+  -- from Quadro II
+  C31     double precision,
+  Q       numeric(18,4),      -- QUANTIDADE of the unit (Quadro IV-A column 50)
+  S51     numeric(18,4),      -- sub-rogated units (column 51)
+  A37     numeric(18,4),      -- Quadro II columns 37 and 38
+  A38     numeric(18,4),
+  C44     double precision,
+  A41     numeric(18,4),
   constraint PK_QDX_RATEIO primary key (ITEM)
 ) on commit delete rows;
 
@@ -563,10 +571,11 @@ begin
   return cast(V as numeric(18,4));
 end^
 
--- QDX_DISTRIBUI (internal): rounds the values of QDX_RATEIO to 1/ESCALA so
--- that their total weighted by PESO is the rounded exact total.  The caller
--- sets VALOR, ESCALA and PESO and EXTRA = 0; the rounded value of a row is
--- then (BASE + EXTRA) / ESCALA, with
+-- QDX_DISTRIBUI (internal): rounds value K (1, 2 or 3) of the rows of
+-- QDX_RATEIO to 1/ESCALA so that their total weighted by PESO is the rounded
+-- exact total.  The caller sets VALORk, ESCALAk and PESOk and EXTRAk = 0;
+-- the rounded value of a row is then (BASEk + EXTRAk + 1 if the row is in
+-- the run RB/IB returned, else 0) / ESCALAk, with
 --   X     = round(VALOR x ESCALA, 6)  (snapped, so that 0.29 x 100 is 29)
 --   BASE  = floor(X), RESTO = X - BASE        (computed columns)
 --   ALVO  = round(sum(VALOR x PESO) x ESCALA)
@@ -574,58 +583,71 @@ end^
 -- Largest-remainder method, deterministic:
 --   1st pass: the rows with a positive remainder, in decreasing order of
 --      RESTO and, on equal remainders, increasing ITEM, receive one unit
---      (EXTRA = 1) while their PESO still fits in what is left of R; each of
---      them is then its exact value rounded up, the others rounded down.
---      The leading run of rows that all fit is marked by one statement; the
---      rows after it are looked at one by one only when R is not used up.
---      When no row weighs more than one unit (the usual sheet: one unit per
---      row), that run is simply the first R rows of the order, found by a
---      plain sort instead of a running sum.
+--      while their PESO still fits in what is left of R; each of them is
+--      then its exact value rounded up, the others rounded down.
+--      The leading run of rows that all fit is not written: it is returned
+--      as its last row (remainder RB, ITEM IB), so that a row is in it when
+--        PESO > 0 and (RESTO > RB or (RESTO = RB and ITEM <= IB))
+--      and the caller adds that unit in the statement that reads the
+--      result (writing half the rows here would cost more than all the
+--      rest).  With no run, RB = 1: no remainder reaches it.  When no row
+--      weighs more than one unit (the usual sheet: one unit per row), the
+--      run is simply the first R rows of the order, found by a plain sort
+--      instead of a running sum.  The rows after the run are looked at one
+--      by one only when R is not used up; those that fit get EXTRA = 1.
 --   further passes (only when identical-unit rows could not absorb R): the
 --      leftover is dealt out one unit at a time over all rows, in the same
---      order, to each row whose PESO fits, until nothing is left or no row
---      fits.  A row may then differ from its exact value by a few units of
---      the last place, but the weighted total is exact.
+--      order, to each row whose PESO fits (EXTRA + 1), until nothing is
+--      left or no row fits.  A row may then differ from its exact value by a
+--      few units of the last place, but the weighted total is exact.
 -- SOBRA is what could not be placed: 0 unless every PESO is larger than the
 -- leftover (never when a row has QUANTIDADE 1).  With a fractional PESO (not
 -- a whole number of units) no residue is distributed: each value is rounded
--- half up.
-create procedure QDX_DISTRIBUI
-returns (SOBRA bigint)
+-- half up (EXTRA = 1 when RESTO >= 0.5).
+-- Every statement reads value K of a row through the same derived table
+-- (decode picks the column; it costs nothing next to the sorts).
+create procedure QDX_DISTRIBUI (K integer)
+returns (SOBRA bigint, RB double precision, IB integer)
 as
 declare variable R bigint;
 declare variable ANTES bigint;
 declare variable PESO numeric(18,4);
 declare variable ITEM integer;
 declare variable FRACIONARIO integer;
-declare variable RB double precision;
-declare variable IB integer;
 declare variable CUM numeric(18,4);
 declare variable PESO_MAXIMO numeric(18,4);
 begin
+  SOBRA = 0;
+  RB = 1;
+  IB = 0;
   select round(sum(VALOR * PESO) * max(ESCALA), 0) - sum(BASE * PESO),
          max(iif(PESO <> trunc(PESO), 1, 0)), max(PESO)
-    from QDX_RATEIO into :R, :FRACIONARIO, :PESO_MAXIMO;
+    from (select decode(:K, 1, VALOR1, 2, VALOR2, VALOR3) as VALOR,
+                 decode(:K, 1, ESCALA1, 2, ESCALA2, ESCALA3) as ESCALA,
+                 decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO,
+                 decode(:K, 1, BASE1, 2, BASE2, BASE3) as BASE
+            from QDX_RATEIO)
+    into :R, :FRACIONARIO, :PESO_MAXIMO;
   if (FRACIONARIO = 1) then
   begin
-    update QDX_RATEIO set EXTRA = iif(RESTO >= 0.5, 1, 0);
-    SOBRA = 0;
+    update QDX_RATEIO set EXTRA1 = iif(:K = 1, iif(RESTO1 >= 0.5, 1, 0), EXTRA1),
+                          EXTRA2 = iif(:K = 2, iif(RESTO2 >= 0.5, 1, 0), EXTRA2),
+                          EXTRA3 = iif(:K = 3, iif(RESTO3 >= 0.5, 1, 0), EXTRA3);
     exit;
   end
   R = coalesce(R, 0);
   if (R <= 0) then
-  begin
-    SOBRA = 0;
     exit;
-  end
-  -- 1st pass, the leading run of rows that all fit: found by its last row
-  -- (remainder RB, ITEM IB), then marked by one statement
+  -- 1st pass, the leading run of rows that all fit
   if (PESO_MAXIMO <= 1) then
   begin
     -- the R-th row of the order; with fewer rows, the loops below give
     -- each its unit in the same order
     CUM = R;
-    select RESTO, ITEM from QDX_RATEIO
+    select RESTO, ITEM
+      from (select ITEM, decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
+                   decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
+              from QDX_RATEIO)
      where RESTO > 0 and PESO > 0
      order by RESTO desc, ITEM
       rows :R to :R
@@ -634,20 +656,22 @@ begin
   else
     select first 1 RESTO, ITEM, CUM from (
         select RESTO, ITEM, sum(PESO) over (order by RESTO desc, ITEM) as CUM
-          from QDX_RATEIO where RESTO > 0 and PESO > 0)
+          from (select ITEM, decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
+                       decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
+                  from QDX_RATEIO)
+         where RESTO > 0 and PESO > 0)
      where CUM <= :R
      order by CUM desc
       into :RB, :IB, :CUM;
   if (row_count > 0) then
-  begin
-    update QDX_RATEIO set EXTRA = 1
-     where RESTO > 0 and PESO > 0 and (RESTO > :RB or (RESTO = :RB and ITEM <= :IB));
     R = R - CUM;
-  end
   -- 1st pass, the rest: rows after the run that did not fit
   if (R > 0) then
-    for select ITEM, PESO from QDX_RATEIO
-         where RESTO > 0 and PESO > 0 and EXTRA = 0
+    for select ITEM, PESO
+          from (select ITEM, decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
+                       decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
+                  from QDX_RATEIO)
+         where RESTO > 0 and PESO > 0 and not (RESTO > :RB or (RESTO = :RB and ITEM <= :IB))
          order by RESTO desc, ITEM
         into :ITEM, :PESO
     do
@@ -656,7 +680,9 @@ begin
         leave;
       if (PESO <= R) then
       begin
-        update QDX_RATEIO set EXTRA = 1 where ITEM = :ITEM;
+        update QDX_RATEIO set EXTRA1 = EXTRA1 + iif(:K = 1, 1, 0), EXTRA2 = EXTRA2 + iif(:K = 2, 1, 0),
+                              EXTRA3 = EXTRA3 + iif(:K = 3, 1, 0)
+         where ITEM = :ITEM;
         R = R - PESO;
       end
     end
@@ -665,7 +691,10 @@ begin
   while (R > 0 and R <> ANTES) do
   begin
     ANTES = R;
-    for select ITEM, PESO from QDX_RATEIO
+    for select ITEM, PESO
+          from (select ITEM, decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
+                       decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
+                  from QDX_RATEIO)
          where PESO > 0
          order by RESTO desc, ITEM
         into :ITEM, :PESO
@@ -675,7 +704,9 @@ begin
         leave;
       if (PESO <= R) then
       begin
-        update QDX_RATEIO set EXTRA = EXTRA + 1 where ITEM = :ITEM;
+        update QDX_RATEIO set EXTRA1 = EXTRA1 + iif(:K = 1, 1, 0), EXTRA2 = EXTRA2 + iif(:K = 2, 1, 0),
+                              EXTRA3 = EXTRA3 + iif(:K = 3, 1, 0)
+         where ITEM = :ITEM;
         R = R - PESO;
       end
     end
@@ -707,7 +738,8 @@ end^
 -- QDX_QUADRO2_CALCULA (internal): the Quadro II calculation of the three
 -- modes (MODO "6", "N" or "2"; see QUADRO2_31, QUADRO2_31_NORMAL and
 -- QUADRO2_31_2COL for what each computes).  Modes "6" and "N" compute
--- every unit straight from its row; mode "2" rounds in QDX_RATEIO first.
+-- every unit straight from its row; mode "2" rounds in QDX_RATEIO first:
+-- 31, then 32, 33 and 34 from the rounded 31, side by side.
 -- One statement writes columns 31 to 38 of the work, and leaves alone the
 -- rows that already hold the result (no new record version for them).
 -- Raises QDX_COLUNA30_ZERO (and changes nothing) when T30 is zero.
@@ -719,6 +751,12 @@ declare variable T13 double precision;
 declare variable T14 double precision;
 declare variable N integer;
 declare variable SOBRA bigint;
+declare variable RB1 double precision;
+declare variable IB1 integer;
+declare variable RB2 double precision;
+declare variable IB2 integer;
+declare variable RB3 double precision;
+declare variable IB3 integer;
 begin
   select T30, T12, T13, T14, UNIDADES from QDX_QUADRO2_TOTAIS(:IDOBRA)
     into :T30, :T12, :T13, :T14, :N;
@@ -727,29 +765,44 @@ begin
   delete from QDX_RATEIO;
   if (MODO = '2') then
   begin
-    -- each step keeps the rounded result of the previous one and sets the
-    -- next exact value
-    insert into QDX_RATEIO (ITEM, PESO, VALOR, ESCALA, EXTRA)
-      select ITEM, QUANTIDADE, COLUNA30 / :T30, 1000000, 0 from QUADRO2 where ID_OBRA = :IDOBRA;
-    execute procedure QDX_DISTRIBUI returning_values :SOBRA;
-    update QDX_RATEIO set C31 = (BASE + EXTRA) / 1000000e0, VALOR = (BASE + EXTRA) / 1000000e0 * :T12,
-                          ESCALA = 100, EXTRA = 0;
-    execute procedure QDX_DISTRIBUI returning_values :SOBRA;
-    update QDX_RATEIO set A32 = (BASE + EXTRA) * 0.01, VALOR = C31 * :T13, EXTRA = 0;
-    execute procedure QDX_DISTRIBUI returning_values :SOBRA;
-    update QDX_RATEIO set A33 = (BASE + EXTRA) * 0.01, VALOR = C31 * :T14, EXTRA = 0;
-    execute procedure QDX_DISTRIBUI returning_values :SOBRA;
-    update QDX_RATEIO set A34 = (BASE + EXTRA) * 0.01;
+    insert into QDX_RATEIO (ITEM, VALOR1, ESCALA1, PESO1, EXTRA1)
+      select ITEM, COLUNA30 / :T30, 1000000, QUANTIDADE, 0 from QUADRO2 where ID_OBRA = :IDOBRA;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :IB1;
+    -- the rounded 31 (with the unit of the run, see QDX_DISTRIBUI) and the
+    -- exact 32, 33 and 34 from it
+    update QDX_RATEIO
+       set C31 = (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and ITEM <= :IB1)), 1, 0))
+                 / 1000000e0,
+           VALOR1 = (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and ITEM <= :IB1)), 1, 0))
+                    / 1000000e0 * :T12,
+           VALOR2 = (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and ITEM <= :IB1)), 1, 0))
+                    / 1000000e0 * :T13,
+           VALOR3 = (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and ITEM <= :IB1)), 1, 0))
+                    / 1000000e0 * :T14,
+           ESCALA1 = 100, ESCALA2 = 100, ESCALA3 = 100,
+           PESO2 = PESO1, PESO3 = PESO1,
+           EXTRA1 = 0, EXTRA2 = 0, EXTRA3 = 0;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :IB1;
+    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :IB2;
+    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :IB3;
   end
 
-  -- modes "6" and "N" straight from Quadro II, mode "2" from QDX_RATEIO
+  -- modes "6" and "N" straight from Quadro II (no row in mode "2": the
+  -- null key finds none), mode "2" from QDX_RATEIO
   merge into QUADRO2 t
   using (select ITEM, C31, QDX_VALOR(C31 * :T12) as A32,
                 QDX_VALOR(C31 * :T13) as A33, QDX_VALOR(C31 * :T14) as A34
            from (select ITEM, iif(:MODO = 'N', round(COLUNA30 / :T30, 6), COLUNA30 / :T30) as C31
-                   from QUADRO2 where ID_OBRA = :IDOBRA and :MODO <> '2')
+                   from QUADRO2 where ID_OBRA = iif(:MODO = '2', null, :IDOBRA))
          union all
-         select ITEM, C31, A32, A33, A34 from QDX_RATEIO) s
+         select ITEM, C31,
+                (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and ITEM <= :IB1)), 1, 0))
+                * 0.01 as A32,
+                (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and ITEM <= :IB2)), 1, 0))
+                * 0.01 as A33,
+                (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and ITEM <= :IB3)), 1, 0))
+                * 0.01 as A34
+           from QDX_RATEIO) s
      on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
   when matched and (t.COLUNA31 is distinct from s.C31 or t.COLUNA32 is distinct from s.A32
                     or t.COLUNA33 is distinct from s.A33 or t.COLUNA34 is distinct from s.A34
@@ -853,36 +906,26 @@ declare variable N integer;
 declare variable UNIDADE varchar(40);
 declare variable SOBRA bigint;
 declare variable EXCEDE integer;
+declare variable RB1 double precision;
+declare variable IB1 integer;
+declare variable RB2 double precision;
+declare variable IB2 integer;
+declare variable RB3 double precision;
+declare variable IB3 integer;
 begin
   TOTALQ3 = coalesce((select TOTALQ3 from QUADRO3 where ID_OBRA = :IDOBRA), 0);
   TIPO = (select TIPO_CALCULO from OBRAS where ID = :IDOBRA);
 
-  -- the totals and the check of column 51 in one pass over the rows (in mode
-  -- "2", over the scratch copy that its rounding needs anyway); the
+  -- the totals and the check of column 51 in one pass over the rows; the
   -- offending unit is looked up only when there is one
-  delete from QDX_RATEIO;
-  if (TIPO = '2') then
-  begin
-    insert into QDX_RATEIO (ITEM, Q, S51, C31, A37, A38, PESO, VALOR, ESCALA, EXTRA)
-      select a.ITEM, q.QUANTIDADE, coalesce(a.COLUNA51, 0), q.COLUNA31, q.COLUNA37, q.COLUNA38,
-             q.QUANTIDADE, q.COLUNA31 * :TOTALQ3, 100, 0
-        from QUADRO4A a
-        join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
-       where a.ID_OBRA = :IDOBRA;
-    select count(*), sum(A38 * Q), sum(C31 * (Q - S51)), sum(A37 * S51),
-           max(iif(S51 > Q or S51 < 0, 1, 0))
-      from QDX_RATEIO
-      into :N, :T40, :T43, :T48, :EXCEDE;
-  end
-  else
-    select count(*), sum(q.COLUNA38 * q.QUANTIDADE),
-           sum(q.COLUNA31 * (q.QUANTIDADE - coalesce(a.COLUNA51, 0))),
-           sum(q.COLUNA37 * coalesce(a.COLUNA51, 0)),
-           max(iif(coalesce(a.COLUNA51, 0) > q.QUANTIDADE or coalesce(a.COLUNA51, 0) < 0, 1, 0))
-      from QUADRO4A a
-      join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
-     where a.ID_OBRA = :IDOBRA
-      into :N, :T40, :T43, :T48, :EXCEDE;
+  select count(*), sum(q.COLUNA38 * q.QUANTIDADE),
+         sum(q.COLUNA31 * (q.QUANTIDADE - coalesce(a.COLUNA51, 0))),
+         sum(q.COLUNA37 * coalesce(a.COLUNA51, 0)),
+         max(iif(coalesce(a.COLUNA51, 0) > q.QUANTIDADE or coalesce(a.COLUNA51, 0) < 0, 1, 0))
+    from QUADRO4A a
+    join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
+   where a.ID_OBRA = :IDOBRA
+    into :N, :T40, :T43, :T48, :EXCEDE;
   if (EXCEDE = 1) then
   begin
     select first 1 q.UNIDADE from QUADRO4A a
@@ -900,27 +943,45 @@ begin
   if (coalesce(T43, 0) = 0) then
     exception QDX_COLUNA43_ZERO;
 
+  delete from QDX_RATEIO;
   if (TIPO = '2') then
   begin
-    -- mode "2": rounded sheet; 41 first, weighted by the units of the row
-    -- (50), then 44, 45, 46 and 49 weighted by the units that bear the cost
-    -- (52); each step keeps the rounded result of the previous one and sets
-    -- the next exact value
-    execute procedure QDX_DISTRIBUI returning_values :SOBRA;
-    update QDX_RATEIO set A41 = (BASE + EXTRA) * 0.01, PESO = Q - S51, VALOR = C31 / :T43,
-                          ESCALA = 1000000, EXTRA = 0;
-    execute procedure QDX_DISTRIBUI returning_values :SOBRA;
-    update QDX_RATEIO set C44 = (BASE + EXTRA) / 1000000e0, VALOR = (BASE + EXTRA) / 1000000e0 * :T40,
-                          ESCALA = 100, EXTRA = 0;
-    execute procedure QDX_DISTRIBUI returning_values :SOBRA;
-    update QDX_RATEIO set A45 = (BASE + EXTRA) * 0.01, VALOR = C44 * :TOTALQ3, EXTRA = 0;
-    execute procedure QDX_DISTRIBUI returning_values :SOBRA;
-    update QDX_RATEIO set A46 = (BASE + EXTRA) * 0.01, VALOR = C44 * :T48, EXTRA = 0;
-    execute procedure QDX_DISTRIBUI returning_values :SOBRA;
-    update QDX_RATEIO set A49 = (BASE + EXTRA) * 0.01;
+    -- mode "2": rounded sheet; 41, weighted by the units of the row (50),
+    -- and 44, weighted by the units that bear the cost (52), side by side;
+    -- then 45, 46 and 49 from the rounded 44, also weighted by 52
+    insert into QDX_RATEIO (ITEM, Q, S51, C31, A37, A38, VALOR1, ESCALA1, PESO1, EXTRA1,
+                            VALOR2, ESCALA2, PESO2, EXTRA2)
+      select a.ITEM, q.QUANTIDADE, coalesce(a.COLUNA51, 0), q.COLUNA31, q.COLUNA37, q.COLUNA38,
+             q.COLUNA31 * :TOTALQ3, 100, q.QUANTIDADE, 0,
+             q.COLUNA31 / :T43, 1000000, q.QUANTIDADE - coalesce(a.COLUNA51, 0), 0
+        from QUADRO4A a
+        join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
+       where a.ID_OBRA = :IDOBRA;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :IB1;
+    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :IB2;
+    -- the rounded 41 and 44 (with the unit of the run, see QDX_DISTRIBUI)
+    -- and the exact 45, 46 and 49 from 44
+    update QDX_RATEIO
+       set A41 = (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and ITEM <= :IB1)), 1, 0))
+                 * 0.01,
+           C44 = (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and ITEM <= :IB2)), 1, 0))
+                 / 1000000e0,
+           VALOR1 = (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and ITEM <= :IB2)), 1, 0))
+                    / 1000000e0 * :T40,
+           VALOR2 = (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and ITEM <= :IB2)), 1, 0))
+                    / 1000000e0 * :TOTALQ3,
+           VALOR3 = (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and ITEM <= :IB2)), 1, 0))
+                    / 1000000e0 * :T48,
+           ESCALA1 = 100, ESCALA2 = 100, ESCALA3 = 100,
+           PESO1 = PESO2, PESO3 = PESO2,
+           EXTRA1 = 0, EXTRA2 = 0, EXTRA3 = 0;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :IB1;
+    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :IB2;
+    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :IB3;
   end
 
-  -- other modes straight from Quadro II, mode "2" from QDX_RATEIO
+  -- other modes straight from Quadro II (no row in mode "2": the null key
+  -- finds none), mode "2" from QDX_RATEIO
   merge into QUADRO4A t
   using (select ITEM, Q, S51, C31, A37, A38, C31 / :T43 as C44,
                 QDX_VALOR(C31 * :TOTALQ3) as A41,
@@ -931,9 +992,16 @@ begin
                         q.COLUNA37 as A37, q.COLUNA38 as A38
                    from QUADRO4A a
                    join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
-                  where a.ID_OBRA = :IDOBRA and :TIPO is distinct from '2')
+                  where a.ID_OBRA = iif(:TIPO = '2', null, :IDOBRA))
          union all
-         select ITEM, Q, S51, C31, A37, A38, C44, A41, A45, A46, A49 from QDX_RATEIO) s
+         select ITEM, Q, S51, C31, A37, A38, C44, A41,
+                (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and ITEM <= :IB1)), 1, 0))
+                * 0.01 as A45,
+                (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and ITEM <= :IB2)), 1, 0))
+                * 0.01 as A46,
+                (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and ITEM <= :IB3)), 1, 0))
+                * 0.01 as A49
+           from QDX_RATEIO) s
      on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
   when matched and (t.COLUNA40 is distinct from s.A38 or t.COLUNA41 is distinct from s.A41
                     or t.COLUNA42 is distinct from s.C31 or t.COLUNA43 is distinct from s.C31
@@ -1359,5 +1427,5 @@ create table QDX_VERSAO (
   VERSAO integer not null
 );
 commit;
-insert into QDX_VERSAO (VERSAO) values (4);
+insert into QDX_VERSAO (VERSAO) values (5);
 commit;
