@@ -388,6 +388,9 @@ alter table QUADRO4A add constraint CK_QUADRO4A_COLUNA51_INTEIRA check (COLUNA51
 /* Scratch table of the rounding procedures (private to one transaction)    */
 /* ------------------------------------------------------------------------ */
 
+-- (no key: ITEM comes from a primary key, and the row-by-row passes of
+-- QDX_DISTRIBUI reach their rows by RDB$DB_KEY; an index here only slowed the
+-- insert that fills the table at every calculation)
 create global temporary table QDX_RATEIO (
   ITEM    integer not null,
   -- up to three values of each row rounded side by side (QDX_DISTRIBUI(K)
@@ -419,8 +422,7 @@ create global temporary table QDX_RATEIO (
   A37     numeric(18,4),      -- Quadro II columns 37 and 38
   A38     numeric(18,4),
   C44     double precision,
-  A41     numeric(18,4),
-  constraint PK_QDX_RATEIO primary key (ITEM)
+  A41     numeric(18,4)
 ) on commit delete rows;
 
 /* ------------------------------------------------------------------------ */
@@ -612,7 +614,7 @@ as
 declare variable R bigint;
 declare variable ANTES bigint;
 declare variable PESO numeric(18,4);
-declare variable ITEM integer;
+declare variable CHAVE char(8) character set octets;
 declare variable FRACIONARIO integer;
 declare variable CUM numeric(18,4);
 declare variable PESO_MAXIMO numeric(18,4);
@@ -667,13 +669,13 @@ begin
     R = R - CUM;
   -- 1st pass, the rest: rows after the run that did not fit
   if (R > 0) then
-    for select ITEM, PESO
-          from (select ITEM, decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
+    for select CHAVE, PESO
+          from (select RDB$DB_KEY as CHAVE, ITEM, decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
                        decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
                   from QDX_RATEIO)
          where RESTO > 0 and PESO > 0 and not (RESTO > :RB or (RESTO = :RB and ITEM <= :IB))
          order by RESTO desc, ITEM
-        into :ITEM, :PESO
+        into :CHAVE, :PESO
     do
     begin
       if (R <= 0) then
@@ -682,7 +684,7 @@ begin
       begin
         update QDX_RATEIO set EXTRA1 = EXTRA1 + iif(:K = 1, 1, 0), EXTRA2 = EXTRA2 + iif(:K = 2, 1, 0),
                               EXTRA3 = EXTRA3 + iif(:K = 3, 1, 0)
-         where ITEM = :ITEM;
+         where RDB$DB_KEY = :CHAVE;
         R = R - PESO;
       end
     end
@@ -691,13 +693,13 @@ begin
   while (R > 0 and R <> ANTES) do
   begin
     ANTES = R;
-    for select ITEM, PESO
-          from (select ITEM, decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
+    for select CHAVE, PESO
+          from (select RDB$DB_KEY as CHAVE, ITEM, decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
                        decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
                   from QDX_RATEIO)
          where PESO > 0
          order by RESTO desc, ITEM
-        into :ITEM, :PESO
+        into :CHAVE, :PESO
     do
     begin
       if (R <= 0) then
@@ -706,7 +708,7 @@ begin
       begin
         update QDX_RATEIO set EXTRA1 = EXTRA1 + iif(:K = 1, 1, 0), EXTRA2 = EXTRA2 + iif(:K = 2, 1, 0),
                               EXTRA3 = EXTRA3 + iif(:K = 3, 1, 0)
-         where ITEM = :ITEM;
+         where RDB$DB_KEY = :CHAVE;
         R = R - PESO;
       end
     end

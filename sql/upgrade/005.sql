@@ -5,7 +5,8 @@
  * 3 gets them from this script, after 004.sql).
  *   - QDX_RATEIO holds up to three values of each row, rounded side by side
  *     by QDX_DISTRIBUI(K): 32, 33 and 34 of Quadro II after 31; 41 and 44 of
- *     Quadro IV-A, then 45, 46 and 49.
+ *     Quadro IV-A, then 45, 46 and 49.  It has no key: the passes that go
+ *     row by row reach the rows by RDB$DB_KEY.
  *   - QDX_DISTRIBUI no longer writes the leading run of the largest
  *     remainders (about half the rows): it returns where the run ends and
  *     the statement that reads the result adds its unit.  For a sheet of
@@ -37,6 +38,9 @@ drop table QDX_RATEIO^
 
 commit^
 
+-- (no key: ITEM comes from a primary key, and the row-by-row passes of
+-- QDX_DISTRIBUI reach their rows by RDB$DB_KEY; an index here only slowed the
+-- insert that fills the table at every calculation)
 create global temporary table QDX_RATEIO (
   ITEM    integer not null,
   -- up to three values of each row rounded side by side (QDX_DISTRIBUI(K)
@@ -68,8 +72,7 @@ create global temporary table QDX_RATEIO (
   A37     numeric(18,4),      -- Quadro II columns 37 and 38
   A38     numeric(18,4),
   C44     double precision,
-  A41     numeric(18,4),
-  constraint PK_QDX_RATEIO primary key (ITEM)
+  A41     numeric(18,4)
 ) on commit delete rows^
 
 commit^
@@ -80,7 +83,7 @@ as
 declare variable R bigint;
 declare variable ANTES bigint;
 declare variable PESO numeric(18,4);
-declare variable ITEM integer;
+declare variable CHAVE char(8) character set octets;
 declare variable FRACIONARIO integer;
 declare variable CUM numeric(18,4);
 declare variable PESO_MAXIMO numeric(18,4);
@@ -135,13 +138,13 @@ begin
     R = R - CUM;
   -- 1st pass, the rest: rows after the run that did not fit
   if (R > 0) then
-    for select ITEM, PESO
-          from (select ITEM, decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
+    for select CHAVE, PESO
+          from (select RDB$DB_KEY as CHAVE, ITEM, decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
                        decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
                   from QDX_RATEIO)
          where RESTO > 0 and PESO > 0 and not (RESTO > :RB or (RESTO = :RB and ITEM <= :IB))
          order by RESTO desc, ITEM
-        into :ITEM, :PESO
+        into :CHAVE, :PESO
     do
     begin
       if (R <= 0) then
@@ -150,7 +153,7 @@ begin
       begin
         update QDX_RATEIO set EXTRA1 = EXTRA1 + iif(:K = 1, 1, 0), EXTRA2 = EXTRA2 + iif(:K = 2, 1, 0),
                               EXTRA3 = EXTRA3 + iif(:K = 3, 1, 0)
-         where ITEM = :ITEM;
+         where RDB$DB_KEY = :CHAVE;
         R = R - PESO;
       end
     end
@@ -159,13 +162,13 @@ begin
   while (R > 0 and R <> ANTES) do
   begin
     ANTES = R;
-    for select ITEM, PESO
-          from (select ITEM, decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
+    for select CHAVE, PESO
+          from (select RDB$DB_KEY as CHAVE, ITEM, decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
                        decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
                   from QDX_RATEIO)
          where PESO > 0
          order by RESTO desc, ITEM
-        into :ITEM, :PESO
+        into :CHAVE, :PESO
     do
     begin
       if (R <= 0) then
@@ -174,7 +177,7 @@ begin
       begin
         update QDX_RATEIO set EXTRA1 = EXTRA1 + iif(:K = 1, 1, 0), EXTRA2 = EXTRA2 + iif(:K = 2, 1, 0),
                               EXTRA3 = EXTRA3 + iif(:K = 3, 1, 0)
-         where ITEM = :ITEM;
+         where RDB$DB_KEY = :CHAVE;
         R = R - PESO;
       end
     end
