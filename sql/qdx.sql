@@ -764,6 +764,8 @@ begin
     into :T30, :T12, :T13, :T14, :N;
   if (N = 0) then
     exit;
+  -- the scratch rows of an earlier calculation in this transaction (the
+  -- table empties itself at commit)
   delete from QDX_RATEIO;
   if (MODO = '2') then
   begin
@@ -816,7 +818,6 @@ begin
                COLUNA35 = s.A32 + s.A33, COLUNA36 = s.A32 + s.A34,
                COLUNA37 = t.COLUNA23 + t.COLUNA28 + s.A32 + s.A33,
                COLUNA38 = t.COLUNA30 + s.A32 + s.A34;
-  delete from QDX_RATEIO;
 end^
 
 -- QUADRO2_31: Quadro II calculation, mode "6" (no rounding).
@@ -945,6 +946,8 @@ begin
   if (coalesce(T43, 0) = 0) then
     exception QDX_COLUNA43_ZERO;
 
+  -- the scratch rows of an earlier calculation in this transaction (the
+  -- table empties itself at commit)
   delete from QDX_RATEIO;
   if (TIPO = '2') then
   begin
@@ -1016,7 +1019,6 @@ begin
                COLUNA44 = s.C44, COLUNA45 = s.A45, COLUNA46 = s.A46, COLUNA47 = s.A46 - s.A41,
                COLUNA48 = s.A37, COLUNA49 = s.A49,
                COLUNA50 = s.Q, COLUNA51 = s.S51, COLUNA52 = s.Q - s.S51;
-  delete from QDX_RATEIO;
 end^
 
 -- QUADRO4B_REFAZ: Quadro IV-B refilled from Quadro II (same ITEM):

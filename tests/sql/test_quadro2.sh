@@ -151,4 +151,15 @@ run "$db" "update QUADRO2 set COLUNA26 = 40 where ID_OBRA = 1 and ITEM = 2; exec
 check_nums "a changed unit is calculated again" "0.125 12.5 1.25 0.625 13.75 13.125 63.75 63.125" "$db" "select $COLS from QUADRO2 where ID_OBRA = 1 and ITEM = 1;"
 check_nums "a changed unit is calculated again (its own row)" "0.25 25 2.5 1.25 27.5 26.25 157.5 126.25" "$db" "select $COLS from QUADRO2 where ID_OBRA = 1 and ITEM = 2;"
 
+# calculations one after another in one transaction, as a script may run them:
+# each starts from scratch rows of its own, not from those the one before left
+db="$(newdb one_transaction)"
+check_ok "modes 2, IV-A in mode 2, then 6 in one transaction" "$db" "$SMALL
+update OBRAS set TIPO_CALCULO = '2' where ID = 1;
+execute procedure QUADRO2_31_2COL(1);
+execute procedure QUADRO4_CALC(1);
+execute procedure QUADRO2_31(1);"
+check_nums "mode 6 after mode 2 in one transaction: flat" "0.125 12.5 1.25 0.625 13.75 13.125 63.75 63.125" "$db" "select $COLS from QUADRO2 where ID_OBRA = 1 and ITEM = 1;"
+check_nums "mode 6 after mode 2 in one transaction: shop" "0.25 25 2.5 1.25 27.5 26.25 147.5 126.25" "$db" "select $COLS from QUADRO2 where ID_OBRA = 1 and ITEM = 2;"
+
 finish
