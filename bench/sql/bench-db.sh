@@ -9,6 +9,9 @@
 # Goals at 20 000 units: every step under one second; a calculation pressed
 # again on unchanged data writes no row (no page beyond the ones the first
 # press left to clean up); mode "2" within 1.5x of mode "6".
+# The page writes of a mode "2" step include the pages of its scratch table,
+# which the commit writes to Firebird's temporary file (about 530 at 20 000
+# units), none of them to the database.
 #
 #   bench/sql/bench-db.sh [UNITS...]      (default: 5000 20000; RUNS=3)
 set -uo pipefail
