@@ -773,19 +773,19 @@ begin
       select ITEM, COLUNA30 / :T30, 1000000, QUANTIDADE, 0 from QUADRO2 where ID_OBRA = :IDOBRA;
     execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :IB1;
     -- the rounded 31 (with the unit of the run, see QDX_DISTRIBUI) and the
-    -- exact 32, 33 and 34 from it
-    update QDX_RATEIO
-       set C31 = (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and ITEM <= :IB1)), 1, 0))
-                 / 1000000e0,
-           VALOR1 = (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and ITEM <= :IB1)), 1, 0))
-                    / 1000000e0 * :T12,
-           VALOR2 = (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and ITEM <= :IB1)), 1, 0))
-                    / 1000000e0 * :T13,
-           VALOR3 = (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and ITEM <= :IB1)), 1, 0))
-                    / 1000000e0 * :T14,
-           ESCALA1 = 100, ESCALA2 = 100, ESCALA3 = 100,
-           PESO2 = PESO1, PESO3 = PESO1,
-           EXTRA1 = 0, EXTRA2 = 0, EXTRA3 = 0;
+    -- exact 32, 33 and 34 from it; each row is its own source, reached by
+    -- RDB$DB_KEY, so that the rounded value is worked out once
+    merge into QDX_RATEIO t
+    using (select RDB$DB_KEY as CHAVE,
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and ITEM <= :IB1)), 1, 0))
+                  / 1000000e0 as C31
+             from QDX_RATEIO) s
+       on t.RDB$DB_KEY = s.CHAVE
+     when matched then
+       update set C31 = s.C31, VALOR1 = s.C31 * :T12, VALOR2 = s.C31 * :T13, VALOR3 = s.C31 * :T14,
+                  ESCALA1 = 100, ESCALA2 = 100, ESCALA3 = 100,
+                  PESO2 = t.PESO1, PESO3 = t.PESO1,
+                  EXTRA1 = 0, EXTRA2 = 0, EXTRA3 = 0;
     execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :IB1;
     execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :IB2;
     execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :IB3;
@@ -965,21 +965,22 @@ begin
     execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :IB1;
     execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :IB2;
     -- the rounded 41 and 44 (with the unit of the run, see QDX_DISTRIBUI)
-    -- and the exact 45, 46 and 49 from 44
-    update QDX_RATEIO
-       set A41 = (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and ITEM <= :IB1)), 1, 0))
-                 * 0.01,
-           C44 = (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and ITEM <= :IB2)), 1, 0))
-                 / 1000000e0,
-           VALOR1 = (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and ITEM <= :IB2)), 1, 0))
-                    / 1000000e0 * :T40,
-           VALOR2 = (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and ITEM <= :IB2)), 1, 0))
-                    / 1000000e0 * :TOTALQ3,
-           VALOR3 = (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and ITEM <= :IB2)), 1, 0))
-                    / 1000000e0 * :T48,
-           ESCALA1 = 100, ESCALA2 = 100, ESCALA3 = 100,
-           PESO1 = PESO2, PESO3 = PESO2,
-           EXTRA1 = 0, EXTRA2 = 0, EXTRA3 = 0;
+    -- and the exact 45, 46 and 49 from 44 (each row its own source, as in
+    -- QDX_QUADRO2_CALCULA)
+    merge into QDX_RATEIO t
+    using (select RDB$DB_KEY as CHAVE,
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and ITEM <= :IB1)), 1, 0))
+                  * 0.01 as A41,
+                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and ITEM <= :IB2)), 1, 0))
+                  / 1000000e0 as C44
+             from QDX_RATEIO) s
+       on t.RDB$DB_KEY = s.CHAVE
+     when matched then
+       update set A41 = s.A41, C44 = s.C44,
+                  VALOR1 = s.C44 * :T40, VALOR2 = s.C44 * :TOTALQ3, VALOR3 = s.C44 * :T48,
+                  ESCALA1 = 100, ESCALA2 = 100, ESCALA3 = 100,
+                  PESO1 = t.PESO2, PESO3 = t.PESO2,
+                  EXTRA1 = 0, EXTRA2 = 0, EXTRA3 = 0;
     execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :IB1;
     execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :IB2;
     execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :IB3;
