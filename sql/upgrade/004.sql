@@ -16,24 +16,24 @@
 
 set term ^ ;
 
--- each column only where it is missing
+-- each column only where it is missing, as wide as in qdx.sql (LARGURA octets
+-- 01 02 01 02 ...)
 execute block as
+declare variable TABELA varchar(31);
+declare variable LARGURA integer;
 begin
-  if (not exists(select 1 from RDB$RELATION_FIELDS
-                  where RDB$RELATION_NAME = 'QUADRO2' and RDB$FIELD_NAME = 'RESERVA')) then
-    execute statement 'alter table QUADRO2 add RESERVA varchar(48) character set octets default x''010201020102010201020102010201020102010201020102010201020102010201020102010201020102010201020102''';
-  if (not exists(select 1 from RDB$RELATION_FIELDS
-                  where RDB$RELATION_NAME = 'QUADRO4A' and RDB$FIELD_NAME = 'RESERVA')) then
-    execute statement 'alter table QUADRO4A add RESERVA varchar(72) character set octets default x''010201020102010201020102010201020102010201020102010201020102010201020102010201020102010201020102010201020102010201020102010201020102010201020102''';
-  if (not exists(select 1 from RDB$RELATION_FIELDS
-                  where RDB$RELATION_NAME = 'QUADRO4B' and RDB$FIELD_NAME = 'RESERVA')) then
-    execute statement 'alter table QUADRO4B add RESERVA varchar(40) character set octets default x''01020102010201020102010201020102010201020102010201020102010201020102010201020102''';
-  if (not exists(select 1 from RDB$RELATION_FIELDS
-                  where RDB$RELATION_NAME = 'QUADRO4B1' and RDB$FIELD_NAME = 'RESERVA')) then
-    execute statement 'alter table QUADRO4B1 add RESERVA varchar(48) character set octets default x''010201020102010201020102010201020102010201020102010201020102010201020102010201020102010201020102''';
-  if (not exists(select 1 from RDB$RELATION_FIELDS
-                  where RDB$RELATION_NAME = 'RESUMOAREA' and RDB$FIELD_NAME = 'RESERVA')) then
-    execute statement 'alter table RESUMOAREA add RESERVA varchar(44) character set octets default x''0102010201020102010201020102010201020102010201020102010201020102010201020102010201020102''';
+  for select TABELA, LARGURA
+        from (select 'QUADRO2' as TABELA, 48 as LARGURA from RDB$DATABASE
+              union all select 'QUADRO4A', 72 from RDB$DATABASE
+              union all select 'QUADRO4B', 40 from RDB$DATABASE
+              union all select 'QUADRO4B1', 48 from RDB$DATABASE
+              union all select 'RESUMOAREA', 44 from RDB$DATABASE) t
+       where not exists(select 1 from RDB$RELATION_FIELDS
+                         where RDB$RELATION_NAME = t.TABELA and RDB$FIELD_NAME = 'RESERVA')
+        into :TABELA, :LARGURA
+  do
+    execute statement 'alter table ' || TABELA || ' add RESERVA varchar(' || LARGURA ||
+                      ') character set octets default x''' || lpad('', 2 * LARGURA, '0102') || '''';
 end^
 
 -- (a database that never had these keys is left as it is)
