@@ -1,9 +1,9 @@
 #include "fbapi.h"
-#include "servicos.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtGlobal>
 #include <cerrno>
 #include <cstring>
@@ -354,6 +354,31 @@ const QString Database::DefaultPassword = QStringLiteral("wintrpass");
 Database::~Database()
 {
     try { disconnect(); } catch (const Error&) {}
+}
+
+Local Local::de(const QString& nomeBanco)
+{
+    const QString nome = nomeBanco.trimmed();
+    const qsizetype dois = nome.indexOf(u':');
+    if (nome.startsWith(u'/') || dois <= 0)
+        return {QString(), nome};
+    return {nome.left(dois), nome.mid(dois + 1)};
+}
+
+QString Local::nome() const
+{
+    return servidor.isEmpty() ? caminho : servidor + u':' + caminho;
+}
+
+bool Local::operator==(const Local& o) const
+{
+    if (servidor.compare(o.servidor, Qt::CaseInsensitive) != 0)
+        return false;
+    if (!servidor.isEmpty())
+        return caminho == o.caminho;
+    const QString a = QFileInfo(caminho).canonicalFilePath(), b = QFileInfo(o.caminho).canonicalFilePath();
+    return a.isEmpty() || b.isEmpty() ? QFileInfo(caminho).absoluteFilePath() == QFileInfo(o.caminho).absoluteFilePath()
+                                      : a == b;
 }
 
 void Database::connect()

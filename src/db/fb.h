@@ -58,6 +58,17 @@ QString prepareEnvironment();
 // The check behind prepareEnvironment, for a given folder ("" when usable).
 QString checkPrivateFolder(const QString& dir);
 
+// Where a database name points: a file here (embedded) or a path on a server.
+struct Local {
+    QString servidor;                  // "" for a file on this machine; may carry "/port"
+    QString caminho;
+
+    static Local de(const QString& nomeBanco);
+    QString nome() const;              // servidor:caminho, or the plain path
+    Local com(const QString& outroCaminho) const { return {servidor, outroCaminho}; }
+    bool operator==(const Local& o) const;   // same file (local paths compared canonically)
+};
+
 class Database {
 public:
     Database() = default;

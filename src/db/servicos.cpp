@@ -2,8 +2,6 @@
 
 #include "fbapi.h"
 
-#include <QFileInfo>
-
 #include <fcntl.h>
 #include <mutex>
 #include <unistd.h>
@@ -32,31 +30,6 @@ void entradaNula()
 unsigned short vax16(const unsigned char* p) { return static_cast<unsigned short>(p[0] | (p[1] << 8)); }
 
 } // namespace
-
-Local Local::de(const QString& nomeBanco)
-{
-    const QString nome = nomeBanco.trimmed();
-    const qsizetype dois = nome.indexOf(u':');
-    if (nome.startsWith(u'/') || dois <= 0)
-        return {QString(), nome};
-    return {nome.left(dois), nome.mid(dois + 1)};
-}
-
-QString Local::nome() const
-{
-    return servidor.isEmpty() ? caminho : servidor + u':' + caminho;
-}
-
-bool Local::operator==(const Local& o) const
-{
-    if (servidor.compare(o.servidor, Qt::CaseInsensitive) != 0)
-        return false;
-    if (!servidor.isEmpty())
-        return caminho == o.caminho;
-    const QString a = QFileInfo(caminho).canonicalFilePath(), b = QFileInfo(o.caminho).canonicalFilePath();
-    return a.isEmpty() || b.isEmpty() ? QFileInfo(caminho).absoluteFilePath() == QFileInfo(o.caminho).absoluteFilePath()
-                                      : a == b;
-}
 
 const QString Servicos::PapelAdministrador = QStringLiteral("RDB$ADMIN");
 
