@@ -1,4 +1,5 @@
 #include "ajuda.h"
+#include "arquivodestino.h"
 #include "aplicacao.h"
 #include "encerramento.h"
 #include "fb.h"
@@ -29,6 +30,8 @@ int main(int argc, char* argv[])
 
     // The user's folders are named after the program whatever its file is called.
     QCoreApplication::setApplicationName(QStringLiteral("qdx"));
+    // What a killed backup or restore left half-written goes before anything else starts.
+    ArquivoDestino::removeParciais();
     const QString executavel = QCoreApplication::applicationFilePath();
     TDM dm(Instalacao::arquivoIni(executavel));
     dm.pastaDados = Instalacao::pastaDados(QCoreApplication::applicationDirPath());

@@ -1,5 +1,6 @@
 #include "copiaseguranca.h"
 
+#include "arquivodestino.h"
 #include "tdm.h"
 
 #include <QDateTime>
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 #include <ibase.h>
 
 namespace {
@@ -94,8 +96,9 @@ bool CopiaSeguranca::ehBanco(const QString& caminho) const
     const fb::Local l = local(caminho);
     if (l.servidor.isEmpty()) {
         // The header page: page type 1, and an on-disk structure marked as Firebird's.
+        // (Only a regular file is read: opening a pipe would wait for a writer.)
         QFile f(caminho);
-        if (!f.open(QIODevice::ReadOnly))
+        if (!QFileInfo(caminho).isFile() || !f.open(QIODevice::ReadOnly))
             return false;
         const QByteArray h = f.read(20);
         return h.size() == 20 && h[0] == 1 && (uchar(h[19]) & 0x80);
@@ -107,6 +110,11 @@ bool CopiaSeguranca::ehBanco(const QString& caminho) const
     } catch (const fb::Error& e) {
         return e.alreadyOpened();
     }
+}
+
+QString CopiaSeguranca::recusaArquivo(const QString& caminho) const
+{
+    return local(caminho).servidor.isEmpty() ? ArquivoDestino::recusa(caminho) : QString();
 }
 
 bool CopiaSeguranca::existe(const QString& caminho) const
@@ -127,16 +135,24 @@ void CopiaSeguranca::backup(const QString& banco, const QString& arquivo)
 {
     const fb::Local origem = local(banco);
     const QString destino = arquivoNoServidor(arquivo, origem);
+    if (const QString r = recusaArquivo(arquivo); !r.isEmpty())
+        throw fb::Error(r);
     if (ehBanco(arquivo))
         throw fb::Error(QStringLiteral("O arquivo de backup %1 é um banco de dados; nada foi gravado.").arg(destino));
     const bool aqui = origem.servidor.isEmpty();
     const QString temporario = vizinho(destino, QStringLiteral("gravando"), extensaoDe(destino), aqui);
+    std::optional<ArquivoDestino::Parcial> parcial;
+    if (aqui)
+        parcial.emplace(temporario);
     try {
         servicos(origem).backup(origem.caminho, temporario, linha);
     } catch (const fb::Error&) {
         QFile::remove(temporario);
         throw;
     }
+    // no wider than the database it holds
+    if (aqui)
+        ArquivoDestino::ajustaPermissoes(temporario, origem.caminho);
     // The backup is complete only now: it takes the target's name in one step.
     if (!renomeia(temporario, destino)) {
         if (aqui)
@@ -220,10 +236,18 @@ QString CopiaSeguranca::restaura(const QString& arquivo, const QString& banco)
         return restauraServidor(origem, alvo, conectado);
 
     // 1. Into a new file beside the target, verified before anything else is touched.
+    if (const QString r = recusaArquivo(banco); !r.isEmpty())
+        throw fb::Error(r + u'\n' + atualIntacto);
     const QString novo = vizinho(alvo.caminho, QStringLiteral("restaurando"), extensaoDe(alvo.caminho), true);
+    ArquivoDestino::Parcial parcial(novo);
     try {
         servicos(alvo).restaura(origem, novo, false, linha);
         verifica(novo);
+        // the database it replaces keeps its permissions; a new one gets the user's
+        if (QFileInfo::exists(alvo.caminho))
+            QFile::setPermissions(novo, QFileInfo(alvo.caminho).permissions());
+        else
+            ArquivoDestino::ajustaPermissoes(novo);
         if (QFileInfo::exists(alvo.caminho))
             semOutrasConexoes(alvo, conectado);
     } catch (const fb::Error& e) {

@@ -21,6 +21,9 @@ public:
 
     // The name is a Firebird database (by its header; on a server, by attaching to it).
     bool ehBanco(const QString& caminho) const;
+    // Why the program must not write caminho: a local name that is not a regular file
+    // ("" when it may; a name on a server is the server's to judge).
+    QString recusaArquivo(const QString& caminho) const;
     // The name is an existing file (on a server: one that Firebird finds but cannot open as a database).
     bool existe(const QString& caminho) const;
 

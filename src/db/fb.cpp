@@ -303,13 +303,16 @@ QString checkPrivateFolder(const QString& dir)
 
 QString prepareEnvironment()
 {
-    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
-        return QString();
-    const QString dir = QDir::tempPath() + QStringLiteral("/qdx-firebird-%1").arg(getuid());
+    // A folder chosen with FIREBIRD_LOCK holds the same locks: it gets the same checks.
+    const bool escolhida = qEnvironmentVariableIsSet("FIREBIRD_LOCK");
+    const QString dir = escolhida ? qEnvironmentVariable("FIREBIRD_LOCK")
+                                  : QDir::tempPath() + QStringLiteral("/qdx-firebird-%1").arg(getuid());
     const QString problem = checkPrivateFolder(dir);
     if (!problem.isEmpty())
-        return problem + QStringLiteral("\nEla guarda os arquivos de trava do Firebird deste usuário; "
-                                        "remova-a ou peça ao administrador que a remova.");
+        return problem + (escolhida ? QStringLiteral("\nEla guarda os arquivos de trava do Firebird deste usuário "
+                                                     "(variável FIREBIRD_LOCK); escolha uma pasta só sua.")
+                                    : QStringLiteral("\nEla guarda os arquivos de trava do Firebird deste usuário; "
+                                                     "remova-a ou peça ao administrador que a remova."));
     qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
     return QString();
 }

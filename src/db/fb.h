@@ -50,9 +50,9 @@ private:
 };
 
 // Points the embedded engine's lock files at a folder of this user's own unless the
-// caller chose one (a /tmp/firebird left by another user makes embedded attaches fail).
-// The folder is created private (0700); one that another user owns, or that others may
-// write to, is refused. Call before the first Firebird call. Returns "" when ready,
+// caller chose one with FIREBIRD_LOCK (a /tmp/firebird left by another user makes
+// embedded attaches fail). Either folder is created private (0700); one that another
+// user owns, or that others may write to, is refused. Call before the first Firebird call. Returns "" when ready,
 // otherwise why the folder cannot be used.
 QString prepareEnvironment();
 // The check behind prepareEnvironment, for a given folder ("" when usable).

@@ -172,6 +172,11 @@ void TfrmBackupRestore::btnBackupClick()
     const bool backup = Tag == 1;
     if (backup) {
         CopiaSeguranca copia(m_dm);
+        if (const QString recusa = copia.recusaArquivo(editDestino->text()); !recusa.isEmpty()) {
+            Messages::informa(this, recusa);
+            editDestino->setFocus();
+            return;
+        }
         if (copia.ehBanco(editDestino->text())) {
             Messages::informa(this, QStringLiteral("O Arquivo de Backup informado é um banco de dados. Informe outro arquivo."));
             editDestino->setFocus();

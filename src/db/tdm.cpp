@@ -74,13 +74,14 @@ bool TDM::tentaConectar(const QString& nome, QString* erro, bool* emUso)
     }
 }
 
-bool TDM::conexaoPerdida(QWidget* parent, const fb::Error& e)
+bool TDM::conexaoPerdida(QWidget* parent, const fb::Error& e, const QString& perda)
 {
     if (!e.connectionLost())
         return false;
     QApplication::restoreOverrideCursor();
     QString texto = QStringLiteral("A conexão com o banco de dados foi perdida (servidor desligado ou reiniciado, "
-                                   "ou rede interrompida):\n") + e.text() + QStringLiteral("\n\nDeseja reconectar?");
+                                   "ou rede interrompida):\n") + e.text()
+        + (perda.isEmpty() ? QString() : QStringLiteral("\n\n") + perda) + QStringLiteral("\n\nDeseja reconectar?");
     for (;;) {
         const auto r = Messages::show(parent, {QStringLiteral("Erro de Conexão"), texto, QMessageBox::Critical,
                                                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes});
@@ -177,14 +178,21 @@ bool TDM::escreve(QWidget* parent, const QString& sentencaErro, const std::funct
         fb::Transaction& t;
         ~Guarda() { t.rollback(); }
     } guarda{IBTQDXGeral};
+    bool confirmando = false;
     try {
         IBTQDXGeral.start();
         passos(IBSQLQDXGeral);
+        confirmando = true;
         IBTQDXGeral.commit();
         return true;
     } catch (const fb::Error& e) {
         IBTQDXGeral.rollback();
-        if (!conexaoPerdida(parent, e))
+        // Lost before the commit, nothing was written; lost during it, the server alone
+        // knows, and the window reads back what it holds.
+        const QString perda = sentencaErro + u' '
+            + (confirmando ? QStringLiteral("Não foi possível confirmar a gravação: confira os dados depois de reconectar.")
+                           : QStringLiteral("Nada foi gravado."));
+        if (!conexaoPerdida(parent, e, perda))
             Messages::erro(parent, sentencaErro, e.text());
         return false;
     } catch (const std::exception& e) {

@@ -45,7 +45,8 @@ public:
     // When an error says the connection is gone: tells the user, reconnects on their
     // word (asking again while it fails) and emits reconectado so that the open windows
     // reload their rows. False when the error is of another kind (nothing shown).
-    bool conexaoPerdida(QWidget* parent, const fb::Error& e);
+    // perda, when given, says what became of the operation that met the error.
+    bool conexaoPerdida(QWidget* parent, const fb::Error& e, const QString& perda = {});
 
     // What the user is told when another process holds the file (embedded engine).
     static QString textoEmUso();

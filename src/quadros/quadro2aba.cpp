@@ -123,7 +123,11 @@ void Quadro2Aba::btnCalculaQ2Click()
 {
     if (!Procedimento::confirma(this, Procedimento::aviso()))
         return;
-    TfQuadro2_Manutencao::Coluna31(m_dm, this, m_idObra, itemCalculo(), m_bancada.tipoCalculo());
+    if (!TfQuadro2_Manutencao::Coluna31(m_dm, this, m_idObra, itemCalculo(), m_bancada.tipoCalculo())) {
+        // Not calculated: the mode shown goes back to the one the database holds.
+        m_bancada.leTipoCalculoGravado();
+        obraAberta();
+    }
     m_bancada.recarrega();
     acertoPeloModo();
 }

@@ -107,6 +107,22 @@ qint64 TfQuadros::idObra() const
     return m_qryObras.field(QStringLiteral("ID")).toLongLong();
 }
 
+void TfQuadros::leTipoCalculoGravado()
+{
+    if (!m_dm.IBDQDX.connected())
+        return;
+    try {
+        fb::Query q(m_dm.IBTQDX);
+        q.setSql(QStringLiteral("select TIPO_CALCULO from OBRAS where ID=:ID"));
+        q.setParam(QStringLiteral("ID"), idObra());
+        q.open();
+        if (!q.isEmpty())
+            m_tipoCalculo = q.field(QStringLiteral("TIPO_CALCULO")).toString();
+    } catch (const fb::Error&) {
+        // the mode in memory is the last one known to be stored
+    }
+}
+
 Aba TfQuadros::abaAtiva() const
 {
     return Aba(pcQuadros->currentIndex());

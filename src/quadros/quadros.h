@@ -29,6 +29,8 @@ public:
     // The work's calculation mode: "6", "2", "N", or anything else (treated unlike "6").
     QString tipoCalculo() const { return m_tipoCalculo; }
     QString& tipoCalculo() { return m_tipoCalculo; }
+    // Reads the mode back from the work's row (kept as it is when the database cannot answer).
+    void leTipoCalculoGravado();
 
     // Shows a dialog of the active tab: remembers the current row's ITEM when asked, and
     // after the dialog has closed (and the query was reloaded) puts qryQ back on that row.

@@ -2,6 +2,8 @@
 
 #include "glyphs.h"
 
+#include "arquivodestino.h"
+
 #include "fb.h"
 #include "formats.h"
 
@@ -18,7 +20,10 @@
 #include <QTemporaryFile>
 #include <QMap>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -528,8 +533,8 @@ bool writeThrough(const QString& path, const QString& title, QPageLayout::Orient
     const QDir dir = target.absoluteDir();
     if (!dir.exists())
         return fail(QStringLiteral("a pasta %1 não existe").arg(QDir::toNativeSeparators(dir.path())));
-    if (target.exists() && (target.isDir() || !target.isWritable()))
-        return fail(QStringLiteral("não é possível gravar em %1").arg(QDir::toNativeSeparators(target.filePath())));
+    if (const QString recusa = ArquivoDestino::recusa(path); !recusa.isEmpty())
+        return fail(recusa);
 
     QTemporaryFile tmp(dir.filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
     if (!tmp.open())
@@ -546,11 +551,12 @@ bool writeThrough(const QString& path, const QString& title, QPageLayout::Orient
     if (!tmp.flush() || tmp.error() != QFileDevice::NoError)
         return fail(QStringLiteral("erro ao gravar %1: %2").arg(QDir::toNativeSeparators(path), tmp.errorString()));
     tmp.close();
-    QFile::remove(path);
-    if (!tmp.rename(path))
-        return fail(QStringLiteral("não é possível gravar %1: %2").arg(QDir::toNativeSeparators(path), tmp.errorString()));
+    ArquivoDestino::ajustaPermissoes(tmp.fileName());
+    // rename(2) replaces a former file in one step; the target was checked to be one
+    if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(QStringLiteral("não é possível gravar %1: %2").arg(QDir::toNativeSeparators(path),
+                                                                       QString::fromLocal8Bit(std::strerror(errno))));
     tmp.setAutoRemove(false);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -278,6 +279,71 @@ private slots:
         QVERIFY(w.editDados->toPlainText().contains(QStringLiteral("gbak:")));
         QCOMPARE(QDir(db.dir()).entryList({QStringLiteral("*gravando*")}), QStringList());
         QVERIFY(dm->IBDQDX.connected());
+    }
+
+    // A target that is not a regular file is refused before anything is asked or written,
+    // and a restore never puts a database in place of one.
+    void specialTargetsRefused_data()
+    {
+        QTest::addColumn<bool>("backup");
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("backup to a fifo") << true << "fifo";
+        QTest::newRow("backup to a link") << true << "link";
+        QTest::newRow("restore onto a fifo") << false << "fifo";
+    }
+    void specialTargetsRefused()
+    {
+        QFETCH(bool, backup);
+        QFETCH(QString, tipo);
+        auto dm = db.connect();
+        QTemporaryDir dir;
+        const QString alvo = dir.filePath(backup ? QStringLiteral("especial.fbk") : QStringLiteral("especial.fdb"));
+        if (tipo == u"fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(alvo).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(bom, alvo));
+        const QByteArray antes = readAll(bom);
+        ScriptedMessages msgs;
+        if (backup) {
+            TfrmBackupRestore w(*dm);
+            w.Tag = 1;
+            w.editArquivo->setText(db.path());
+            w.editDestino->setText(alvo);
+            msgs.answer(QMessageBox::Ok);
+            w.btnBackup->click();
+            QCOMPARE(msgs.shown().size(), 1);
+            QVERIFY2(msgs.texts()[0].contains(QStringLiteral("não um arquivo comum")), qPrintable(msgs.texts()[0]));
+            QVERIFY2(w.editDados->toPlainText().isEmpty(), qPrintable(w.editDados->toPlainText()));
+            // and below the window too
+            QVERIFY_THROWS_EXCEPTION(fb::Error, CopiaSeguranca(*dm).backup(db.path(), alvo));
+        } else {
+            try {
+                CopiaSeguranca(*dm).restaura(bom, alvo);
+                QFAIL("restored onto a fifo");
+            } catch (const fb::Error& e) {
+                QVERIFY2(e.text().contains(QStringLiteral("não um arquivo comum")), qPrintable(e.text()));
+            }
+        }
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(alvo).constData(), &st), 0);
+        QVERIFY(tipo == u"fifo" ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
+        QCOMPARE(readAll(bom), antes);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList{QFileInfo(alvo).fileName()});
+        QVERIFY(msgs.unexpected().isEmpty());
+    }
+
+    // A backup is never readable by more people than the database it holds.
+    void backupKeepsDatabasePermissions()
+    {
+        auto dm = db.connect();
+        const QFile::Permissions doBanco = QFile::permissions(db.path());
+        QVERIFY(QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup));
+        const QString alvo = arquivo(QStringLiteral("permissoes.fbk"));
+        const mode_t antes = ::umask(022);
+        CopiaSeguranca(*dm).backup(db.path(), alvo);
+        ::umask(antes);
+        QFile::setPermissions(db.path(), doBanco);
+        QCOMPARE(QFile::permissions(alvo) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     }
 
     // A failed backup keeps the former file as it was and says Firebird's text in the memo.

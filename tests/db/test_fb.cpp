@@ -248,6 +248,24 @@ private slots:
             QVERIFY(r.contains(pasta));
         }
     }
+
+    // A folder chosen with FIREBIRD_LOCK gets the same checks as the program's own.
+    void chosenLockFolderChecked()
+    {
+        QTemporaryDir tmp;
+        const QString pasta = tmp.filePath(QStringLiteral("aberta"));
+        QVERIFY(::mkdir(QFile::encodeName(pasta).constData(), 0700) == 0);
+        QVERIFY(::chmod(QFile::encodeName(pasta).constData(), 0777) == 0);
+        const QByteArray antes = qgetenv("FIREBIRD_LOCK");
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(pasta));
+        const QString r = fb::prepareEnvironment();
+        if (antes.isNull())
+            qunsetenv("FIREBIRD_LOCK");
+        else
+            qputenv("FIREBIRD_LOCK", antes);
+        QVERIFY2(r.contains(QStringLiteral("pode ser alterada por outros usuários")), qPrintable(r));
+        QVERIFY(r.contains(QStringLiteral("FIREBIRD_LOCK")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFb)

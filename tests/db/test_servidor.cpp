@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -373,6 +374,49 @@ private slots:
         QVERIFY(dm.IBDQDX.connected());
         QVERIFY(bancada.qryQ().isOpen());
         QCOMPARE(bancada.qryQ().rowCount(), unidades);
+        QVERIFY(msgs.unexpected().isEmpty());
+        obras.close();
+    }
+
+    // A calculation that meets a restarted server: the user is told that nothing was
+    // saved, and after reconnecting the tab shows the mode the database still holds,
+    // not the one picked for the calculation.
+    void calculationMeetsRestartedServer()
+    {
+        ScriptedMessages msgs;
+        TDM dm(iniCompleto(QStringLiteral("calculo.INI")));
+        QVERIFY(dm.DataModuleCreate());
+        fb::Query obras(dm.IBTQDX);
+        obras.setSql(QStringLiteral("select * from OBRAS where CODIGO='IPE-01'"));
+        obras.open();
+        QVERIFY(!obras.isEmpty());
+        const qint64 id = obras.field(QStringLiteral("ID")).toLongLong();
+        const QString gravado = obras.field(QStringLiteral("TIPO_CALCULO")).toString();
+        const int itemGravado = int(QStringList{"6", "2", "N"}.indexOf(gravado));
+        QVERIFY2(itemGravado >= 0, qPrintable(gravado));
+        TfQuadros bancada(dm, obras, nullptr);
+        bancada.show();
+        bancada.pcQuadros->setCurrentIndex(AbaQ2);
+        auto* outro = bancada.findChild<QRadioButton*>(QStringLiteral("rgCalculoQ2Item%1").arg((itemGravado + 1) % 3));
+        auto* doBanco = bancada.findChild<QRadioButton*>(QStringLiteral("rgCalculoQ2Item%1").arg(itemGravado));
+        auto* calcula = bancada.findChild<QAbstractButton*>(QStringLiteral("btnCalculaQ2"));
+        QVERIFY(outro && doBanco && calcula);
+        outro->setChecked(true);
+
+        servidor.derruba();
+        QVERIFY2(servidor.inicia(), qPrintable(servidor.erro()));
+        msgs.answer(QMessageBox::Yes);           // the recalculation warning
+        msgs.answer(QMessageBox::Yes);           // reconnect
+        calcula->click();
+        QCOMPARE(msgs.shown().size(), 2);
+        QCOMPARE(msgs.shown()[1].caption, QStringLiteral("Erro de Conexão"));
+        QVERIFY2(msgs.texts()[1].contains(QStringLiteral("Erro ao Calcular Dados do Quadro 2. Nada foi gravado.")),
+                 qPrintable(msgs.texts()[1]));
+        QVERIFY(dm.IBDQDX.connected());
+        QVERIFY(doBanco->isChecked());
+        QCOMPARE(bancada.tipoCalculo(), gravado);
+        QCOMPARE(valor(dm, QStringLiteral("select TIPO_CALCULO from OBRAS where ID=%1").arg(id)).toString(), gravado);
+        QVERIFY(bancada.qryQ().isOpen());
         QVERIFY(msgs.unexpected().isEmpty());
         obras.close();
     }

@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 class TestQdxPdf : public QObject {
     Q_OBJECT
     TestDb db{TestDb::ComExemplo};
@@ -294,6 +296,58 @@ private slots:
         QVERIFY2(e.erro.contains(QStringLiteral("está aberto por outro programa")), qPrintable(e.erro));
         QVERIFY2(!e.erro.contains(QStringLiteral("already opened")), qPrintable(e.erro));
         QVERIFY(QDir(dir.path()).isEmpty());
+    }
+
+    // A target that is not a regular file is refused and left as it was: no device, pipe or
+    // link is ever replaced by a report.
+    void alvoEspecial_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("symbolic link") << "link";
+    }
+    void alvoEspecial()
+    {
+        QFETCH(QString, tipo);
+        QTemporaryDir dir;
+        const QString alvo = dir.filePath(QStringLiteral("alvo.pdf")), outro = dir.filePath(QStringLiteral("outro.txt"));
+        if (tipo == u"fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(alvo).constData(), 0600), 0);
+        } else {
+            QFile f(outro);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("intacto");
+            f.close();
+            QVERIFY(QFile::link(outro, alvo));
+        }
+        const Execucao e = executa(argumentos(QStringLiteral("1"), alvo));
+        QCOMPARE(e.codigo, 4);
+        QVERIFY2(e.erro.contains(QStringLiteral("não um arquivo comum")), qPrintable(e.erro));
+        const QFileInfo depois(alvo);
+        if (tipo == u"fifo") {
+            struct stat st;
+            QCOMPARE(::lstat(QFile::encodeName(alvo).constData(), &st), 0);
+            QVERIFY(S_ISFIFO(st.st_mode));
+        } else {
+            QVERIFY(depois.isSymLink());
+            QFile f(outro);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("intacto"));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+                 tipo == u"fifo" ? 1 : 2);
+    }
+
+    // A new report takes the user's umask.
+    void permissoesDoUsuario()
+    {
+        const QString arquivo = saida.filePath(QStringLiteral("privado.pdf"));
+        const mode_t antes = ::umask(077);
+        const Execucao e = executa(argumentos(QStringLiteral("1"), arquivo));
+        ::umask(antes);
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+        QCOMPARE(QFile::permissions(arquivo) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
     }
 
     // A report written over an existing file replaces it whole.

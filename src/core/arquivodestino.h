@@ -1,0 +1,45 @@
+#pragma once
+// The files the program writes (backups, restored databases, PDFs): where it may write,
+// with which permissions, and the partial files a killed write leaves behind.
+// - A target must be absent or a regular file: a device, a folder, a fifo or a link
+//   named as the target is refused, so that nothing of the system is ever replaced.
+// - A new file gets the user's umask and never more than the database it holds data of.
+// - A file written under a temporary name is entered in a journal while it is written;
+//   one left by a killed program is removed at the next start.
+
+#include <QFileDevice>
+#include <QString>
+
+namespace ArquivoDestino {
+
+// Why the program must not write caminho ("" when it may: absent, or a regular file).
+QString recusa(const QString& caminho);
+
+// Permissions for a new file: the user's umask, within those of referencia when it is
+// an existing file (the database whose data the file holds).
+QFileDevice::Permissions permissoes(const QString& referencia = {});
+bool ajustaPermissoes(const QString& caminho, const QString& referencia = {});
+
+// A file being written under a temporary name of the program's own pattern
+// (NAME-gravando-..., NAME-restaurando-...): entered in the journal for as long as the
+// object lives; the caller removes the file itself when it fails.
+class Parcial {
+public:
+    explicit Parcial(QString caminho);
+    ~Parcial();
+    Parcial(const Parcial&) = delete;
+    Parcial& operator=(const Parcial&) = delete;
+
+private:
+    QString m_caminho;
+};
+
+// Removes the partial files of programs that died while writing them: entries of the
+// journal whose process is gone and whose name still has the program's pattern.
+// Returns the files removed.
+QStringList removeParciais();
+
+// The journal's file (in the user's data folder).
+QString diario();
+
+} // namespace ArquivoDestino

@@ -1,0 +1,167 @@
+// Where the program may write a file, with which permissions, and the partial files a
+// killed backup or restore leaves behind.
+#include "arquivodestino.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+class TestArquivoDestino : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    QString em(const QString& nome) const { return dir.filePath(nome); }
+
+    static void cria(const QString& caminho, mode_t modo = 0644)
+    {
+        QFile f(caminho);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.close();
+        QCOMPARE(::chmod(QFile::encodeName(caminho).constData(), modo), 0);
+    }
+
+    static mode_t modo(const QString& caminho)
+    {
+        struct stat st;
+        return ::stat(QFile::encodeName(caminho).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
+    }
+
+    // A process id no process has any longer.
+    static qint64 pidMorto()
+    {
+        QProcess p;
+        p.start(QStringLiteral("true"), {});
+        p.waitForFinished();
+        return p.processId() ? p.processId() : 999999;
+    }
+
+    static void escreveDiario(const QList<QPair<qint64, QString>>& entradas)
+    {
+        QDir().mkpath(QFileInfo(ArquivoDestino::diario()).absolutePath());
+        QFile f(ArquivoDestino::diario());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const auto& [pid, caminho] : entradas)
+            f.write(QByteArray::number(pid) + '\t' + QFile::encodeName(caminho) + '\n');
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setApplicationName(QStringLiteral("qdx-teste-destino"));
+        QFile::remove(ArquivoDestino::diario());
+        cria(em(QStringLiteral("comum.pdf")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("pasta")));
+        QCOMPARE(::mkfifo(QFile::encodeName(em(QStringLiteral("fifo"))).constData(), 0600), 0);
+        QVERIFY(QFile::link(em(QStringLiteral("comum.pdf")), em(QStringLiteral("atalho.pdf"))));
+    }
+
+    void cleanupTestCase() { QFile::remove(ArquivoDestino::diario()); }
+
+    // Nothing but an absent name or a regular file is ever a target.
+    void recusa_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("recusa");
+        QTest::newRow("absent") << "novo.pdf" << "";
+        QTest::newRow("regular file") << "comum.pdf" << "";
+        QTest::newRow("folder") << "pasta" << "é uma pasta, não um arquivo comum";
+        QTest::newRow("fifo") << "fifo" << "é um pipe, não um arquivo comum";
+        QTest::newRow("symbolic link") << "atalho.pdf" << "é um atalho (link simbólico), não um arquivo comum";
+        QTest::newRow("device") << "/dev/null" << "é um dispositivo, não um arquivo comum";
+    }
+
+    void recusa()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, recusa);
+        const QString caminho = nome.startsWith(u'/') ? nome : em(nome);
+        const QString r = ArquivoDestino::recusa(caminho);
+        if (recusa.isEmpty()) {
+            QVERIFY2(r.isEmpty(), qPrintable(r));
+        } else {
+            QVERIFY2(r.contains(recusa), qPrintable(r));
+            QVERIFY(r.endsWith(QStringLiteral("Nada foi gravado.")));
+        }
+    }
+
+    // A new file: the user's umask, and never wider than the database it holds.
+    void permissoes_data()
+    {
+        QTest::addColumn<int>("mascara");
+        QTest::addColumn<int>("banco");          // 0: no database to follow
+        QTest::addColumn<int>("esperado");
+        QTest::newRow("umask 022") << 022 << 0 << 0644;
+        QTest::newRow("umask 077") << 077 << 0 << 0600;
+        QTest::newRow("database 0660, umask 022") << 022 << 0660 << 0640;
+        QTest::newRow("database 0600, umask 002") << 002 << 0600 << 0600;
+        QTest::newRow("database 0664, umask 002") << 002 << 0664 << 0664;
+    }
+
+    void permissoes()
+    {
+        QFETCH(int, mascara);
+        QFETCH(int, banco);
+        QFETCH(int, esperado);
+        const QString referencia = banco ? em(QStringLiteral("banco.fdb")) : QString();
+        if (banco)
+            cria(referencia, mode_t(banco));
+        const QString arquivo = em(QStringLiteral("saida.fbk"));
+        cria(arquivo, 0666);
+        const mode_t antes = ::umask(mode_t(mascara));
+        const bool ok = ArquivoDestino::ajustaPermissoes(arquivo, referencia);
+        ::umask(antes);
+        QVERIFY(ok);
+        QCOMPARE(int(modo(arquivo)), esperado);
+    }
+
+    // The journal: a file of a dead writer is removed when it has the program's own
+    // naming; a live writer's file stays, and a name of another pattern is never touched.
+    void parciais()
+    {
+        const QString morto = em(QStringLiteral("QDX-gravando-20261213-130501.FBK"));
+        const QString restauro = em(QStringLiteral("QDX-restaurando-20261213-130501-2.FDB"));
+        const QString vivo = em(QStringLiteral("QDX-gravando-20261213-130502.FBK"));
+        const QString alheio = em(QStringLiteral("dados-importantes.FDB"));
+        for (const QString& f : {morto, restauro, vivo, alheio})
+            cria(f);
+        const qint64 pid = pidMorto();
+        escreveDiario({{pid, morto}, {pid, restauro}, {qint64(::getppid()), vivo}, {pid, alheio}});
+
+        const QStringList removidos = ArquivoDestino::removeParciais();
+        QCOMPARE(QSet<QString>(removidos.begin(), removidos.end()), (QSet<QString>{morto, restauro}));
+        QVERIFY(!QFile::exists(morto));
+        QVERIFY(!QFile::exists(restauro));
+        QVERIFY(QFile::exists(vivo));
+        QVERIFY(QFile::exists(alheio));
+        // the live writer keeps its entry; the others are gone from the journal
+        QFile f(ArquivoDestino::diario());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray::number(::getppid()) + '\t' + QFile::encodeName(vivo) + '\n');
+    }
+
+    // An entry lives as long as the write it stands for.
+    void parcialEnquantoGrava()
+    {
+        QFile::remove(ArquivoDestino::diario());
+        const QString arquivo = em(QStringLiteral("QDX-gravando-20261213-140000.FBK"));
+        {
+            ArquivoDestino::Parcial p(arquivo);
+            QFile f(ArquivoDestino::diario());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll().contains(QFile::encodeName(arquivo)));
+        }
+        QVERIFY(!QFile::exists(ArquivoDestino::diario()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestArquivoDestino)
+#include "test_arquivodestino.moc"
