@@ -226,8 +226,15 @@ void TfrmScripts_Execucao::emExecucao(bool sim)
     }
 }
 
-void TfrmScripts_Execucao::mostraAndamento(const fb::ScriptSql& script)
+// At the end the commit follows: one call that cannot be cut in slices, in which Firebird
+// writes the transaction's pages (seconds after 300 000 inserts on a busy disk).
+void TfrmScripts_Execucao::mostraAndamento(const fb::ScriptSql& script, bool fim)
 {
+    if (fim) {
+        pbExecucao->setValue(pbExecucao->maximum());
+        pbExecucao->setFormat(QStringLiteral("Gravando no banco de dados..."));
+        return;
+    }
     if (!script.conferido()) {
         pbExecucao->setValue(script.percentualConferido());
         return;
@@ -295,27 +302,27 @@ void TfrmScripts_Execucao::btnExportarClick()
         IBScript.inicia(m_texto);
         QElapsedTimer fatia;
         fatia.start();
-        while (IBScript.passo()) {
-            if (fatia.elapsed() < FatiaMs)
+        for (bool mais = true; mais;) {
+            mais = IBScript.passo();
+            if (mais && fatia.elapsed() < FatiaMs)
                 continue;
             descarregaRegistro();
-            mostraAndamento(IBScript);
+            mostraAndamento(IBScript, !mais);
             QCoreApplication::processEvents();
             fatia.restart();
             if (m_cancelar) {
                 tr.rollback();
-                descarregaRegistro();
                 const QString m = mantidas(IBScript);
                 memoResultado->appendPlainText(
-                    QStringLiteral("** Execução cancelada após %1 de %2 instruções. **")
-                        .arg(QLocale().toString(IBScript.executadas()),
-                             IBScript.conferido() ? QLocale().toString(IBScript.total()) : QStringLiteral("?")));
+                    IBScript.conferido() ? QStringLiteral("** Execução cancelada após %1 de %2 instruções. **")
+                                               .arg(QLocale().toString(IBScript.executadas()),
+                                                    QLocale().toString(IBScript.total()))
+                                         : QStringLiteral("** Execução cancelada ao conferir o script. **"));
                 memoResultado->appendPlainText(m.isEmpty() ? QStringLiteral("Nada foi alterado no banco.") : m);
                 return;
             }
         }
         tr.commit();
-        descarregaRegistro();
         if (m_linhasRegistradas > LinhasRegistro)
             memoResultado->appendPlainText(QStringLiteral("(%1 instruções executadas; o registro mostra as últimas.)")
                                                .arg(QLocale().toString(IBScript.executadas())));

@@ -61,7 +61,7 @@ private:
     void memoScriptEnter();
     void carrega(const QString& nome);
     void emExecucao(bool sim);
-    void mostraAndamento(const fb::ScriptSql& script);
+    void mostraAndamento(const fb::ScriptSql& script, bool fim);
     void descarregaRegistro();
     void mostraErro(const fb::ScriptSql& script, const QString& erro);
 
