@@ -239,15 +239,18 @@ void TfrmScripts_Execucao::mostraAndamento(const fb::ScriptSql& script, bool fim
         pbExecucao->setValue(script.percentualConferido());
         return;
     }
-    if (pbExecucao->maximum() != script.total()) {
-        pbExecucao->setFormat(QStringLiteral("%v de %m instruções"));
+    static const QString contagem = QStringLiteral("%v de %m instruções");
+    if (pbExecucao->format() != contagem) {
+        pbExecucao->setFormat(contagem);
         pbExecucao->setRange(0, int(script.total()));
     }
     pbExecucao->setValue(int(script.executadas()));
 }
 
+namespace {
+
 // What a rollback leaves: the statements the script itself committed.
-static QString mantidas(const fb::ScriptSql& script)
+QString mantidas(const fb::ScriptSql& script)
 {
     if (script.confirmadas() == 0)
         return QString();
@@ -255,6 +258,8 @@ static QString mantidas(const fb::ScriptSql& script)
                           "ligado) e permanecem no banco; as seguintes foram desfeitas.")
         .arg(script.linhaConfirmada());
 }
+
+} // namespace
 
 void TfrmScripts_Execucao::mostraErro(const fb::ScriptSql& script, const QString& erro)
 {

@@ -359,9 +359,23 @@ private slots:
         QCOMPARE(log[0], QStringLiteral("Ocorreu o seguinte erro: "));
         QVERIFY2(log.mid(1).join(u' ').contains(QStringLiteral("Table S already exists")), qPrintable(log.join(u'\n')));
         QCOMPARE(log.mid(log.size() - 2), (QStringList{QString(), QStringLiteral("Execução do Script ABORTADA !!")}));
+        QVERIFY(log.contains(QStringLiteral("Na instrução da linha 1.")));
         QVERIFY(w.memoResultado->font().bold());
         QCOMPARE(w.memoResultado->palette().color(QPalette::Text), QColor(Qt::red));
         QVERIFY(!dm->IBTQDXGeral.active());
+
+        // What the script committed before failing stays, and the log says up to where.
+        grava("insert into S values (2);\ncommit;\ninsert into S values (3);\n\ninsert into NAO_EXISTE values (4);\n");
+        w.btnLocaliza->click();
+        msgs.answer(QMessageBox::Yes);
+        w.btnExportar->click();
+        const QStringList depois = w.memoResultado->toPlainText().split(u'\n');
+        QCOMPARE(depois.mid(depois.size() - 4),
+                 (QStringList{"Na instrução da linha 5.",
+                              "As instruções até a linha 2 foram confirmadas pelo script (COMMIT, ou DDL com AUTODDL "
+                              "ligado) e permanecem no banco; as seguintes foram desfeitas.",
+                              QString(), "Execução do Script ABORTADA !!"}));
+        QCOMPARE(val(dm->IBDQDX, QStringLiteral("select list(A) from S")), QStringLiteral("1,2"));
         QVERIFY(msgs.unexpected().isEmpty());
     }
 
