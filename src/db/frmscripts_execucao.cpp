@@ -159,8 +159,8 @@ void TfrmScripts_Execucao::btnLocalizaClick()
 }
 
 // Reads the file into m_texto and shows it: whole, or up to the line that ends within
-// MostraAte characters (a 15 MB script laid out in the memo took more memory than running
-// it). A file that is not text is refused and leaves the window with no script.
+// MostraAte characters (a 16 MB script laid out whole took 70 MB and over a second, more
+// than running it). A file that is not text is refused and leaves the window with no script.
 void TfrmScripts_Execucao::carrega(const QString& nome)
 {
     m_texto.clear();
@@ -186,8 +186,9 @@ void TfrmScripts_Execucao::carrega(const QString& nome)
     const QStringView mostrado = QStringView(m_texto).left(corte > 0 ? corte : MostraAte);
     memoScript->setPlainText(mostrado.toString());
     const QLocale l;
+    const qsizetype linhas = QStringView(m_texto).count(u'\n') + (m_texto.endsWith(u'\n') ? 0 : 1);
     lblTrecho->setText(QStringLiteral("Arquivo grande: mostradas as primeiras %1 de %2 linhas; executa o arquivo inteiro.")
-                           .arg(l.toString(mostrado.count(u'\n')), l.toString(QStringView(m_texto).count(u'\n') + 1)));
+                           .arg(l.toString(mostrado.count(u'\n')), l.toString(linhas)));
     lblTrecho->show();
 }
 

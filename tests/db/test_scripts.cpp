@@ -262,7 +262,7 @@ private slots:
         w.btnLocaliza->click();
         QVERIFY(texto.size() > TfrmScripts_Execucao::MostraAte);
         QVERIFY(!w.lblTrecho->isHidden());
-        QVERIFY2(w.lblTrecho->text().contains(QStringLiteral("de 100.001 linhas")), qPrintable(w.lblTrecho->text()));
+        QVERIFY2(w.lblTrecho->text().contains(QStringLiteral("de 100.000 linhas")), qPrintable(w.lblTrecho->text()));
         const QString mostrado = w.memoScript->toPlainText();
         QVERIFY(mostrado.size() <= TfrmScripts_Execucao::MostraAte && mostrado.endsWith(u'\n'));
         QVERIFY(QString::fromUtf8(texto).startsWith(mostrado));
