@@ -31,10 +31,20 @@ Error errorOf(const FbException& e)
     return Error(QString::fromUtf8(buf).trimmed(), codes);
 }
 
+IStatement* prepara(Status& st, IAttachment* att, ITransaction* tra, const QString& sql, unsigned dialeto)
+{
+    if (const qsizetype nulo = sql.indexOf(QChar(0)); nulo >= 0)
+        throw Error(QStringLiteral("A instrução contém um caractere nulo (U+0000) na posição %1 e não foi executada.")
+                        .arg(nulo + 1));
+    const QByteArray texto = sql.toUtf8();
+    return att->prepare(&st, tra, unsigned(texto.size()), texto.constData(), dialeto,
+                        IStatement::PREPARE_PREFETCH_METADATA);
+}
+
 namespace {
 
 // ":name" outside strings and comments becomes "?"; names are returned in order.
-std::string positional(const QString& sql, QStringList& names)
+QString positional(const QString& sql, QStringList& names)
 {
     QString out;
     out.reserve(sql.size());
@@ -66,7 +76,7 @@ std::string positional(const QString& sql, QStringList& names)
             out += c;
         }
     }
-    return out.toStdString();
+    return out;
 }
 
 ISC_DATE encodeDate(const QDate& d)
@@ -495,12 +505,11 @@ Result execute(Transaction& tr, const QString& sql, const QHash<QString, QVarian
     IAttachment* att = tr.database().handle();
     ITransaction* tra = tr.handle();
     QStringList names;
-    const std::string text = positional(sql, names);
+    const QString text = positional(sql, names);
     Result result;
     Status st;
     try {
-        Released<IStatement> stmt(att->prepare(&st, tra, 0, text.c_str(), SQL_DIALECT_V6,
-                                               IStatement::PREPARE_PREFETCH_METADATA));
+        Released<IStatement> stmt(prepara(st, att, tra, text, SQL_DIALECT_V6));
         Input in;
         bindInput(st, att, tra, stmt.p, names, params, in);
         Released<IMessageMetadata> out(stmt->getOutputMetadata(&st));

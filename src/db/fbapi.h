@@ -20,6 +20,11 @@ struct Status {
 
 Error errorOf(const Firebird::FbException& e);
 
+// Prepares a statement, its text passed with its length. A text holding U+0000 is refused
+// (Error): a NUL ends the statement for whatever reads it as a C string.
+Firebird::IStatement* prepara(Status& st, Firebird::IAttachment* att, Firebird::ITransaction* tra,
+                              const QString& sql, unsigned dialeto);
+
 template <typename T> struct Released {
     T* p = nullptr;
     Released() = default;
