@@ -29,8 +29,10 @@ int le(fb::Database& db);             // throws fb::Error
 // a backup beside it (the user's copy of version de), restores that backup into a new file
 // beside it, runs each script there with its new version on one transaction, verifies the
 // result (a restore's checks, version Esperada and the schema of a new database) and only
-// then puts it in the database's place as a restore does. On an error the copy is dropped,
-// the database is as it was and fb::Error names the backup. Returns the backup's name.
+// then puts it in the database's place as a restore does (on a server: a backup of it
+// restored over the database). On an error the copy is dropped, the database is as it was
+// and fb::Error names the backup. Copies left by a stopped upgrade are removed first.
+// Returns the backup's name.
 QString atualiza(TDM& dm, int de, const fb::Linha& linha = {});
 
 // The program's objects as a database has them, one line each, sorted: its tables with
