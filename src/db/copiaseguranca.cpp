@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <optional>
 #include <ibase.h>
+#include <unistd.h>
 
 namespace {
 
@@ -234,57 +235,82 @@ QString CopiaSeguranca::restaura(const QString& arquivo, const QString& banco)
     const bool conectado = m_dm.IBDQDX.connected() && alvo == fb::Local::de(m_dm.IBDQDX.databaseName);
     if (!alvo.servidor.isEmpty())
         return restauraServidor(origem, alvo, conectado);
+    return substitui(restauraEmNovo(arquivo, banco, QStringLiteral("restaurando")), alvo.caminho);
+}
 
-    // 1. Into a new file beside the target, verified before anything else is touched.
+QString CopiaSeguranca::restauraEmNovo(const QString& arquivo, const QString& banco, const QString& rotulo)
+{
+    const fb::Local alvo = local(banco);
+    const QString origem = arquivoNoServidor(arquivo, alvo);
+    const bool aqui = alvo.servidor.isEmpty();
     if (const QString r = recusaArquivo(banco); !r.isEmpty())
         throw fb::Error(r + u'\n' + atualIntacto);
-    const QString novo = vizinho(alvo.caminho, QStringLiteral("restaurando"), extensaoDe(alvo.caminho), true);
-    ArquivoDestino::Parcial parcial(novo);
+    const fb::Local novo = alvo.com(vizinho(alvo.caminho, rotulo, extensaoDe(alvo.caminho), aqui));
+    std::optional<ArquivoDestino::Parcial> parcial;
+    if (aqui)
+        parcial.emplace(novo.caminho);
+    const fb::Servicos svc = servicos(alvo);
     try {
-        servicos(alvo).restaura(origem, novo, false, linha);
-        verifica(novo);
-        // the database it replaces keeps its permissions; a new one gets the user's
-        if (QFileInfo::exists(alvo.caminho))
-            QFile::setPermissions(novo, QFileInfo(alvo.caminho).permissions());
+        svc.restaura(origem, novo.caminho, false, linha);
+        verifica(novo.nome());
+        // the database it replaces keeps its permissions; a new one gets the user's umask
+        if (aqui && QFileInfo::exists(alvo.caminho))
+            QFile::setPermissions(novo.caminho, QFileInfo(alvo.caminho).permissions());
+        else if (aqui)
+            ArquivoDestino::ajustaPermissoes(novo.caminho);
+    } catch (const fb::Error& e) {
+        if (aqui)
+            QFile::remove(novo.caminho);
         else
-            ArquivoDestino::ajustaPermissoes(novo);
-        if (QFileInfo::exists(alvo.caminho))
+            svc.descarta(novo.caminho);
+        throw fb::Error(e.text() + u'\n' + atualIntacto, {e.code()});
+    }
+    return novo.nome();
+}
+
+QString CopiaSeguranca::substitui(const QString& novo, const QString& banco)
+{
+    const fb::Local alvo = local(banco);
+    const bool conectado = m_dm.IBDQDX.connected() && alvo == fb::Local::de(m_dm.IBDQDX.databaseName);
+    const bool existia = QFileInfo::exists(alvo.caminho);
+    try {
+        if (existia)
             semOutrasConexoes(alvo, conectado);
     } catch (const fb::Error& e) {
         QFile::remove(novo);
         throw fb::Error(e.text() + u'\n' + atualIntacto, {e.code()});
     }
 
-    // 2. The swap: the current file is kept as the previous copy.
+    // The current file is kept as the previous copy by a second name; the new file then
+    // takes the target's name in one step (a rename replaces its target at once).
     QString anterior;
     if (conectado)
         m_dm.IBDQDX.disconnect();
-    if (QFileInfo::exists(alvo.caminho)) {
+    if (existia) {
         anterior = vizinho(alvo.caminho, QStringLiteral("anterior"), extensaoDe(alvo.caminho), true);
-        if (!renomeia(alvo.caminho, anterior)) {
+        if (::link(QFile::encodeName(alvo.caminho).constData(), QFile::encodeName(anterior).constData()) != 0) {
             QFile::remove(novo);
             reconecta(conectado);
-            throw fb::Error(QStringLiteral("Não foi possível renomear %1.\n").arg(alvo.caminho) + atualIntacto);
+            throw fb::Error(QStringLiteral("Não foi possível guardar %1 como %2.\n").arg(alvo.caminho, anterior)
+                            + atualIntacto);
         }
     }
-    const auto desfaz = [&] {
-        if (!anterior.isEmpty())
-            renomeia(anterior, alvo.caminho);
+    if (!renomeia(novo, alvo.caminho)) {
+        if (existia)
+            QFile::remove(anterior);
         QFile::remove(novo);
         reconecta(conectado);
-    };
-    if (!renomeia(novo, alvo.caminho)) {
-        desfaz();
         throw fb::Error(QStringLiteral("Não foi possível pôr o banco restaurado em %1.\n").arg(alvo.caminho) + atualIntacto);
     }
     try {
         reconecta(conectado);
     } catch (const fb::Error& e) {
-        renomeia(alvo.caminho, novo);
-        desfaz();
+        // only the program's own database is reconnected, and it existed
+        renomeia(anterior, alvo.caminho);
+        reconecta(conectado);
         throw fb::Error(e.text() + u'\n' + atualIntacto, {e.code()});
     }
-    if (linha && !anterior.isEmpty())
+    if (linha && existia)
         linha(QStringLiteral("Banco de dados anterior guardado em %1").arg(anterior));
     return anterior;
 }

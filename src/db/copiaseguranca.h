@@ -6,7 +6,9 @@
 // - a restore goes into a new file beside its target, which is verified (attaches,
 //   online, no inactive index, the program's tables, procedures and triggers present)
 //   before it takes the target's place; the target is kept as the previous copy, and the
-//   program's connection is closed only for the swap and always reopened.
+//   program's connection is closed only for the swap and always reopened; on this machine
+//   the current file takes its second name before the new one takes its name in one step,
+//   so that the name never points at nothing, wherever the program stops.
 // Lines of the service and of our own steps go to `linha` as they arrive.
 
 #include "servicos.h"
@@ -31,6 +33,20 @@ public:
     // Returns the name under which the former database was kept ("" when there was none).
     QString restaura(const QString& arquivo, const QString& banco);    // throws fb::Error
 
+    // The two steps of a restore, for whoever makes the new database in between (the
+    // upgrade runs its scripts there). The backup restored into a new database beside
+    // banco, named with rotulo, and verified; returns its name (host:path on a server).
+    // Nothing is left behind on failure.
+    QString restauraEmNovo(const QString& arquivo, const QString& banco, const QString& rotulo);  // throws fb::Error
+    // The new file novo put in place of the local database banco, as a restore puts it;
+    // returns the name of the previous copy ("" when there was none). On failure novo is
+    // removed and banco is as it was.
+    QString substitui(const QString& novo, const QString& banco);      // throws fb::Error
+
+    // Attaches db to a database with the program's user and password (on a server, with
+    // the administrator role).
+    void abre(fb::Database& db, const QString& nome) const;            // throws fb::Error
+
     // A database fit for the program; throws fb::Error saying what is wrong.
     void verifica(const QString& nomeBanco) const;
     // Throws fb::Error when another connection uses the database (conectado: the program's own is to it).
@@ -44,7 +60,6 @@ private:
     fb::Local local(const QString& caminho) const;
     fb::Servicos servicos(const fb::Local& banco) const;
     QString arquivoNoServidor(const QString& arquivo, const fb::Local& banco) const;
-    void abre(fb::Database& db, const QString& nome) const;    // with the program's user and password
     QString restauraServidor(const QString& arquivo, const fb::Local& alvo, bool conectado);
     void reconecta(bool conectado);
 

@@ -10,6 +10,7 @@
 #include "scriptedmessages.h"
 #include "servidorfb.h"
 #include "tdm.h"
+#include "versaobanco.h"
 
 #include <QDir>
 #include <QFile>
@@ -291,6 +292,34 @@ private slots:
             c.execQuery();
         }));
         QVERIFY(msgs.shown().isEmpty());
+    }
+
+    // An upgrade on a server by the program's own account: the scripts run on a new database
+    // of the server, which goes in as a backup restored; the database is then of the
+    // program's version, with its works, and the program writes to it.
+    void upgradeOnServer()
+    {
+        const auto linhas = servidor.preparaBanco(QStringLiteral("V1.FDB"), {QStringLiteral("--sample"), QStringLiteral("--usuario"),
+                                                                              usuario, QStringLiteral("--senha"), senha});
+        QVERIFY2(linhas, qPrintable(servidor.erro()));
+        QVERIFY(servidor.isql(QStringLiteral("V1.FDB"), QStringLiteral("drop table QDX_VERSAO;\ncommit;\n")));
+        TDM dm(ini(QStringLiteral("v1.INI"), QStringLiteral("[Dados]\npath=%1\nuser=%2\npassword=%3\n")
+                                                .arg(servidor.banco(QStringLiteral("V1.FDB")), usuario, senha)));
+        dm.pastaDados = QStringLiteral(QDX_SQL_DIR);
+        dm.leCredenciais();
+        QVERIFY2(dm.tentaConectar(servidor.banco(QStringLiteral("V1.FDB"))), qPrintable(dm.erroConexao));
+        QCOMPARE(VersaoBanco::le(dm.IBDQDX), 1);
+        const QString backup = VersaoBanco::atualiza(dm, 1);
+        QVERIFY2(QFileInfo(backup).size() > 0, qPrintable(backup));
+        QVERIFY(dm.IBDQDX.connected());
+        QCOMPARE(VersaoBanco::le(dm.IBDQDX), VersaoBanco::Esperada);
+        QCOMPARE(valor(dm, QStringLiteral("select count(*) from OBRAS")).toInt(), 1);
+        QVERIFY(dm.escreve(nullptr, QString(), [](fb::Command& c) {
+            c.setSql(QStringLiteral("update EMPRESA set CIDADE = CIDADE"));
+            c.execQuery();
+        }));
+        QCOMPARE(QDir(servidor.caminho(QString())).entryList({QStringLiteral("V1-atualizando-*"),
+                                                               QStringLiteral("V1-restaurando-*")}), QStringList());
     }
 
     // The server stops and starts again under a connected program: the next action

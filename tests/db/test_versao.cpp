@@ -1,11 +1,12 @@
 // The schema version on connecting: the same goes on; an older database is upgraded on the
-// user's word after a backup; a newer one is refused; a failing upgrade gives the database
-// back as it was.
+// user's word after a backup, on a copy that replaces it when whole; a newer one is refused;
+// a failing upgrade leaves the database as it was.
 #include "scriptedmessages.h"
 #include "tdm.h"
 #include "testdb.h"
 #include "versaobanco.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QtTest>
 
@@ -23,14 +24,35 @@ class TestVersao : public QObject {
         return QDir(db.dir()).entryList({QStringLiteral("*.FBK")});
     }
 
+    static QByteArray hashOf(const QString& path)
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
+    }
+
 private slots:
     void initTestCase() { QVERIFY(QFileInfo::exists(QStringLiteral(QDX_SQL_DIR "/upgrade/002.sql"))); }
 
+    // A new database has its version and the objects esquema.txt lists, which an upgrade
+    // must leave (a new schema version writes the list again: the failure prints it).
     void novoBancoNaVersaoEsperada()
     {
         TestDb db;
         QVERIFY2(db.ok(), qPrintable(db.error()));
         QCOMPARE(valor(db, QStringLiteral("select VERSAO from QDX_VERSAO;")), QString::number(VersaoBanco::Esperada));
+        auto dm = db.connect();
+        QVERIFY(dm);
+        const QStringList esquema = VersaoBanco::esquema(dm->IBDQDX);
+        QFile f(QStringLiteral(QDX_SQL_DIR "/esquema.txt"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QStringList lista;
+        for (const QString& l : QString::fromUtf8(f.readAll()).split(u'\n'))
+            if (!l.isEmpty() && !l.startsWith(u'#'))
+                lista << l;
+        if (esquema != lista)
+            qWarning("sql/esquema.txt is not a new database's, which is:\n%s", qPrintable(esquema.join(u'\n')));
+        QVERIFY(esquema == lista);
     }
 
     // prepara: SQL bringing a fresh database to the case's version; respostas: the user's
@@ -90,27 +112,42 @@ private slots:
         QCOMPARE(VersaoBanco::le(outra->IBDQDX), depois);
         outra.reset();
         QCOMPARE(backups(db).size(), nBackups);
+        QCOMPARE(QDir(db.dir()).entryList({QStringLiteral("*-atualizando-*")}), QStringList());
+        QCOMPARE(QDir(db.dir()).entryList({QStringLiteral("QDX-anterior-*.FDB")}).size(), nBackups);
         // The works are there whatever happened.
         QCOMPARE(valor(db, QStringLiteral("select count(*) from OBRAS;")), QStringLiteral("1"));
     }
 
-    // An upgrade script that fails halfway, the first one or a later one: its committed DDL
-    // is undone by restoring the backup, the version stays, and the user is told where the
-    // backup is.
-    void falhaNaAtualizacaoRestauraOBackup_data()
+    // An upgrade that fails, in a script or in the check of its result: the scripts ran on a
+    // copy, so the database is byte-identical from the backup on, still of its version, and
+    // the error names the backup that holds it. falha: the script that fails (0: none);
+    // ultimo: more SQL in the last script; erro: what the error says.
+    void falhaNaAtualizacaoDeixaOBanco_data()
     {
         QTest::addColumn<int>("falha");
-        QTest::newRow("first script") << 2;
-        QTest::newRow("a later script") << 3;
+        QTest::addColumn<QString>("ultimo");
+        QTest::addColumn<QString>("erro");
+        QTest::newRow("first script") << 2 << QString()
+                                      << "Erro no script de atualização para a versão 2:\n";
+        QTest::newRow("a later script") << 3 << QString()
+                                        << "Erro no script de atualização para a versão 3:\n";
+        QTest::newRow("a column a new database lacks")
+            << 0 << "alter table OBRAS add SOBRA integer;\n"
+            << "difere de um banco de dados novo da versão 5: sobra COLUNA OBRAS.SOBRA 8,0,4,0.";
+        QTest::newRow("an index dropped") << 0 << "drop index IX_OBRAS_OBRA;\n"
+                                          << "difere de um banco de dados novo da versão 5: falta INDICE OBRAS.IX_OBRAS_OBRA.";
     }
-    void falhaNaAtualizacaoRestauraOBackup()
+    void falhaNaAtualizacaoDeixaOBanco()
     {
         QFETCH(int, falha);
+        QFETCH(QString, ultimo);
+        QFETCH(QString, erro);
         TestDb db(TestDb::ComExemplo);
         QVERIFY2(db.ok(), qPrintable(db.error()));
         QVERIFY(db.isql(QStringLiteral("drop table QDX_VERSAO;\ncommit;\n")));
         QTemporaryDir dados;
         QDir().mkpath(dados.filePath(QStringLiteral("upgrade")));
+        QVERIFY(QFile::copy(QStringLiteral(QDX_SQL_DIR "/esquema.txt"), dados.filePath(QStringLiteral("esquema.txt"))));
         for (int v = 2; v <= VersaoBanco::Esperada; ++v) {
             QFile script(dados.filePath(QStringLiteral("upgrade/%1.sql").arg(v, 3, 10, QChar(u'0'))));
             QVERIFY(script.open(QIODevice::WriteOnly));
@@ -119,30 +156,72 @@ private slots:
             if (v == falha)
                 script.write("create table MEIO_CAMINHO (A integer);\n"
                              "insert into TABELA_QUE_NAO_EXISTE values (1);\n");
-            else if (v > falha)
+            else if (falha && v > falha)
                 script.write("create table NUNCA_CRIADA (A integer);\n");
+            if (v == VersaoBanco::Esperada)
+                script.write(ultimo.toUtf8());
         }
-
-        ScriptedMessages msgs;
-        msgs.answer(QMessageBox::Yes);
-        msgs.answer(QMessageBox::Ok);     // the error
-        msgs.answer(QMessageBox::Yes);    // "Deseja Desistir ?"
-        TDM dm(db.writeIni());
-        dm.pastaDados = dados.path();
-        dm.mostraConfiguracao = [] {};
-        QVERIFY(!dm.DataModuleCreate());
-        QVERIFY(msgs.unexpected().isEmpty());
-        QCOMPARE(msgs.shown().size(), 3);
-        QCOMPARE(msgs.shown()[1].caption, QStringLiteral("Erro"));
-        QVERIFY2(msgs.texts()[1].startsWith(QStringLiteral("Erro ao atualizar o banco de dados.\n")), qPrintable(msgs.texts()[1]));
-        QVERIFY2(msgs.texts()[1].contains(QStringLiteral("TABELA_QUE_NAO_EXISTE")), qPrintable(msgs.texts()[1]));
-        QVERIFY2(msgs.texts()[1].contains(QStringLiteral("voltou ao estado anterior")), qPrintable(msgs.texts()[1]));
+        auto dm = db.connect();
+        QVERIFY(dm);
+        const QStringList antes = QDir(db.dir()).entryList(QDir::Files);
+        dm->pastaDados = dados.path();
+        // taken when the first script begins: the backup is written by then
+        QByteArray hash;
+        const auto linha = [&](const QString& l) {
+            if (hash.isEmpty() && l.startsWith(QStringLiteral("create table QDX_VERSAO")))
+                hash = hashOf(db.path());
+        };
+        QString texto;
+        try {
+            VersaoBanco::atualiza(*dm, 1, linha);
+            QFAIL("the upgrade went through");
+        } catch (const fb::Error& e) {
+            texto = e.text();
+        }
+        QVERIFY(!hash.isEmpty());
+        QCOMPARE(hashOf(db.path()), hash);
+        QVERIFY2(texto.contains(erro), qPrintable(texto));
         QCOMPARE(backups(db).size(), 1);
-        QVERIFY(msgs.texts()[1].contains(backups(db).value(0)));
-        // Back to version 1, the scripts' tables gone, the work there.
+        QVERIFY2(texto.endsWith(QStringLiteral("o banco de dados não foi alterado e continua na versão 1.\n"
+                                               "Backup da versão 1: ") + QDir(db.dir()).filePath(backups(db)[0])),
+                 qPrintable(texto));
+        // nothing else left beside it
+        QStringList depois = QStringList(antes) << backups(db)[0];
+        depois.sort();
+        QCOMPARE(QDir(db.dir()).entryList(QDir::Files), depois);
+        QVERIFY(dm->IBDQDX.connected());
+        QCOMPARE(VersaoBanco::le(dm->IBDQDX), 1);
+        dm.reset();
         QCOMPARE(valor(db, QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME in "
                                           "('QDX_VERSAO', 'MEIO_CAMINHO', 'NUNCA_CRIADA');")), QStringLiteral("0"));
         QCOMPARE(valor(db, QStringLiteral("select count(*) from OBRAS;")), QStringLiteral("1"));
+    }
+
+    // Leftovers of a stopped upgrade beside the database go at the next one; files of other
+    // names stay.
+    void sobrasDeAtualizacaoInterrompida()
+    {
+        TestDb db(TestDb::ComExemplo);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(db.isql(QStringLiteral("drop table QDX_VERSAO;\ncommit;\n")));
+        const QStringList sobras{"QDX-atualizando-20200101-000000.FDB", "QDX-atualizando-20200101-000000-2.FDB",
+                                 "QDX-versao1-20200101-000000-gravando-20200101-000000.FBK"};
+        const QStringList alheios{"QDX-atualizando-notas.txt", "OUTRO-atualizando-20200101-000000.FDB"};
+        for (const QString& nome : sobras + alheios) {
+            QFile f(QDir(db.dir()).filePath(nome));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("meio arquivo");
+        }
+        auto dm = db.connect();
+        QVERIFY(dm);
+        dm->pastaDados = QStringLiteral(QDX_SQL_DIR);
+        const QString backup = VersaoBanco::atualiza(*dm, 1);
+        QVERIFY(QFileInfo::exists(backup));
+        QCOMPARE(VersaoBanco::le(dm->IBDQDX), VersaoBanco::Esperada);
+        for (const QString& nome : sobras)
+            QVERIFY2(!QFileInfo::exists(QDir(db.dir()).filePath(nome)), qPrintable(nome));
+        for (const QString& nome : alheios)
+            QVERIFY2(QFileInfo::exists(QDir(db.dir()).filePath(nome)), qPrintable(nome));
     }
 
     // A missing script changes nothing: no backup either.

@@ -12,7 +12,7 @@ check "package name" test "$(dpkg-deb -f "$deb" Package)" = qdx
 check "package version" test "$(dpkg-deb -f "$deb" Version)" = "$(sed -n 's/^project(qdx VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")"
 
 conteudo="$(dpkg-deb -c "$deb" | awk '{print $6}')"
-for f in ./usr/bin/qdx ./usr/bin/qdx-pdf ./usr/share/qdx/qdx.sql ./usr/share/qdx/sample.sql \
+for f in ./usr/bin/qdx ./usr/bin/qdx-pdf ./usr/share/qdx/qdx.sql ./usr/share/qdx/sample.sql ./usr/share/qdx/esquema.txt \
          ./usr/share/qdx/create-database ./usr/share/qdx/upgrade/002.sql ./usr/share/applications/qdx.desktop \
          ./usr/share/icons/hicolor/scalable/apps/qdx.svg; do
   check "package holds $f" grep -qx "$f" <<<"$conteudo"

@@ -10,7 +10,7 @@ check "cmake --install" test $? -eq 0
 for f in bin/qdx bin/qdx-pdf share/qdx/create-database; do
   check "$f installed, executable" test -x "$prefix/$f"
 done
-for f in share/qdx/qdx.sql share/qdx/sample.sql share/qdx/upgrade/002.sql share/applications/qdx.desktop \
+for f in share/qdx/qdx.sql share/qdx/sample.sql share/qdx/esquema.txt share/qdx/upgrade/002.sql share/applications/qdx.desktop \
          share/icons/hicolor/scalable/apps/qdx.svg; do
   check "$f installed" test -s "$prefix/$f"
 done

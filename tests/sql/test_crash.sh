@@ -7,6 +7,7 @@
 # lost or damaged record fails the test (pages left unreferenced by a crash are
 # only reported).
 source "$(dirname "$0")/lib.sh"
+private_locks
 # The engine as the program runs it embedded: without a garbage collector thread (the
 # program asks for GCPolicy = cooperative on every embedded attachment; isql reads it from
 # a configuration folder of the test's own).
