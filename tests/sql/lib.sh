@@ -12,9 +12,8 @@ TMPDIR_QDX="$(mktemp -d "${TMPDIR:-/tmp}/qdx-sql-test.XXXXXX")"
 trap 'rm -rf "$TMPDIR_QDX"' EXIT
 
 # private_locks: the engines of this test keep their lock files in a folder of its own.
-# For a test that kills engines: one killed inside the lock manager leaves its shared
-# memory locked, and every later process on a database with the same file id waits for
-# ever (seen when a deleted test database's inode was reused by the next one).
+# For a test that kills engines: a process killed or stuck while it holds a mutex of the
+# lock folder's shared memory has made every later process of that folder wait for ever.
 private_locks() {
   export FIREBIRD_LOCK="$TMPDIR_QDX/travas"
   mkdir -p -m 700 "$FIREBIRD_LOCK"
