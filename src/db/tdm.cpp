@@ -7,6 +7,11 @@
 
 #include <QApplication>
 
+const char* const TDM::TabelasDaObra[12] = {
+    "RESUMOAREA", "QUADRO8", "QUADRO7", "QUADRO6", "QUADRO5", "QUADRO4B1",
+    "QUADRO4B", "QUADRO4ASUBROGADAS", "QUADRO4A", "QUADRO3", "QUADRO2", "QUADRO1",
+};
+
 TDM::TDM(const QString& ini, QObject* parent) : QObject(parent), iniPath(ini)
 {
     mostraConfiguracao = [this] {

@@ -30,6 +30,10 @@ public:
     // the transaction is rolled back on every other way out too.
     bool escreve(QWidget* parent, const QString& sentencaErro, const std::function<void(fb::Command&)>& passos);
 
+
+    // The tables that hold a work's rows, children before parents (the order of a delete).
+    static const char* const TabelasDaObra[12];
+
     // Reads the connection path of the INI ("" when absent or unreadable).
     QString caminhoIni() const;
     // The user and password: the INI's "User" and "Password" of [Dados], else

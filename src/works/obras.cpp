@@ -50,12 +50,6 @@ const QStringList ColunasGravadas = {
     QStringLiteral("AREA_TERRENO"), QStringLiteral("DATA_APROVACAO"), QStringLiteral("NUMERO_ALVARA"),
 };
 
-// Per-work tables emptied before the work itself, children before parents.
-const char* const TabelasDaObra[] = {
-    "RESUMOAREA", "QUADRO8", "QUADRO7", "QUADRO6", "QUADRO5", "QUADRO4B1",
-    "QUADRO4B", "QUADRO4ASUBROGADAS", "QUADRO4A", "QUADRO3", "QUADRO2", "QUADRO1",
-};
-
 const QStringList Padroes = {QStringLiteral("R"), QStringLiteral("CS"), QStringLiteral("CL"),
                              QStringLiteral("CG"), QStringLiteral("CP"), QStringLiteral("CP1Q")};
 
@@ -665,20 +659,25 @@ bool TfObras::grava()
     return ok;
 }
 
+bool TfObras::excluiObra(TDM& dm, QWidget* parent, qint64 id)
+{
+    return dm.escreve(parent, QStringLiteral("Erro ao Excluir Obra."), [id](fb::Command& c) {
+        for (const char* tabela : TDM::TabelasDaObra) {
+            c.setSql(QStringLiteral("delete from ") + QLatin1String(tabela) + QStringLiteral(" where ID_OBRA=")
+                     + QString::number(id));
+            c.execQuery();
+        }
+        c.setSql(QStringLiteral("delete from OBRAS where ID=") + QString::number(id));
+        c.execQuery();
+    });
+}
+
 void TfObras::btnExcluiClick()
 {
     const qint64 id = m_qryObras.field(QStringLiteral("ID")).toLongLong();
     if (Messages::confirma(this, QStringLiteral("Confirma Exclusão da Obra ")
                                      + m_qryObras.field(QStringLiteral("OBRA")).toString() + u'?')) {
-        m_dm.escreve(this, QStringLiteral("Erro ao Excluir Obra."), [id](fb::Command& c) {
-            for (const char* tabela : TabelasDaObra) {
-                c.setSql(QStringLiteral("delete from ") + QLatin1String(tabela) + QStringLiteral(" where ID_OBRA=")
-                         + QString::number(id));
-                c.execQuery();
-            }
-            c.setSql(QStringLiteral("delete from OBRAS where ID=") + QString::number(id));
-            c.execQuery();
-        });
+        excluiObra(m_dm, this, id);
     }
     editPesquisa->clear();
     btnPesquisaClick();

@@ -26,6 +26,10 @@ class TfObras : public QDialog {
 public:
     TfObras(TDM& dm, QWidget* parent);
 
+    // The delete of a work and all its rows, one transaction; false (the error shown)
+    // when it failed.
+    static bool excluiObra(TDM& dm, QWidget* parent, qint64 id);
+
     // The current work for the windows opened from here.
     fb::Query& qryObras() { return m_qryObras; }
 
