@@ -46,8 +46,7 @@ QString atualiza(TDM& dm, int de, const fb::Linha& linha)
     copia.linha = linha;
     const fb::Local alvo = fb::Local::de(dm.IBDQDX.databaseName);
     copia.semOutrasConexoes(alvo, true);
-    const QString backup = CopiaSeguranca::vizinho(alvo.caminho, QStringLiteral("versao%1").arg(de),
-                                                   QStringLiteral(".FBK"), alvo.servidor.isEmpty());
+    const QString backup = CopiaSeguranca::guardada(alvo, QStringLiteral("versao%1").arg(de), QStringLiteral(".FBK"));
     copia.backup(alvo.caminho, backup);
     int versao = de;
     try {
