@@ -83,7 +83,9 @@ void executa(const QString& servidor, const QString& usuario, const QString& sen
         unsigned pedido = 0;                            // bytes the service asked for
         qint64 recebidos = 0;
         for (bool mais = true; mais;) {
-            envio.clear();
+            // Each query waits at most a second for the service: a service that ended
+            // with input still unread must not leave the query waiting for a line.
+            envio = {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0};
             if (pedido) {
                 // Never more than asked for: the service refuses the excess. An empty
                 // block tells it the file ended.
@@ -92,16 +94,18 @@ void executa(const QString& servidor, const QString& usuario, const QString& sen
                     throw Error(QStringLiteral("Não foi possível ler %1: %2")
                                     .arg(fluxo.entrada->fileName(), fluxo.entrada->errorString()));
                 const auto n = static_cast<unsigned short>(bloco.size());
-                envio = {isc_info_svc_line, static_cast<unsigned char>(n & 0xff), static_cast<unsigned char>(n >> 8)};
+                envio.insert(envio.end(), {isc_info_svc_line, static_cast<unsigned char>(n & 0xff),
+                                           static_cast<unsigned char>(n >> 8)});
                 envio.insert(envio.end(), bloco.begin(), bloco.end());
             }
+            envio.push_back(isc_info_end);
             svc->query(&st, unsigned(envio.size()), envio.data(), unsigned(pede.size()), pede.data(),
                        unsigned(buf.size()), buf.data());
             const unsigned char* p = buf.data();
             const unsigned char* const limite = p + buf.size();
-            bool dados = false, espera = false;
+            bool dados = false, espera = false, truncada = false;
             pedido = 0;
-            while (!espera && p < limite && *p != isc_info_end) {
+            while (!truncada && p < limite && *p != isc_info_end) {
                 const unsigned char item = *p++;
                 switch (item) {
                 case isc_info_svc_line:
@@ -134,6 +138,8 @@ void executa(const QString& servidor, const QString& usuario, const QString& sen
                     p += 4;
                     break;
                 case isc_info_truncated:                    // the rest comes with the next query
+                    truncada = espera = true;
+                    break;
                 case isc_info_data_not_ready:
                 case isc_info_svc_timeout:
                     espera = true;

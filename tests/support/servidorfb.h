@@ -24,6 +24,7 @@ public:
     bool portaLivre() const;
     QString senhaSysdba() const { return QStringLiteral("Sysdba-teste-7"); }
 
+    QString configuracao() const { return m_root + QStringLiteral("/firebird.conf"); }
     QString servidor() const;            // "127.0.0.1/PORT", the server part of a connection path
     QString caminho(const QString& nome) const; // a database file in the server's folder
     QString banco(const QString& nome) const;   // servidor() + ":" + caminho(nome)
