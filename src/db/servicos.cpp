@@ -5,7 +5,9 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <unistd.h>
 
 using namespace Firebird;
@@ -196,18 +198,27 @@ void Servicos::restaura(const QString& arquivo, const QString& banco, bool subst
 
 void Servicos::descarta(const QString& banco) const noexcept
 {
-    Status st;
-    try {
-        Released<IXpbBuilder> dpb(master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
-        dpb->insertString(&st, isc_dpb_user_name, m_usuario.toUtf8().constData());
-        dpb->insertString(&st, isc_dpb_password, m_senha.toUtf8().constData());
-        Released<IProvider> prov(master()->getDispatcher());
-        const QByteArray nome = Local{m_servidor, banco}.nome().toUtf8();
-        Released<IAttachment> att(prov->attachDatabase(&st, nome.constData(), dpb->getBufferLength(&st),
-                                                       dpb->getBuffer(&st)));
-        att->dropDatabase(&st);                              // releases on success
-        att.take();
-    } catch (const FbException&) {
+    // A restore that failed may still hold the database while its service ends: the drop
+    // is tried again for a few seconds, until the file is gone.
+    for (int tentativa = 0; tentativa < 40; ++tentativa) {
+        if (tentativa > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        Status st;
+        try {
+            Released<IXpbBuilder> dpb(master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
+            dpb->insertString(&st, isc_dpb_user_name, m_usuario.toUtf8().constData());
+            dpb->insertString(&st, isc_dpb_password, m_senha.toUtf8().constData());
+            Released<IProvider> prov(master()->getDispatcher());
+            const QByteArray nome = Local{m_servidor, banco}.nome().toUtf8();
+            Released<IAttachment> att(prov->attachDatabase(&st, nome.constData(), dpb->getBufferLength(&st),
+                                                           dpb->getBuffer(&st)));
+            att->dropDatabase(&st);                          // releases on success
+            att.take();
+            return;
+        } catch (const FbException& e) {
+            if (errorOf(e).has(isc_io_error))                // no such file
+                return;
+        }
     }
 }
 

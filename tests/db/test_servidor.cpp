@@ -381,7 +381,7 @@ private slots:
         }
         QVERIFY(dm.IBDQDX.connected());
         QCOMPARE(valor(dm, QStringLiteral("select CIDADE from EMPRESA")).toString(), QStringLiteral("Depois do backup"));
-        QCOMPARE(arquivosNoServidor(), noServidor);
+        QVERIFY2(arquivosNoServidor() == noServidor, qPrintable(arquivosNoServidor().join(u' ')));
 
         linhas.clear();
         const QString anterior = seguranca.restaura(copia, servidor.banco(QStringLiteral("QDX.FDB")));

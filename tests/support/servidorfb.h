@@ -18,7 +18,7 @@ public:
     bool inicia();                       // starts and waits until the port answers
     void para();                         // SIGTERM, then SIGKILL; waits until the port is free
     void derruba();                      // SIGKILL at once, as in a crash
-    bool ok() const { return m_erro.isEmpty(); }
+    bool ok() const { return m_pronto; }  // the root folder is prepared
     QString erro() const { return m_erro; }
     int porta() const { return m_porta; }
     bool portaLivre() const;
@@ -42,5 +42,6 @@ private:
     QString m_root;
     int m_porta = 0;
     QProcess m_processo;
-    mutable QString m_erro;
+    bool m_pronto = false;
+    mutable QString m_erro;               // the last failure
 };
