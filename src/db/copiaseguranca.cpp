@@ -4,8 +4,10 @@
 #include "tdm.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <cstdio>
@@ -54,6 +56,16 @@ QString CopiaSeguranca::vizinho(const QString& caminho, const QString& rotulo, c
     return candidato;
 }
 
+QString CopiaSeguranca::guardada(const fb::Local& banco, const QString& rotulo, const QString& extensao)
+{
+    if (banco.servidor.isEmpty())
+        return vizinho(banco.caminho, rotulo, extensao, true);
+    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(pasta);
+    const QString nome = banco.caminho.mid(qMax(banco.caminho.lastIndexOf(u'/'), banco.caminho.lastIndexOf(u'\\')) + 1);
+    return vizinho(pasta + u'/' + nome, rotulo, extensao, true);
+}
+
 CopiaSeguranca::CopiaSeguranca(TDM& dm)
     : m_dm(dm)
 {
@@ -64,13 +76,14 @@ fb::Servicos CopiaSeguranca::servicos(const fb::Local& l) const
     return fb::Servicos(l.servidor, m_dm.IBDQDX.userName, m_dm.IBDQDX.password);
 }
 
-// The backup file is read or written by the server of the database.
-QString CopiaSeguranca::arquivoNoServidor(const QString& arquivo, const fb::Local& banco) const
+// The backup file is on this machine, also for a database on a server: a name on a
+// server is refused rather than read as a local one.
+QString CopiaSeguranca::arquivoLocal(const QString& arquivo)
 {
-    const fb::Local l = local(arquivo);
-    if (l.servidor.compare(banco.servidor, Qt::CaseInsensitive) != 0)
-        throw fb::Error(QStringLiteral("O arquivo de backup deve estar na mesma máquina do banco de dados (%1).")
-                            .arg(banco.servidor.isEmpty() ? QStringLiteral("esta máquina") : banco.servidor));
+    const fb::Local l = fb::Local::de(arquivo);
+    if (!l.servidor.isEmpty())
+        throw fb::Error(QStringLiteral("O arquivo de backup fica nesta máquina; informe-o sem o nome do servidor (%1).")
+                            .arg(l.servidor));
     return l.caminho;
 }
 
@@ -87,30 +100,23 @@ void CopiaSeguranca::abre(fb::Database& db, const QString& nome) const
     db.databaseName = nome;
     db.userName = m_dm.IBDQDX.userName;
     db.password = m_dm.IBDQDX.password;
-    if (!fb::Local::de(nome).servidor.isEmpty())
-        db.roleName = fb::Servicos::PapelAdministrador;
     db.connect();
 }
 
-bool CopiaSeguranca::ehBanco(const QString& caminho) const
+bool CopiaSeguranca::ehBanco(const QString& caminho)
 {
-    const fb::Local l = local(caminho);
-    if (l.servidor.isEmpty()) {
-        // The header page: page type 1, and an on-disk structure marked as Firebird's.
-        // (Only a regular file is read: opening a pipe would wait for a writer.)
-        QFile f(caminho);
-        if (!QFileInfo(caminho).isFile() || !f.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray h = f.read(20);
-        return h.size() == 20 && h[0] == 1 && (uchar(h[19]) & 0x80);
-    }
-    try {
-        fb::Database db;
-        abre(db, l.nome());
-        return true;
-    } catch (const fb::Error& e) {
-        return e.alreadyOpened();
-    }
+    // The header page: page type 1, and an on-disk structure marked as Firebird's.
+    // (Only a regular file is read: opening a pipe would wait for a writer.)
+    QFile f(caminho);
+    if (!QFileInfo(caminho).isFile() || !f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray h = f.read(20);
+    return h.size() == 20 && h[0] == 1 && (uchar(h[19]) & 0x80);
+}
+
+bool CopiaSeguranca::existe(const QString& caminho)
+{
+    return QFileInfo::exists(caminho);
 }
 
 QString CopiaSeguranca::recusaArquivo(const QString& caminho) const
@@ -118,11 +124,9 @@ QString CopiaSeguranca::recusaArquivo(const QString& caminho) const
     return local(caminho).servidor.isEmpty() ? ArquivoDestino::recusa(caminho) : QString();
 }
 
-bool CopiaSeguranca::existe(const QString& caminho) const
+// A file of the server that Firebird finds, database or not.
+bool CopiaSeguranca::existeNoServidor(const fb::Local& l) const
 {
-    const fb::Local l = local(caminho);
-    if (l.servidor.isEmpty())
-        return QFileInfo::exists(caminho);
     try {
         fb::Database db;
         abre(db, l.nome());
@@ -135,32 +139,25 @@ bool CopiaSeguranca::existe(const QString& caminho) const
 void CopiaSeguranca::backup(const QString& banco, const QString& arquivo)
 {
     const fb::Local origem = local(banco);
-    const QString destino = arquivoNoServidor(arquivo, origem);
-    if (const QString r = recusaArquivo(arquivo); !r.isEmpty())
+    const QString destino = arquivoLocal(arquivo);
+    if (const QString r = ArquivoDestino::recusa(destino); !r.isEmpty())
         throw fb::Error(r);
-    if (ehBanco(arquivo))
+    if (ehBanco(destino))
         throw fb::Error(QStringLiteral("O arquivo de backup %1 é um banco de dados; nada foi gravado.").arg(destino));
-    const bool aqui = origem.servidor.isEmpty();
-    const QString temporario = vizinho(destino, QStringLiteral("gravando"), extensaoDe(destino), aqui);
-    std::optional<ArquivoDestino::Parcial> parcial;
-    if (aqui)
-        parcial.emplace(temporario);
+    const QString temporario = vizinho(destino, QStringLiteral("gravando"), extensaoDe(destino), true);
+    ArquivoDestino::Parcial parcial(temporario);
     try {
         servicos(origem).backup(origem.caminho, temporario, linha);
     } catch (const fb::Error&) {
         QFile::remove(temporario);
         throw;
     }
-    // no wider than the database it holds
-    if (aqui)
-        ArquivoDestino::ajustaPermissoes(temporario, origem.caminho);
+    // no wider than the database it holds (when it is a file of this machine)
+    ArquivoDestino::ajustaPermissoes(temporario, origem.servidor.isEmpty() ? origem.caminho : QString());
     // The backup is complete only now: it takes the target's name in one step.
     if (!renomeia(temporario, destino)) {
-        if (aqui)
-            QFile::remove(temporario);
-        throw fb::Error(aqui ? QStringLiteral("Não foi possível gravar %1; nada foi alterado.").arg(destino)
-                             : QStringLiteral("O backup foi gravado no servidor como %1; renomeie-o para %2.")
-                                   .arg(temporario, destino));
+        QFile::remove(temporario);
+        throw fb::Error(QStringLiteral("Não foi possível gravar %1; nada foi alterado.").arg(destino));
     }
 }
 
@@ -191,8 +188,8 @@ void CopiaSeguranca::verifica(const QString& nomeBanco) const
         throw fb::Error(QStringLiteral("O backup não é de um banco de dados do QDX: faltam %1.").arg(faltam.join(u", ")));
 }
 
-// Counted from an attachment of its own: on a server only the administrator role sees
-// the other accounts' attachments, and the program's connection does not carry it.
+// Counted from an attachment of its own, which sees the other accounts' attachments
+// when the program's account owns the database (on a server, as setup-server makes it).
 void CopiaSeguranca::semOutrasConexoes(const fb::Local& alvo, bool conectado) const
 {
     int outras = 0;
@@ -231,7 +228,7 @@ void CopiaSeguranca::reconecta(bool conectado)
 QString CopiaSeguranca::restaura(const QString& arquivo, const QString& banco)
 {
     const fb::Local alvo = local(banco);
-    const QString origem = arquivoNoServidor(arquivo, alvo);
+    const QString origem = arquivoLocal(arquivo);
     const bool conectado = m_dm.IBDQDX.connected() && alvo == fb::Local::de(m_dm.IBDQDX.databaseName);
     if (!alvo.servidor.isEmpty())
         return restauraServidor(origem, alvo, conectado);
@@ -241,7 +238,7 @@ QString CopiaSeguranca::restaura(const QString& arquivo, const QString& banco)
 QString CopiaSeguranca::restauraEmNovo(const QString& arquivo, const QString& banco, const QString& rotulo)
 {
     const fb::Local alvo = local(banco);
-    const QString origem = arquivoNoServidor(arquivo, alvo);
+    const QString origem = arquivoLocal(arquivo);
     const bool aqui = alvo.servidor.isEmpty();
     if (const QString r = recusaArquivo(banco); !r.isEmpty())
         throw fb::Error(r + u'\n' + atualIntacto);
@@ -316,8 +313,9 @@ QString CopiaSeguranca::substitui(const QString& novo, const QString& banco)
 }
 
 // On a server the files cannot be renamed from here: the backup is proven on a new
-// database first, the current one is saved by a backup of its own, and only then is it
-// replaced; a replacement that fails is undone from that safety backup.
+// database beside the current one first, the current one is saved by a backup of its
+// own onto this machine, and only then is it replaced; a replacement that fails is
+// undone from that safety backup.
 QString CopiaSeguranca::restauraServidor(const QString& arquivo, const fb::Local& alvo, bool conectado)
 {
     const fb::Servicos svc = servicos(alvo);
@@ -326,13 +324,15 @@ QString CopiaSeguranca::restauraServidor(const QString& arquivo, const fb::Local
     try {
         svc.restaura(arquivo, novo.caminho, false, linha);
         verifica(novo.nome());
-        if (existe(alvo.caminho)) {
+        if (existeNoServidor(alvo)) {
             semOutrasConexoes(alvo, conectado);
-            seguranca = vizinho(alvo.caminho, QStringLiteral("anterior"), QStringLiteral(".FBK"), false);
+            seguranca = guardada(alvo, QStringLiteral("anterior"), QStringLiteral(".FBK"));
             svc.backup(alvo.caminho, seguranca, linha);
         }
     } catch (const fb::Error& e) {
         svc.descarta(novo.caminho);
+        if (!seguranca.isEmpty())
+            QFile::remove(seguranca);
         throw fb::Error(e.text() + u'\n' + atualIntacto, {e.code()});
     }
     svc.descarta(novo.caminho);
@@ -354,6 +354,6 @@ QString CopiaSeguranca::restauraServidor(const QString& arquivo, const fb::Local
     }
     reconecta(conectado);
     if (linha && !seguranca.isEmpty())
-        linha(QStringLiteral("Backup do banco de dados anterior guardado no servidor em %1").arg(seguranca));
+        linha(QStringLiteral("Backup do banco de dados anterior guardado nesta máquina em %1").arg(seguranca));
     return seguranca;
 }

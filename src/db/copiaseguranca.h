@@ -1,6 +1,7 @@
 #pragma once
 // Backup and restore of the program's databases so that no bad file and no failure can
 // cost the current database:
+// - a backup file is always on this machine (from a server the service streams it);
 // - a backup is written under a temporary name and renamed over its target only after
 //   the service succeeded; a target that is a database is refused;
 // - a restore goes into a new file beside its target, which is verified (attaches,
@@ -21,13 +22,12 @@ public:
 
     fb::Linha linha;
 
-    // The name is a Firebird database (by its header; on a server, by attaching to it).
-    bool ehBanco(const QString& caminho) const;
+    // A backup file's name, on this machine: a Firebird database (by its header), an existing file.
+    static bool ehBanco(const QString& caminho);
+    static bool existe(const QString& caminho);
     // Why the program must not write caminho: a local name that is not a regular file
     // ("" when it may; a name on a server is the server's to judge).
     QString recusaArquivo(const QString& caminho) const;
-    // The name is an existing file (on a server: one that Firebird finds but cannot open as a database).
-    bool existe(const QString& caminho) const;
 
     void backup(const QString& banco, const QString& arquivo);          // throws fb::Error
     // Returns the name under which the former database was kept ("" when there was none).
@@ -55,11 +55,16 @@ public:
     // A file beside caminho, named after it with a label and the date and time:
     // QDX.FDB -> QDX-anterior-20261212-231500.FDB (numbered when taken, for a local file).
     static QString vizinho(const QString& caminho, const QString& rotulo, const QString& extensao, bool local);
+    // Where the program keeps on this machine a copy it makes of a database on its own
+    // (the one a restore replaced, the one before an upgrade): beside a local database;
+    // for a database on a server, in the user's data folder.
+    static QString guardada(const fb::Local& banco, const QString& rotulo, const QString& extensao);
 
 private:
     fb::Local local(const QString& caminho) const;
     fb::Servicos servicos(const fb::Local& banco) const;
-    QString arquivoNoServidor(const QString& arquivo, const fb::Local& banco) const;
+    static QString arquivoLocal(const QString& arquivo);
+    bool existeNoServidor(const fb::Local& banco) const;
     QString restauraServidor(const QString& arquivo, const fb::Local& alvo, bool conectado);
     void reconecta(bool conectado);
 

@@ -175,8 +175,7 @@ QString atualiza(TDM& dm, int de, const fb::Linha& linha)
     copia.semOutrasConexoes(alvo, true);
     if (aqui)
         removeSobras(alvo.caminho);
-    const QString backup = CopiaSeguranca::vizinho(alvo.caminho, QStringLiteral("versao%1").arg(de),
-                                                   QStringLiteral(".FBK"), aqui);
+    const QString backup = CopiaSeguranca::guardada(alvo, QStringLiteral("versao%1").arg(de), QStringLiteral(".FBK"));
     copia.backup(alvo.caminho, backup);
     // From here on the user's data are in that backup, whatever happens to the program.
     const QString guardado = QStringLiteral("Backup da versão %1: %2").arg(QString::number(de), backup);

@@ -1,6 +1,7 @@
 // Stations on a private Firebird server (started by the test on a loopback port,
 // stopped at the end): a login refused then accepted with the INI's credentials, the
-// program's own account made by scripts/setup-server, the read transaction seen in the
+// program's own account made by scripts/setup-server and what it is refused, backup and
+// restore streamed between the station and the server, the read transaction seen in the
 // monitoring tables, and the server restarted under a connected program.
 #include "copiaseguranca.h"
 #include "frmconfiguracao.h"
@@ -41,6 +42,22 @@ class TestServidor : public QObject {
         return ini(nome, QStringLiteral("[Dados]\npath=%1\nuser=%2\npassword=%3\n")
                              .arg(servidor.banco(QStringLiteral("QDX.FDB")), usuario, senha));
     }
+    // isql-fb with no database of its own (for create database): succeeded, and its output.
+    static std::pair<bool, QString> isqlSemBanco(const QString& sql)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-bail")});
+        p.waitForStarted();
+        p.write(sql.toUtf8());
+        p.closeWriteChannel();
+        const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        return {ok, QString::fromUtf8(p.readAll())};
+    }
+    QStringList arquivosNoServidor() const
+    {
+        return QDir(servidor.caminho(QString())).entryList(QDir::Files);
+    }
     static QString le(const QString& caminho)
     {
         QFile f(caminho);
@@ -62,12 +79,23 @@ private slots:
     {
         QVERIFY2(servidor.ok(), qPrintable(servidor.erro()));
         QVERIFY2(servidor.inicia(), qPrintable(servidor.erro()));
-        const auto linhas = servidor.preparaBanco(QStringLiteral("QDX.FDB"), {QStringLiteral("--sample"), QStringLiteral("--usuario"),
-                                                                              usuario, QStringLiteral("--senha"), senha});
+        const auto linhas = servidor.preparaBanco(QStringLiteral("QDX.FDB"),
+                                                  {QStringLiteral("--sample"), QStringLiteral("--usuario"), usuario,
+                                                   QStringLiteral("--senha"), senha, QStringLiteral("--conf"),
+                                                   servidor.configuracao(), QStringLiteral("--restringe")});
         QVERIFY2(linhas, qPrintable(servidor.erro()));
         // The INI lines the stations need.
         QCOMPARE(*linhas, QStringLiteral("[Dados]\npath=%1\nuser=%2\npassword=%3\n")
                               .arg(servidor.banco(QStringLiteral("QDX.FDB")), usuario, senha));
+        // The restriction setup-server wrote holds from the next start.
+        servidor.para();
+        QVERIFY2(servidor.inicia(), qPrintable(servidor.erro()));
+        // Another owner's database beside it, with a table the account has no right to.
+        const auto [criado, saida] = isqlSemBanco(QStringLiteral("create database '%1' user 'SYSDBA' password '%2';\n"
+                                                                 "create table SEGREDO (X varchar(20));\ncommit;\n"
+                                                                 "insert into SEGREDO values ('do outro dono');\ncommit;\n")
+                                                      .arg(servidor.banco(QStringLiteral("ALHEIO.FDB")), servidor.senhaSysdba()));
+        QVERIFY2(criado, qPrintable(saida));
     }
 
     void cleanupTestCase()
@@ -232,23 +260,90 @@ private slots:
         QVERIFY(msgs.shown().isEmpty());
     }
 
+    // What the program's account is refused on the server. Firebird 3 refuses none of
+    // these to the account of the old setup either; what it cannot refuse to the owner
+    // of a database at all (a backup of its own database written to any file of the
+    // server, a restore from any backup file the server reads, dropping its own
+    // database) is left to DatabaseAccess and to the server's file permissions.
+    void accountRefusals_data()
+    {
+        QTest::addColumn<int>("caso");
+        QTest::addColumn<QString>("recusa");
+        QTest::newRow("drop another owner's database") << 0 << QStringLiteral("no permission for DROP access to DATABASE");
+        QTest::newRow("read another owner's database") << 1 << QStringLiteral("no permission for SELECT access to TABLE SEGREDO");
+        QTest::newRow("back up another owner's database") << 2 << QStringLiteral("must be either SYSDBA or owner of the database");
+        QTest::newRow("restore over another owner's database") << 3 << QStringLiteral("must be SYSDBA or owner of the existing database");
+        QTest::newRow("restore into a database outside the folder") << 4 << QStringLiteral("not allowed by server configuration");
+        QTest::newRow("create a database outside the folder") << 5 << QStringLiteral("not allowed by server configuration");
+    }
+    void accountRefusals()
+    {
+        QFETCH(int, caso);
+        QFETCH(QString, recusa);
+        const QString alheio = QStringLiteral("ALHEIO.FDB");
+        const QString fora = pasta.filePath(QStringLiteral("FORA-%1.FDB").arg(caso));
+        const fb::Servicos conta(servidor.servidor(), usuario, senha);
+        const QString copia = pasta.filePath(QStringLiteral("propria-%1.FBK").arg(caso));
+        conta.backup(servidor.caminho(QStringLiteral("QDX.FDB")), copia, {});
+        QString erro;
+        try {
+            switch (caso) {
+            case 0:
+            case 1:
+                if (!servidor.isql(alheio, caso == 0 ? QStringLiteral("drop database;\n") : QStringLiteral("select * from SEGREDO;\n"),
+                                   usuario, senha))
+                    erro = servidor.erro();
+                break;
+            case 2:
+                conta.backup(servidor.caminho(alheio), pasta.filePath(QStringLiteral("alheio.FBK")), {});
+                break;
+            case 3:
+                conta.restaura(copia, servidor.caminho(alheio), true, {});
+                break;
+            case 4:
+                conta.restaura(copia, fora, false, {});
+                break;
+            case 5: {
+                const auto [ok, saida] = isqlSemBanco(QStringLiteral("create database '%1:%2' user '%3' password '%4';\n")
+                                                          .arg(servidor.servidor(), fora, usuario, QString(senha).replace(u'\'', QStringLiteral("''"))));
+                if (!ok)
+                    erro = saida;
+                break;
+            }
+            }
+        } catch (const fb::Error& e) {
+            erro = e.text();
+        }
+        QVERIFY2(erro.contains(recusa), qPrintable(erro.isEmpty() ? QStringLiteral("not refused") : erro));
+        QVERIFY(!QFile::exists(fora));
+        // The other owner's database is whole.
+        const auto segredo = servidor.isql(alheio, QStringLiteral("set heading off;\nselect X from SEGREDO;\n"));
+        QVERIFY2(segredo, qPrintable(servidor.erro()));
+        QCOMPARE(segredo->trimmed(), QStringLiteral("do outro dono"));
+    }
+
     // Backup and restore through the server's service manager with the program's own
-    // account: the backup restores over the connected database, the former one is kept
-    // as a backup on the server, a bad file or another station leaves it untouched.
+    // account: the backup file travels between this machine and the server, the backup
+    // restores over the connected database, the former one is kept on this machine, a
+    // bad file or another station leaves it untouched, and nothing is written on the
+    // server but the databases.
     void backupAndRestoreOnServer()
     {
         ScriptedMessages msgs;
         TDM dm(iniCompleto(QStringLiteral("copia.INI")));
         QVERIFY(dm.DataModuleCreate());
         const QString banco = servidor.caminho(QStringLiteral("QDX.FDB"));
-        const QString copia = servidor.caminho(QStringLiteral("QDX.FBK"));
+        const QString copia = pasta.filePath(QStringLiteral("QDX.FBK"));
+        const QStringList noServidor = arquivosNoServidor();
         CopiaSeguranca seguranca(dm);
         QStringList linhas;
         seguranca.linha = [&](const QString& l) { linhas << l; };
         seguranca.backup(banco, copia);
-        QVERIFY(QFileInfo(copia).size() > 0);
-        QVERIFY(!linhas.isEmpty());
+        QVERIFY(CopiaSeguranca::existe(copia));
+        QVERIFY(!CopiaSeguranca::ehBanco(copia));
+        QCOMPARE(arquivosNoServidor(), noServidor);
         const QString cidade = valor(dm, QStringLiteral("select CIDADE from EMPRESA")).toString();
+        const QString obras = valor(dm, QStringLiteral("select list(CODIGO || '=' || ID) from (select CODIGO, ID from OBRAS order by ID)")).toString();
         QVERIFY(dm.escreve(nullptr, QString(), [](fb::Command& c) {
             c.setSql(QStringLiteral("update EMPRESA set CIDADE = 'Depois do backup'"));
             c.execQuery();
@@ -267,30 +362,73 @@ private slots:
             QCOMPARE(valor(dm, QStringLiteral("select CIDADE from EMPRESA")).toString(), QStringLiteral("Depois do backup"));
         }
 
-        // A file that is not a backup.
-        const QString ruim = servidor.caminho(QStringLiteral("ruim.fbk"));
+        // A file that is not a backup, a backup cut short, a file named on the server.
+        const QString ruim = pasta.filePath(QStringLiteral("ruim.fbk"));
+        const QString curto = pasta.filePath(QStringLiteral("curto.fbk"));
         {
             QFile f(ruim);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(64 * 1024, 'x'));
+            QFile c(copia), g(curto);
+            QVERIFY(c.open(QIODevice::ReadOnly) && g.open(QIODevice::WriteOnly));
+            g.write(c.read(c.size() / 2));
         }
-        const QStringList antes = QDir(servidor.caminho(QString())).entryList(QDir::Files);
         QVERIFY_THROWS_EXCEPTION(fb::Error, seguranca.restaura(ruim, banco));
+        QVERIFY_THROWS_EXCEPTION(fb::Error, seguranca.restaura(curto, banco));
+        try {
+            seguranca.restaura(servidor.servidor() + u':' + copia, banco);
+            QFAIL("restored from a file named on the server");
+        } catch (const fb::Error& e) {
+            QVERIFY2(e.text().contains(QStringLiteral("fica nesta máquina")), qPrintable(e.text()));
+        }
         QVERIFY(dm.IBDQDX.connected());
         QCOMPARE(valor(dm, QStringLiteral("select CIDADE from EMPRESA")).toString(), QStringLiteral("Depois do backup"));
-        QCOMPARE(QDir(servidor.caminho(QString())).entryList(QDir::Files), antes);
+        QVERIFY2(arquivosNoServidor() == noServidor, qPrintable(arquivosNoServidor().join(u' ')));
 
-        // Names typed with the server's name in front are the same files.
-        const QString anterior = seguranca.restaura(servidor.servidor() + u':' + copia, servidor.banco(QStringLiteral("QDX.FDB")));
+        linhas.clear();
+        const QString anterior = seguranca.restaura(copia, servidor.banco(QStringLiteral("QDX.FDB")));
         QVERIFY(dm.IBDQDX.connected());
         QCOMPARE(valor(dm, QStringLiteral("select CIDADE from EMPRESA")).toString(), cidade);
-        QVERIFY2(QFileInfo(anterior).size() > 0, qPrintable(anterior));
-        QVERIFY(QDir(servidor.caminho(QString())).entryList({QStringLiteral("*restaurando*")}).isEmpty());
-        // The restored database keeps the program's rights.
+        QCOMPARE(valor(dm, QStringLiteral("select list(CODIGO || '=' || ID) from (select CODIGO, ID from OBRAS order by ID)")).toString(), obras);
+        QCOMPARE(arquivosNoServidor(), noServidor);
+        QVERIFY(!linhas.isEmpty());
+        // The former database, kept on this machine, restores too and holds the change.
+        QVERIFY2(!anterior.startsWith(servidor.caminho(QString())) && CopiaSeguranca::existe(anterior), qPrintable(anterior));
+        const fb::Servicos conta(servidor.servidor(), usuario, senha);
+        const QString conferencia = servidor.caminho(QStringLiteral("CONFERE.FDB"));
+        conta.restaura(anterior, conferencia, false, {});
+        const auto depois = servidor.isql(QStringLiteral("CONFERE.FDB"), QStringLiteral("set heading off;\nselect CIDADE from EMPRESA;\ndrop database;\n"),
+                                          usuario, senha);
+        QVERIFY2(depois, qPrintable(servidor.erro()));
+        QCOMPARE(depois->trimmed(), QStringLiteral("Depois do backup"));
+        QFile::remove(anterior);
+        // The restored database keeps the program's rights and its owner.
         QVERIFY(dm.escreve(nullptr, QString(), [](fb::Command& c) {
             c.setSql(QStringLiteral("update EMPRESA set CIDADE = CIDADE"));
             c.execQuery();
         }));
+        QCOMPARE(valor(dm, QStringLiteral("select MON$OWNER from MON$DATABASE")).toString().trimmed(), usuario);
+        QVERIFY(msgs.shown().isEmpty());
+    }
+
+    // A second database for the same account: setup-server keeps the account's password
+    // (it asks for it rather than make a new one), and the stations of both log in.
+    void secondDatabaseKeepsAccount()
+    {
+        QVERIFY(!servidor.preparaBanco(QStringLiteral("QDX2.FDB"), {QStringLiteral("--usuario"), usuario}));
+        QVERIFY2(servidor.erro().contains(QStringLiteral("já existe e sua senha não é alterada")), qPrintable(servidor.erro()));
+        QVERIFY(!QFile::exists(servidor.caminho(QStringLiteral("QDX2.FDB"))));
+        const auto linhas = servidor.preparaBanco(QStringLiteral("QDX2.FDB"), {QStringLiteral("--usuario"), usuario,
+                                                                               QStringLiteral("--senha"), senha});
+        QVERIFY2(linhas, qPrintable(servidor.erro()));
+        QCOMPARE(*linhas, QStringLiteral("[Dados]\npath=%1\nuser=%2\npassword=%3\n")
+                              .arg(servidor.banco(QStringLiteral("QDX2.FDB")), usuario, senha));
+        ScriptedMessages msgs;
+        TDM primeiro(iniCompleto(QStringLiteral("primeiro.INI")));
+        QVERIFY(primeiro.DataModuleCreate());
+        TDM segundo(ini(QStringLiteral("segundo.INI"), *linhas));
+        QVERIFY(segundo.DataModuleCreate());
+        QCOMPARE(valor(segundo, QStringLiteral("select MON$OWNER from MON$DATABASE")).toString().trimmed(), usuario);
         QVERIFY(msgs.shown().isEmpty());
     }
 

@@ -51,6 +51,7 @@ ServidorFb::ServidorFb()
             {m_root, QString::number(m_porta), senhaSysdba()});
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         m_erro = QStringLiteral("servidor privado não preparado: ") + QString::fromUtf8(p.readAll());
+    m_pronto = m_erro.isEmpty();
     m_processo.setProcessChannelMode(QProcess::MergedChannels);
     // The server dies with the test, even when the test is killed.
     m_processo.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
