@@ -200,8 +200,8 @@ QString atualiza(TDM& dm, int de, const fb::Linha& linha)
             copia.substitui(novo, alvo.caminho);
         } else {
             // A server's files cannot be renamed from here: the copy goes in as a backup restored.
-            const QString atualizado = CopiaSeguranca::vizinho(alvo.caminho, QStringLiteral("versao%1").arg(Esperada),
-                                                               QStringLiteral(".FBK"), false);
+            const QString atualizado = CopiaSeguranca::guardada(alvo, QStringLiteral("versao%1").arg(Esperada),
+                                                                QStringLiteral(".FBK"));
             try {
                 copia.backup(novo, atualizado);
             } catch (const fb::Error&) {

@@ -458,6 +458,8 @@ private slots:
         }));
         QCOMPARE(QDir(servidor.caminho(QString())).entryList({QStringLiteral("V1-atualizando-*"),
                                                                QStringLiteral("V1-restaurando-*")}), QStringList());
+        // the backups are the station's: none is written in the server's folder
+        QCOMPARE(QDir(servidor.caminho(QString())).entryList({QStringLiteral("V1-*.FBK")}), QStringList());
     }
 
     // The server stops and starts again under a connected program: the next action
