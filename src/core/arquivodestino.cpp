@@ -1,18 +1,13 @@
 #include "arquivodestino.h"
 
-#include <QDir>
+#include "diario.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QStringList>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace ArquivoDestino {
 
@@ -43,58 +38,9 @@ bool temPadrao(const QString& caminho)
     return padrao.match(caminho).hasMatch();
 }
 
-bool vivo(qint64 pid)
+Diario parciais()
 {
-    if (pid <= 0 || pid == ::getpid())
-        return false;
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-}
-
-struct Entrada {
-    qint64 pid = 0;
-    QString caminho;
-};
-
-QList<Entrada> le()
-{
-    QList<Entrada> r;
-    QFile f(diario());
-    if (!f.open(QIODevice::ReadOnly))
-        return r;
-    for (const QByteArray& linha : f.readAll().split('\n')) {
-        const qsizetype tab = linha.indexOf('\t');
-        if (tab <= 0)
-            continue;
-        r.append({linha.left(tab).toLongLong(), QFile::decodeName(linha.mid(tab + 1))});
-    }
-    return r;
-}
-
-void grava(const QList<Entrada>& entradas)
-{
-    QFile f(diario());
-    if (entradas.isEmpty()) {
-        f.remove();
-        return;
-    }
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    for (const Entrada& e : entradas)
-        f.write(QByteArray::number(e.pid) + '\t' + QFile::encodeName(e.caminho) + '\n');
-}
-
-// Read, change and write the journal under a lock shared by every copy of the program.
-template <typename F>
-void altera(F&& mudanca)
-{
-    QDir().mkpath(QFileInfo(diario()).absolutePath());
-    QLockFile trava(diario() + QStringLiteral(".trava"));
-    if (!trava.tryLock(5000))
-        return;
-    QList<Entrada> entradas = le();
-    mudanca(entradas);
-    grava(entradas);
+    return Diario(QStringLiteral("parciais"));
 }
 
 } // namespace
@@ -133,35 +79,21 @@ bool ajustaPermissoes(const QString& caminho, const QString& referencia)
 
 QString diario()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/parciais");
+    return parciais().arquivo();
 }
 
 Parcial::Parcial(QString caminho)
-    : m_caminho(std::move(caminho))
+    : m_entrada(parciais(), std::move(caminho))
 {
-    altera([&](QList<Entrada>& e) { e.append({::getpid(), m_caminho}); });
-}
-
-Parcial::~Parcial()
-{
-    altera([&](QList<Entrada>& e) {
-        e.removeIf([&](const Entrada& x) { return x.pid == ::getpid() && x.caminho == m_caminho; });
-    });
 }
 
 QStringList removeParciais()
 {
     QStringList removidos;
-    altera([&](QList<Entrada>& entradas) {
-        entradas.removeIf([&](const Entrada& e) {
-            if (vivo(e.pid))
-                return false;
-            // only a regular file of the program's own naming is ever removed
-            if (temPadrao(e.caminho) && recusa(e.caminho).isEmpty() && QFile::remove(e.caminho))
-                removidos << e.caminho;
-            return true;
-        });
-    });
+    for (const QString& caminho : parciais().retiraMortos())
+        // only a regular file of the program's own naming is ever removed
+        if (temPadrao(caminho) && recusa(caminho).isEmpty() && QFile::remove(caminho))
+            removidos << caminho;
     return removidos;
 }
 

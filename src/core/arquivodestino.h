@@ -7,6 +7,8 @@
 // - A file written under a temporary name is entered in a journal while it is written;
 //   one left by a killed program is removed at the next start.
 
+#include "diario.h"
+
 #include <QFileDevice>
 #include <QString>
 
@@ -26,12 +28,9 @@ bool ajustaPermissoes(const QString& caminho, const QString& referencia = {});
 class Parcial {
 public:
     explicit Parcial(QString caminho);
-    ~Parcial();
-    Parcial(const Parcial&) = delete;
-    Parcial& operator=(const Parcial&) = delete;
 
 private:
-    QString m_caminho;
+    Diario::Entrada m_entrada;
 };
 
 // Removes the partial files of programs that died while writing them: entries of the

@@ -1,5 +1,7 @@
 #include "fbapi.h"
 
+#include "diario.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -7,6 +9,7 @@
 #include <QtGlobal>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -394,6 +397,16 @@ bool Local::operator==(const Local& o) const
                                       : a == b;
 }
 
+namespace {
+
+// The program's journal of the databases its embedded engine holds attached.
+Diario abertos()
+{
+    return Diario(QStringLiteral("abertos"));
+}
+
+} // namespace
+
 void Database::connect()
 {
     if (m_att)
@@ -419,6 +432,79 @@ void Database::connect()
     } catch (const FbException& e) {
         throw errorOf(e);
     }
+    // A kill of this process while the file is attached can leave damaged pages (an engine
+    // fault): the journal lets the next start know which database to check.
+    if (Local::de(databaseName).servidor.isEmpty())
+        m_aberto.emplace(abertos(), caminhoDiario(databaseName));
+}
+
+QString Database::caminhoDiario(const QString& caminho)
+{
+    const QFileInfo f(caminho);
+    return f.exists() ? f.canonicalFilePath() : f.absoluteFilePath();
+}
+
+QStringList Database::interrompidos(const QString& caminho)
+{
+    return abertos().retiraMortos(caminhoDiario(caminho));
+}
+
+Validation validate(const QString& path, bool mend)
+{
+    Status st;
+    Validation v;
+    try {
+        Released<IXpbBuilder> dpb(master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
+        dpb->insertString(&st, isc_dpb_user_name, Database::DefaultUser.toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_password, Database::DefaultPassword.toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_config, "GCPolicy = cooperative");
+        // as gfix -v -full -n (and -mend): pages and records, the file left as it is; with
+        // mend, what is broken is taken out of the structures instead of stopping at it
+        dpb->insertInt(&st, isc_dpb_verify,
+                       isc_dpb_pages | isc_dpb_records | (mend ? isc_dpb_repair | isc_dpb_ignore : isc_dpb_no_update));
+        Released<IProvider> prov(master()->getDispatcher());
+        const QByteArray name = path.toUtf8();
+        IAttachment* att = prov->attachDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        static const struct { unsigned char item; const char* kind; } kinds[] = {
+            {isc_info_page_errors, "páginas"},
+            {isc_info_record_errors, "registros"},
+            {isc_info_bpage_errors, "páginas de blobs"},
+            {isc_info_dpage_errors, "páginas de dados"},
+            {isc_info_ipage_errors, "páginas de índices"},
+            {isc_info_ppage_errors, "páginas de ponteiros"},
+            {isc_info_tpage_errors, "páginas de transações"},
+        };
+        unsigned char items[std::size(kinds) + 1];
+        for (size_t i = 0; i < std::size(kinds); ++i)
+            items[i] = kinds[i].item;
+        items[std::size(kinds)] = isc_info_end;
+        unsigned char buf[512] = {};
+        try {
+            att->getInfo(&st, sizeof items, items, sizeof buf, buf);
+        } catch (...) {
+            att->release();
+            throw;
+        }
+        att->detach(&st);
+        // item, 2-byte length, value: each kind found is reported, the others are absent
+        for (size_t i = 0; i + 3 <= sizeof buf && buf[i] != isc_info_end;) {
+            const unsigned len = buf[i + 1] | (unsigned(buf[i + 2]) << 8);
+            if (i + 3 + len > sizeof buf)
+                break;
+            long valor = 0;
+            for (unsigned k = 0; k < len && k < sizeof valor; ++k)
+                valor |= long(buf[i + 3 + k]) << (8 * k);
+            for (const auto& k : kinds)
+                if (k.item == buf[i] && valor > 0) {
+                    v.errors += int(valor);
+                    v.kinds << QStringLiteral("%1 em %2").arg(valor).arg(QString::fromUtf8(k.kind));
+                }
+            i += 3 + len;
+        }
+    } catch (const FbException& e) {
+        throw errorOf(e);
+    }
+    return v;
 }
 
 void Database::disconnect()
@@ -431,10 +517,12 @@ void Database::disconnect()
     try {
         m_att->detach(&st);                       // releases the attachment on success
         m_att = nullptr;
+        m_aberto.reset();
     } catch (const FbException& e) {
         const Error err = errorOf(e);
         m_att->release();
         m_att = nullptr;
+        m_aberto.reset();
         throw err;
     }
 }

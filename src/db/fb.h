@@ -8,12 +8,14 @@
 // A null QVariant binds NULL. Every failure throws fb::Error with Firebird's own text.
 
 #include "decimal.h"
+#include "diario.h"
 
 #include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <optional>
 #include <stdexcept>
 
 namespace Firebird { class IAttachment; class ITransaction; }
@@ -88,11 +90,28 @@ public:
     bool connected() const { return m_att != nullptr; }
     Firebird::IAttachment* handle() const { return m_att; }
 
+    // An embedded attachment is entered in the user's journal of open databases while it
+    // lasts. Takes out the entries for caminho that a program gone without detaching left,
+    // and returns them (one per such program).
+    static QStringList interrompidos(const QString& caminho);
+    static QString caminhoDiario(const QString& caminho);
+
 private:
     Firebird::IAttachment* m_att = nullptr;
+    std::optional<Diario::Entrada> m_aberto;
     friend class Transaction;
     QList<class Transaction*> m_transactions;
 };
+
+// The embedded engine's validation of a database file, as gfix -v -full -n does, which
+// changes nothing (with mend, as gfix -mend: what is broken is taken out of the
+// structures); the file must not be
+// attached by anyone else. The errors found, in all and by kind ("4 em páginas de dados").
+struct Validation {
+    int errors = 0;
+    QStringList kinds;
+};
+Validation validate(const QString& path, bool mend);   // throws Error
 
 // read_committed, rec_version, nowait; read-write for writes, read-only for reads (a
 // read-only read-committed transaction does not hold back garbage collection on a

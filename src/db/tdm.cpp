@@ -3,6 +3,7 @@
 #include "frmconfiguracao.h"
 #include "inifile.h"
 #include "messages.h"
+#include "recuperacao.h"
 #include "versaobanco.h"
 
 #include <QApplication>
@@ -66,6 +67,8 @@ bool TDM::tentaConectar(const QString& nome, QString* erro, bool* emUso)
     desconecta();
     try {
         IBDQDX.databaseName = nome;
+        if (fb::Local::de(nome).servidor.isEmpty())
+            Recuperacao::confere(nullptr, nome);
         IBDQDX.connect();
         erroConexao.clear();
         loginRecusado = false;
