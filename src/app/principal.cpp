@@ -41,7 +41,7 @@ TfPrincipal::TfPrincipal(TDM& dm, QWidget* parent) : QMainWindow(parent), m_dm(d
     btnFazBackup->setProperty("helpContext", 8);
     btnRestaura = botaoPlano(strip, "btnRestaura", QStringLiteral("&Restaura"), QStyle::SP_BrowserReload);
     btnRestaura->setProperty("helpContext", 9);
-    btnScripts = botaoPlano(strip, "btnScripts", QStringLiteral("&Reestruturar"), QStyle::SP_FileDialogContentsView);
+    btnScripts = botaoPlano(strip, "btnScripts", QStringLiteral("R&eestruturar"), QStyle::SP_FileDialogContentsView);
     btnScripts->setProperty("helpContext", 7);
     btnSair = botaoPlano(strip, "btnSair", QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton);
     btnSair->setProperty("helpContext", 4);

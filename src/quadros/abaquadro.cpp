@@ -81,15 +81,6 @@ AbaGrade::AbaGrade(TfQuadros& bancada, const Descricao& d, QWidget* parent)
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
 
-    m_painel = new PainelBotoes(this, d.painel.toLatin1().constData());
-    for (const Botao& b : d.botoes) {
-        QToolButton* btn = m_painel->botao(b.nome.toLatin1().constData(), b.texto);
-        m_botoes.insert(b.papel, btn);
-        if (b.papel == Imprime)
-            ligaImprime(btn);
-    }
-    m_painel->sair(d.sair.toLatin1().constData());
-
     m_grade = new DataGrid(this);
     m_grade->setObjectName(d.grade);
     // Each heading says what its column holds and how it is computed (or what to type).
@@ -104,8 +95,22 @@ AbaGrade::AbaGrade(TfQuadros& bancada, const Descricao& d, QWidget* parent)
     for (int c = 0; c < d.colunas.size(); ++c)
         if (d.colunas[c].format.isEmpty() && d.colunas[c].footer == GridColumn::NoFooter)
             m_grade->view()->setColumnWidth(c, qMax(m_grade->view()->columnWidth(c), largura));
+
+    // Made after the grid: Tab goes from the grid to the buttons under it.
+    m_painel = new PainelBotoes(this, d.painel.toLatin1().constData());
+    for (const Botao& b : d.botoes) {
+        QToolButton* btn = m_painel->botao(b.nome.toLatin1().constData(), b.texto);
+        m_botoes.insert(b.papel, btn);
+        if (b.papel == Imprime)
+            ligaImprime(btn);
+    }
+    m_painel->sair(d.sair.toLatin1().constData());
     v->addWidget(m_grade);
     v->addWidget(m_painel);
+    connect(m_grade, &DataGrid::doubleClicked, this, [this] {
+        if (const auto abre = m_abre.value(m_qryQ.isEmpty() ? Inclui : Altera))
+            abre();
+    });
 }
 
 AbaGrade::~AbaGrade()
@@ -173,9 +178,8 @@ void AbaGrade::dialogo(Papel papel, const Fabrica& cria)
             m_bancada.abreDialogo(*dlg, papel != Inclui, m_grade);
         }
     };
+    m_abre.insert(papel, abre);
     connect(m_botoes.value(papel), &QToolButton::clicked, this, abre);
-    if (papel == Altera)
-        connect(m_grade, &DataGrid::doubleClicked, this, abre);
 }
 
 void AbaGrade::exclusao(const Exclusao& e)

@@ -120,8 +120,9 @@ public:
                                 const QString& peso);
 
 protected:
-    // A dialog the role's button opens (and, for "&Altera", a double-click on the grid),
-    // through the remembered-row sequence; "&Inclui" and "&Altera" set a row dialog's mode.
+    // A dialog the role's button opens, through the remembered-row sequence; "&Inclui" and
+    // "&Altera" set a row dialog's mode. A double-click on the grid opens "&Altera"'s, or on
+    // an empty grid "&Inclui"'s (nothing when the tab has none).
     using Fabrica = std::function<std::unique_ptr<QDialog>()>;
     void dialogo(Papel papel, const Fabrica& cria);
     // "E&xclui": the question for the current row, then the row's ITEM deleted from the
@@ -146,5 +147,6 @@ private:
     PainelBotoes* m_painel;
     DataGrid* m_grade;
     QHash<Papel, QToolButton*> m_botoes;
+    QHash<Papel, std::function<void()>> m_abre;   // the dialogs' openers by role
     Exclusao m_exclusao;
 };

@@ -60,6 +60,7 @@ TfMemorial_Manutencao::TfMemorial_Manutencao(const Memorial& m, TDM& dm, fb::Que
     }
     monta(grupos);
     exige(QString::fromLatin1(m.colunas.first().coluna), m.exigido);
+    nomeia(QString::fromLatin1(m.colunas.first().coluna));
 }
 
 TfQuadro6_Manutencao::TfQuadro6_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)

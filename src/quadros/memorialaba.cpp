@@ -17,7 +17,7 @@ AbaGrade::Descricao descricao(const Memorial& m)
             {{AbaGrade::Inclui, QStringLiteral("btnIncluiQ") + n, QStringLiteral("&Inclui")},
              {AbaGrade::Altera, QStringLiteral("btnAlteraQ") + n, QStringLiteral("&Altera")},
              {AbaGrade::Exclui, QStringLiteral("btnExcluiQ") + n, QStringLiteral("E&xclui")},
-             {AbaGrade::Imprime, QStringLiteral("btnImprimeQ") + n, QStringLiteral("&Imprime")}},
+             {AbaGrade::Imprime, QStringLiteral("btnImprimeQ") + n, QStringLiteral("I&mprime")}},
             m.sair,
             g,
             colunas,

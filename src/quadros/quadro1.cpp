@@ -13,4 +13,5 @@ TfQuadro1_Manutencao::TfQuadro1_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idOb
         grupoQuantidade(),
     });
     exige(QStringLiteral("COLUNA1"), QStringLiteral("Informe a Descrição do Pavimento."));
+    nomeia(QStringLiteral("COLUNA1"));
 }

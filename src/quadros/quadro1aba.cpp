@@ -22,7 +22,7 @@ AbaGrade::Descricao descricao()
             {{AbaGrade::Inclui, "btnIncluiQ1", "&Inclui"},
              {AbaGrade::Altera, "btnAlteraQ1", "&Altera"},
              {AbaGrade::Exclui, "btnExcluiQ1", "E&xclui"},
-             {AbaGrade::Imprime, "btnImprimeQ1", "&Imprime"}},
+             {AbaGrade::Imprime, "btnImprimeQ1", "I&mprime"}},
             "btSairQ1",
             "gridQ1",
             c,

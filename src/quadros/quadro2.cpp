@@ -15,6 +15,7 @@ TfQuadro2_Manutencao::TfQuadro2_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idOb
         grupoQuantidade(),
     });
     exige(QStringLiteral("UNIDADE"), QStringLiteral("Informe a Descrição da Unidade."));
+    nomeia(QStringLiteral("UNIDADE"));
 }
 
 bool TfQuadro2_Manutencao::Coluna31(TDM& dm, QWidget* parent, qint64 idObra, int item, QString& modoCalculo)

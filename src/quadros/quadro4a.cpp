@@ -26,6 +26,7 @@ TfQuadro4A_Manutencao::TfQuadro4A_Manutencao(TDM& dm, fb::Query& qryQ, qint64 id
     setObjectName(QStringLiteral("fQuadro4A_Manutencao"));
     setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Manutenção Quadro 4A"));
     modo = 1; // always the current row
+    nomeia(QStringLiteral("UNIDADE"), QStringLiteral(" - UNIDADE: "));
     // A whole number of units, bound as an exact decimal like every count of the tables.
     monta({campos.grupo(QStringLiteral(" Quantidade de Unidades Subrogadas"),
                         {Campo::numero("editColuna51", "COLUNA 51", "COLUNA51", QStringLiteral("0"), 3)}, this)});
@@ -39,6 +40,7 @@ TfQuadro4A_Acerto::TfQuadro4A_Acerto(TDM& dm, fb::Query& qryQ, qint64 idObra, QW
     setObjectName(QStringLiteral("fQuadro4A_Acerto"));
     setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Acerto Quadro 4A"));
     modo = 1; // always the current row
+    nomeia(QStringLiteral("UNIDADE"), QStringLiteral(" - UNIDADE: "));
     // Stored as typed: areas and money as exact decimals, the coefficients with every digit.
     monta({campos.grupo(
         QStringLiteral(" Rerrateio de Custo "),
@@ -77,7 +79,7 @@ TfQuadro4A_Subrogadas::TfQuadro4A_Subrogadas(TDM& dm, qint64 idObra, QWidget* pa
         *edits[i] = e;
     }
 
-    QWidget* pBotoes = painelGravaCancela(this, btnGrava, btnCancela);
+    QWidget* pBotoes = painelGravaCancela(this, btnGrava, btnCancela, [this] { return this->linhas() != m_mostradas; });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grupo);
@@ -103,6 +105,7 @@ const QStringList Linhas{QStringLiteral("SUB1"), QStringLiteral("SUB2"), QString
 void TfQuadro4A_Subrogadas::FormShow()
 {
     const auto fim = qScopeGuard([this] {
+        m_mostradas = linhas();
         editSub1->setFocus();
         CursorEspera::libera();
     });
@@ -118,6 +121,11 @@ void TfQuadro4A_Subrogadas::FormShow()
     editSub3->setText(q.isEmpty() ? QString() : q.field(QStringLiteral("SUB3")).toString());
     if (!q.isEmpty())
         m_linha.carrega(Linhas, [&q](const QString& coluna) { return q.field(coluna); });
+}
+
+QStringList TfQuadro4A_Subrogadas::linhas() const
+{
+    return {editSub1->text(), editSub2->text(), editSub3->text()};
 }
 
 void TfQuadro4A_Subrogadas::btnGravaClick()

@@ -29,6 +29,7 @@ TfQuadro4B_Manutencao::TfQuadro4B_Manutencao(TDM& dm, fb::Query& qryQ, qint64 id
     setObjectName(QStringLiteral("fQuadro4B_Manutencao"));
     setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Manutenção Quadro 4B"));
     modo = 1; // always the current row
+    nomeia(QStringLiteral("UNIDADE"), QStringLiteral(" - UNIDADE: "));
     monta({campos.grupo(QStringLiteral(" ÁREAS REAIS "),
                         areasReais() << coeficiente("editColunaG", "Coeficiente - COLUNA G", "COLUNAG"), this),
            campos.grupo(QStringLiteral(" Observações "), {Campo::texto("editObs", "", "OBSERVACOES", 20)}, this)});
@@ -41,6 +42,7 @@ TfQuadro4B1_Manutencao::TfQuadro4B1_Manutencao(TDM& dm, fb::Query& qryQ, qint64 
     setObjectName(QStringLiteral("fQuadro4B1_Manutencao"));
     setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Manutenção Quadro 4B1"));
     modo = 1; // always the current row
+    nomeia(QStringLiteral("UNIDADE"), QStringLiteral(" - UNIDADE: "));
     monta({campos.grupo(QStringLiteral(" ÁREAS REAIS "), areasReais(), this),
            campos.grupo(QStringLiteral(" ÁREA DE TERRENO "),
                         {Campo::numero("editColunaG", "Área de Uso Exclusivo - COLUNA G", "COLUNAG", Area),

@@ -15,6 +15,8 @@
 #include "tdm.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -94,6 +96,19 @@ TfQuadros::TfQuadros(TDM& dm, fb::Query& qryObras, QWidget* parent)
 
     connect(&m_qryQ, &fb::Query::afterScroll, this, &TfQuadros::qryQAfterScroll);
     connect(pcQuadros, &QTabWidget::currentChanged, this, [this](int i) { pcQuadrosChange(i); });
+    // The grids keep their own keys, and the tab bar hears Ctrl+Tab only from its pages'
+    // fields: the window takes these keys first.
+    const struct {
+        QKeyCombination tecla;
+        int passo;
+    } Teclas[] = {{Qt::CTRL | Qt::Key_Tab, 1},
+                  {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1},
+                  {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
+                  {Qt::CTRL | Qt::Key_PageDown, 1},
+                  {Qt::CTRL | Qt::Key_PageUp, -1}};
+    for (const auto& t : Teclas)
+        connect(new QShortcut(QKeySequence(t.tecla), this), &QShortcut::activated, this,
+                [this, passo = t.passo] { mudaAbaPeloTeclado(passo); });
 }
 
 TfQuadros::~TfQuadros()
@@ -178,6 +193,11 @@ void TfQuadros::pcQuadrosChange(int indice)
     carregaAba(Aba(indice));
 }
 
+void TfQuadros::mudaAbaPeloTeclado(int passo)
+{
+    pcQuadros->setCurrentIndex((pcQuadros->currentIndex() + passo + NumAbas) % NumAbas);
+}
+
 void TfQuadros::carregaAba(Aba indice)
 {
     m_qryQ.close();
@@ -241,6 +261,15 @@ void TfQuadros::btnImprimeQ1Click()
 }
 
 // ---------------------------------------------------------------- closing
+
+void TfQuadros::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
 
 bool TfQuadros::FormCloseQuery()
 {

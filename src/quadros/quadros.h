@@ -47,7 +47,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    // Every way of closing (Sair, the close box, Esc) passes here.
+    // Esc does nothing here: the workbench closes by "&Sair", Alt+F4 or the close box.
+    void keyPressEvent(QKeyEvent* e) override;
+    // Every way of closing passes here.
     void reject() override;
     void done(int r) override;
 
@@ -56,6 +58,9 @@ private:
     bool FormCloseQuery();
     void FormClose();
     void pcQuadrosChange(int indice);
+    // Ctrl+Tab and the like, from anywhere in the workbench: the next (passo 1) or the
+    // previous (-1) tab, through the same guard as a click on it.
+    void mudaAbaPeloTeclado(int passo);
     void carregaAba(Aba indice);
     void qryQAfterScroll();
     void mudaAbaPorCodigo(Aba indice);

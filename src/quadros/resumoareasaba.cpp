@@ -17,7 +17,7 @@ AbaGrade::Descricao descricao(TfQuadros& b)
     return {AbaResumoAreas,
             "pBotoesRA",
             {{AbaGrade::Altera, "btnAlteraRA", "&Altera"},
-             {AbaGrade::Acerto, "btnAcertoRA", "&Acerto"},
+             {AbaGrade::Acerto, "btnAcertoRA", "Ac&erto"},
              {AbaGrade::Calcula, "btnCalculaRA", "&Calcula"},
              {AbaGrade::Refaz, "btnRefazRA", "&Refaz"},
              {AbaGrade::Imprime, "btnImprimeRA", "&Imprime"}},

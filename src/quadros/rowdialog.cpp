@@ -22,7 +22,7 @@ RowDialog::RowDialog(TDM& dm, fb::Query& qryQ, qint64 idObra, const QString& tab
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
-    pBotoes = painelGravaCancela(this, btnGrava, btnCancela);
+    pBotoes = painelGravaCancela(this, btnGrava, btnCancela, [this] { return valoresDosCampos() != m_mostrados; });
     connect(btnGrava, &QPushButton::clicked, this, &RowDialog::btnGravaClick);
     connect(btnCancela, &QPushButton::clicked, this, &RowDialog::btnCancelaClick);
 }
@@ -79,6 +79,29 @@ void RowDialog::exige(const QString& coluna, const QString& mensagem)
     m_mensagemObrigatorio = mensagem;
 }
 
+void RowDialog::nomeia(const QString& coluna, const QString& rotulo)
+{
+    m_colunaTitulo = coluna;
+    m_rotuloTitulo = rotulo;
+}
+
+void RowDialog::nomeiaTitulo()
+{
+    if (modo == 0)
+        setWindowTitle(windowTitle() + QStringLiteral(" - Inclusão"));
+    else if (!m_colunaTitulo.isEmpty())
+        setWindowTitle(windowTitle() + m_rotuloTitulo
+                       + (m_qryQ.currentRow() < 0 ? QString() : m_qryQ.field(m_colunaTitulo).toString()));
+}
+
+QVariantList RowDialog::valoresDosCampos() const
+{
+    QVariantList v;
+    for (const QString& coluna : campos.colunas())
+        v << campos.valor(coluna);
+    return v;
+}
+
 QWidget* RowDialog::primeiroCampo() const
 {
     return campos.lista().isEmpty() ? nullptr : campos.widget(campos.lista().first().coluna);
@@ -130,6 +153,8 @@ void RowDialog::FormShow()
         campos.preenche([&](const QString& coluna) { return temLinha ? linha(coluna) : QVariant(); });
         m_linha.carrega(campos.colunas(), temLinha ? std::function<QVariant(const QString&)>(linha) : nullptr);
     }
+    nomeiaTitulo();
+    m_mostrados = valoresDosCampos();
     CursorEspera::libera();
     if (QWidget* w = primeiroCampo())
         w->setFocus();
@@ -179,6 +204,7 @@ void RowDialog::btnGravaClick()
     emit gravado();
     if (modo == 0) {
         Limpa_Campos();
+        m_mostrados = valoresDosCampos();
         ++m_proximoItem;
         if (QWidget* w = primeiroCampo())
             w->setFocus();

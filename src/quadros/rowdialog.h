@@ -8,6 +8,8 @@
 //   deleted it, the user is told, the row is read again and what was typed stays;
 // - a failed save keeps what was typed and puts the focus back on the first field.
 // After every committed save the dialog emits gravado(): the workbench reloads its query.
+// Esc cancels as "&Cancela" does, asking first when something was typed. The caption ends
+// with what the dialog edits: " - Inclusão", or the row (" - Alteração: Térreo").
 
 #include "campos.h"
 #include "instrucoes.h"
@@ -46,6 +48,9 @@ protected:
     void valoresEmNegrito();
     // A text column that must not be empty, and the message when it is.
     void exige(const QString& coluna, const QString& mensagem);
+    // The column of qryQ that names the row in the caption, after rotulo when altering
+    // (" - UNIDADE: " for the dialogs that only alter a unit's row).
+    void nomeia(const QString& coluna, const QString& rotulo = QStringLiteral(" - Alteração: "));
 
     void showEvent(QShowEvent* e) override;
 
@@ -65,6 +70,8 @@ private:
     void btnCancelaClick();
     void instrucao(fb::Command& c) const;
     QWidget* primeiroCampo() const;
+    QVariantList valoresDosCampos() const;
+    void nomeiaTitulo();
 
     TDM& m_dm;
     fb::Query& m_qryQ;
@@ -74,6 +81,9 @@ private:
     QVariant m_item;                   // the row being altered
     QString m_obrigatorio;
     QString m_mensagemObrigatorio;
+    QString m_colunaTitulo;
+    QString m_rotuloTitulo;
+    QVariantList m_mostrados;          // the fields as shown before any typing
     int m_proximoItem = 1;
     bool m_mostrado = false;
 };

@@ -1,7 +1,11 @@
 #include "botoes.h"
 
+#include "messages.h"
+
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QPushButton>
 
 QToolButton* botaoPlano(QWidget* parent, const char* objectName, const QString& caption,
@@ -22,27 +26,28 @@ QToolButton* botaoPlano(QWidget* parent, const char* objectName, const QString& 
 
 QStyle::StandardPixmap figuraPadrao(const QString& caption)
 {
-    // One picture per caption, and no two captions with the same picture.
+    // One picture per caption, and no two captions with the same picture. The caption's
+    // text decides, wherever its Alt letter stands.
     static const QHash<QString, QStyle::StandardPixmap> figuras{
-        {QStringLiteral("&Inclui"), QStyle::SP_FileIcon},
-        {QStringLiteral("&Altera"), QStyle::SP_FileDialogDetailedView},
-        {QStringLiteral("E&xclui"), QStyle::SP_TrashIcon},
-        {QStringLiteral("&Grava"), QStyle::SP_DialogSaveButton},
-        {QStringLiteral("&Cancela"), QStyle::SP_DialogCancelButton},
+        {QStringLiteral("Inclui"), QStyle::SP_FileIcon},
+        {QStringLiteral("Altera"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("Exclui"), QStyle::SP_TrashIcon},
+        {QStringLiteral("Grava"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("Cancela"), QStyle::SP_DialogCancelButton},
         // Printing opens the preview first: the page under a magnifier.
-        {QStringLiteral("&Imprime"), QStyle::SP_FileDialogContentsView},
-        {QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton},
-        {QStringLiteral("&Acerto"), QStyle::SP_DialogResetButton},
-        {QStringLiteral("&Calcula"), QStyle::SP_BrowserReload},
-        {QStringLiteral("&Refaz"), QStyle::SP_ArrowBack},
-        {QStringLiteral("&Totais"), QStyle::SP_FileDialogInfoView},
-        {QStringLiteral("&Subrogadas"), QStyle::SP_DialogApplyButton},
-        {QStringLiteral("&Listagens"), QStyle::SP_FileDialogListView},
-        {QStringLiteral("&Quadros"), QStyle::SP_DialogOpenButton},
-        {QStringLiteral("&Planilhas"), QStyle::SP_DirIcon},
-        {QStringLiteral("&Copia Obra"), QStyle::SP_FileLinkIcon},
+        {QStringLiteral("Imprime"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("Sair"), QStyle::SP_DialogCloseButton},
+        {QStringLiteral("Acerto"), QStyle::SP_DialogResetButton},
+        {QStringLiteral("Calcula"), QStyle::SP_BrowserReload},
+        {QStringLiteral("Refaz"), QStyle::SP_ArrowBack},
+        {QStringLiteral("Totais"), QStyle::SP_FileDialogInfoView},
+        {QStringLiteral("Subrogadas"), QStyle::SP_DialogApplyButton},
+        {QStringLiteral("Listagens"), QStyle::SP_FileDialogListView},
+        {QStringLiteral("Quadros"), QStyle::SP_DialogOpenButton},
+        {QStringLiteral("Planilhas"), QStyle::SP_DirIcon},
+        {QStringLiteral("Copia Obra"), QStyle::SP_FileLinkIcon},
     };
-    return figuras.value(caption, QStyle::SP_CustomBase);
+    return figuras.value(QString(caption).remove(u'&'), QStyle::SP_CustomBase);
 }
 
 QToolButton* botaoPlano(QWidget* parent, const char* objectName, const QString& caption, QSize size)
@@ -50,7 +55,39 @@ QToolButton* botaoPlano(QWidget* parent, const char* objectName, const QString& 
     return botaoPlano(parent, objectName, caption, figuraPadrao(caption), size);
 }
 
-QWidget* painelGravaCancela(QWidget* dialogo, QPushButton*& grava, QPushButton*& cancela)
+namespace {
+
+// Esc reaching the dialog (no field keeps it: the input aids leave it to the window).
+class EscCancela : public QObject {
+public:
+    EscCancela(QDialog* dialogo, QPushButton* cancela, std::function<bool()> digitado)
+        : QObject(dialogo), m_dialogo(dialogo), m_cancela(cancela), m_digitado(std::move(digitado))
+    {
+        dialogo->setProperty("qdxEscCancela", true);
+        dialogo->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != m_dialogo || e->type() != QEvent::KeyPress)
+            return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (ke->key() != Qt::Key_Escape || (ke->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (!m_digitado() || Messages::confirma(m_dialogo, QStringLiteral("Confirma Cancelamento dos Dados Digitados?")))
+            m_cancela->click();
+        return true;
+    }
+
+private:
+    QDialog* m_dialogo;
+    QPushButton* m_cancela;
+    std::function<bool()> m_digitado;
+};
+
+} // namespace
+
+QWidget* painelGravaCancela(QDialog* dialogo, QPushButton*& grava, QPushButton*& cancela, std::function<bool()> digitado)
 {
     auto* painel = new QWidget(dialogo);
     painel->setObjectName(QStringLiteral("pBotoes"));
@@ -66,5 +103,6 @@ QWidget* painelGravaCancela(QWidget* dialogo, QPushButton*& grava, QPushButton*&
     botoes->addWidget(grava);
     botoes->addWidget(cancela);
     botoes->addStretch();
+    new EscCancela(dialogo, cancela, std::move(digitado));
     return painel;
 }

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QStyle>
 #include <QToolButton>
+#include <functional>
 
 QToolButton* botaoPlano(QWidget* parent, const char* objectName, const QString& caption,
                         QStyle::StandardPixmap picture, QSize size = QSize(75, 60));
@@ -14,12 +15,16 @@ QToolButton* botaoPlano(QWidget* parent, const char* objectName, const QString& 
 // the same on every window; SP_CustomBase for a caption without one.
 QStyle::StandardPixmap figuraPadrao(const QString& caption);
 
+class QDialog;
 class QPushButton;
 
 // The bottom panel of a dialog that saves or cancels: "  &Grava" and "  &Cancela" centred
 // (pBotoes, btnGrava, btnCancela). They are not default buttons: Enter moves between
-// fields (input aids); only a click or Alt+G saves.
-QWidget* painelGravaCancela(QWidget* dialogo, QPushButton*& grava, QPushButton*& cancela);
+// fields (input aids); only a click or Alt+G saves. Esc, from any field, cancels as
+// "&Cancela" does; when digitado() says something was typed it asks first (No keeps the
+// dialog as it is).
+QWidget* painelGravaCancela(QDialog* dialogo, QPushButton*& grava, QPushButton*& cancela,
+                            std::function<bool()> digitado);
 
 // A flat picture button with the standard picture of its caption.
 QToolButton* botaoPlano(QWidget* parent, const char* objectName, const QString& caption,

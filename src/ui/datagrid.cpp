@@ -284,6 +284,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the next control (the arrows walk the cells): from the
+    // keyboard alone the buttons under a grid are reachable.
+    m_view->setTabKeyNavigation(false);
     m_view->setSortingEnabled(false);
     m_view->setWordWrap(false);
     m_view->horizontalHeader()->setSectionsMovable(false);

@@ -3,7 +3,8 @@
 // The grid and the query share the current row: selecting a row moves the query and a
 // query that scrolls moves the selection. Footers are recomputed whenever the query
 // opens or closes; a footer hook may replace each row's value before it is added
-// (weighting it by the row's quantity, for instance).
+// (weighting it by the row's quantity, for instance). Tab leaves the grid for the next
+// control; the arrows move between rows and cells.
 
 #include "fb.h"
 

@@ -180,12 +180,13 @@ bool InputAids::eventFilter(QObject* watched, QEvent* event)
         if (enter && (w->property("qdxTrataEnter").toBool()
                       || (w->parentWidget() && w->parentWidget()->property("qdxTrataEnter").toBool())))
             break;
+        QWidget* window = w->window();
         const bool arrows = nav == Nav::All;
         const bool forward = enter || (arrows && ke->key() == Qt::Key_Down);
-        const bool backward = ke->key() == Qt::Key_Escape || (arrows && ke->key() == Qt::Key_Up);
+        const bool backward = (ke->key() == Qt::Key_Escape && !window->property("qdxEscCancela").toBool())
+            || (arrows && ke->key() == Qt::Key_Up);
         if (!forward && !backward)
             break;
-        QWidget* window = w->window();
         QWidget* target = forward ? w->nextInFocusChain() : w->previousInFocusChain();
         // Skip widgets that do not take tab focus (and the inner edit of the current field).
         for (int guard = 0; target && guard < 500; ++guard) {

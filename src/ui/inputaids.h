@@ -5,7 +5,7 @@
 // - key navigation: Enter and Down move to the next field, Esc and Up to the previous one
 //   (list boxes and radio buttons only react to Enter and Esc; multi-line texts and open
 //   combo boxes keep their keys). A field with the property "qdxTrataEnter" set gets Enter
-//   itself;
+//   itself; a window with the property "qdxEscCancela" set gets Esc (it cancels there);
 // - buttons: Enter presses the focused button, as Space does; a button reached from the
 //   keyboard shows its focus (a flat picture button shows its frame);
 // - help: F1 shows the topic of the nearest "helpContext" property from the focused widget up.

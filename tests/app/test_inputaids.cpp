@@ -2,6 +2,7 @@
 #include "inputaids.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QFileDialog>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -74,6 +75,33 @@ private slots:
         a->setFocus();
         QTest::keyClick(a, Qt::Key_F1);
         QCOMPARE(help, QList<int>{2});
+    }
+
+    // A window that cancels with Esc gets it from its fields; Enter and the arrows still
+    // move between them.
+    void escLeftToWindow()
+    {
+        QDialog dialogo;
+        dialogo.setProperty("qdxEscCancela", true);
+        auto* a = new QLineEdit(&dialogo);
+        auto* b = new QLineEdit(&dialogo);
+        auto* layout = new QVBoxLayout(&dialogo);
+        layout->addWidget(a);
+        layout->addWidget(b);
+        QSignalSpy cancelado(&dialogo, &QDialog::rejected);
+        dialogo.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialogo));
+        a->setFocus();
+        QTest::keyClick(a, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), b);
+        QTest::keyClick(b, Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), a);
+        QTest::keyClick(a, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), b);
+        QCOMPARE(cancelado.count(), 0);
+        QTest::keyClick(b, Qt::Key_Escape);
+        QCOMPARE(cancelado.count(), 1);
+        QVERIFY(!dialogo.isVisible());
     }
 
     // Enter on a focused button presses it, as Space does, and a button reached from the

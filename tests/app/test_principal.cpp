@@ -6,6 +6,7 @@
 #include "scriptedmessages.h"
 #include "sobre.h"
 #include "tdm.h"
+#include "teclas.h"
 #include "testdb.h"
 
 #include <QFrame>
@@ -89,6 +90,21 @@ private slots:
             QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
             QVERIFY(b->width() >= 75 && b->height() == 60);
         }
+    }
+
+    // One Alt letter per button ("Restaura" and "Reestruturar" both began with R), and each
+    // clicks its button.
+    void altLetters()
+    {
+        auto dm = db.connect();
+        QVERIFY(dm);
+        TfPrincipal w(*dm);
+        w.show();
+        QString vistas;
+        for (const LetraAlt& l : letrasAlt(&w))
+            vistas += l.letra;
+        QCOMPARE(vistas, QStringLiteral("OBRES"));
+        confereLetrasAlt(&w);
     }
 
     void exitConfirmation()

@@ -93,7 +93,7 @@ private slots:
         QStringList botoes;
         ScriptedMessages msgs;
         dirige([&](RowDialog* dlg) {
-            QCOMPARE(dlg->windowTitle(), QStringLiteral("Dorvalis - QDX 12721 - Manutenção Quadro ") + u8(l.n));
+            QCOMPARE(dlg->windowTitle(), QStringLiteral("Dorvalis - QDX 12721 - Manutenção Quadro ") + u8(l.n) + QStringLiteral(" - Inclusão"));
             for (const QString& nome : {QStringLiteral("Elevador"), QStringLiteral("   "), QStringLiteral("Hall ")}) {
                 proximos << dlg->proximoItem();
                 digita(dlg, l.primeiro, nome);

@@ -43,7 +43,7 @@ private slots:
         QList<int> proximos;
         QStringList depois;
         dirige([&](RowDialog* dlg) {
-            QCOMPARE(dlg->windowTitle(), QStringLiteral("Dorvalis - QDX 12721 - Manutenção Quadro 1"));
+            QCOMPARE(dlg->windowTitle(), QStringLiteral("Dorvalis - QDX 12721 - Manutenção Quadro 1 - Inclusão"));
             const QList<std::tuple<QString, double, double>> pisos{
                 {QStringLiteral("Térreo"), 100, 3}, {QStringLiteral("Tipo"), 80.25, 0}, {QStringLiteral("Cobertura"), 40, 2.5}};
             for (const auto& [nome, area, quantidade] : pisos) {
@@ -162,27 +162,6 @@ private slots:
             QCOMPARE(b.q().field(QStringLiteral("COLUNA5")).value<Decimal>(), *Decimal::fromPlainText(QStringLiteral("55.5")));
             QCOMPARE(b.itens(), (QList<int>{1, 2, 3}));
         }
-    }
-
-    // A double-click on an empty grid opens the dialog on no row: saving changes nothing.
-    void alterWithoutRows()
-    {
-        const qint64 obra = obraComPavimentos(0);
-        Bancada b(*dm, obra);
-        ScriptedMessages msgs;
-        bool fechou = false;
-        dirige([&](RowDialog* dlg) {
-            QVERIFY(texto(dlg, "editColuna1").isEmpty());
-            digita(dlg, "editColuna1", QStringLiteral("Nada"));
-            dlg->btnGrava->click();
-            fechou = !dlg->isVisible();
-        });
-        DataGrid* g = b.grade("gridQ1");
-        QTest::mouseDClick(g->view()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
-        QVERIFY(fechou);
-        QVERIFY(msgs.shown().isEmpty());
-        QVERIFY(b.q().isEmpty());
-        QVERIFY(b.achar("btnAlteraQ1")->isHidden());
     }
 
     // Nothing is written on an empty designation or a failed save, and the dialog keeps

@@ -78,7 +78,7 @@ private slots:
         QList<int> proximos;
         bool mostrados = false;
         dirige([&](RowDialog* dlg) {
-            QCOMPARE(dlg->windowTitle(), QStringLiteral("Dorvalis - QDX 12721 - Manutenção Quadro 2"));
+            QCOMPARE(dlg->windowTitle(), QStringLiteral("Dorvalis - QDX 12721 - Manutenção Quadro 2 - Inclusão"));
             for (const QString& u : {QStringLiteral("Apto 101"), QStringLiteral("Apto 102")}) {
                 proximos << dlg->proximoItem();
                 digita(dlg, "editColuna19", u);
@@ -213,7 +213,7 @@ private slots:
         b.vaiPara(2);
         QString lido;
         dirige([&](RowDialog* dlg) {
-            QCOMPARE(dlg->windowTitle(), QStringLiteral("Dorvalis - QDX 12721 - Acerto Quadro 2"));
+            QCOMPARE(dlg->windowTitle(), QStringLiteral("Dorvalis - QDX 12721 - Acerto Quadro 2 - UNIDADE: B"));
             lido = dlg->findChild<QLineEdit*>(QStringLiteral("editColuna31"))->text();
             dlg->findChild<NumericEdit*>(QStringLiteral("editColuna31"))->setDoubleValue(0.123457);
             digita(dlg, "editColuna37", 999.99);

@@ -124,13 +124,13 @@ private slots:
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<QString>("consulta");
         QTest::addColumn<QVariant>("gravado");
-        QTest::newRow("sub-rogated units") << "btnAlteraQ4A" << "Dorvalis - QDX 12721 - Manutenção Quadro 4A" << "editColuna51"
+        QTest::newRow("sub-rogated units") << "btnAlteraQ4A" << "Dorvalis - QDX 12721 - Manutenção Quadro 4A - UNIDADE: B" << "editColuna51"
                                            << "1" << "select COLUNA51 from QUADRO4A where ID_OBRA=:o and ITEM=2" << QVariant(1.0);
         QTest::newRow("adjusted cost rounded to four places")
-            << "btnAcertaQ4" << "Dorvalis - QDX 12721 - Acerto Quadro 4A" << "editColuna41" << "1234,567891"
+            << "btnAcertaQ4" << "Dorvalis - QDX 12721 - Acerto Quadro 4A - UNIDADE: B" << "editColuna41" << "1234,567891"
             << "select COLUNA41 from QUADRO4A where ID_OBRA=:o and ITEM=2" << QVariant(1234.5679);
         QTest::newRow("adjusted coefficient keeps its digits")
-            << "btnAcertaQ4" << "Dorvalis - QDX 12721 - Acerto Quadro 4A" << "editColuna44" << "0,123456"
+            << "btnAcertaQ4" << "Dorvalis - QDX 12721 - Acerto Quadro 4A - UNIDADE: B" << "editColuna44" << "0,123456"
             << "select COLUNA44 from QUADRO4A where ID_OBRA=:o and ITEM=2" << QVariant(0.123456);
         QTest::newRow("remark line") << "btnSubrogadas" << "Dorvalis - QDX 12721 - Quadro 4A - Subrogadas" << "editSub2"
                                      << "Apto 101 e 102" << "select SUB2 from QUADRO4ASUBROGADAS where ID_OBRA=:o"

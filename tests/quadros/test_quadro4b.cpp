@@ -171,11 +171,11 @@ private slots:
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QStringList>("grupos");
         QTest::addColumn<QStringList>("campos");
-        QTest::newRow("IV-B") << int(AbaQ4B) << "Dorvalis - QDX 12721 - Manutenção Quadro 4B"
+        QTest::newRow("IV-B") << int(AbaQ4B) << "Dorvalis - QDX 12721 - Manutenção Quadro 4B - UNIDADE: B"
                               << QStringList{" ÁREAS REAIS ", " Observações "}
                               << QStringList{"editColunaB", "editColunaC", "editColunaD", "editColunaE", "editColunaF",
                                              "editColunaG", "editObs"};
-        QTest::newRow("IV-B-1") << int(AbaQ4B1) << "Dorvalis - QDX 12721 - Manutenção Quadro 4B1"
+        QTest::newRow("IV-B-1") << int(AbaQ4B1) << "Dorvalis - QDX 12721 - Manutenção Quadro 4B1 - UNIDADE: B"
                                 << QStringList{" ÁREAS REAIS ", " ÁREA DE TERRENO ", " Observações "}
                                 << QStringList{"editColunaB", "editColunaC", "editColunaD", "editColunaE", "editColunaF",
                                                "editColunaG", "editColunaH", "editColunaI", "editColunaJ", "editObs"};

@@ -401,10 +401,12 @@ private slots:
                 continue;   // the tab bar's scroll arrows
             const QImage figura = btn->icon().pixmap(32, 32).toImage();
             QVERIFY2(!figura.isNull(), qPrintable(btn->objectName()));
-            if (figuras.contains(btn->text()))
-                QVERIFY2(figuras[btn->text()] == figura, qPrintable(btn->objectName()));
+            // The caption's text, wherever its Alt letter stands ("&Imprime", "I&mprime").
+            const QString texto = btn->text().remove(u'&');
+            if (figuras.contains(texto))
+                QVERIFY2(figuras[texto] == figura, qPrintable(btn->objectName()));
             else
-                figuras.insert(btn->text(), figura);
+                figuras.insert(texto, figura);
         }
         QVERIFY(figuras.size() >= 10);
         const QStringList textos = figuras.keys();

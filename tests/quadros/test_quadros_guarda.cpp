@@ -103,13 +103,9 @@ private slots:
         const QString antes = digitado();
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::Ok);
-        msgs.answer(QMessageBox::Ok);
         QVERIFY(!b.w->close());
         QVERIFY(b.w->isVisible());
-        // Esc takes the same road.
-        QTest::keyClick(b.w.get(), Qt::Key_Escape);
-        QVERIFY(b.w->isVisible());
-        QCOMPARE(msgs.texts(), (QStringList{Guarda, Guarda}));
+        QCOMPARE(msgs.texts(), (QStringList{Guarda}));
         QCOMPARE(digitado(), antes);
         b.achar(qPrintable(cancela))->click();
         QVERIFY(b.w->close());

@@ -170,11 +170,11 @@ private slots:
         const QStringList manutencao{"editAPrivativa", "editAComum", "editATotal", "editFSolo", "editVFracao", "editPSolo"};
         const QStringList acerto{"editAreaPrivativa", "editAreaComum",   "editAreaTotal",
                                  "editFracaoSolo",    "editValorFracao", "editPercentualSolo"};
-        QTest::newRow("Altera") << "btnAlteraRA" << "Dorvalis - QDX 12721 - Manutenção Resumo de Áreas" << " ÁREAS REAIS "
+        QTest::newRow("Altera") << "btnAlteraRA" << "Dorvalis - QDX 12721 - Manutenção Resumo de Áreas - UNIDADE: B" << " ÁREAS REAIS "
                                 << manutencao;
-        QTest::newRow("double-click") << "dxDBGrid1" << "Dorvalis - QDX 12721 - Manutenção Resumo de Áreas"
+        QTest::newRow("double-click") << "dxDBGrid1" << "Dorvalis - QDX 12721 - Manutenção Resumo de Áreas - UNIDADE: B"
                                       << " ÁREAS REAIS " << manutencao;
-        QTest::newRow("Acerto") << "btnAcertoRA" << "Dorvalis - QDX 12721 - Acerto Resumode Áreas" << " Resumo de Áreas  "
+        QTest::newRow("Acerto") << "btnAcertoRA" << "Dorvalis - QDX 12721 - Acerto Resumode Áreas - UNIDADE: B" << " Resumo de Áreas  "
                                 << acerto;
     }
     void dialogLayout()

@@ -13,6 +13,7 @@
 #include "planilhasauxiliares.h"
 #include "scriptedmessages.h"
 #include "tdm.h"
+#include "teclas.h"
 #include "testdb.h"
 
 #include <QApplication>
@@ -913,6 +914,69 @@ private slots:
             QTest::keyClick(foco, Qt::Key(tecla));
         }
         QCOMPARE(percorridos, ordem);
+    }
+
+    // Each Alt letter clicks its one button, at rest on a work and while typing one.
+    void altLetters_data()
+    {
+        QTest::addColumn<bool>("editando");
+        QTest::addColumn<QString>("letras");
+        QTest::newRow("at rest") << false << "IAXLQPODCS";
+        QTest::newRow("typing a work") << true << "GC";
+    }
+    void altLetters()
+    {
+        QFETCH(bool, editando);
+        QFETCH(QString, letras);
+        Janela j(*dmExemplo);
+        j.pesquisa(QStringLiteral("IPE-01"));
+        if (editando)
+            j.b(QStringLiteral("btnAltera"))->click();
+        QString vistas;
+        for (const LetraAlt& l : letrasAlt(&j.w))
+            vistas += l.letra;
+        QCOMPARE(vistas, letras);
+        confereLetrasAlt(&j.w);
+    }
+
+    // Tab leaves the list for the next control; Esc closes nothing and says nothing, in the
+    // list, in the search field or while typing a work (in a field it steps back a field).
+    void tabEEsc_data()
+    {
+        QTest::addColumn<bool>("editando");
+        QTest::addColumn<QString>("foco");
+        QTest::addColumn<QString>("depoisDoEsc");
+        QTest::newRow("list") << false << "gridObras" << "gridObras";
+        QTest::newRow("search") << false << "editPesquisa" << "";
+        QTest::newRow("typing") << true << "editObra" << "editCodigo";
+    }
+    void tabEEsc()
+    {
+        QFETCH(bool, editando);
+        QFETCH(QString, foco);
+        QFETCH(QString, depoisDoEsc);
+        Janela j(*dmExemplo);
+        QVERIFY(QTest::qWaitForWindowActive(&j.w));
+        j.pesquisa(QStringLiteral("IPE-01"));
+        if (editando)
+            j.b(QStringLiteral("btnAltera"))->click();
+        QWidget* w = foco == QStringLiteral("gridObras") ? j.grid()->view() : j.c<QWidget>(foco);
+        w->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w);
+        ScriptedMessages msgs;
+        QTest::keyClick(w, Qt::Key_Escape);
+        QVERIFY(j.w.isVisible());
+        if (!depoisDoEsc.isEmpty()) {
+            QWidget* esperado = depoisDoEsc == QStringLiteral("gridObras") ? j.grid()->view() : j.c<QWidget>(depoisDoEsc);
+            QCOMPARE(QApplication::focusWidget(), esperado);
+        }
+        if (!editando) {
+            j.grid()->view()->setFocus();
+            QTest::keyClick(j.grid()->view(), Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != j.grid()->view());
+            QVERIFY(j.w.isAncestorOf(QApplication::focusWidget()));
+        }
+        QVERIFY(msgs.shown().isEmpty());
     }
 
     // A work saved under a code already taken is saved too; the search by that code lists
