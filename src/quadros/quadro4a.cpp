@@ -3,6 +3,7 @@
 #include "botoes.h"
 #include "cursorespera.h"
 #include "fb.h"
+#include "limitetexto.h"
 #include "tdm.h"
 
 #include <QGroupBox>
@@ -46,8 +47,8 @@ TfQuadro4A_Acerto::TfQuadro4A_Acerto(TDM& dm, fb::Query& qryQ, qint64 idObra, QW
         QStringLiteral(" Rerrateio de Custo "),
         {Campo::numero("editColuna40", "Área Equivalente - COLUNA 40", "COLUNA40", Area),
          Campo::numero("editColuna41", "Custo - COLUNA 41", "COLUNA41", Area, Digitos::Valor),
-         Campo::numero("editColuna42", "Coeficiente - COLUNA 42", "COLUNA42", Coeficiente, 1),
-         Campo::numero("editColuna43", "Coeficiente - COLUNA 43", "COLUNA43", Coeficiente, 1),
+         Campo::coeficiente("editColuna42", "Coeficiente - COLUNA 42", "COLUNA42"),
+         Campo::coeficiente("editColuna43", "Coeficiente - COLUNA 43", "COLUNA43"),
          Campo::numero("editColuna44", "Coeficiente de Rateio - COLUNA 44", "COLUNA44", Coeficiente, Digitos::Coeficiente),
          Campo::numero("editColuna45", "Área Equivalente - COLUNA 45", "COLUNA45", Area),
          Campo::numero("editColuna46", "Custo de Construção Total - COLUNA 46", "COLUNA46", Area, Digitos::Valor),
@@ -73,7 +74,7 @@ TfQuadro4A_Subrogadas::TfQuadro4A_Subrogadas(TDM& dm, qint64 idObra, QWidget* pa
     for (int i = 0; i < 3; ++i) {
         auto* e = new QLineEdit(grupo);
         e->setObjectName(QStringLiteral("editSub%1").arg(i + 1));
-        e->setMaxLength(50);
+        LimiteTexto::aplica(e, 50);
         e->setMinimumWidth(e->fontMetrics().averageCharWidth() * 52);
         linhas->addWidget(e);
         *edits[i] = e;

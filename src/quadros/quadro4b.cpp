@@ -3,7 +3,6 @@
 namespace {
 
 const QString Area = QStringLiteral("0.00");
-const QString Coeficiente = QStringLiteral("0.000000");
 
 // B to F, the unit's real areas, as both tables hold them.
 QList<Campo> areasReais()
@@ -13,12 +12,6 @@ QList<Campo> areasReais()
             Campo::numero("editColunaD", "Área Privativa Total - COLUNA D", "COLUNAD", Area),
             Campo::numero("editColunaE", "Área de Uso Comum - COLUNA E", "COLUNAE", Area),
             Campo::numero("editColunaF", "Área Real Total - COLUNA F", "COLUNAF", Area)};
-}
-
-// A coefficient takes at most 8 characters ("0,123456"): one integer digit.
-Campo coeficiente(const char* nome, const char* rotulo, const char* coluna)
-{
-    return Campo::numero(nome, rotulo, coluna, Coeficiente, 1);
 }
 
 } // namespace
@@ -31,7 +24,7 @@ TfQuadro4B_Manutencao::TfQuadro4B_Manutencao(TDM& dm, fb::Query& qryQ, qint64 id
     modo = 1; // always the current row
     nomeia(QStringLiteral("UNIDADE"), QStringLiteral(" - UNIDADE: "));
     monta({campos.grupo(QStringLiteral(" ÁREAS REAIS "),
-                        areasReais() << coeficiente("editColunaG", "Coeficiente - COLUNA G", "COLUNAG"), this),
+                        areasReais() << Campo::coeficiente("editColunaG", "Coeficiente - COLUNA G", "COLUNAG"), this),
            campos.grupo(QStringLiteral(" Observações "), {Campo::texto("editObs", "", "OBSERVACOES", 20)}, this)});
     valoresEmNegrito();
 }
@@ -48,7 +41,7 @@ TfQuadro4B1_Manutencao::TfQuadro4B1_Manutencao(TDM& dm, fb::Query& qryQ, qint64 
                         {Campo::numero("editColunaG", "Área de Uso Exclusivo - COLUNA G", "COLUNAG", Area),
                          Campo::numero("editColunaH", "Área de Uso Comum - COLUNA H", "COLUNAH", Area),
                          Campo::numero("editColunaI", "Área de Terreno Total - COLUNA I", "COLUNAI", Area),
-                         coeficiente("editColunaJ", "Coeficiente - COLUNA J", "COLUNAJ")},
+                         Campo::coeficiente("editColunaJ", "Coeficiente - COLUNA J", "COLUNAJ")},
                         this),
            campos.grupo(QStringLiteral(" Observações "), {Campo::texto("editObs", "", "OBSERVACOES", 20)}, this)});
     valoresEmNegrito();

@@ -1,6 +1,7 @@
 #include "campos.h"
 
 #include "dateedit.h"
+#include "limitetexto.h"
 #include "numericedit.h"
 
 #include <QFormLayout>
@@ -42,6 +43,13 @@ Campo Campo::numero(const char* nome, const char* rotulo, const char* coluna, co
     return c;
 }
 
+Campo Campo::coeficiente(const char* nome, const char* rotulo, const char* coluna)
+{
+    Campo c = numero(nome, rotulo, coluna, QStringLiteral("0.000000"), 1);
+    c.caracteres = 8;
+    return c;
+}
+
 Campo Campo::data(const char* nome, const char* rotulo, const char* coluna)
 {
     Campo c = texto(nome, rotulo, coluna);
@@ -66,7 +74,7 @@ QWidget* Campos::adiciona(QFormLayout* form, const Campo& c, QWidget* parent)
     case Campo::Texto: {
         auto* e = new QLineEdit(parent);
         if (c.tamanho > 0)
-            e->setMaxLength(c.tamanho);
+            LimiteTexto::aplica(e, c.tamanho);
         if (c.maiusculas)
             e->setValidator(new UpperValidator(e));
         w = e;
@@ -76,6 +84,7 @@ QWidget* Campos::adiciona(QFormLayout* form, const Campo& c, QWidget* parent)
         auto* e = new NumericEdit(parent);
         e->setDisplayFormat(c.formato);
         e->setMaxDigits(c.tamanho > 0 ? c.tamanho : Digitos::Area);
+        e->setMaxChars(c.caracteres);
         e->setDiscardedChars(c.descartados);
         w = e;
         break;
@@ -124,15 +133,7 @@ void Campos::define(const QString& coluna, const QVariant& valor)
     else if (auto* d = qobject_cast<DateEdit*>(w))
         d->setDate(valor.metaType().id() == QMetaType::QDateTime ? valor.toDateTime().date() : valor.toDate());
     else if (auto* t = qobject_cast<QLineEdit*>(w))
-        defineTexto(t, valor.isNull() ? QString() : valor.toString(), campo(coluna).tamanho);
-}
-
-void Campos::defineTexto(QLineEdit* e, const QString& texto, int tamanho)
-{
-    // The limit is on what can be typed: a longer stored text is shown whole, not cut.
-    if (tamanho > 0)
-        e->setMaxLength(qMax(tamanho, int(texto.size())));
-    e->setText(texto);
+        t->setText(valor.isNull() ? QString() : valor.toString());
 }
 
 const Campo& Campos::campo(const QString& coluna) const

@@ -12,7 +12,6 @@
 #include <functional>
 
 class QFormLayout;
-class QLineEdit;
 
 // Most integer digits of the program's numbers. No real building reaches them, and with
 // them every product and sum the program makes fits in 64 bits: Firebird multiplies an
@@ -33,17 +32,20 @@ struct Campo {
     QString rotulo;             // caption beside it ("Coberta Padrão - COLUNA 2")
     QString coluna;             // column and parameter name ("COLUNA2")
     Tipo tipo = Texto;
-    int tamanho = 0;            // texts: most characters (0: no limit); numbers: most integer
+    int tamanho = 0;            // texts: most characters typed (0: no limit); numbers: most integer
                                 // digits (0: an area's, Digitos::Area)
     QString formato = QStringLiteral(",0.00");   // numbers: display pattern
     bool maiusculas = false;    // typed letters become upper case
     QString descartados;        // numbers: characters ignored when typed
+    int caracteres = 0;         // numbers: most characters typed (0: no limit but the digits')
 
     // A text of at most tamanho characters (0: no limit).
     static Campo texto(const char* nome, const char* rotulo, const char* coluna, int tamanho = 0);
     // A number in the display format; digitos limits the integer digits typed (0: an area's).
     static Campo numero(const char* nome, const char* rotulo, const char* coluna,
                         const QString& formato = QStringLiteral(",0.00"), int digitos = 0);
+    // A coefficient of six decimals typed in at most 8 characters ("0,123456").
+    static Campo coeficiente(const char* nome, const char* rotulo, const char* coluna);
     static Campo data(const char* nome, const char* rotulo, const char* coluna);
 };
 
@@ -77,9 +79,6 @@ public:
     void alinha();
     // Each field's value under its column name.
     void parametros(const std::function<void(const QString& nome, const QVariant& valor)>& define) const;
-
-    // Shows a text in a field that takes at most tamanho typed characters (0: no limit).
-    static void defineTexto(QLineEdit* e, const QString& texto, int tamanho);
 
 private:
     const Campo& campo(const QString& coluna) const;

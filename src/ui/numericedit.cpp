@@ -67,12 +67,7 @@ void NumericEdit::setValue(Decimal v)
 {
     m_exact = true;
     m_value = v;
-    if (hasFocus()) {
-        setText(plainText());
-        m_aceito = text();
-    }
-    else
-        showDisplay();
+    showDisplay();
 }
 
 void NumericEdit::setDoubleValue(double v)
@@ -90,9 +85,16 @@ void NumericEdit::setVariant(const QVariant& v)
         setValue(decimalOf(v));
 }
 
+QString NumericEdit::displayText() const
+{
+    return (m_exact ? Fmt::format(QVariant::fromValue(m_value), m_format) : Fmt::format(m_double, m_format)).trimmed();
+}
+
 void NumericEdit::showDisplay()
 {
-    setText(m_exact ? Fmt::format(QVariant::fromValue(m_value), m_format) : Fmt::format(m_double, m_format));
+    // What is shown is the value as it stands: leaving the field untouched changes nothing.
+    setText(displayText());
+    m_aceito = text();
 }
 
 void NumericEdit::commitText()
@@ -109,12 +111,22 @@ void NumericEdit::commitText()
         m_aceito = text();
         return;
     }
-    // A lone dot that groups nothing ("10.5") is the decimal point the user meant.
+    // A lone dot that groups nothing ("10.5") is the decimal point the user meant; other
+    // dots group thousands, also where editing the shown value left them ("1.2345,60").
     QString typed = t;
-    if (!Fmt::parseDecimal(typed) && typed.count(u'.') == 1 && !typed.contains(u','))
-        typed.replace(u'.', u',');
+    if (!Fmt::parseDecimal(typed)) {
+        if (typed.count(u'.') == 1 && !typed.contains(u','))
+            typed.replace(u'.', u',');
+        else
+            typed.remove(u'.');
+    }
+    // Back to the last value that fits, and the user told why.
+    if (m_maxChars > 0 && t.size() > m_maxChars) {
+        setText(m_aceito);
+        Messages::alerta(this, QStringLiteral("Valor acima do limite deste campo: no máximo %1 caracteres.").arg(m_maxChars));
+        return;
+    }
     if (!dentroDoLimite(typed)) {
-        // Back to the last value that fits, and the user told why.
         setText(m_aceito);
         Messages::alerta(this, QStringLiteral("Valor acima do limite deste campo: o maior valor aceito é %1.").arg(maiorValor()));
         return;
@@ -133,26 +145,9 @@ void NumericEdit::commitText()
     }
 }
 
-QString NumericEdit::plainText() const
-{
-    // The value at full precision, without grouping or trailing zeros.
-    if (!m_exact)
-        return Fmt::formatDouble(m_double, m_decimals, false);
-    QString plain = Fmt::formatDecimal(m_value, Decimal::Scale, false);
-    while (plain.contains(u',') && (plain.endsWith(u'0') || plain.endsWith(u',')))
-        plain.chop(1);
-    return plain;
-}
-
-void NumericEdit::focusInEvent(QFocusEvent* e)
-{
-    setText(plainText());
-    m_aceito = text();
-    QLineEdit::focusInEvent(e);
-}
-
 void NumericEdit::focusOutEvent(QFocusEvent* e)
 {
+    // What was typed, in the display format.
     commitText();
     showDisplay();
     QLineEdit::focusOutEvent(e);

@@ -1,10 +1,11 @@
 #pragma once
-// A number field: right-aligned, shows its display format when it does not have the
-// focus and plain text ("1234,5") while typing. Only digits, dots grouping thousands,
+// A number field: right-aligned, shows its display format ("142,60"), also while it has
+// the focus, where that text is edited as it stands. Only digits, dots grouping thousands,
 // one ',' and a leading '-' can be typed; a lone dot that groups nothing is read as the
 // decimal separator, as is the keypad's decimal key. The value is an exact Decimal.
 // A typed value with more integer digits than the field takes is refused with a message
-// (the text goes back to what it was), never cut.
+// (the text goes back to what it was), never cut; so is one longer than the field's most
+// characters, where it has such a limit.
 
 #include "decimal.h"
 
@@ -24,6 +25,9 @@ public:
     static constexpr int MaxDigits = 14;
     void setMaxDigits(int digits);
     int maxDigits() const { return m_maxDigits; }
+    // Most characters typed ("0,123456" is 8); 0: no limit but the digits'.
+    void setMaxChars(int chars) { m_maxChars = chars; }
+    int maxChars() const { return m_maxChars; }
     // The largest value the field takes, as shown ("999.999,99").
     QString maiorValor() const;
     // Characters swallowed when typed (a tax number ignores "." and ",").
@@ -39,20 +43,20 @@ public:
     void clearValue() { setValue(Decimal{}); }
 
 protected:
-    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void commitText();
     bool dentroDoLimite(const QString& typed) const;
-    QString plainText() const;
+    QString displayText() const;
     void showDisplay();
     void updateValidator();
     QString m_format = QStringLiteral(",0.00");
     QString m_discarded;
     int m_decimals = 2;
     int m_maxDigits = MaxDigits;
+    int m_maxChars = 0;
     QString m_aceito;          // the text as last accepted while typing
     bool m_exact = true;       // value held as Decimal (else as double)
     Decimal m_value;

@@ -7,6 +7,7 @@
 #include "dateedit.h"
 #include "dossie.h"
 #include "instrucoes.h"
+#include "limitetexto.h"
 #include "messages.h"
 #include "navegador.h"
 #include "numericedit.h"
@@ -372,7 +373,7 @@ void TfObras::criaPesquisa()
     editPesquisa->setObjectName(QStringLiteral("editPesquisa"));
     editPesquisa->setFocusPolicy(Qt::ClickFocus);
     // Longer than any searchable column: it could match nothing.
-    editPesquisa->setMaxLength(50);
+    LimiteTexto::aplica(editPesquisa, 50);
     editPesquisa->setProperty("qdxTrataEnter", true);
     editPesquisa->installEventFilter(this);
     btnPesquisa = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString(), pPesquisa);
@@ -514,7 +515,10 @@ void TfObras::btnPesquisaClick()
         if (rbCodigo->isChecked())
             m_qryObras.addSql(QStringLiteral("select * from OBRAS where CODIGO=") + literalSql(texto));
         else
-            m_qryObras.addSql(QStringLiteral("select * from OBRAS where OBRA CONTAINING ") + literalSql(texto.trimmed()));
+            // A part of the name, in any case and with or without accents ("ipe" finds
+            // "Ipê"); a search inside the text uses no index anyway.
+            m_qryObras.addSql(QStringLiteral("select * from OBRAS where OBRA collate UNICODE_CI_AI CONTAINING ")
+                             + literalSql(texto.trimmed()));
         m_qryObras.addSql(QStringLiteral("order by ID"));
     }
     if (!abreObras())

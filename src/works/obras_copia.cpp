@@ -3,6 +3,7 @@
 #include "cursorespera.h"
 
 #include "fb.h"
+#include "limitetexto.h"
 #include "messages.h"
 #include "tdm.h"
 
@@ -30,10 +31,10 @@ TfObras_Copia::TfObras_Copia(TDM& dm, const fb::Query& qryObras, QWidget* parent
 
     editCodigo = new QLineEdit(this);
     editCodigo->setObjectName(QStringLiteral("editCodigo"));
-    editCodigo->setMaxLength(TamanhoCodigo);
+    LimiteTexto::aplica(editCodigo, TamanhoCodigo);
     editObra = new QLineEdit(this);
     editObra->setObjectName(QStringLiteral("editObra"));
-    editObra->setMaxLength(TamanhoObra);
+    LimiteTexto::aplica(editObra, TamanhoObra);
     btnCopia = new QPushButton(QStringLiteral("  C&opia"), this);
     btnCopia->setObjectName(QStringLiteral("btnCopia"));
     btnCancela = new QPushButton(QStringLiteral("  &Cancela"), this);

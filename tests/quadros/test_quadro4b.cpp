@@ -219,8 +219,8 @@ private slots:
         QCOMPARE(b.itemAtual(), 2);
     }
 
-    // What a field stores as typed: a coefficient every digit, an area at four places, the
-    // remark its first 20 characters.
+    // What a field stores as typed: a coefficient every digit up to 8 characters, an area at
+    // four places, the remark its first 20 characters.
     void dialogSaves_data()
     {
         QTest::addColumn<int>("aba");
@@ -228,13 +228,18 @@ private slots:
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<QString>("gravadoEm");
         QTest::addColumn<QVariant>("gravado");
-        QTest::newRow("IV-B coefficient") << int(AbaQ4B) << "editColunaG" << "0,123456" << "COLUNAG" << QVariant(0.123456);
-        QTest::newRow("IV-B-1 coefficient") << int(AbaQ4B1) << "editColunaJ" << "0,654321" << "COLUNAJ" << QVariant(0.654321);
-        QTest::newRow("IV-B-1 land area") << int(AbaQ4B1) << "editColunaH" << "1,23456" << "COLUNAH" << QVariant(1.2346);
+        const QString oito = QStringLiteral("Valor acima do limite deste campo: no máximo 8 caracteres.");
+        QTest::newRow("IV-B coefficient") << int(AbaQ4B) << "editColunaG" << "0,123456" << "COLUNAG" << QVariant(0.123456) << "";
+        QTest::newRow("IV-B coefficient, 8 characters") << int(AbaQ4B) << "editColunaG" << "0,12345678" << "COLUNAG"
+                                                        << QVariant(0.123456) << oito;
+        QTest::newRow("IV-B-1 coefficient") << int(AbaQ4B1) << "editColunaJ" << "0,654321" << "COLUNAJ" << QVariant(0.654321) << "";
+        QTest::newRow("IV-B-1 coefficient, 8 characters") << int(AbaQ4B1) << "editColunaJ" << "0,65432109" << "COLUNAJ"
+                                                          << QVariant(0.654321) << oito;
+        QTest::newRow("IV-B-1 land area") << int(AbaQ4B1) << "editColunaH" << "1,23456" << "COLUNAH" << QVariant(1.2346) << "";
         QTest::newRow("IV-B remark limited") << int(AbaQ4B) << "editObs" << "Cobertura com terraco e piscina"
-                                             << "OBSERVACOES" << QVariant(QStringLiteral("Cobertura com terrac"));
+                                             << "OBSERVACOES" << QVariant(QStringLiteral("Cobertura com terrac")) << "";
         QTest::newRow("IV-B-1 remark limited") << int(AbaQ4B1) << "editObs" << "123456789012345678901234"
-                                               << "OBSERVACOES" << QVariant(QStringLiteral("12345678901234567890"));
+                                               << "OBSERVACOES" << QVariant(QStringLiteral("12345678901234567890")) << "";
     }
     void dialogSaves()
     {
@@ -243,6 +248,7 @@ private slots:
         QFETCH(QString, digitado);
         QFETCH(QString, gravadoEm);
         QFETCH(QVariant, gravado);
+        QFETCH(QString, mensagem);
         const qint64 id = obra();
         Bancada b(*dm, id, aba);
         b.vaiPara(2);
@@ -255,7 +261,8 @@ private slots:
         });
         ScriptedMessages msgs;
         b.achar(qPrintable(QStringLiteral("btnAlteraQ4B") + sufixo(aba)))->click();
-        QVERIFY(msgs.shown().isEmpty());
+        // A character past the limit is refused: the digits typed after it are refused too.
+        QCOMPARE(msgs.texts().value(0), mensagem);
         if (gravado.typeId() == QMetaType::Double)
             QCOMPARE(coluna(aba, id, 2, gravadoEm), gravado.toDouble());
         else

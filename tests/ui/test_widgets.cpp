@@ -5,12 +5,14 @@
 #include "dateedit.h"
 #include "fb.h"
 #include "formats.h"
+#include "limitetexto.h"
 #include "numericedit.h"
 #include "scriptedmessages.h"
 #include "testdb.h"
 
 #include <QClipboard>
 #include <QFormLayout>
+#include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -60,7 +62,6 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         e->setFocus();
-        QCOMPARE(e->text(), QStringLiteral("0"));
         e->selectAll();
         QTest::keyClicks(e, keys);
         other->setFocus();
@@ -181,8 +182,158 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("123.456.789.012.345.678,99"));
         e.paste();
         QCOMPARE(e.value(), Decimal::fromInt(5));
-        QCOMPARE(e.text(), QStringLiteral("5"));
+        QCOMPARE(e.text(), QStringLiteral("5,00"));
         QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Valor acima do limite deste campo: o maior valor aceito é 999.999.999.999,99.")});
+    }
+
+    // The focused field shows the value as it shows it elsewhere, and that text is edited
+    // as it stands: grouping dots an edit leaves out of place still only group.
+    void numericFocused_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("loaded");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("money, passed through") << ",0.00" << "142.6" << "142,60" << -1 << "" << "142.6000" << "142,60";
+        QTest::newRow("last digit replaced") << ",0.00" << "142.6" << "142,60" << -1 << "\b5" << "142.6500" << "142,65";
+        QTest::newRow("digit inserted among groups") << ",0.00" << "1234.56" << "1.234,56" << 3 << "9" << "12934.5600"
+                                                     << "12.934,56";
+        QTest::newRow("integer") << "0" << "7" << "7" << -1 << "5" << "75.0000" << "75";
+    }
+    void numericFocused()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, loaded);
+        QFETCH(QString, focused);
+        QFETCH(int, cursor);
+        QFETCH(QString, keys);
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        QWidget w;
+        auto* e = new NumericEdit(&w);
+        auto* other = new QLineEdit(&w);
+        e->setDisplayFormat(format);
+        e->setValue(*Decimal::fromPlainText(loaded));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        e->setFocus();
+        QCOMPARE(e->text(), focused);
+        e->setCursorPosition(cursor < 0 ? int(e->text().size()) : cursor);
+        QTest::keyClicks(e, keys);
+        QCOMPARE(e->value().toPlainText(), value);
+        other->setFocus();
+        QCOMPARE(e->text(), shown);
+    }
+
+    // A coefficient takes 8 characters ("0,123456"); a stored value longer is shown whole
+    // and kept when the field is only passed through.
+    void coefficientChars_data()
+    {
+        QTest::addColumn<QVariant>("loaded");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("message");
+        const QString oito = QStringLiteral("Valor acima do limite deste campo: no máximo 8 caracteres.");
+        QTest::newRow("eight characters") << QVariant() << "0,123456" << 0.123456 << "0,123456" << "";
+        QTest::newRow("ninth refused") << QVariant() << "0,1234567" << 0.123456 << "0,123456" << oito;
+        QTest::newRow("stored longer, passed through") << QVariant(12.5) << "" << 12.5 << "12,500000" << "";
+    }
+    void coefficientChars()
+    {
+        QFETCH(QVariant, loaded);
+        QFETCH(QString, keys);
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        ScriptedMessages msgs;
+        QWidget w;
+        auto* form = new QFormLayout(&w);
+        Campos campos;
+        campos.adiciona(form, Campo::coeficiente("editColunaG", "Coeficiente", "COLUNAG"), &w);
+        auto* other = new QLineEdit(&w);
+        form->addRow(other);
+        auto* e = campos.edit<NumericEdit>(QStringLiteral("COLUNAG"));
+        QCOMPARE(e->maxChars(), 8);
+        campos.define(QStringLiteral("COLUNAG"), loaded);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, keys);
+        other->setFocus();
+        QCOMPARE(campos.valor(QStringLiteral("COLUNAG")).toDouble(), value);
+        QCOMPARE(e->text(), shown);
+        QCOMPARE(msgs.texts().value(0), message);
+    }
+
+    // A text field keeps its most characters without cutting silently: a typed character past
+    // them is refused (the counter flashes), a paste keeps what fits and says how much; the
+    // counter shows the room left as the limit nears; a stored longer text is shown whole
+    // and may not grow.
+    void textLimit_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("loaded");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("counter");   // empty: hidden
+        QTest::addColumn<bool>("refused");
+        const QString none;
+        QTest::newRow("room left, no counter") << 20 << "" << "12345678901234" << none << "12345678901234" << none << none << false;
+        QTest::newRow("counter near the limit") << 20 << "" << "1234567890123456" << none << "1234567890123456" << none << "4"
+                                                << false;
+        QTest::newRow("typed past the limit") << 20 << "" << "Cobertura com terraco e piscina" << none << "Cobertura com terrac"
+                                              << none << "0" << true;
+        QTest::newRow("details typed past 65") << 65 << "" << QString(73, u'x') << none << QString(65, u'x') << none << "0" << true;
+        QTest::newRow("paste past the limit") << 20 << "abc" << "" << "12345678901234567890xyz" << "abc12345678901234567"
+                                              << "Texto acima do limite deste campo (20 caracteres): foram mantidos 17 dos 23 caracteres colados."
+                                              << "0" << false;
+        QTest::newRow("paste into a full field") << 5 << "abcde" << "" << "xy" << "abcde"
+                                                 << "Texto acima do limite deste campo (5 caracteres): foram mantidos 0 dos 2 caracteres colados."
+                                                 << "0" << false;
+        QTest::newRow("stored longer shown whole, may not grow") << 5 << "abcdefgh" << "i" << none << "abcdefgh" << none << "-3"
+                                                                 << true;
+    }
+    void textLimit()
+    {
+        QFETCH(int, size);
+        QFETCH(QString, loaded);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QFETCH(QString, message);
+        QFETCH(QString, counter);
+        QFETCH(bool, refused);
+        ScriptedMessages msgs;
+        QWidget w;
+        auto* form = new QFormLayout(&w);
+        Campos campos;
+        campos.adiciona(form, Campo::texto("editObs", "Observações", "OBS", size), &w);
+        campos.define(QStringLiteral("OBS"), loaded);
+        auto* e = campos.edit<QLineEdit>(QStringLiteral("OBS"));
+        QCOMPARE(e->text(), loaded);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        e->setFocus();
+        e->end(false);
+        QTest::keyClicks(e, typed);
+        if (!pasted.isEmpty()) {
+            QApplication::clipboard()->setText(pasted);
+            e->paste();
+        }
+        QCOMPARE(e->text(), kept);
+        QCOMPARE(campos.valor(QStringLiteral("OBS")).toString(), kept);
+        QCOMPARE(msgs.texts().value(0), message);
+        auto* contador = e->findChild<QLabel*>(QString::fromLatin1(LimiteTexto::NomeContador));
+        QVERIFY(contador);
+        QCOMPARE(contador->isVisible() ? contador->text() : QString(), counter);
+        QCOMPARE(contador->property("recusa").toBool(), refused);
     }
 
     // Number fields of a form are bounded even when the form names no size.

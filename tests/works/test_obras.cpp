@@ -174,10 +174,10 @@ private slots:
         dmVazio = vazio.connect();
         dmRecusa = recusa.connect();
         QVERIFY(dmBusca && dmExemplo && dmVazio && dmRecusa);
-        insereObra(*dmBusca, QStringLiteral("12"), QStringLiteral("CASA AZUL"));
+        insereObra(*dmBusca, QStringLiteral("12"), QStringLiteral("CASA AZUL DO IPÊ"));
         insereObra(*dmBusca, QStringLiteral("123"), QStringLiteral("Minha Casa"));
         insereObra(*dmBusca, QStringLiteral(" 12"), QStringLiteral("Edifício D'Oeste"));
-        insereObra(*dmBusca, QStringLiteral("X'1"), QStringLiteral("Solar D'Oeste Norte"));
+        insereObra(*dmBusca, QStringLiteral("X'1"), QStringLiteral("Associação Solar D'Oeste"));
     }
 
     void pesquisa_data()
@@ -198,19 +198,28 @@ private slots:
         QTest::newRow("empty lists all") << false << "" << false << QStringList{"12", "123", " 12", "X'1"} << todas
                                          << "";
         QTest::newRow("name containing, any case") << true << "casa" << false << QStringList{"12", "123"}
-                                                   << "select * from OBRAS where OBRA CONTAINING 'casa'\norder by ID"
+                                                   << "select * from OBRAS where OBRA collate UNICODE_CI_AI CONTAINING 'casa'\norder by ID"
                                                    << "";
         QTest::newRow("name trimmed, by Enter") << true << "  casa " << true << QStringList{"12", "123"}
-                                                << "select * from OBRAS where OBRA CONTAINING 'casa'\norder by ID"
+                                                << "select * from OBRAS where OBRA collate UNICODE_CI_AI CONTAINING 'casa'\norder by ID"
                                                 << "";
         QTest::newRow("name with a quote") << true << "d'oeste" << false << QStringList{" 12", "X'1"}
-                                           << "select * from OBRAS where OBRA CONTAINING 'd''oeste'\norder by ID"
+                                           << "select * from OBRAS where OBRA collate UNICODE_CI_AI CONTAINING 'd''oeste'\norder by ID"
                                            << "";
+        QTest::newRow("name without its accents") << true << "ipe" << false << QStringList{"12"}
+                                                  << "select * from OBRAS where OBRA collate UNICODE_CI_AI CONTAINING 'ipe'\norder by ID"
+                                                  << "";
+        QTest::newRow("cedilla and tilde ignored") << true << "acao" << false << QStringList{"X'1"}
+                                                   << "select * from OBRAS where OBRA collate UNICODE_CI_AI CONTAINING 'acao'\norder by ID"
+                                                   << "";
+        QTest::newRow("accents typed, none stored") << true << "EDIFÍCIO" << false << QStringList{" 12"}
+                                                    << "select * from OBRAS where OBRA collate UNICODE_CI_AI CONTAINING 'EDIFÍCIO'\norder by ID"
+                                                    << "";
         QTest::newRow("code not found") << false << "D'Oeste" << false << QStringList{}
                                         << "select * from OBRAS where CODIGO='D''Oeste'\norder by ID"
                                         << "Nenhuma Obra Localizada para o Código informado.";
         QTest::newRow("name not found") << true << "Palácio" << false << QStringList{}
-                                        << "select * from OBRAS where OBRA CONTAINING 'Palácio'\norder by ID"
+                                        << "select * from OBRAS where OBRA collate UNICODE_CI_AI CONTAINING 'Palácio'\norder by ID"
                                         << "Nenhuma Obra Localizada para a Descrição informada.";
     }
     void pesquisa()
