@@ -66,7 +66,7 @@ void TfObras_Copia::showEvent(QShowEvent* e)
     m_obraOrigem = m_qryObras.field(QStringLiteral("OBRA")).toString();
     m_idResultado = m_idOrigem;
     editCodigo->setText(m_codigoOrigem);
-    editObra->setText(QStringLiteral("Cópia de ") + m_obraOrigem);   // the field's limit cuts it to 50
+    editObra->setText((QStringLiteral("Cópia de ") + m_obraOrigem).left(TamanhoObra));   // a proposal, within the name's room
     editCodigo->setFocus();
     CursorEspera::libera();
 }

@@ -228,6 +228,7 @@ private slots:
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<QString>("gravadoEm");
         QTest::addColumn<QVariant>("gravado");
+        QTest::addColumn<QString>("mensagem");
         const QString oito = QStringLiteral("Valor acima do limite deste campo: no máximo 8 caracteres.");
         QTest::newRow("IV-B coefficient") << int(AbaQ4B) << "editColunaG" << "0,123456" << "COLUNAG" << QVariant(0.123456) << "";
         QTest::newRow("IV-B coefficient, 8 characters") << int(AbaQ4B) << "editColunaG" << "0,12345678" << "COLUNAG"

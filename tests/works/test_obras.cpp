@@ -554,13 +554,20 @@ private slots:
         QVERIFY(conta(*dm, QStringLiteral("select count(*) from QUADRO2 where ID_OBRA=%1").arg(id)) > 0);
     }
 
-    // Pasted texts longer than their columns are cut by the fields, never refused by the database.
+    // Pasted texts longer than their columns keep what fits, the user told how much; never
+    // refused by the database.
     void textosLongos_data()
     {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("coluna");
         QTest::addColumn<QString>("colado");
         QTest::addColumn<QString>("gravado");
+        QTest::addColumn<QString>("aviso");
+        const auto aviso = [](int tamanho, int colados) {
+            return QStringLiteral("Texto acima do limite deste campo (%1 caracteres): foram mantidos %1 dos %2 caracteres colados.")
+                .arg(tamanho)
+                .arg(colados);
+        };
         const QString longo = QStringLiteral("Rua D'Água ") + QString(200, u'x');
         const struct { const char* campo; const char* coluna; int tamanho; } textos[] = {
             {"editCodigo", "CODIGO", 10}, {"editObra", "OBRA", 50}, {"editEndereco", "ENDERECO_OBRA", 50},
@@ -570,11 +577,13 @@ private slots:
             {"editPadrao", "PADRAO_ACABAMENTO", 80}, {"editAlvara", "NUMERO_ALVARA", 10},
         };
         for (const auto& t : textos)
-            QTest::newRow(t.campo) << t.campo << t.coluna << longo << longo.left(t.tamanho);
-        QTest::newRow("editUF") << "editUF" << "UF_OBRA" << "sp e mais" << "SP";
-        QTest::newRow("editCNPJ formatted") << "editCNPJ" << "CNPJ_CPF" << "01.234.567/0001-89" << "01234567000189";
+            QTest::newRow(t.campo) << t.campo << t.coluna << longo << longo.left(t.tamanho)
+                                   << aviso(t.tamanho, int(longo.size()));
+        QTest::newRow("editUF") << "editUF" << "UF_OBRA" << "sp e mais" << "SP" << aviso(2, 9);
+        QTest::newRow("editCNPJ formatted") << "editCNPJ" << "CNPJ_CPF" << "01.234.567/0001-89" << "01234567000189"
+                                            << QString();
         QTest::newRow("editCNPJ too many digits") << "editCNPJ" << "CNPJ_CPF" << "123.456.789-01234567890"
-                                                  << "12345678901234";
+                                                  << "12345678901234" << QString();
     }
     void textosLongos()
     {
@@ -582,7 +591,10 @@ private slots:
         QFETCH(QString, coluna);
         QFETCH(QString, colado);
         QFETCH(QString, gravado);
+        QFETCH(QString, aviso);
         ScriptedMessages msgs;
+        if (!aviso.isEmpty())
+            msgs.answer(QMessageBox::Ok);
         msgs.answer(QMessageBox::Yes);
         Janela j(*dmExemplo);
         QVERIFY(QTest::qWaitForWindowActive(&j.w));
@@ -594,7 +606,10 @@ private slots:
         e->paste();
         QCOMPARE(e->text(), gravado);
         j.b(QStringLiteral("btnGrava"))->click();
-        QCOMPARE(msgs.texts(), QStringList{"Confirma Gravacao dos Dados?"});
+        QStringList textos{QStringLiteral("Confirma Gravacao dos Dados?")};
+        if (!aviso.isEmpty())
+            textos.prepend(aviso);
+        QCOMPARE(msgs.texts(), textos);
         QCOMPARE(consulta(*dmExemplo, QStringLiteral("select %1 from OBRAS where ID=(select max(ID) from OBRAS)")
                                           .arg(coluna)).toString(),
                  gravado);
