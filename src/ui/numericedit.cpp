@@ -85,7 +85,7 @@ void NumericEdit::setVariant(const QVariant& v)
         setValue(decimalOf(v));
 }
 
-QString NumericEdit::displayText() const
+QString NumericEdit::textoFormatado() const
 {
     return (m_exact ? Fmt::format(QVariant::fromValue(m_value), m_format) : Fmt::format(m_double, m_format)).trimmed();
 }
@@ -93,7 +93,7 @@ QString NumericEdit::displayText() const
 void NumericEdit::showDisplay()
 {
     // What is shown is the value as it stands: leaving the field untouched changes nothing.
-    setText(displayText());
+    setText(textoFormatado());
     m_aceito = text();
 }
 

@@ -49,7 +49,7 @@ protected:
 private:
     void commitText();
     bool dentroDoLimite(const QString& typed) const;
-    QString displayText() const;
+    QString textoFormatado() const;
     void showDisplay();
     void updateValidator();
     QString m_format = QStringLiteral(",0.00");
