@@ -90,7 +90,12 @@ QString CopiaSeguranca::explica(const fb::Error& e, const QString& arquivo, bool
             .arg(arquivo);
     if (diz("No space left") || diz("Disk full"))
         return QStringLiteral("O disco está cheio. Libere espaço ou grave o backup em outro disco, e tente de novo.");
-    if (e.has(isc_no_priv) || e.has(isc_io_access_err) || diz("Permission denied"))
+    // gbak says only that it cannot open the backup file: the file's folder tells why
+    const QByteArray nome = QFile::encodeName(arquivo), pasta = QFile::encodeName(QFileInfo(arquivo).absolutePath());
+    const bool negado = backup ? ::access(pasta.constData(), W_OK) != 0
+                               : ::access(nome.constData(), F_OK) == 0 && ::access(nome.constData(), R_OK) != 0;
+    if (e.has(isc_no_priv) || e.has(isc_io_access_err) || diz("Permission denied")
+        || (e.has(isc_gbak_open_bkup_error) && negado))
         return backup ? QStringLiteral("Não há permissão para gravar %1. Escolha uma pasta em que você possa gravar "
                                        "ou peça acesso ao administrador.").arg(arquivo)
                       : QStringLiteral("Não há permissão para ler %1 ou para gravar o banco de dados. Peça acesso "

@@ -122,6 +122,12 @@ void TfrmBackupRestore::preenche()
         return;
     if (editArquivo->text().isEmpty())
         editArquivo->setText(banco);
+    if (m_ultimoBanco.isEmpty())                // what a cancelled file dialog leaves
+        m_ultimoBanco = editArquivo->text();
+    const auto fim = qScopeGuard([this] {
+        if (m_ultimoBackup.isEmpty())
+            m_ultimoBackup = editDestino->text();
+    });
     if (!editDestino->text().isEmpty())
         return;
     const QString padrao = CopiaSeguranca::backupPadrao(banco);

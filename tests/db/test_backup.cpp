@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -251,6 +252,12 @@ private slots:
         w.show();
         QCOMPARE(w.editArquivo->text(), dm.IBDQDX.databaseName);
         QCOMPARE(w.editDestino->text(), tag == 1 ? hoje : pasta + QStringLiteral("/QDX-novo.FBK"));
+        // a cancelled file dialog leaves them as they were
+        w.OpenDialog1 = w.SaveDialog1 = [] { return QString(); };
+        w.btnLocaliza->click();
+        w.btnDestino->click();
+        QCOMPARE(w.editArquivo->text(), dm.IBDQDX.databaseName);
+        QCOMPARE(w.editDestino->text(), tag == 1 ? hoje : pasta + QStringLiteral("/QDX-novo.FBK"));
         if (tag == 1 && !servidor)                  // (the user's own data folder may have one)
             QVERIFY(!QFileInfo::exists(pasta));
         QCOMPARE(CopiaSeguranca::backupPadrao(dm.IBDQDX.databaseName), hoje);
@@ -296,6 +303,7 @@ private slots:
         const bool backup = caso != u"in use";
         std::optional<fb::Error> erro;
         std::optional<fb::Database> outra;
+        std::optional<QScopeGuard<std::function<void()>>> repoe;
         if (caso == u"under a file") {
             writeAll(dir.filePath(QStringLiteral("arquivo")), "x");
             alvo = dir.filePath(QStringLiteral("arquivo/copia.fbk"));
@@ -303,6 +311,7 @@ private slots:
             if (::getuid() == 0)
                 QSKIP("root writes in a read-only folder");
             QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+            repoe.emplace([&] { QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
         } else if (caso == u"disk full") {
             // gbak's text for a write that found the disk full
             erro.emplace(QStringLiteral("I/O error during \"write\" operation for file \"%1-gravando.fbk\"\n"
@@ -324,7 +333,6 @@ private slots:
                 erro.emplace(e);
             }
         }
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(erro);
         QVERIFY2(!erro->text().contains(QStringLiteral("gravando")) || caso == u"disk full", qPrintable(erro->text()));
         QCOMPARE(CopiaSeguranca::explica(*erro, alvo, backup), frase.contains(u'%') ? frase.arg(alvo) : frase);
