@@ -112,35 +112,31 @@ void TfrmBackupRestore::showEvent(QShowEvent* e)
     CursorEspera::libera();
 }
 
-// While a service runs, neither the close box nor Esc ends the window.
 // The connected database, and its backup of today (on a restore, the newest backup in
 // that folder); what the user typed stays.
 void TfrmBackupRestore::preenche()
 {
     const QString banco = m_dm.IBDQDX.databaseName;
-    if (banco.isEmpty())
-        return;
-    if (editArquivo->text().isEmpty())
+    const auto copia = [&] {
+        const QString padrao = CopiaSeguranca::backupPadrao(banco);
+        if (Tag == 1)
+            return padrao;
+        const QFileInfoList copias = QFileInfo(padrao).dir().entryInfoList(
+            {QStringLiteral("*.FBK"), QStringLiteral("*.fbk")}, QDir::Files, QDir::Time);
+        return copias.isEmpty() ? QString() : copias.first().filePath();
+    };
+    if (!banco.isEmpty() && editArquivo->text().isEmpty())
         editArquivo->setText(banco);
-    if (m_ultimoBanco.isEmpty())                // what a cancelled file dialog leaves
+    if (!banco.isEmpty() && editDestino->text().isEmpty())
+        editDestino->setText(copia());
+    // what a cancelled file dialog leaves
+    if (m_ultimoBanco.isEmpty())
         m_ultimoBanco = editArquivo->text();
-    const auto fim = qScopeGuard([this] {
-        if (m_ultimoBackup.isEmpty())
-            m_ultimoBackup = editDestino->text();
-    });
-    if (!editDestino->text().isEmpty())
-        return;
-    const QString padrao = CopiaSeguranca::backupPadrao(banco);
-    if (Tag == 1) {
-        editDestino->setText(padrao);
-        return;
-    }
-    const QFileInfoList copias = QFileInfo(padrao).dir().entryInfoList({QStringLiteral("*.FBK"), QStringLiteral("*.fbk")},
-                                                                        QDir::Files, QDir::Time);
-    if (!copias.isEmpty())
-        editDestino->setText(copias.first().filePath());
+    if (m_ultimoBackup.isEmpty())
+        m_ultimoBackup = editDestino->text();
 }
 
+// While a service runs, neither the close box nor Esc ends the window.
 void TfrmBackupRestore::closeEvent(QCloseEvent* e)
 {
     if (m_ocupado)
