@@ -10,6 +10,8 @@
 #include "principal.h"
 #include "tdm.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 
 int main(int argc, char* argv[])
@@ -36,7 +38,10 @@ int main(int argc, char* argv[])
     TDM dm(Instalacao::arquivoIni(executavel));
     dm.pastaDados = Instalacao::pastaDados(QCoreApplication::applicationDirPath());
     if (Instalacao::instalado(executavel) && !QFileInfo::exists(dm.iniPath))
-        PrimeiroUso::oferece(dm.pastaDados, Instalacao::bancoDoUsuario(), dm.iniPath);
+        PrimeiroUso::oferece(dm.pastaDados, Instalacao::bancoDoUsuario(), dm.iniPath, [] {
+            return QFileDialog::getOpenFileName(nullptr, QStringLiteral("Banco de Dados"), QDir::homePath(),
+                                                QStringLiteral("Arquivos de Dados(*.FDB *.fdb);;Todos Arquivos(*)"));
+        });
     if (!dm.DataModuleCreate())
         return 0;
     app.trataErroBanco = [&dm](QWidget* janela, const fb::Error& e) { return dm.conexaoPerdida(janela, e); };

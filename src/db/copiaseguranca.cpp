@@ -3,6 +3,7 @@
 #include "arquivodestino.h"
 #include "tdm.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -64,6 +65,47 @@ QString CopiaSeguranca::guardada(const fb::Local& banco, const QString& rotulo, 
     QDir().mkpath(pasta);
     const QString nome = banco.caminho.mid(qMax(banco.caminho.lastIndexOf(u'/'), banco.caminho.lastIndexOf(u'\\')) + 1);
     return vizinho(pasta + u'/' + nome, rotulo, extensao, true);
+}
+
+QString CopiaSeguranca::backupPadrao(const QString& banco)
+{
+    const fb::Local l = fb::Local::de(banco);
+    const QString pasta = l.servidor.isEmpty() ? QFileInfo(l.caminho).absolutePath()
+                                               : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return pasta + QStringLiteral("/backup/QDX-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
+        + QStringLiteral(".FBK");
+}
+
+QString CopiaSeguranca::explica(const fb::Error& e, const QString& arquivo, bool backup)
+{
+    const QString texto = e.text();
+    const auto diz = [&](const char* ingles) { return texto.contains(QLatin1String(ingles), Qt::CaseInsensitive); };
+    // a restore that ran to its end but left the database shut down: gbak met the end of
+    // the file before the end of the backup (and asked for a next volume)
+    if (e.has(isc_gbak_unexp_eof) || (!backup && e.has(isc_shutdown)))
+        return QStringLiteral("O arquivo de backup %1 está incompleto (foi cortado ao ser gravado ou copiado). "
+                              "Restaure a partir de outra cópia do backup.").arg(arquivo);
+    if (e.has(isc_gbak_missing_bkup_desc) || e.has(isc_gbak_inv_bkup_ver) || e.has(isc_gbak_inv_bkup_ver2))
+        return QStringLiteral("%1 não é um arquivo de backup. Escolha o arquivo .FBK gravado pelo backup da QDX.")
+            .arg(arquivo);
+    if (diz("No space left") || diz("Disk full"))
+        return QStringLiteral("O disco está cheio. Libere espaço ou grave o backup em outro disco, e tente de novo.");
+    // gbak says only that it cannot open the backup file: the file's folder tells why
+    const QByteArray nome = QFile::encodeName(arquivo), pasta = QFile::encodeName(QFileInfo(arquivo).absolutePath());
+    const bool negado = backup ? ::access(pasta.constData(), W_OK) != 0
+                               : ::access(nome.constData(), F_OK) == 0 && ::access(nome.constData(), R_OK) != 0;
+    if (e.has(isc_no_priv) || e.has(isc_io_access_err) || diz("Permission denied")
+        || (e.has(isc_gbak_open_bkup_error) && negado))
+        return backup ? QStringLiteral("Não há permissão para gravar %1. Escolha uma pasta em que você possa gravar "
+                                       "ou peça acesso ao administrador.").arg(arquivo)
+                      : QStringLiteral("Não há permissão para ler %1 ou para gravar o banco de dados. Peça acesso "
+                                       "ao administrador.").arg(arquivo);
+    if (e.has(isc_gbak_db_in_use) || e.has(isc_lock_timeout) || e.alreadyOpened())
+        return QStringLiteral("O banco de dados está em uso por outra estação. Encerre a QDX nas estações e tente de novo.");
+    return backup ? QStringLiteral("O backup não foi gravado em %1. Confira os nomes dos arquivos acima e tente de novo.")
+                        .arg(arquivo)
+                  : QStringLiteral("A restauração de %1 não foi feita. Confira os nomes dos arquivos acima e tente "
+                                   "de novo.").arg(arquivo);
 }
 
 CopiaSeguranca::CopiaSeguranca(TDM& dm)
@@ -140,6 +182,9 @@ void CopiaSeguranca::backup(const QString& banco, const QString& arquivo)
 {
     const fb::Local origem = local(banco);
     const QString destino = arquivoLocal(arquivo);
+    // the backup folder is made by the first backup into it
+    if (const QString pasta = QFileInfo(destino).absolutePath(); !QDir().mkpath(pasta))
+        throw fb::Error(QStringLiteral("Não foi possível criar a pasta %1.").arg(pasta), {isc_no_priv});
     if (const QString r = ArquivoDestino::recusa(destino); !r.isEmpty())
         throw fb::Error(r);
     if (ehBanco(destino))
@@ -148,9 +193,10 @@ void CopiaSeguranca::backup(const QString& banco, const QString& arquivo)
     ArquivoDestino::Parcial parcial(temporario);
     try {
         servicos(origem).backup(origem.caminho, temporario, linha);
-    } catch (const fb::Error&) {
+    } catch (const fb::Error& e) {
         QFile::remove(temporario);
-        throw;
+        // the user named the target, never the temporary file
+        throw fb::Error(QString(e.text()).replace(temporario, destino), e.codes());
     }
     // no wider than the database it holds (when it is a file of this machine)
     ArquivoDestino::ajustaPermissoes(temporario, origem.servidor.isEmpty() ? origem.caminho : QString());
@@ -168,7 +214,7 @@ void CopiaSeguranca::verifica(const QString& nomeBanco) const
     fb::Transaction tr(db);
     const auto valor = [&](const QString& sql) { return fb::execute(tr, sql, {}).rows.value(0).value(0); };
     if (valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt() != 0)
-        throw fb::Error(QStringLiteral("O banco restaurado ficou fora de uso (shutdown)."));
+        throw fb::Error(QStringLiteral("O banco restaurado ficou fora de uso (shutdown)."), {isc_shutdown});
     if (const int n = valor(QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_INACTIVE = 1")).toInt())
         throw fb::Error(QStringLiteral("O banco restaurado tem %1 índice(s) inativo(s).").arg(n));
     QStringList faltam;
@@ -216,7 +262,7 @@ void CopiaSeguranca::semOutrasConexoes(const fb::Local& alvo, bool conectado) co
     }
     if (outras > 0)
         throw fb::Error(QStringLiteral("O banco de dados %1 está em uso por outra conexão; encerre a QDX nas estações e "
-                                       "tente de novo.").arg(alvo.caminho));
+                                       "tente de novo.").arg(alvo.caminho), {isc_gbak_db_in_use});
 }
 
 void CopiaSeguranca::reconecta(bool conectado)
@@ -260,7 +306,7 @@ QString CopiaSeguranca::restauraEmNovo(const QString& arquivo, const QString& ba
             QFile::remove(novo.caminho);
         else
             svc.descarta(novo.caminho);
-        throw fb::Error(e.text() + u'\n' + atualIntacto, {e.code()});
+        throw fb::Error(e.text() + u'\n' + atualIntacto, e.codes());
     }
     return novo.nome();
 }
@@ -275,7 +321,7 @@ QString CopiaSeguranca::substitui(const QString& novo, const QString& banco)
             semOutrasConexoes(alvo, conectado);
     } catch (const fb::Error& e) {
         QFile::remove(novo);
-        throw fb::Error(e.text() + u'\n' + atualIntacto, {e.code()});
+        throw fb::Error(e.text() + u'\n' + atualIntacto, e.codes());
     }
 
     // The current file is kept as the previous copy by a second name; the new file then
@@ -305,7 +351,7 @@ QString CopiaSeguranca::substitui(const QString& novo, const QString& banco)
         // only the program's own database is reconnected, and it existed
         renomeia(anterior, alvo.caminho);
         reconecta(conectado);
-        throw fb::Error(e.text() + u'\n' + atualIntacto, {e.code()});
+        throw fb::Error(e.text() + u'\n' + atualIntacto, e.codes());
     }
     if (linha && existia)
         linha(QStringLiteral("Banco de dados anterior guardado em %1").arg(anterior));
@@ -333,7 +379,7 @@ QString CopiaSeguranca::restauraServidor(const QString& arquivo, const fb::Local
         svc.descarta(novo.caminho);
         if (!seguranca.isEmpty())
             QFile::remove(seguranca);
-        throw fb::Error(e.text() + u'\n' + atualIntacto, {e.code()});
+        throw fb::Error(e.text() + u'\n' + atualIntacto, e.codes());
     }
     svc.descarta(novo.caminho);
     if (conectado)
@@ -350,7 +396,7 @@ QString CopiaSeguranca::restauraServidor(const QString& arquivo, const fb::Local
             onde = QStringLiteral("O banco de dados não pôde ser reposto (%1); restaure-o de %2.").arg(e2.text(), seguranca);
         }
         try { reconecta(conectado); } catch (const fb::Error&) {}
-        throw fb::Error(e.text() + u'\n' + onde, {e.code()});
+        throw fb::Error(e.text() + u'\n' + onde, e.codes());
     }
     reconecta(conectado);
     if (linha && !seguranca.isEmpty())

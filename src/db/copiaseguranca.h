@@ -43,6 +43,14 @@ public:
     // removed and banco is as it was.
     QString substitui(const QString& novo, const QString& banco);      // throws fb::Error
 
+    // Where a backup of banco goes unless the user says otherwise: <folder>/backup/QDX-<date>.FBK
+    // beside a local database; for a database on a server, the backup folder of the user's
+    // data folder (the backup file is on this machine).
+    static QString backupPadrao(const QString& banco);
+    // The last line of a failed backup or restore of arquivo (the backup file, as the user
+    // named it): what happened and what to do, in the user's words.
+    static QString explica(const fb::Error& e, const QString& arquivo, bool backup);
+
     // Attaches db to a database with the program's user and password (on a server, with
     // the administrator role).
     void abre(fb::Database& db, const QString& nome) const;            // throws fb::Error

@@ -29,6 +29,7 @@ public:
     QString text() const { return m_text; }
     long code() const { return m_codes.value(0); } // Firebird's primary error code, 0 for our own errors
     bool has(long code) const { return m_codes.contains(code); }
+    QList<long> codes() const { return m_codes; }
     // The database file is held by another process's embedded engine.
     bool alreadyOpened() const;
     // The connection is gone: network error, server shut down or restarted, or never made.

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -103,11 +104,36 @@ void TfrmBackupRestore::showEvent(QShowEvent* e)
     lblTitulo->setText(backup ? QStringLiteral(" Backup da Base de Dados - QDX")
                               : QStringLiteral(" Restauração da Base de Dados - QDX"));
     btnBackup->setText(backup ? QStringLiteral("Backup") : QStringLiteral("Restaura"));
+    preenche();
     Messages::show(this, {QStringLiteral("ATENÇÃO"),
                           QStringLiteral("Esta operação deve ser realizada apenas na máquina SERVIDORA.\n"
                                          "Encerre a execução da QDX nas estações."),
                           QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
     CursorEspera::libera();
+}
+
+// The connected database, and its backup of today (on a restore, the newest backup in
+// that folder); what the user typed stays.
+void TfrmBackupRestore::preenche()
+{
+    const QString banco = m_dm.IBDQDX.databaseName;
+    const auto copia = [&] {
+        const QString padrao = CopiaSeguranca::backupPadrao(banco);
+        if (Tag == 1)
+            return padrao;
+        const QFileInfoList copias = QFileInfo(padrao).dir().entryInfoList(
+            {QStringLiteral("*.FBK"), QStringLiteral("*.fbk")}, QDir::Files, QDir::Time);
+        return copias.isEmpty() ? QString() : copias.first().filePath();
+    };
+    if (!banco.isEmpty() && editArquivo->text().isEmpty())
+        editArquivo->setText(banco);
+    if (!banco.isEmpty() && editDestino->text().isEmpty())
+        editDestino->setText(copia());
+    // what a cancelled file dialog leaves
+    if (m_ultimoBanco.isEmpty())
+        m_ultimoBanco = editArquivo->text();
+    if (m_ultimoBackup.isEmpty())
+        m_ultimoBackup = editDestino->text();
 }
 
 // While a service runs, neither the close box nor Esc ends the window.
@@ -222,13 +248,16 @@ void TfrmBackupRestore::executa(bool backup)
         else
             copia.restaura(editDestino->text(), editArquivo->text());
     } catch (const fb::Error& e) {
-        // The lines tell how far the service got; the last one is Firebird's own text.
+        // The lines tell how far the service got, then Firebird's own text; the last one
+        // says what happened and what to do.
+        const QString frase = CopiaSeguranca::explica(e, editDestino->text(), backup);
         editDados->appendPlainText(e.text());
+        editDados->appendPlainText(frase);
         fim.dismiss();
         ocupado(false);
         Messages::show(this, {QStringLiteral("ERRO"),
-                              backup ? QStringLiteral("Erro no BackUp. Verifique.")
-                                     : QStringLiteral("Erro na Restauração. Verifique."),
+                              (backup ? QStringLiteral("Erro no BackUp.\n\n") : QStringLiteral("Erro na Restauração.\n\n"))
+                                  + frase,
                               QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
         return;
     }

@@ -47,6 +47,7 @@ private slots:
     void btnBackupClick();
 
 private:
+    void preenche();
     bool valida();
     void executa(bool backup);
     void acrescenta(const QString& linha);

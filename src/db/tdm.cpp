@@ -66,6 +66,9 @@ bool TDM::tentaConectar(const QString& nome, QString* erro, bool* emUso)
 {
     desconecta();
     try {
+        // (Firebird's own text for an empty name is about an I/O error)
+        if (nome.trimmed().isEmpty())
+            throw fb::Error(QStringLiteral("Nenhum banco de dados foi informado."));
         IBDQDX.databaseName = nome;
         if (fb::Local::de(nome).servidor.isEmpty())
             Recuperacao::confere(nullptr, nome);

@@ -3,7 +3,6 @@
 #include "messages.h"
 
 #include <QAction>
-#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -12,27 +11,19 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QUrl>
-#include <QUrlQuery>
 
 Previa::Previa(const rpt::Document& doc) : m_doc(doc)
 {
     escolheArquivo = [](QWidget* parent, const QString& sugestao) {
         return QFileDialog::getSaveFileName(parent, QStringLiteral("Salvar PDF"), sugestao, QStringLiteral("PDF (*.pdf)"));
     };
-    abreEmail = [](const QString& assunto, const QString& anexo) {
-        const QString xdgEmail = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-        if (!xdgEmail.isEmpty()
-            && QProcess::startDetached(xdgEmail, {QStringLiteral("--subject"), assunto, QStringLiteral("--attach"), anexo}))
-            return true;
-        QUrl url(QStringLiteral("mailto:"));
-        QUrlQuery q;
-        q.addQueryItem(QStringLiteral("subject"), assunto);
-        url.setQuery(q);
-        QDesktopServices::openUrl(url);
-        return false;
+    inicia = [](const QString& programa, const QStringList& argumentos) {
+        return QProcess::startDetached(programa, argumentos);
     };
+    abreUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
 QString Previa::nomeDeArquivo() const
@@ -57,17 +48,32 @@ bool Previa::salvaPdf(QWidget* parent)
 
 QString Previa::enviaPorEmail(QWidget* parent)
 {
-    const QString pasta = QDir::temp().filePath(QStringLiteral("qdx-email-%1").arg(QDateTime::currentMSecsSinceEpoch()));
-    QDir().mkpath(pasta);
-    const QString caminho = QDir(pasta).filePath(nomeDeArquivo());
+    // A folder only the user reads: the report may carry the company's data, and the
+    // mail program reads the file after this returns, so the folder stays.
+    QTemporaryDir pasta(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                            .filePath(QStringLiteral("qdx-email-XXXXXX")));
+    if (!pasta.isValid()) {
+        Messages::erro(parent, QStringLiteral("Erro ao Gravar PDF."), pasta.errorString());
+        return QString();
+    }
+    pasta.setAutoRemove(false);
+    QFile::setPermissions(pasta.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString caminho = pasta.filePath(nomeDeArquivo());
     QString erro;
     if (!rpt::writePdf(m_doc, caminho, &erro)) {
         Messages::erro(parent, QStringLiteral("Erro ao Gravar PDF."), erro);
+        pasta.remove();
         return QString();
     }
-    if (!abreEmail(QStringLiteral("QDX 12721 - ") + m_doc.title, caminho))
-        Messages::informa(parent, QStringLiteral("O relatório foi gravado em\n%1\nAnexe esse arquivo à mensagem.")
-                                      .arg(QDir::toNativeSeparators(caminho)));
+    QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
+    const QString xdgEmail = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (!xdgEmail.isEmpty()
+        && inicia(xdgEmail, {QStringLiteral("--subject"), QStringLiteral("QDX 12721 - ") + m_doc.title,
+                             QStringLiteral("--attach"), caminho}))
+        return caminho;
+    abreUrl(QUrl::fromLocalFile(pasta.path()));
+    Messages::informa(parent, QStringLiteral("O relatório foi gravado em\n%1\nAnexe esse arquivo a uma mensagem do seu "
+                                             "programa de e-mail.").arg(QDir::toNativeSeparators(caminho)));
     return caminho;
 }
 

@@ -13,9 +13,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+#include <ibase.h>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -212,6 +216,129 @@ private slots:
         QCOMPARE(w.editDestino->text(), QStringLiteral("/versao.2/dados"));
     }
 
+    // The window opens with the connected database and today's backup of it; nothing is
+    // made on disk before the backup runs.
+    void prefilledFields_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<bool>("servidor");
+        QTest::newRow("backup, local") << 1 << false;
+        QTest::newRow("backup, server") << 1 << true;
+        QTest::newRow("restore, local") << 2 << false;
+    }
+    void prefilledFields()
+    {
+        QFETCH(int, tag);
+        QFETCH(bool, servidor);
+        QTemporaryDir dir;
+        const QString local = dir.filePath(QStringLiteral("dados/QDX.FDB"));
+        TDM dm(dir.filePath(QStringLiteral("qdx.INI")));
+        dm.IBDQDX.databaseName = servidor ? QStringLiteral("servidor:/srv/qdx/QDX.FDB") : local;
+        const QString pasta = servidor ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/backup")
+                                       : dir.filePath(QStringLiteral("dados/backup"));
+        const QString hoje = pasta + QStringLiteral("/QDX-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".FBK");
+        if (tag == 2) {                             // a restore offers the newest backup there
+            QVERIFY(QDir().mkpath(pasta));
+            writeAll(pasta + QStringLiteral("/QDX-antigo.FBK"), "a");
+            QFile antigo(pasta + QStringLiteral("/QDX-antigo.FBK"));
+            QVERIFY(antigo.open(QIODevice::ReadWrite));
+            QVERIFY(antigo.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+            writeAll(pasta + QStringLiteral("/QDX-novo.FBK"), "n");
+        }
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok);
+        TfrmBackupRestore w(dm);
+        w.Tag = tag;
+        w.show();
+        QCOMPARE(w.editArquivo->text(), dm.IBDQDX.databaseName);
+        QCOMPARE(w.editDestino->text(), tag == 1 ? hoje : pasta + QStringLiteral("/QDX-novo.FBK"));
+        // a cancelled file dialog leaves them as they were
+        w.OpenDialog1 = w.SaveDialog1 = [] { return QString(); };
+        w.btnLocaliza->click();
+        w.btnDestino->click();
+        QCOMPARE(w.editArquivo->text(), dm.IBDQDX.databaseName);
+        QCOMPARE(w.editDestino->text(), tag == 1 ? hoje : pasta + QStringLiteral("/QDX-novo.FBK"));
+        if (tag == 1 && !servidor)                  // (the user's own data folder may have one)
+            QVERIFY(!QFileInfo::exists(pasta));
+        QCOMPARE(CopiaSeguranca::backupPadrao(dm.IBDQDX.databaseName), hoje);
+    }
+
+    // The backup folder is made by the backup.
+    void backupMakesItsFolder()
+    {
+        TestDb own(TestDb::ComExemplo);
+        QVERIFY(own.ok());
+        auto dm = own.connect();
+        const QString alvo = CopiaSeguranca::backupPadrao(own.path());
+        QVERIFY(!QFileInfo::exists(QFileInfo(alvo).absolutePath()));
+        CopiaSeguranca(*dm).backup(own.path(), alvo);
+        QVERIFY(QFileInfo(alvo).size() > 1000);
+    }
+
+    // Each failure of a backup ends with what happened and what to do, naming the file
+    // the user named.
+    void failureSentences_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("frase");     // %1: the backup file
+        QTest::newRow("target under a file") << "under a file"
+                                             << "Não há permissão para gravar %1. Escolha uma pasta em que você possa "
+                                                "gravar ou peça acesso ao administrador.";
+        QTest::newRow("read-only folder") << "read-only"
+                                          << "Não há permissão para gravar %1. Escolha uma pasta em que você possa "
+                                             "gravar ou peça acesso ao administrador.";
+        QTest::newRow("disk full") << "disk full"
+                                   << "O disco está cheio. Libere espaço ou grave o backup em outro disco, e tente de novo.";
+        QTest::newRow("restore while in use") << "in use"
+                                              << "O banco de dados está em uso por outra estação. Encerre a QDX nas "
+                                                 "estações e tente de novo.";
+    }
+    void failureSentences()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, frase);
+        auto dm = db.connect();
+        QTemporaryDir dir;
+        QString alvo = dir.filePath(QStringLiteral("copia.fbk"));
+        const bool backup = caso != u"in use";
+        std::optional<fb::Error> erro;
+        std::optional<fb::Database> outra;
+        std::optional<QScopeGuard<std::function<void()>>> repoe;
+        if (caso == u"under a file") {
+            writeAll(dir.filePath(QStringLiteral("arquivo")), "x");
+            alvo = dir.filePath(QStringLiteral("arquivo/copia.fbk"));
+        } else if (caso == u"read-only") {
+            if (::getuid() == 0)
+                QSKIP("root writes in a read-only folder");
+            QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+            repoe.emplace([&] { QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+        } else if (caso == u"disk full") {
+            // gbak's text for a write that found the disk full
+            erro.emplace(QStringLiteral("I/O error during \"write\" operation for file \"%1-gravando.fbk\"\n"
+                                        "-Error while trying to write to file\n-No space left on device").arg(alvo),
+                         QList<long>{isc_io_error, isc_io_write_err});
+        } else {
+            outra.emplace();
+            outra->databaseName = db.path();
+            outra->connect();
+            alvo = bom;
+        }
+        if (!erro) {
+            try {
+                if (backup)
+                    CopiaSeguranca(*dm).backup(db.path(), alvo);
+                else
+                    CopiaSeguranca(*dm).restaura(alvo, db.path());
+            } catch (const fb::Error& e) {
+                erro.emplace(e);
+            }
+        }
+        QVERIFY(erro);
+        QVERIFY2(!erro->text().contains(QStringLiteral("gravando")) || caso == u"disk full", qPrintable(erro->text()));
+        QCOMPARE(CopiaSeguranca::explica(*erro, alvo, backup), frase.contains(u'%') ? frase.arg(alvo) : frase);
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*gravando*")}), QStringList());
+    }
+
     // A backup of the connected database restores, through the services, to the same rows.
     void backupRestoresSameRows()
     {
@@ -360,10 +487,14 @@ private slots:
         msgs.answer(QMessageBox::Yes);
         msgs.answer(QMessageBox::Ok);
         w.btnBackup->click();
-        QCOMPARE(msgs.texts().last(), QStringLiteral("Erro no BackUp. Verifique."));
+        const QString frase = QStringLiteral("O backup não foi gravado em %1. Confira os nomes dos arquivos acima e tente de novo.").arg(alvo);
+        QCOMPARE(msgs.texts().last(), QStringLiteral("Erro no BackUp.\n\n") + frase);
         QCOMPARE(msgs.shown().last().caption, QStringLiteral("ERRO"));
         QCOMPARE(readAll(alvo), QByteArray("anterior"));
-        QVERIFY2(w.editDados->toPlainText().contains(QStringLiteral("nao-existe.fdb")), qPrintable(w.editDados->toPlainText()));
+        const QString memo = w.editDados->toPlainText();
+        QVERIFY2(memo.contains(QStringLiteral("nao-existe.fdb")), qPrintable(memo));
+        QVERIFY(memo.endsWith(frase));
+        QVERIFY2(!memo.contains(QStringLiteral("gravando")), qPrintable(memo));
         QVERIFY(w.btnBackup->isEnabled() && w.btnSair->isEnabled());
         QCOMPARE(QDir(db.dir()).entryList({QStringLiteral("*gravando*")}), QStringList());
     }
@@ -416,14 +547,21 @@ private slots:
     void badBackups_data()
     {
         QTest::addColumn<QString>("caso");
-        QTest::newRow("damaged") << "damaged";
-        QTest::newRow("truncated") << "truncated";
-        QTest::newRow("not ours") << "not ours";
-        QTest::newRow("missing") << "missing";
+        QTest::addColumn<QString>("frase");     // the last line, with %1 for the backup file
+        const QString geral = QStringLiteral("A restauração de %1 não foi feita. Confira os nomes dos arquivos acima e tente de novo.");
+        QTest::newRow("damaged") << "damaged" << geral;
+        QTest::newRow("truncated") << "truncated"
+                                   << "O arquivo de backup %1 está incompleto (foi cortado ao ser gravado ou copiado). "
+                                      "Restaure a partir de outra cópia do backup.";
+        QTest::newRow("not a backup") << "not a backup"
+                                      << "%1 não é um arquivo de backup. Escolha o arquivo .FBK gravado pelo backup da QDX.";
+        QTest::newRow("not ours") << "not ours" << geral;
+        QTest::newRow("missing") << "missing" << geral;
     }
     void badBackups()
     {
         QFETCH(QString, caso);
+        QFETCH(QString, frase);
         const QString ruim = arquivo(QStringLiteral("ruim.fbk"));
         QFile::remove(ruim);
         QByteArray bytes = readAll(bom);
@@ -433,6 +571,8 @@ private slots:
             writeAll(ruim, bytes);
         } else if (caso == u"truncated") {
             writeAll(ruim, bytes.left(bytes.size() / 2));
+        } else if (caso == u"not a backup") {
+            writeAll(ruim, "isto não é um backup\n");
         } else if (caso == u"not ours") {
             const QString outro = arquivo(QStringLiteral("outro.fdb"));
             QFile::remove(outro);
@@ -457,11 +597,13 @@ private slots:
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::Ok);
         w.btnBackup->click();
-        QCOMPARE(msgs.texts(), QStringList{"Erro na Restauração. Verifique."});
+        frase = frase.arg(ruim);
+        QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Erro na Restauração.\n\n") + frase});
         QCOMPARE(msgs.shown()[0].caption, QStringLiteral("ERRO"));
         const QStringList linhas = w.editDados->toPlainText().split(u'\n');
-        QVERIFY2(linhas.last() == QStringLiteral("O banco de dados atual não foi alterado."), qPrintable(linhas.join(u'\n')));
-        QVERIFY(linhas.size() >= 2 && !linhas[linhas.size() - 2].isEmpty());
+        QVERIFY2(linhas.last() == frase, qPrintable(linhas.join(u'\n')));
+        QVERIFY(linhas.size() >= 3 && linhas[linhas.size() - 2] == QStringLiteral("O banco de dados atual não foi alterado."));
+        QVERIFY(!linhas[linhas.size() - 3].isEmpty());
         QVERIFY(dm->IBDQDX.connected());
         QCOMPARE(hashOf(db.path()), hash);
         QCOMPARE(obras(*dm), antes);

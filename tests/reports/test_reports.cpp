@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using Cols = QMap<QString, QString>;
@@ -1067,45 +1069,67 @@ private slots:
         QVERIFY(msgs.unexpected().isEmpty());
     }
 
-    // "Enviar por e-mail": the mail client gets the subject and a real PDF of the report;
-    // when it cannot take the attachment the user is told where the file is.
+    // "Enviar por e-mail": a real PDF of the report in a folder only the user reads, handed
+    // to xdg-email when it is on the PATH; otherwise the folder opens and the user is told
+    // where the file is.
     void previaEmail_data()
     {
-        QTest::addColumn<bool>("anexou");
-        QTest::newRow("client took the attachment") << true;
-        QTest::newRow("attach by hand") << false;
+        QTest::addColumn<bool>("xdgEmail");
+        QTest::newRow("xdg-email") << true;
+        QTest::newRow("no mail program") << false;
     }
     void previaEmail()
     {
-        QFETCH(bool, anexou);
+        QFETCH(bool, xdgEmail);
+        QTemporaryDir bin;
+        const QString programa = bin.filePath(QStringLiteral("xdg-email"));
+        if (xdgEmail) {
+            QFile f(programa);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\nexit 0\n");
+            f.close();
+            QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
         const rpt::Document doc = relatorio(*dm, 0, obraQ1);
         Previa previa(doc);
-        QString assunto, anexo;
-        previa.abreEmail = [&](const QString& a, const QString& arquivo) {
-            assunto = a;
-            anexo = arquivo;
-            return anexou;
+        QStringList comando;
+        QList<QUrl> abertas;
+        previa.inicia = [&](const QString& p, const QStringList& args) {
+            comando = QStringList{p} + args;
+            return true;
+        };
+        previa.abreUrl = [&](const QUrl& url) {
+            abertas << url;
+            return true;
         };
         ScriptedMessages msgs;
-        if (!anexou)
+        if (!xdgEmail)
             msgs.answer(QMessageBox::Ok);
-        onNextModal([](QWidget* w) {
-            w->findChild<QAction*>(QStringLiteral("actEmail"))->trigger();
-            w->close();
-        });
-        previa.mostra(nullptr);
-        QCOMPARE(assunto, QStringLiteral("QDX 12721 - Quadro I"));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        const QString anexo = previa.enviaPorEmail(nullptr);
+        qputenv("PATH", path);
+        const QString pasta = QFileInfo(anexo).path();
+        const auto limpa = qScopeGuard([&] { QDir(pasta).removeRecursively(); });
         QCOMPARE(QFileInfo(anexo).fileName(), QStringLiteral("Quadro_I.pdf"));
+        QCOMPARE(QFileInfo(pasta).absolutePath(), QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).absolutePath());
         QVERIFY(pdfText(anexo).contains(QStringLiteral("ÁREA REAL GLOBAL: 3.763,28")));
-        if (anexou) {
+        QCOMPARE(QFile::permissions(pasta) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(QFile::permissions(anexo) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+        if (xdgEmail) {
+            QCOMPARE(comando, (QStringList{programa, QStringLiteral("--subject"), QStringLiteral("QDX 12721 - Quadro I"),
+                                           QStringLiteral("--attach"), anexo}));
+            QVERIFY(abertas.isEmpty());
             QVERIFY(msgs.shown().isEmpty());
         } else {
+            QVERIFY(comando.isEmpty());
+            QCOMPARE(abertas, QList<QUrl>{QUrl::fromLocalFile(pasta)});
             QCOMPARE(msgs.shown().size(), 1);
             QCOMPARE(msgs.shown()[0].icon, QMessageBox::Information);
             QVERIFY2(msgs.shown()[0].text.contains(QDir::toNativeSeparators(anexo)), qPrintable(msgs.shown()[0].text));
         }
         QVERIFY(msgs.unexpected().isEmpty());
-        QDir(QFileInfo(anexo).path()).removeRecursively();
     }
 };
 
