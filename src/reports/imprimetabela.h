@@ -67,6 +67,15 @@ protected:
     void poeTotal(const QString& rotulo, const QString& texto) { report().summary.setText(rotulo, texto); }
     // The line under the totals: "ÁREA REAL GLOBAL: " and "ÁREA EQUIVALENTE GLOBAL: ".
     void areasGlobais(const QString& real, const QString& equivalente);
+    // The remark under the totals (ppLblObs), wrapped to its box: the summary grows a line
+    // for each line past the first.
+    void observacao(const QString& texto);
 
     static constexpr double Linha = 2.9;   // height of a detail line
+
+private:
+    static constexpr double Observacao = 5.5;                // the remark's box, for one line
+    static constexpr double PontosObservacao = 8;
+    static constexpr double PassoObservacao = PontosObservacao * 0.3528 * 1.15;   // line pitch
+    int m_lateraisObservacao = -1;     // the remark's side rules, then the rule under it
 };

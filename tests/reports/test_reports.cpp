@@ -301,7 +301,8 @@ private slots:
         QVERIFY(!dm->qryGeral.isOpen());
         // The per-floor value sits in its column: [2] spans 43.7 to 58.2 mm of the frame.
         const rpt::Text* c2 = d.find(QStringLiteral("COLUNA2"));
-        QVERIFY(c2->box.left() >= 6.35 + 43.7 && c2->box.right() <= 6.35 + 58.2);
+        const QRectF impresso = rpt::extent(*c2);
+        QVERIFY(impresso.left() > 6.35 + 43.7 && impresso.right() < 6.35 + 58.2);
         QCOMPARE(c2->pt, 5.0);
         QVERIFY(c2->align & Qt::AlignRight);
     }
@@ -670,6 +671,32 @@ private slots:
         QCOMPARE(texto(d, QStringLiteral("ppLblObs")), QStringLiteral("Observações: Apto 101  Loja 1"));
         QVERIFY(!dm->qryGeral.isOpen());
         QVERIFY(!dm->qryCalcNormal.isOpen());
+    }
+
+    // A remark longer than its line wraps, each line inside the frame, and the summary grows
+    // under it: the rule under the remark is below its last line.
+    void quadro4AObservacaoLonga()
+    {
+        const int obra = novaObra(*dm, QStringLiteral("Q4-OBS"), QStringLiteral("2"));
+        unidade(*dm, obra, 1, QStringLiteral("Apto A"), {{"COLUNA20", "50"}});
+        // Three names of 50 characters of the widest letters: wider together than the frame.
+        const QString sub = QStringLiteral("MW MW MW ").repeated(5) + QStringLiteral("MWMWM");
+        sql(*dm, QStringLiteral("update QUADRO4ASUBROGADAS set SUB1='%1', SUB2='%1', SUB3='%1' where ID_OBRA=%2").arg(sub).arg(obra));
+        const rpt::Document d = relatorio(*dm, AbaQ4A, obra);
+        const rpt::Text* obs = d.find(QStringLiteral("ppLblObs"));
+        const QStringList linhas = obs->text.split(u'\n');
+        QCOMPARE(linhas.size(), 2);
+        QCOMPARE(linhas.join(u' '), QStringLiteral("Observações: %1 %1 %1").arg(sub));
+        QCOMPARE(obs->pt, 8.0);
+        const QRectF impresso = rpt::extent(*obs);
+        double direita = 0, baixo = 0;
+        for (const rpt::Line& l : d.pages[0].lines) {
+            direita = std::max(direita, l.to.x());
+            baixo = std::max(baixo, l.to.y());
+        }
+        QVERIFY(impresso.right() < direita - 0.5);
+        QVERIFY(impresso.bottom() < baixo - 0.2);
+        QVERIFY(impresso.top() > obs->box.top());
     }
 
     // Quadros IV-B and IV-B-1: the totals by the calculation mode on one small table. A row of
