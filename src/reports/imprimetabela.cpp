@@ -42,7 +42,7 @@ Tfrm_ImprimeTabela::Tfrm_ImprimeTabela(TDM& dm, const ReportSource& source, cons
     s.height = Linha;
     reguas(s, x, 0, Linha);
     s.hline(0, x.last(), Linha);
-    s.label(QString(), caixa(x, 0, 0, Linha), QStringLiteral("TOTAIS"), 6, Qt::AlignCenter);
+    s.label(QString(), caixa(x, 0, 0, Linha), QStringLiteral("TOTAIS"), t.pontosTotais, Qt::AlignCenter);
     for (int i = 0; i < t.colunas.size(); ++i)
         if (!t.colunas[i].total.isEmpty())
             s.label(t.colunas[i].total, caixa(x, i, 0, Linha), QString(), t.pontosDetalhe, Qt::AlignRight | Qt::AlignVCenter)

@@ -31,6 +31,7 @@ public:
         QVector<double> faixas = Colunas::Faixas;   // heading rows, mm from the frame's top
         Resumo resumo = TotaisEAreasGlobais;
         double pontosDetalhe = 5;      // size of the row and total figures
+        double pontosTotais = 6;       // size of the "TOTAIS" label
         QVector<double> limites;       // column boundaries, mm from the frame's left; the last meets the frame
         QVector<Colunas::Celula> celulas;
         QStringList numeros;           // "[1]"... under each column

@@ -840,6 +840,9 @@ private slots:
                                             {"PERCENTUAL_SOLO", "12,345678"}, {"QUANTIDADE", "4"}};
         for (auto it = linha1.begin(); it != linha1.end(); ++it)
             QCOMPARE(texto(d, it.key()), it.value());
+        const auto totais = std::find_if(d.pages[0].texts.cbegin(), d.pages[0].texts.cend(),
+                                         [](const rpt::Text& t) { return t.text == u"TOTAIS"; });
+        QCOMPARE(totais->pt, 8.0);
         QVERIFY(!dm->qryGeral.isOpen());
         QVERIFY(!dm->qryCalcNormal.isOpen());
     }
