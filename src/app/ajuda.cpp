@@ -27,19 +27,16 @@ const QString Indice = QStringLiteral("indice.html");
 
 // Where each page answers F1. A place with a context number matches only the widget that
 // carries that number (several windows have a "btnSair"); a place without one (the tabs and
-// dialogs that have no number) matches by its name.
+// dialogs that have no number) matches by its name. A place with no page more specific than
+// its window's gets the window's: the main window's buttons open other windows, and F1 there
+// (the focus always sits on one) is the main window's page, which leads to theirs.
 const struct {
     int contexto;
     const char* lugar;
     const char* pagina;
 } Topicos[] = {
     {1, "fPrincipal", "principal.html"},
-    {3, "btnObras", "obras.html"},
     {4, "btnSair", "principal.html#sair"},
-    {6, "Bevel1", "principal.html"},
-    {7, "btnScripts", "scripts.html"},
-    {8, "btnFazBackup", "backup.html"},
-    {9, "btnRestaura", "restaura.html"},
     {10, "sbQDX", "principal.html#status"},
     {0, "fSobre", "principal.html#sobre"},
     {0, "frmConfiguracao", "configuracao.html"},

@@ -28,7 +28,7 @@ void titulos(rpt::Band& b, double topo, const QVector<double>& limites, const QV
         double y = (y1 + y2 - total) / 2;
         for (const auto& [texto, pt] : c.linhas) {
             const double h = pt * 0.3528 * 1.15;
-            b.label(QString(), {x1, y, x2 - x1, h}, texto, pt, centre);
+            b.label(QString(), {x1, y, x2 - x1, h}, texto, pt, centre).encolhe = true;
             y += h;
         }
     }
@@ -46,7 +46,7 @@ void reguas(rpt::Band& b, const QVector<double>& limites, double y1, double y2)
 
 QRectF caixa(const QVector<double>& limites, int coluna, double y, double h)
 {
-    return QRectF(limites[coluna] + 0.4, y, limites[coluna + 1] - limites[coluna] - 0.8, h);
+    return QRectF(limites[coluna], y, limites[coluna + 1] - limites[coluna], h);
 }
 
 QStringList numeros(int de, int ate)

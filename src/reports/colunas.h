@@ -27,7 +27,8 @@ void titulos(rpt::Band& b, double topo, const QVector<double>& limites, const QV
              const QStringList& numeros, const QVector<double>& faixas);
 // Vertical rules at every boundary from y1 to y2.
 void reguas(rpt::Band& b, const QVector<double>& limites, double y1, double y2);
-// Cell rectangle of a column in a line starting at y with height h, with a small inner margin.
+// The cell of a column in a line starting at y with height h (the engine keeps its text off
+// the rules).
 QRectF caixa(const QVector<double>& limites, int coluna, double y, double h);
 // "[de]" to "[ate]".
 QStringList numeros(int de, int ate);

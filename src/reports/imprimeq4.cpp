@@ -150,5 +150,5 @@ void Tfrm_ImprimeQ4::ppSummaryBand1BeforePrint()
     QStringList sub;
     for (const char* c : {"SUB1", "SUB2", "SUB3"})
         sub << (g.isEmpty() ? QString() : g.field(QString::fromLatin1(c)).toString().trimmed());
-    poeTotal(QStringLiteral("ppLblObs"), QStringLiteral("Observações: ") + sub.join(u' '));
+    observacao(QStringLiteral("Observações: ") + sub.join(u' '));
 }

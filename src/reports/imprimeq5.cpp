@@ -14,16 +14,16 @@ Tfrm_ImprimeQ5::Tfrm_ImprimeQ5(TDM& dm, const ReportSource& source, const QDate&
     // and printed one line per detail, so a page break never cuts a line.
     const fb::Query& q = m_source.linhas;
     const QString texto = q.rowCount() > 0 ? q.value(0, QStringLiteral("TEXTO")).toString() : QString();
-    m_linhas = rpt::wrap(texto, Largura - 2 * Margem, Pontos);
+    m_linhas = rpt::wrap(texto, Largura - 2 * Margem - 2 * rpt::Folga, Pontos);
     r.rows = int(m_linhas.size());
 
     rpt::Band& d = r.detail;
     d.height = Linha;
-    d.vline(0, 0, Linha);
+    d.vline(0, 0, Linha);                     // the sides first: they follow the band's height
     d.vline(Largura, 0, Linha);
     d.label(QStringLiteral("ppDBTexto"), {Margem, 0, Largura - 2 * Margem, Linha}, QString(), Pontos);
     m_regraFinal = int(d.elements.size());
-    d.hline(0, Largura, Linha);
+    d.hline(0, Largura, Linha + Fundo);
     d.beforePrint = [this] { ppDetailBand1BeforePrint(); };
 }
 
@@ -32,5 +32,9 @@ void Tfrm_ImprimeQ5::ppDetailBand1BeforePrint()
     rpt::Band& d = ppRImprimeQ5.detail;
     const int linha = ppRImprimeQ5.row();
     d.setText(QStringLiteral("ppDBTexto"), m_linhas.value(linha));
-    d.elements[m_regraFinal].visible = linha == m_linhas.size() - 1;
+    const bool ultima = linha == m_linhas.size() - 1;
+    d.height = ultima ? Linha + Fundo : Linha;
+    d.elements[0].rect.setBottom(d.height);
+    d.elements[1].rect.setBottom(d.height);
+    d.elements[m_regraFinal].visible = ultima;
 }

@@ -17,6 +17,8 @@ public:
     static constexpr double Margem = 1.5;      // inside the rules
     static constexpr double Pontos = 8;
     static constexpr double Linha = 3.4;       // line pitch at 8 pt
+    // Under the last line, before the closing rule: room for the descenders.
+    static constexpr double Fundo = 0.3;
 
 private:
     void ppDetailBand1BeforePrint();

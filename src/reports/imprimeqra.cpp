@@ -19,7 +19,8 @@ Tfrm_ImprimeTabela::Tabela resumoDeAreas()
     // One heading row under the names' blocks.
     t.faixas = {42.9, 48.5};
     t.resumo = Tfrm_ImprimeTabela::Totais;
-    t.pontosDetalhe = 7;
+    t.pontosDetalhe = 6;
+    t.pontosTotais = 8;
     t.limites = {0, 67.5, 87.5, 107.4, 127.5, 147.4, 167.2, 187.6, Tfrm_Imprime::Cabecalho::LarguraRetrato};
     const struct {
         const char* titulo;

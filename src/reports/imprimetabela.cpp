@@ -42,15 +42,15 @@ Tfrm_ImprimeTabela::Tfrm_ImprimeTabela(TDM& dm, const ReportSource& source, cons
     s.height = Linha;
     reguas(s, x, 0, Linha);
     s.hline(0, x.last(), Linha);
-    s.label(QString(), caixa(x, 0, 0, Linha), QStringLiteral("TOTAIS"), 6, Qt::AlignCenter);
+    s.label(QString(), caixa(x, 0, 0, Linha), QStringLiteral("TOTAIS"), t.pontosTotais, Qt::AlignCenter);
     for (int i = 0; i < t.colunas.size(); ++i)
         if (!t.colunas[i].total.isEmpty())
             s.label(t.colunas[i].total, caixa(x, i, 0, Linha), QString(), t.pontosDetalhe, Qt::AlignRight | Qt::AlignVCenter)
                 .encolhe = true;
     if (t.resumo == Totais)
         return;
-    constexpr double Observacao = 5.5;
     s.height = Linha + Observacao;
+    m_lateraisObservacao = int(s.elements.size());
     s.vline(0, Linha, s.height);
     s.vline(x.last(), Linha, s.height);
     s.hline(0, x.last(), s.height);
@@ -58,8 +58,22 @@ Tfrm_ImprimeTabela::Tfrm_ImprimeTabela(TDM& dm, const ReportSource& source, cons
         s.label(QStringLiteral("ppLblARG"), {1.5, Linha, 146, Observacao}, QString(), 9);
         s.label(QStringLiteral("ppLblAEG"), {149, Linha, x.last() - 150, Observacao}, QString(), 9);
     } else {
-        s.label(QStringLiteral("ppLblObs"), {1.5, Linha, x.last() - 3, Observacao}, QString(), 8).encolhe = true;
+        s.label(QStringLiteral("ppLblObs"), {1.5, Linha, x.last() - 3, Observacao}, QString(), PontosObservacao);
     }
+}
+
+void Tfrm_ImprimeTabela::observacao(const QString& texto)
+{
+    rpt::Band& s = report().summary;
+    rpt::Element& e = s[QStringLiteral("ppLblObs")];
+    const QStringList linhas = rpt::wrap(texto, e.rect.width() - 2 * rpt::Folga, PontosObservacao);
+    e.text = linhas.join(u'\n');
+    e.rect.setHeight(Observacao + PassoObservacao * double(linhas.size() - 1));
+    s.height = Linha + e.rect.height();
+    for (int i = m_lateraisObservacao; i < m_lateraisObservacao + 2; ++i)
+        s.elements[i].rect.setBottom(s.height);
+    rpt::Element& baixo = s.elements[m_lateraisObservacao + 2];
+    baixo.rect.moveTop(s.height);
 }
 
 void Tfrm_ImprimeTabela::Tabela::colunasDeArea(int de, int ate)

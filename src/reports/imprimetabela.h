@@ -31,6 +31,7 @@ public:
         QVector<double> faixas = Colunas::Faixas;   // heading rows, mm from the frame's top
         Resumo resumo = TotaisEAreasGlobais;
         double pontosDetalhe = 5;      // size of the row and total figures
+        double pontosTotais = 6;       // size of the "TOTAIS" label
         QVector<double> limites;       // column boundaries, mm from the frame's left; the last meets the frame
         QVector<Colunas::Celula> celulas;
         QStringList numeros;           // "[1]"... under each column
@@ -67,6 +68,15 @@ protected:
     void poeTotal(const QString& rotulo, const QString& texto) { report().summary.setText(rotulo, texto); }
     // The line under the totals: "ÁREA REAL GLOBAL: " and "ÁREA EQUIVALENTE GLOBAL: ".
     void areasGlobais(const QString& real, const QString& equivalente);
+    // The remark under the totals (ppLblObs), wrapped to its box: the summary grows a line
+    // for each line past the first.
+    void observacao(const QString& texto);
 
     static constexpr double Linha = 2.9;   // height of a detail line
+
+private:
+    static constexpr double Observacao = 5.5;                // the remark's box, for one line
+    static constexpr double PontosObservacao = 8;
+    static constexpr double PassoObservacao = PontosObservacao * 0.3528 * 1.15;   // line pitch
+    int m_lateraisObservacao = -1;     // the remark's side rules, then the rule under it
 };

@@ -157,13 +157,14 @@ double fittedPt(const Element& e, Widths& widths)
     double ems = 0;
     for (const QChar c : e.text)
         ems += c.isDigit() || c == u'.' || c == u',' || c == u' ' || c == u'-' ? 0.556 : 1.02;
-    if (ems * e.pt * 25.4 / 72 <= e.rect.width())
+    const double largura = e.rect.width() - 2 * Folga;
+    if (ems * e.pt * 25.4 / 72 <= largura)
         return e.pt;
     const QString key = QString::number(e.pt) + (e.bold ? u'b' : u'r') + u'|' + e.text;
     auto it = widths.constFind(key);
     if (it == widths.constEnd())
         it = widths.insert(key, textWidth(e.text, e.pt, e.bold));
-    return *it > e.rect.width() ? e.pt * e.rect.width() / *it : e.pt;
+    return *it > largura ? e.pt * largura / *it : e.pt;
 }
 
 void place(const Band& band, Page& page, double left, double top, Widths& widths)
@@ -468,13 +469,14 @@ private:
                 flush();
             const QRectF box = mm(t.box);
             const int flags = int(t.align) | Qt::TextDontClip;
+            const double folga = Folga * dpmm;
             if (t.rotation == 0 && !t.text.contains(u'\n')) {
                 // One line: placed from the metrics, much cheaper than a rectangle layout
                 // on reports of thousands of lines.
                 const QFontMetricsF& fm = f.metrics();
-                double x = box.left();
+                double x = box.left() + folga;
                 if (t.align & Qt::AlignRight)
-                    x = box.right() - f.width(t.text);
+                    x = box.right() - folga - f.width(t.text);
                 else if (t.align & Qt::AlignHCenter)
                     x = box.center().x() - f.width(t.text) / 2;
                 double y = box.center().y() + (fm.ascent() - fm.descent()) / 2;
@@ -489,13 +491,14 @@ private:
             flush();
             p.setFont(f.font());
             if (t.rotation == 0) {
-                p.drawText(box, flags, t.text);
+                p.drawText(box.adjusted(folga, 0, -folga, 0), flags, t.text);
                 continue;
             }
             p.save();
             p.translate(box.center());
             p.rotate(-t.rotation);         // Qt turns clockwise
-            p.drawText(QRectF(-box.height() / 2, -box.width() / 2, box.height(), box.width()), flags, t.text);
+            p.drawText(QRectF(-box.height() / 2 + folga, -box.width() / 2, box.height() - 2 * folga, box.width()), flags,
+                       t.text);
             p.restore();
         }
         flush();
@@ -657,10 +660,14 @@ void print(const Document& doc, QPrinter* printer)
     render(doc, *printer);
 }
 
-double textWidth(const QString& text, double pt, bool bold)
+namespace {
+
+// Arial measured at a large pixel size so hinting does not matter; scaled to a point size
+// by emMm().
+constexpr int Px = 1000;
+
+const QFontMetricsF& arialMetrics(bool bold)
 {
-    // Measured at a large pixel size so hinting does not matter, then scaled to the point size.
-    static constexpr int Px = 1000;
     auto metrics = [](bool negrito) {
         QFont f(QStringLiteral("Arial"));
         f.setStyleHint(QFont::SansSerif);
@@ -669,7 +676,54 @@ double textWidth(const QString& text, double pt, bool bold)
         return QFontMetricsF(f);
     };
     static const QFontMetricsF regular = metrics(false), negrito = metrics(true);
-    return (bold ? negrito : regular).horizontalAdvance(text) / Px * (pt * 25.4 / 72.0);
+    return bold ? negrito : regular;
+}
+
+double emMm(double pt) { return pt * 25.4 / 72.0 / Px; }
+
+} // namespace
+
+double textWidth(const QString& text, double pt, bool bold)
+{
+    return arialMetrics(bold).horizontalAdvance(text) * emMm(pt);
+}
+
+QRectF extent(const Text& t)
+{
+    const QFontMetricsF& fm = arialMetrics(t.bold);
+    const double em = emMm(t.pt);
+    const QStringList linhas = t.text.split(u'\n');
+    // Laid out along the text's own lines, as the painting lays them out, then turned with it.
+    const bool girado = t.rotation == 90 || t.rotation == 270;
+    const QRectF caixa = girado ? QRectF(0, 0, t.box.height(), t.box.width()) : QRectF(0, 0, t.box.width(), t.box.height());
+    const double passo = fm.lineSpacing() * em;
+    const double bloco = passo * double(linhas.size()) - fm.leading() * em;
+    double topo = caixa.center().y() - bloco / 2;
+    if (t.align & Qt::AlignTop)
+        topo = caixa.top();
+    else if (t.align & Qt::AlignBottom)
+        topo = caixa.bottom() - bloco;
+    QRectF r;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        if (linhas[i].trimmed().isEmpty())
+            continue;
+        const double largura = fm.horizontalAdvance(linhas[i]) * em;
+        double x = caixa.left() + Folga;
+        if (t.align & Qt::AlignRight)
+            x = caixa.right() - Folga - largura;
+        else if (t.align & Qt::AlignHCenter)
+            x = caixa.center().x() - largura / 2;
+        // Across the line, the ink of its glyphs.
+        const QRectF tinta = fm.tightBoundingRect(linhas[i]);
+        const double base = topo + double(i) * passo + fm.ascent() * em;
+        r |= QRectF(x, base + tinta.top() * em, largura, tinta.height() * em);
+    }
+    if (!girado)
+        return r.translated(t.box.topLeft());
+    // 90 reads upwards: the line's start is at the box's bottom.
+    const QRectF virado = t.rotation == 90 ? QRectF(r.top(), caixa.right() - r.right(), r.height(), r.width())
+                                           : QRectF(caixa.bottom() - r.bottom(), r.left(), r.height(), r.width());
+    return virado.translated(t.box.topLeft());
 }
 
 QStringList wrap(const QString& text, double width, double pt, bool bold)

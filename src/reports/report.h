@@ -88,8 +88,8 @@ struct Element {
     QString format;
     bool visible = true;
     double lineWidth = 0.2;
-    // A text wider than its box is printed smaller to fit it: nothing crosses a rule and
-    // nothing is cut (long unit names, large totals).
+    // A text wider than its box (less the Folga at each side) is printed smaller to fit it:
+    // nothing crosses a rule and nothing is cut (long unit names, large totals, headings).
     bool encolhe = false;
     // The text is a pattern whose %1 becomes the page's number and %2 the number of pages,
     // filled once the whole document is laid out ("Página %1 de %2").
@@ -166,6 +166,12 @@ void print(const Document& doc, QPrinter* printer);
 
 // Width in mm of a text in Arial at this size (for labels placed right after another).
 double textWidth(const QString& text, double pt, bool bold = false);
+// What a text keeps clear of its box's sides along its lines (mm): a cell's text never
+// touches the cell's rules.
+inline constexpr double Folga = 0.5;
+// The rectangle (mm) a text covers when painted, placed in its box as the painting places
+// it: along its lines their width, across them the ink of their glyphs.
+QRectF extent(const Text& text);
 // The text in lines no wider than width (mm) at this size: its own line breaks (CR LF, LF or
 // CR) kept, each paragraph broken between words, a word wider than a line broken where it
 // must. Every character but the blanks at a break is kept, in order.

@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 GridColumn GridColumn::texto(const QString& grade, const QString& campo, const QString& titulo, const QString& formato)
 {
@@ -314,6 +316,13 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         m_empty->setVisible(!m_empty->text().isEmpty() && m_model->rowCount() == 0);
         followQuery();
+        ajustaColunas();
+    });
+    // Widths set before the first widening are the columns' own; a column sized afterwards
+    // by the user stays as the user left it.
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!m_ajustando && !m_larguras.isEmpty())
+            m_ajustavel = false;
     });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
@@ -325,11 +334,43 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
 void DataGrid::setColumns(const QList<GridColumn>& columns)
 {
     m_model->setColumns(columns);
+    m_larguras.clear();
+    m_ajustavel = true;
     for (int c = 0; c < columns.size(); ++c) {
         m_view->setColumnHidden(c, columns[c].hidden);
         const int w = m_view->fontMetrics().horizontalAdvance(columns[c].heading) + 24;
         m_view->setColumnWidth(c, qMax(w, columns[c].format.isEmpty() ? 120 : 90));
     }
+}
+
+void DataGrid::ajustaColunas()
+{
+    const int n = m_model->columnCount();
+    if (!m_ajustavel || m_ajustando || n == 0 || !m_view->isVisible())
+        return;
+    if (m_larguras.size() != n) {
+        m_larguras.clear();
+        for (int c = 0; c < n; ++c)
+            m_larguras << m_view->columnWidth(c);
+    }
+    // The room left by the columns' own widths is shared in proportion to what each lacks.
+    const QAbstractItemView* view = m_view;
+    std::vector<int> falta(static_cast<std::size_t>(n), 0);
+    qint64 ocupado = 0, faltando = 0;
+    for (int c = 0; c < n; ++c) {
+        if (m_view->isColumnHidden(c))
+            continue;
+        ocupado += m_larguras[c];
+        const int conteudo = std::max(view->sizeHintForColumn(c), m_view->horizontalHeader()->sectionSizeHint(c));
+        falta[c] = std::max(0, conteudo - m_larguras[c]);
+        faltando += falta[c];
+    }
+    const qint64 sobra = std::max<qint64>(0, m_view->viewport()->width() - ocupado);
+    m_ajustando = true;
+    for (int c = 0; c < n; ++c)
+        if (!m_view->isColumnHidden(c))
+            m_view->setColumnWidth(c, m_larguras[c] + int(faltando <= sobra ? falta[c] : falta[c] * sobra / faltando));
+    m_ajustando = false;
 }
 
 void DataGrid::setQuery(fb::Query* q)
@@ -413,8 +454,10 @@ bool DataGrid::eventFilter(QObject* o, QEvent* e)
             emit doubleClicked();
         else if (e->type() == QEvent::MouseButtonRelease)
             emit clicked();
-        else if (e->type() == QEvent::Resize)
+        else if (e->type() == QEvent::Resize) {
             m_empty->setGeometry(m_view->viewport()->rect());
+            ajustaColunas();
+        }
     }
     return QWidget::eventFilter(o, e);
 }

@@ -108,9 +108,14 @@ protected:
 
 private:
     void followQuery();
+    // Columns widen to show their contents whole, as far as the grid's width allows.
+    void ajustaColunas();
     QueryModel* m_model;
     QTableView* m_view;
     FooterBar* m_footer;
     QLabel* m_empty;
     bool m_syncing = false;
+    QVector<int> m_larguras;           // the columns' widths as set, before any widening
+    bool m_ajustando = false;
+    bool m_ajustavel = true;           // false once the user sizes a column
 };

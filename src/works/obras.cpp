@@ -561,10 +561,12 @@ void TfObras::qryObrasAfterScroll()
 
 void TfObras::btnIncluiClick(QObject* sender)
 {
-    btnGrava->show();
-    btnCancela->show();
+    // Buttons hidden before others are shown: the strip never needs more than the window's
+    // width, which would widen the window for good.
     for (QToolButton* b : QList<QToolButton*>{btnInclui, btnAltera, btnExclui, btnSair} + botoesDaObra())
         b->hide();
+    btnGrava->show();
+    btnCancela->show();
     pPesquisa->setEnabled(false);
     somenteLeitura(false);
     gridObras->setEnabled(false);
@@ -595,12 +597,12 @@ void TfObras::saiEdicao()
 void TfObras::btnGravaClick(QObject* sender)
 {
     if (sender == btnCancela) {
-        btnAltera->setVisible(temLinhas());
-        btnExclui->setVisible(temLinhas());
         Limpa_Campos();
         pPesquisa->setEnabled(true);
         editPesquisa->setFocus();
         saiEdicao();
+        btnAltera->setVisible(temLinhas());
+        btnExclui->setVisible(temLinhas());
         return;
     }
 
@@ -626,9 +628,10 @@ void TfObras::btnGravaClick(QObject* sender)
         }
         pPesquisa->setEnabled(true);
         editPesquisa->setText(rbCodigo->isChecked() ? codigo->text() : obra->text());
-        gridObras->setEnabled(true);
+        saiEdicao();
         btnPesquisaClick();
         gridObras->setFocus();
+        return;
     }
     saiEdicao();
 }

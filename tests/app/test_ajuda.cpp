@@ -101,14 +101,16 @@ private slots:
             confereContextos(j);
 
         // The numbers several places share lead to each place's own page; windows without a
-        // number lead to theirs by name.
+        // number lead to theirs by name; a place with no page of its own to its window's (the
+        // main window's buttons open other windows).
         const struct {
             QWidget* janela;
             const char* widget;
             const char* pagina;
         } casos[] = {
-            {&principal, "btnObras", "obras.html"},         {&principal, "btnScripts", "scripts.html"},
-            {&principal, "btnFazBackup", "backup.html"},    {&principal, "btnRestaura", "restaura.html"},
+            {&principal, "btnObras", "principal.html"},     {&principal, "btnScripts", "principal.html"},
+            {&principal, "btnFazBackup", "principal.html"}, {&principal, "btnRestaura", "principal.html"},
+            {&principal, "Bevel1", "principal.html"},       {&obras, "btnSair", "obras.html"},
             {&principal, "btnSair", "principal.html#sair"}, {&backup, "btnSair", "backup.html"},
             {&restaura, "editArquivo", "restaura.html"},    {&scripts, "btnSair", "scripts.html"},
             {bancada.w.get(), "gridQ2", "quadro2.html"},     {bancada.w.get(), "gridQ4B", "quadro4b.html"},

@@ -14,9 +14,14 @@ check "package version" test "$(dpkg-deb -f "$deb" Version)" = "$(sed -n 's/^pro
 conteudo="$(dpkg-deb -c "$deb" | awk '{print $6}')"
 for f in ./usr/bin/qdx ./usr/bin/qdx-pdf ./usr/share/qdx/qdx.sql ./usr/share/qdx/sample.sql ./usr/share/qdx/esquema.txt \
          ./usr/share/qdx/create-database ./usr/share/qdx/upgrade/002.sql ./usr/share/applications/qdx.desktop \
-         ./usr/share/icons/hicolor/scalable/apps/qdx.svg; do
+         ./usr/share/icons/hicolor/scalable/apps/qdx.svg ./usr/share/doc/qdx/copyright \
+         ./usr/share/doc/qdx/changelog.Debian.gz; do
   check "package holds $f" grep -qx "$f" <<<"$conteudo"
 done
+versao="$(dpkg-deb -f "$deb" Version)"
+doc() { dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/doc/qdx/$1"; }
+check "copyright in the machine-readable format" grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' <(doc copyright)
+check "changelog of this version" grep -q "^qdx ($versao) " <(doc changelog.Debian.gz | gunzip)
 check "only /usr" test -z "$(grep -v '^\./$\|^\./usr' <<<"$conteudo")"
 check "programs executable" test "$(dpkg-deb -c "$deb" | awk '$6 ~ /^\.\/usr\/bin\// {print substr($1, 4, 1)}' | sort -u)" = x
 

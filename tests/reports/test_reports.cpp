@@ -303,7 +303,8 @@ private slots:
         QVERIFY(!dm->qryGeral.isOpen());
         // The per-floor value sits in its column: [2] spans 43.7 to 58.2 mm of the frame.
         const rpt::Text* c2 = d.find(QStringLiteral("COLUNA2"));
-        QVERIFY(c2->box.left() >= 6.35 + 43.7 && c2->box.right() <= 6.35 + 58.2);
+        const QRectF impresso = rpt::extent(*c2);
+        QVERIFY(impresso.left() > 6.35 + 43.7 && impresso.right() < 6.35 + 58.2);
         QCOMPARE(c2->pt, 5.0);
         QVERIFY(c2->align & Qt::AlignRight);
     }
@@ -674,6 +675,32 @@ private slots:
         QVERIFY(!dm->qryCalcNormal.isOpen());
     }
 
+    // A remark longer than its line wraps, each line inside the frame, and the summary grows
+    // under it: the rule under the remark is below its last line.
+    void quadro4AObservacaoLonga()
+    {
+        const int obra = novaObra(*dm, QStringLiteral("Q4-OBS"), QStringLiteral("2"));
+        unidade(*dm, obra, 1, QStringLiteral("Apto A"), {{"COLUNA20", "50"}});
+        // Three names of 50 characters of the widest letters: wider together than the frame.
+        const QString sub = QStringLiteral("MW MW MW ").repeated(5) + QStringLiteral("MWMWM");
+        sql(*dm, QStringLiteral("update QUADRO4ASUBROGADAS set SUB1='%1', SUB2='%1', SUB3='%1' where ID_OBRA=%2").arg(sub).arg(obra));
+        const rpt::Document d = relatorio(*dm, AbaQ4A, obra);
+        const rpt::Text* obs = d.find(QStringLiteral("ppLblObs"));
+        const QStringList linhas = obs->text.split(u'\n');
+        QCOMPARE(linhas.size(), 2);
+        QCOMPARE(linhas.join(u' '), QStringLiteral("Observações: %1 %1 %1").arg(sub));
+        QCOMPARE(obs->pt, 8.0);
+        const QRectF impresso = rpt::extent(*obs);
+        double direita = 0, baixo = 0;
+        for (const rpt::Line& l : d.pages[0].lines) {
+            direita = std::max(direita, l.to.x());
+            baixo = std::max(baixo, l.to.y());
+        }
+        QVERIFY(impresso.right() < direita - 0.5);
+        QVERIFY(impresso.bottom() < baixo - 0.2);
+        QVERIFY(impresso.top() > obs->box.top());
+    }
+
     // Quadros IV-B and IV-B-1: the totals by the calculation mode on one small table. A row of
     // 4 units counts four times (and one of 2,5 units two and a half times); in mode "N" the
     // totals of E and F are Quadro I's column 15 plus Quadro II's column 28 (and D for F),
@@ -815,6 +842,9 @@ private slots:
                                             {"PERCENTUAL_SOLO", "12,345678"}, {"QUANTIDADE", "4"}};
         for (auto it = linha1.begin(); it != linha1.end(); ++it)
             QCOMPARE(texto(d, it.key()), it.value());
+        const auto totais = std::find_if(d.pages[0].texts.cbegin(), d.pages[0].texts.cend(),
+                                         [](const rpt::Text& t) { return t.text == u"TOTAIS"; });
+        QCOMPARE(totais->pt, 8.0);
         QVERIFY(!dm->qryGeral.isOpen());
         QVERIFY(!dm->qryCalcNormal.isOpen());
     }

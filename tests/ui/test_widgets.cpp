@@ -472,6 +472,20 @@ private slots:
         q.setCurrentRow(1);
         QCOMPARE(grid.view()->currentIndex().row(), 1);
 
+        // The text column widens to its longest text, the room allowing; the others keep
+        // their widths. In a narrow grid it keeps its own width.
+        const int larguraTexto = grid.view()->columnWidth(0), larguraNumero = grid.view()->columnWidth(3);
+        fb::execute(tr, QStringLiteral("update QUADRO1 set COLUNA1=:t where ID_OBRA=:id and ITEM=1"),
+                    {{QStringLiteral("T"), QStringLiteral("Pavimento térreo com lojas e garagem")},
+                     {QStringLiteral("ID"), id}});
+        grid.resize(1200, 300);
+        q.open();
+        QTRY_VERIFY(grid.view()->columnWidth(0) > larguraTexto);
+        QVERIFY(grid.view()->columnWidth(0) >= grid.view()->fontMetrics().horizontalAdvance(grid.cellText(0, QStringLiteral("gridCOLUNA1"))));
+        QCOMPARE(grid.view()->columnWidth(3), larguraNumero);
+        grid.resize(200, 300);
+        QTRY_COMPARE(grid.view()->columnWidth(0), larguraTexto);
+
         // Closing empties rows and footers.
         q.close();
         QCOMPARE(grid.model()->rowCount(), 0);

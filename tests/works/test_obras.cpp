@@ -554,6 +554,36 @@ private slots:
         QVERIFY(conta(*dm, QStringLiteral("select count(*) from QUADRO2 where ID_OBRA=%1").arg(id)) > 0);
     }
 
+    // Editing shows other buttons and unlocks the fields: the window keeps its size, there
+    // and back.
+    void tamanhoMantido_data()
+    {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("fim");
+        QTest::newRow("Inclui, Cancela") << "btnInclui" << "btnCancela";
+        QTest::newRow("Altera, Cancela") << "btnAltera" << "btnCancela";
+        QTest::newRow("Altera, Grava") << "btnAltera" << "btnGrava";
+    }
+    void tamanhoMantido()
+    {
+        QFETCH(QString, botao);
+        QFETCH(QString, fim);
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Yes);
+        Janela j(*dmExemplo);
+        QVERIFY(QTest::qWaitForWindowActive(&j.w));
+        j.pesquisa(QStringLiteral("ipê"), true);
+        const QSize antes = j.w.size();
+        j.b(botao)->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(j.w.size(), antes);
+        j.b(fim)->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(j.w.size(), antes);
+        QVERIFY(j.b(QStringLiteral("btnAltera"))->isVisible());
+    }
+
+
     // Pasted texts longer than their columns keep what fits, the user told how much; never
     // refused by the database.
     void textosLongos_data()
