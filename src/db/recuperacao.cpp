@@ -1,12 +1,11 @@
 #include "recuperacao.h"
 
 #include "copiaseguranca.h"
+#include "cursorespera.h"
 #include "fb.h"
 #include "messages.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QScopeGuard>
 
 namespace Recuperacao {
 
@@ -14,8 +13,7 @@ void confere(QWidget* parent, const QString& caminho)
 {
     if (fb::Database::interrompidos(caminho).isEmpty() || !QFile::exists(caminho))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    const CursorEspera espera;
     // The file as the kill left it, kept if it proves damaged: any attachment, a validation's
     // too, writes to it.
     const QString copia = CopiaSeguranca::vizinho(caminho, QStringLiteral("danificado"), QStringLiteral(".FDB"), true);

@@ -1,10 +1,10 @@
 // Where the program may write a file, with which permissions, and the partial files a
 // killed backup or restore leaves behind.
 #include "arquivodestino.h"
+#include "diarioteste.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -32,24 +32,6 @@ class TestArquivoDestino : public QObject {
     {
         struct stat st;
         return ::stat(QFile::encodeName(caminho).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
-    }
-
-    // A process id no process has any longer.
-    static qint64 pidMorto()
-    {
-        QProcess p;
-        p.start(QStringLiteral("true"), {});
-        p.waitForFinished();
-        return p.processId() ? p.processId() : 999999;
-    }
-
-    static void escreveDiario(const QList<QPair<qint64, QString>>& entradas)
-    {
-        QDir().mkpath(QFileInfo(ArquivoDestino::diario()).absolutePath());
-        QFile f(ArquivoDestino::diario());
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        for (const auto& [pid, caminho] : entradas)
-            f.write(QByteArray::number(pid) + '\t' + QFile::encodeName(caminho) + '\n');
     }
 
 private slots:
@@ -134,7 +116,8 @@ private slots:
         for (const QString& f : {morto, restauro, vivo, alheio})
             cria(f);
         const qint64 pid = pidMorto();
-        escreveDiario({{pid, morto}, {pid, restauro}, {qint64(::getppid()), vivo}, {pid, alheio}});
+        QFile::remove(ArquivoDestino::diario());
+        acrescentaAoDiario(ArquivoDestino::diario(), {{pid, morto}, {pid, restauro}, {qint64(::getppid()), vivo}, {pid, alheio}});
 
         const QStringList removidos = ArquivoDestino::removeParciais();
         QCOMPARE(QSet<QString>(removidos.begin(), removidos.end()), (QSet<QString>{morto, restauro}));

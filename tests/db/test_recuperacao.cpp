@@ -1,6 +1,7 @@
 // A database that a killed program had attached: validated before it is attached again,
 // mended (after a copy of the file as it was) when the engine left damage, the user told.
 #include "diario.h"
+#include "diarioteste.h"
 #include "fb.h"
 #include "scriptedmessages.h"
 #include "tdm.h"
@@ -19,23 +20,10 @@
 
 namespace {
 
-// A process id no process has any longer.
-qint64 pidMorto()
-{
-    QProcess p;
-    p.start(QStringLiteral("true"), {});
-    p.waitForFinished();
-    return p.processId();
-}
-
 // The journal as a program killed while attached to caminho leaves it.
 void morreuAberto(const QString& caminho)
 {
-    const QString arquivo = Diario(QStringLiteral("abertos")).arquivo();
-    QDir().mkpath(QFileInfo(arquivo).absolutePath());
-    QFile f(arquivo);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Append));
-    f.write(QByteArray::number(pidMorto()) + '\t' + QFile::encodeName(fb::Database::caminhoDiario(caminho)) + '\n');
+    acrescentaAoDiario(Diario(QStringLiteral("abertos")).arquivo(), {{pidMorto(), fb::Database::caminhoDiario(caminho)}});
 }
 
 QByteArray hash(const QString& caminho)
