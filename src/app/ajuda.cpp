@@ -1,6 +1,6 @@
 #include "ajuda.h"
 
-#include "definicoescolunas.h"
+#include "registro.h"
 #include "frmbackuprestore.h"
 
 #include <QDir>
@@ -30,11 +30,13 @@ const QString Indice = QStringLiteral("indice.html");
 // dialogs that have no number) matches by its name. A place with no page more specific than
 // its window's gets the window's: the main window's buttons open other windows, and F1 there
 // (the focus always sits on one) is the main window's page, which leads to theirs.
-const struct {
+// The workbench's tabs answer with their registry entries' pages.
+struct Topico {
     int contexto;
     const char* lugar;
     const char* pagina;
-} Topicos[] = {
+};
+const Topico Janelas[] = {
     {1, "fPrincipal", "principal.html"},
     {4, "btnSair", "principal.html#sair"},
     {10, "sbQDX", "principal.html#status"},
@@ -62,43 +64,28 @@ const struct {
     {0, "fQuadro8_Manutencao", "quadro8.html#manutencao"},
     {0, "fResumoAreas_Manutencao", "resumo.html"},
     {0, "fResumoAreas_Acerto", "resumo.html"},
-    {0, "tsQuadro1", "quadro1.html"},
-    {5, "tsQuadro2", "quadro2.html"},
-    {0, "tsQuadro3", "quadro3.html"},
-    {6, "tsQuadro4A", "quadro4a.html"},
-    {7, "tsQuadro4B", "quadro4b.html"},
-    {8, "tsQuadro4B1", "quadro4b1.html"},
-    {0, "tsQuadro5", "quadro5.html"},
-    {0, "tsQuadro6", "quadro6.html"},
-    {0, "tsQuadro7", "quadro7.html"},
-    {0, "tsQuadro8", "quadro8.html"},
-    {0, "tsResumoAreas", "resumo.html"},
     {0, "fQuadros", "bancada.html"},
 };
 
-// The page of the columns of each table that has them.
-QString paginaDeColunas(Aba aba)
-{
-    switch (aba) {
-    case AbaQ1: return QStringLiteral("colunas-q1.html");
-    case AbaQ2: return QStringLiteral("colunas-q2.html");
-    case AbaQ4A: return QStringLiteral("colunas-q4a.html");
-    case AbaQ4B: return QStringLiteral("colunas-q4b.html");
-    case AbaQ4B1: return QStringLiteral("colunas-q4b1.html");
-    default: return QStringLiteral("colunas-resumo.html");
-    }
-}
+struct Lugar {
+    int contexto;
+    QString lugar;
+    QString pagina;
+};
 
-QString paginaDaAba(Aba aba)
+const QList<Lugar>& topicos()
 {
-    switch (aba) {
-    case AbaQ1: return QStringLiteral("quadro1.html");
-    case AbaQ2: return QStringLiteral("quadro2.html");
-    case AbaQ4A: return QStringLiteral("quadro4a.html");
-    case AbaQ4B: return QStringLiteral("quadro4b.html");
-    case AbaQ4B1: return QStringLiteral("quadro4b1.html");
-    default: return QStringLiteral("resumo.html");
-    }
+    static const QList<Lugar> t = [] {
+        QList<Lugar> l;
+        for (const Topico& j : Janelas)
+            l.append({j.contexto, QString::fromLatin1(j.lugar), QString::fromLatin1(j.pagina)});
+        for (Quadro q : TodosQuadros) {
+            const InfoQuadro& i = Registro::info(q);
+            l.append({i.contextoAjuda, i.pagina, i.paginaAjuda});
+        }
+        return l;
+    }();
+    return t;
 }
 
 QString html(const QString& titulo, const QString& corpo)
@@ -108,16 +95,17 @@ QString html(const QString& titulo, const QString& corpo)
         .arg(titulo.toHtmlEscaped(), corpo);
 }
 
-QString colunas(Aba aba)
+QString colunas(Quadro q)
 {
-    const QString quadro = DefinicoesColunas::nomeQuadro(aba);
+    const InfoQuadro& info = Registro::info(q);
+    const QString quadro = info.nome;
     QString corpo = QStringLiteral("<p>Cada coluna da grade do %1 com o título que o relatório impresso lhe dá, o que "
                                    "ela guarda e como é calculada ou o que digitar. Na grade, o mesmo texto aparece ao "
                                    "parar o mouse sobre o título da coluna. Veja também a <a href='%2'>página da "
                                    "aba</a>.</p>")
-                        .arg(quadro, paginaDaAba(aba));
-    for (const DefinicaoColuna& d : DefinicoesColunas::todas()) {
-        if (d.aba != aba)
+                        .arg(quadro, info.paginaAjuda);
+    for (const DefinicaoColuna& d : Registro::colunas()) {
+        if (d.quadro != q)
             continue;
         const QString cabeca = d.numero.isEmpty() ? d.titulo : d.rotulo() + QStringLiteral(" - ") + d.titulo;
         corpo += QStringLiteral("<h3><a name='%1'></a>%2</h3><p>%3</p><p><b>%4</b> %5</p>")
@@ -197,18 +185,18 @@ QString pagina(int contexto, const QWidget* from)
 {
     for (const QWidget* w = from; w; w = w->parentWidget()) {
         const int n = w->property("helpContext").toInt();
-        for (const auto& t : Topicos) {
-            if (w->objectName() != QLatin1String(t.lugar) || (t.contexto > 0 && t.contexto != n))
+        for (const Lugar& t : topicos()) {
+            if (w->objectName() != t.lugar || (t.contexto > 0 && t.contexto != n))
                 continue;
             // One window serves backup and restore; its Tag tells which.
             if (const auto* b = qobject_cast<const TfrmBackupRestore*>(w); b && b->Tag == 2)
                 return QStringLiteral("restaura.html");
-            return QString::fromLatin1(t.pagina);
+            return t.pagina;
         }
     }
-    for (const auto& t : Topicos)
+    for (const Lugar& t : topicos())
         if (contexto > 0 && t.contexto == contexto)
-            return QString::fromLatin1(t.pagina);
+            return t.pagina;
     return Indice;
 }
 
@@ -219,9 +207,9 @@ QString texto(const QString& pagina)
     const QString nome = url.path();
     if (nome == u"busca.html")
         return resultados(QUrlQuery(url).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded));
-    for (Aba aba : DefinicoesColunas::quadros())
-        if (nome == paginaDeColunas(aba))
-            return colunas(aba);
+    for (Quadro q : Registro::comColunas())
+        if (nome == Registro::info(q).paginaColunas)
+            return colunas(q);
     if (nome.contains(u'/'))
         return QString();
     QFile f(QStringLiteral(":/ajuda/") + nome);
@@ -234,8 +222,8 @@ QStringList paginas()
 {
     registraPaginas();
     QStringList p = QDir(QStringLiteral(":/ajuda")).entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
-    for (Aba aba : DefinicoesColunas::quadros())
-        p << paginaDeColunas(aba);
+    for (Quadro q : Registro::comColunas())
+        p << Registro::info(q).paginaColunas;
     return p;
 }
 
@@ -249,11 +237,11 @@ QList<Achado> busca(const QString& termo)
     static const QRegularExpression numero(QStringLiteral("^(?:(?:coluna|col)\\s*\\.?\\s*([0-9a-j]{1,2})|([0-9]{1,2}))$"));
     const QRegularExpressionMatch m = numero.match(simples(termo.trimmed()));
     const QString n = m.hasMatch() ? (m.captured(1) + m.captured(2)) : QString();
-    for (const DefinicaoColuna& d : DefinicoesColunas::todas()) {
+    for (const DefinicaoColuna& d : Registro::colunas()) {
         const bool peloNumero = !n.isEmpty() && simples(d.numero) == n;
         if (peloNumero || (n.isEmpty() && contem(palavras(d.rotulo() + u' ' + d.titulo), busca)))
-            r.append({paginaDeColunas(d.aba) + u'#' + d.campo,
-                      DefinicoesColunas::nomeQuadro(d.aba) + QStringLiteral(" - ")
+            r.append({Registro::info(d.quadro).paginaColunas + u'#' + d.campo,
+                      Registro::info(d.quadro).nome + QStringLiteral(" - ")
                           + (d.numero.isEmpty() ? d.titulo : d.rotulo() + QStringLiteral(": ") + d.titulo),
                       d.conteudo});
     }

@@ -2,6 +2,7 @@
 #include "arquivodestino.h"
 #include "aplicacao.h"
 #include "encerramento.h"
+#include "frmconfiguracao.h"
 #include "fb.h"
 #include "instalacao.h"
 #include "inputaids.h"
@@ -37,6 +38,7 @@ int main(int argc, char* argv[])
     const QString executavel = QCoreApplication::applicationFilePath();
     TDM dm(Instalacao::arquivoIni(executavel));
     dm.pastaDados = Instalacao::pastaDados(QCoreApplication::applicationDirPath());
+    TfrmConfiguracao::instala(dm);
     if (Instalacao::instalado(executavel) && !QFileInfo::exists(dm.iniPath))
         PrimeiroUso::oferece(dm.pastaDados, Instalacao::bancoDoUsuario(), dm.iniPath, [] {
             return QFileDialog::getOpenFileName(nullptr, QStringLiteral("Banco de Dados"), QDir::homePath(),

@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-AbaEditavel::AbaEditavel(TDM& dm, fb::Query& qryQ, qint64 idObra, Aba indice, const QString& tabela, QWidget* parent)
+AbaEditavel::AbaEditavel(TDM& dm, fb::Query& qryQ, qint64 idObra, Quadro indice, const QString& tabela, QWidget* parent)
     : AbaQuadro(dm, qryQ, idObra, indice, parent), m_linha(tabela, {QStringLiteral(" where ID_OBRA=:ID")})
 {
 }

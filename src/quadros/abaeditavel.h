@@ -26,7 +26,7 @@ public:
 
 protected:
     // tabela: the table of the work's row (keyed by ID_OBRA).
-    AbaEditavel(TDM& dm, fb::Query& qryQ, qint64 idObra, Aba indice, const QString& tabela, QWidget* parent);
+    AbaEditavel(TDM& dm, fb::Query& qryQ, qint64 idObra, Quadro indice, const QString& tabela, QWidget* parent);
 
     // The content above the panel, and the buttons left to right ("&Sair" last).
     PainelBotoes* monta(QWidget* conteudo, const char* nomePainel);

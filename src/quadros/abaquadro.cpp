@@ -1,7 +1,7 @@
 #include "abaquadro.h"
 
 #include "cursorespera.h"
-#include "definicoescolunas.h"
+#include "registro.h"
 #include "fb.h"
 #include "messages.h"
 #include "painel.h"
@@ -16,7 +16,7 @@
 
 // ---------------------------------------------------------------- AbaQuadro
 
-AbaQuadro::AbaQuadro(TDM& dm, fb::Query& qryQ, qint64 idObra, Aba indice, QWidget* parent)
+AbaQuadro::AbaQuadro(TDM& dm, fb::Query& qryQ, qint64 idObra, Quadro indice, QWidget* parent)
     : QWidget(parent), m_dm(dm), m_qryQ(qryQ), m_idObra(idObra), m_indice(indice)
 {
     // The tabs print in Arial; set before their grids measure their columns.
@@ -86,7 +86,7 @@ AbaGrade::AbaGrade(TfQuadros& bancada, const Descricao& d, QWidget* parent)
     // Each heading says what its column holds and how it is computed (or what to type).
     QList<GridColumn> colunas = d.colunas;
     for (GridColumn& c : colunas)
-        if (const DefinicaoColuna* def = DefinicoesColunas::de(d.indice, c.field))
+        if (const DefinicaoColuna* def = Registro::coluna(d.indice, c.field))
             c.tooltip = def->dica();
     m_grade->setColumns(colunas);
     // Designations and descriptions run to 30 characters and more: their columns show
@@ -119,7 +119,7 @@ AbaGrade::~AbaGrade()
     m_grade->setQuery(nullptr);
 }
 
-GridColumn AbaGrade::ponderada(const TfQuadros& bancada, Aba aba, const QString& grade, const QString& campo,
+GridColumn AbaGrade::ponderada(const TfQuadros& bancada, Quadro aba, const QString& grade, const QString& campo,
                                const QString& titulo, const QString& formato, const QString& formatoRodape,
                                const QString& peso)
 {

@@ -9,7 +9,7 @@
 // - AbaEditavel: the work's single row edited in place (Quadros III and V).
 
 #include "datagrid.h"
-#include "quadros_sql.h"
+#include "registro.h"
 
 #include <QDialog>
 #include <QHash>
@@ -27,7 +27,7 @@ namespace fb { class Query; }
 class AbaQuadro : public QWidget {
     Q_OBJECT
 public:
-    Aba indice() const { return m_indice; }
+    Quadro indice() const { return m_indice; }
     // Whether the tab holds typing not yet saved (the workbench then keeps the user on it).
     virtual bool emEdicao() const { return false; }
     // The caption's end for the current row (" - UNIDADE: 101"); empty for none.
@@ -48,7 +48,7 @@ signals:
     void imprimir();
 
 protected:
-    AbaQuadro(TDM& dm, fb::Query& qryQ, qint64 idObra, Aba indice, QWidget* parent);
+    AbaQuadro(TDM& dm, fb::Query& qryQ, qint64 idObra, Quadro indice, QWidget* parent);
     // "&Imprime": the print-date dialog for the active tab.
     void ligaImprime(QToolButton* btn);
     // The current row's value of a column; null without a row or such a column.
@@ -59,7 +59,7 @@ protected:
     qint64 m_idObra;
 
 private:
-    Aba m_indice;
+    Quadro m_indice;
 };
 
 // "&Calcula" and "&Refaz": a question, one procedure in one write, the reload.
@@ -94,7 +94,7 @@ public:
         QString texto;
     };
     struct Descricao {
-        Aba indice;
+        Quadro indice;
         QString painel;                // the button panel's name
         QList<Botao> botoes;           // left to right; all but "&Inclui" need rows
         QString sair;                  // "&Sair" at the right edge
@@ -115,7 +115,7 @@ public:
 
     // A value column whose footer adds value × weight, only while this tab is active (every
     // grid shows the one qryQ).
-    static GridColumn ponderada(const TfQuadros& bancada, Aba aba, const QString& grade, const QString& campo,
+    static GridColumn ponderada(const TfQuadros& bancada, Quadro aba, const QString& grade, const QString& campo,
                                 const QString& titulo, const QString& formato, const QString& formatoRodape,
                                 const QString& peso);
 

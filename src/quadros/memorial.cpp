@@ -14,7 +14,7 @@ const QList<Memorial::Coluna> Dependencias{
 };
 
 const Memorial Quadros[] = {
-    {AbaQ6,
+    {Quadro::VI,
      QStringLiteral("QUADRO6"),
      QStringLiteral("6"),
      {{"EQUIPAMENTO", "EQUIPAMENTO", " Equipamento ", "editEquipamento", 40},
@@ -25,17 +25,17 @@ const Memorial Quadros[] = {
      QStringLiteral("Confirma Exclusão do Equipamento "),
      QStringLiteral("Erro ao Excluir Equipamento."),
      QStringLiteral("btnSairQ6")},
-    {AbaQ7, QStringLiteral("QUADRO7"), QStringLiteral("7"), Dependencias, QStringLiteral("Informe a Descrição da Dependência."),
+    {Quadro::VII, QStringLiteral("QUADRO7"), QStringLiteral("7"), Dependencias, QStringLiteral("Informe a Descrição da Dependência."),
      QStringLiteral("Confirma Exclusão da Dependência "), QStringLiteral("Erro ao Excluir Dependência."),
      QStringLiteral("btnSairQ7")},
-    {AbaQ8, QStringLiteral("QUADRO8"), QStringLiteral("8"), Dependencias, QStringLiteral("Informe a Descrição da Dependência."),
+    {Quadro::VIII, QStringLiteral("QUADRO8"), QStringLiteral("8"), Dependencias, QStringLiteral("Informe a Descrição da Dependência."),
      QStringLiteral("Confirma Exclusão da Dependência "), QStringLiteral("Erro ao Excluir Dependência."),
      QStringLiteral("btnSair")},
 };
 
 } // namespace
 
-const Memorial& Memorial::de(Aba aba)
+const Memorial& Memorial::de(Quadro aba)
 {
     for (const Memorial& m : Quadros)
         if (m.aba == aba)
@@ -64,16 +64,16 @@ TfMemorial_Manutencao::TfMemorial_Manutencao(const Memorial& m, TDM& dm, fb::Que
 }
 
 TfQuadro6_Manutencao::TfQuadro6_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
-    : TfMemorial_Manutencao(Memorial::de(AbaQ6), dm, qryQ, idObra, parent)
+    : TfMemorial_Manutencao(Memorial::de(Quadro::VI), dm, qryQ, idObra, parent)
 {
 }
 
 TfQuadro7_Manutencao::TfQuadro7_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
-    : TfMemorial_Manutencao(Memorial::de(AbaQ7), dm, qryQ, idObra, parent)
+    : TfMemorial_Manutencao(Memorial::de(Quadro::VII), dm, qryQ, idObra, parent)
 {
 }
 
 TfQuadro8_Manutencao::TfQuadro8_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
-    : TfMemorial_Manutencao(Memorial::de(AbaQ8), dm, qryQ, idObra, parent)
+    : TfMemorial_Manutencao(Memorial::de(Quadro::VIII), dm, qryQ, idObra, parent)
 {
 }

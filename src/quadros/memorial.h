@@ -3,7 +3,7 @@
 // and of the common rooms): rows typed by the user, nothing calculated. The three tables
 // differ only in their data, told once here for the tab, its row dialog and the delete.
 
-#include "quadros_sql.h"
+#include "registro.h"
 #include "rowdialog.h"
 
 struct Memorial {
@@ -14,7 +14,7 @@ struct Memorial {
         const char* campo;          // the field's objectName
         int tamanho;                // most characters
     };
-    Aba aba;
+    Quadro aba;
     QString tabela;                 // "QUADRO6"
     QString numero;                 // "6": names of the panel, grid, buttons and dialog
     QList<Coluna> colunas;          // the first one is required
@@ -23,8 +23,8 @@ struct Memorial {
     QString erroExclusao;
     QString sair;                   // the "&Sair" button's name
 
-    // The table of a tab (AbaQ6, AbaQ7 or AbaQ8).
-    static const Memorial& de(Aba aba);
+    // The table of a tab (Quadro::VI, Quadro::VII or Quadro::VIII).
+    static const Memorial& de(Quadro aba);
 };
 
 // The row dialog of one of the three tables.

@@ -28,13 +28,13 @@ AbaGrade::Descricao descricao(const Memorial& m)
 
 } // namespace
 
-MemorialAba::MemorialAba(TfQuadros& bancada, Aba aba) : AbaGrade(bancada, descricao(Memorial::de(aba)))
+MemorialAba::MemorialAba(TfQuadros& bancada, Quadro aba) : AbaGrade(bancada, descricao(Memorial::de(aba)))
 {
     const Memorial& m = Memorial::de(aba);
     const auto dialogo = [this, aba]() -> std::unique_ptr<QDialog> {
         switch (aba) {
-        case AbaQ6: return std::make_unique<TfQuadro6_Manutencao>(m_dm, m_qryQ, m_idObra, &m_bancada);
-        case AbaQ7: return std::make_unique<TfQuadro7_Manutencao>(m_dm, m_qryQ, m_idObra, &m_bancada);
+        case Quadro::VI: return std::make_unique<TfQuadro6_Manutencao>(m_dm, m_qryQ, m_idObra, &m_bancada);
+        case Quadro::VII: return std::make_unique<TfQuadro7_Manutencao>(m_dm, m_qryQ, m_idObra, &m_bancada);
         default: return std::make_unique<TfQuadro8_Manutencao>(m_dm, m_qryQ, m_idObra, &m_bancada);
         }
     };

@@ -17,7 +17,7 @@ AbaGrade::Descricao descricao()
         c << col;
     }
     c << GridColumn::soma(g, QStringLiteral("QUANTIDADE"), QStringLiteral("QUANTIDADE"), QString(), QStringLiteral("0"));
-    return {AbaQ1,
+    return {Quadro::I,
             "Panel6",
             {{AbaGrade::Inclui, "btnIncluiQ1", "&Inclui"},
              {AbaGrade::Altera, "btnAlteraQ1", "&Altera"},

@@ -21,7 +21,7 @@ AbaGrade::Descricao descricao(TfQuadros& bancada, const std::function<int()>& it
                         GridColumn::texto(g, QStringLiteral("UNIDADE"), QStringLiteral("UNIDADE"))};
     for (int n = 20; n <= 38; ++n) {
         const bool coeficiente = n == 31;
-        GridColumn col = AbaGrade::ponderada(bancada, AbaQ2, g, QStringLiteral("COLUNA%1").arg(n),
+        GridColumn col = AbaGrade::ponderada(bancada, Quadro::II, g, QStringLiteral("COLUNA%1").arg(n),
                                              QStringLiteral("COLUNA %1").arg(n), coeficiente ? coef : QStringLiteral("0.00"),
                                              coeficiente ? coef : QStringLiteral(",0.00"), quantidade);
         if (coeficiente) {
@@ -35,7 +35,7 @@ AbaGrade::Descricao descricao(TfQuadros& bancada, const std::function<int()>& it
     }
     c << GridColumn::soma(g, quantidade, quantidade, QStringLiteral("0"), QStringLiteral("0"))
       << GridColumn::oculta(g, QStringLiteral("PARTE_AREA_COMUM")) << GridColumn::oculta(g, QStringLiteral("OBSERVACOES"));
-    return {AbaQ2,
+    return {Quadro::II,
             "Panel9",
             {{AbaGrade::Inclui, "btnIncluiQ2", "&Inclui"},
              {AbaGrade::Altera, "btnAlteraQ2", "&Altera"},

@@ -91,7 +91,7 @@ const QString SentencaErro = QStringLiteral("Erro ao Gravar Dados.");
 // ------------------------------------------------------------------ Quadro3Aba
 
 Quadro3Aba::Quadro3Aba(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
-    : AbaEditavel(dm, qryQ, idObra, AbaQ3, QStringLiteral("QUADRO3"), parent)
+    : AbaEditavel(dm, qryQ, idObra, Quadro::III, QStringLiteral("QUADRO3"), parent)
 {
     gbDadosQ3 = new QGroupBox(this);
     gbDadosQ3->setObjectName(QStringLiteral("gbDadosQ3"));

@@ -12,13 +12,13 @@ AbaGrade::Descricao descricao(TfQuadros& bancada)
                   semMilhar = QStringLiteral("0.00"), inteiro = QStringLiteral("0");
     const QString c50 = QStringLiteral("COLUNA50"), c51 = QStringLiteral("COLUNA51"), c52 = QStringLiteral("COLUNA52");
     const auto col = [&](int n, const QString& formato, const QString& rodape, const QString& peso) {
-        return AbaGrade::ponderada(bancada, AbaQ4A, g, QStringLiteral("COLUNA%1").arg(n), QStringLiteral("COLUNA %1").arg(n),
+        return AbaGrade::ponderada(bancada, Quadro::IVA, g, QStringLiteral("COLUNA%1").arg(n), QStringLiteral("COLUNA %1").arg(n),
                                    formato, rodape, peso);
     };
     const auto contagem = [&](const QString& campo) {
         return GridColumn::soma(g, campo, QStringLiteral("COLUNA %1").arg(campo.mid(6)), inteiro, inteiro);
     };
-    return {AbaQ4A,
+    return {Quadro::IVA,
             "pBotoesQ4A",
             {{AbaGrade::Altera, "btnAlteraQ4A", "&Altera"},
              {AbaGrade::Acerto, "btnAcertaQ4", "Ac&erto"},

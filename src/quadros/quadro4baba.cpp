@@ -16,16 +16,16 @@ struct Variante {
     bool avisoNoCalculo;        // whether "&Calcula" warns that hand corrections are lost
 };
 
-const Variante& variante(Aba indice)
+const Variante& variante(Quadro indice)
 {
     static const Variante q4b{QString(), QStringLiteral("4B"), {"B", "C", "D", "E", "F"}, QStringLiteral("G"),
                               QStringLiteral(",0.00"), QStringLiteral(",0.000000"), false};
     static const Variante q4b1{QStringLiteral("1"), QStringLiteral("4B1"), {"B", "C", "D", "E", "F", "G", "H", "I"},
                                QStringLiteral("J"), QStringLiteral("0.00"), QStringLiteral("0.000000"), true};
-    return indice == AbaQ4B1 ? q4b1 : q4b;
+    return indice == Quadro::IVB1 ? q4b1 : q4b;
 }
 
-AbaGrade::Descricao descricao(TfQuadros& b, Aba indice)
+AbaGrade::Descricao descricao(TfQuadros& b, Quadro indice)
 {
     const Variante& v = variante(indice);
     const QString g = QStringLiteral("gridQ4B") + v.sufixo;
@@ -58,10 +58,10 @@ AbaGrade::Descricao descricao(TfQuadros& b, Aba indice)
 
 } // namespace
 
-Quadro4BAba::Quadro4BAba(TfQuadros& bancada, Aba indice) : AbaGrade(bancada, descricao(bancada, indice))
+Quadro4BAba::Quadro4BAba(TfQuadros& bancada, Quadro indice) : AbaGrade(bancada, descricao(bancada, indice))
 {
     const Variante& v = variante(indice);
-    if (indice == AbaQ4B1)
+    if (indice == Quadro::IVB1)
         dialogo(Altera, [this] { return std::make_unique<TfQuadro4B1_Manutencao>(m_dm, m_qryQ, m_idObra, &m_bancada); });
     else
         dialogo(Altera, [this] { return std::make_unique<TfQuadro4B_Manutencao>(m_dm, m_qryQ, m_idObra, &m_bancada); });

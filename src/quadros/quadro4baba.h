@@ -10,6 +10,6 @@
 class Quadro4BAba : public AbaGrade {
     Q_OBJECT
 public:
-    // indice: AbaQ4B or AbaQ4B1.
-    Quadro4BAba(TfQuadros& bancada, Aba indice);
+    // indice: Quadro::IVB or Quadro::IVB1.
+    Quadro4BAba(TfQuadros& bancada, Quadro indice);
 };

@@ -12,7 +12,7 @@ const QString CrLf = QStringLiteral("\r\n");
 } // namespace
 
 Quadro5Aba::Quadro5Aba(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
-    : AbaEditavel(dm, qryQ, idObra, AbaQ5, QStringLiteral("QUADRO5"), parent)
+    : AbaEditavel(dm, qryQ, idObra, Quadro::V, QStringLiteral("QUADRO5"), parent)
 {
     reQ5 = new QTextEdit(this);
     reQ5->setObjectName(QStringLiteral("reQ5"));

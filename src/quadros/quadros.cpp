@@ -25,18 +25,6 @@ namespace {
 
 const QString GuardaEdicao = QStringLiteral("Grave ou Cancele as alterações antes de mudar/sair dos Quadros da NBR.");
 
-// The pages of pcQuadros in order: tab sheet, caption, help context (0: none).
-const struct {
-    const char* ts;
-    const char* titulo;
-    int ajuda;
-} Paginas[NumAbas] = {
-    {"tsQuadro1", "  Quadro1  ", 0},      {"tsQuadro2", "  Quadro 2  ", 5},  {"tsQuadro3", "  Quadro 3  ", 0},
-    {"tsQuadro4A", "  Quadro 4A  ", 6},   {"tsQuadro4B", "  Quadro 4B  ", 7}, {"tsQuadro4B1", "  Quadro 4B-1  ", 8},
-    {"tsQuadro5", "  Quadro 5  ", 0},     {"tsQuadro6", "  Quadro 6  ", 0},  {"tsQuadro7", "  Quadro 7  ", 0},
-    {"tsQuadro8", "  Quadro 8  ", 0},     {"tsResumoAreas", "Resumo de Áreas", 0},
-};
-
 } // namespace
 
 TfQuadros::TfQuadros(TDM& dm, fb::Query& qryObras, QWidget* parent)
@@ -57,40 +45,39 @@ TfQuadros::TfQuadros(TDM& dm, fb::Query& qryObras, QWidget* parent)
     layout->addWidget(pcQuadros);
 
     const qint64 id = idObra();
-    for (int i = 0; i < NumAbas; ++i) {
-        const Aba indice = Aba(i);
+    for (Quadro indice : TodosQuadros) {
         AbaQuadro* a = nullptr;
         switch (indice) {
-        case AbaQ1: a = new Quadro1Aba(*this); break;
-        case AbaQ2: a = new Quadro2Aba(*this); break;
-        case AbaQ3: a = new Quadro3Aba(dm, m_qryQ, id); break;
-        case AbaQ4A: a = new Quadro4AAba(*this); break;
-        case AbaQ4B:
-        case AbaQ4B1: a = new Quadro4BAba(*this, indice); break;
-        case AbaQ5: a = new Quadro5Aba(dm, m_qryQ, id); break;
-        case AbaQ6: case AbaQ7: case AbaQ8: a = new MemorialAba(*this, indice); break;
-        case AbaResumoAreas: a = new ResumoAreasAba(*this); break;
-        case NumAbas: continue;   // not a tab
+        case Quadro::I: a = new Quadro1Aba(*this); break;
+        case Quadro::II: a = new Quadro2Aba(*this); break;
+        case Quadro::III: a = new Quadro3Aba(dm, m_qryQ, id); break;
+        case Quadro::IVA: a = new Quadro4AAba(*this); break;
+        case Quadro::IVB:
+        case Quadro::IVB1: a = new Quadro4BAba(*this, indice); break;
+        case Quadro::V: a = new Quadro5Aba(dm, m_qryQ, id); break;
+        case Quadro::VI: case Quadro::VII: case Quadro::VIII: a = new MemorialAba(*this, indice); break;
+        case Quadro::ResumoAreas: a = new ResumoAreasAba(*this); break;
         }
-        a->setObjectName(QString::fromLatin1(Paginas[i].ts));
-        if (Paginas[i].ajuda) {
-            a->setProperty("helpContext", Paginas[i].ajuda);
+        const InfoQuadro& info = Registro::info(indice);
+        a->setObjectName(info.pagina);
+        if (info.contextoAjuda) {
+            a->setProperty("helpContext", info.contextoAjuda);
             if (DataGrid* g = a->grade())
-                g->setProperty("helpContext", Paginas[i].ajuda);
+                g->setProperty("helpContext", info.contextoAjuda);
         }
-        pcQuadros->addTab(a, QString::fromUtf8(Paginas[i].titulo));
+        pcQuadros->addTab(a, info.titulo);
         connect(a, &AbaQuadro::recarregar, this, [this, a] {
             if (recarrega())
                 a->carregada();
         });
         connect(a, &AbaQuadro::imprimir, this, &TfQuadros::btnImprimeQ1Click);
-        m_abas[i] = a;
+        m_abas[pagina(indice)] = a;
     }
     // Back on the database after a lost connection: the active tab reads its rows again
     // (a tab being edited keeps what was typed).
     connect(&dm, &TDM::reconectado, this, [this] {
-        const Aba indice = Aba(pcQuadros->currentIndex());
-        if (!m_abas[indice]->emEdicao())
+        const Quadro indice = abaAtiva();
+        if (!m_abas[pagina(indice)]->emEdicao())
             carregaAba(indice);
     });
 
@@ -138,9 +125,9 @@ void TfQuadros::leTipoCalculoGravado()
     }
 }
 
-Aba TfQuadros::abaAtiva() const
+Quadro TfQuadros::abaAtiva() const
 {
-    return Aba(pcQuadros->currentIndex());
+    return quadroDaPagina(pcQuadros->currentIndex()).value_or(Quadro::I);
 }
 
 // ---------------------------------------------------------------- opening and tabs
@@ -159,16 +146,16 @@ void TfQuadros::FormShow()
     m_tipoCalculo = m_qryObras.field(QStringLiteral("TIPO_CALCULO")).toString();
     for (AbaQuadro* a : m_abas)
         a->obraAberta();
-    mudaAbaPorCodigo(AbaQ1);
-    carregaAba(AbaQ1);
-    m_abas[AbaQ1]->grade()->view()->setFocus();
+    mudaAbaPorCodigo(Quadro::I);
+    carregaAba(Quadro::I);
+    m_abas[pagina(Quadro::I)]->grade()->view()->setFocus();
     CursorEspera::libera();
 }
 
-void TfQuadros::mudaAbaPorCodigo(Aba indice)
+void TfQuadros::mudaAbaPorCodigo(Quadro indice)
 {
     m_porCodigo = true;
-    pcQuadros->setCurrentIndex(indice);
+    pcQuadros->setCurrentIndex(pagina(indice));
     m_porCodigo = false;
 }
 
@@ -190,24 +177,25 @@ void TfQuadros::pcQuadrosChange(int indice)
         mudaAbaPorCodigo(editada->indice());
         return;
     }
-    carregaAba(Aba(indice));
+    if (const auto q = quadroDaPagina(indice))
+        carregaAba(*q);
 }
 
 void TfQuadros::mudaAbaPeloTeclado(int passo)
 {
-    pcQuadros->setCurrentIndex((pcQuadros->currentIndex() + passo + NumAbas) % NumAbas);
+    pcQuadros->setCurrentIndex((pcQuadros->currentIndex() + passo + NumQuadros) % NumQuadros);
 }
 
-void TfQuadros::carregaAba(Aba indice)
+void TfQuadros::carregaAba(Quadro indice)
 {
     m_qryQ.close();
     // Only the active tab's grid follows qryQ: the others would recount their footers on every reload.
     for (AbaQuadro* a : m_abas)
         if (DataGrid* g = a->grade(); g && g->query())
             g->setQuery(nullptr);
-    m_qryQ.setSql(QuadrosSql::select(indice));
+    m_qryQ.setSql(Registro::info(indice).select);
     m_qryQ.setParam(QStringLiteral("ID"), idObra());
-    AbaQuadro* aba = m_abas[indice];
+    AbaQuadro* aba = m_abas[pagina(indice)];
     if (DataGrid* g = aba->grade())
         g->setQuery(&m_qryQ);
     if (recarrega())
@@ -229,7 +217,7 @@ bool TfQuadros::recarrega()
 
 void TfQuadros::qryQAfterScroll()
 {
-    AbaQuadro* aba = m_abas[abaAtiva()];
+    AbaQuadro* aba = m_abas[pagina(abaAtiva())];
     setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Quadros - Obra: ")
                    + m_qryObras.field(QStringLiteral("CODIGO")).toString() + QStringLiteral(" - ")
                    + m_qryObras.field(QStringLiteral("OBRA")).toString() + aba->sufixoTitulo());

@@ -7,7 +7,7 @@
 // (AbaQuadro); the workbench dispatches through the base and never by a tab's name.
 
 #include "fb.h"
-#include "quadros_sql.h"
+#include "registro.h"
 
 #include <QDialog>
 
@@ -25,7 +25,7 @@ public:
     TDM& dm() const { return m_dm; }
     fb::Query& qryQ() { return m_qryQ; }
     qint64 idObra() const;
-    Aba abaAtiva() const;
+    Quadro abaAtiva() const;
     // The work's calculation mode: "6", "2", "N", or anything else (treated unlike "6").
     QString tipoCalculo() const { return m_tipoCalculo; }
     QString& tipoCalculo() { return m_tipoCalculo; }
@@ -61,16 +61,16 @@ private:
     // Ctrl+Tab and the like, from anywhere in the workbench: the next (passo 1) or the
     // previous (-1) tab, through the same guard as a click on it.
     void mudaAbaPeloTeclado(int passo);
-    void carregaAba(Aba indice);
+    void carregaAba(Quadro indice);
     void qryQAfterScroll();
-    void mudaAbaPorCodigo(Aba indice);
+    void mudaAbaPorCodigo(Quadro indice);
     // The tab being edited, if any.
     AbaQuadro* abaEmEdicao() const;
 
     TDM& m_dm;
     fb::Query& m_qryObras;
     fb::Query m_qryQ;
-    AbaQuadro* m_abas[NumAbas] = {};
+    AbaQuadro* m_abas[NumQuadros] = {};
     QString m_tipoCalculo;
     int m_linhaLembrada = 0;
     bool m_mostrado = false;

@@ -11,10 +11,10 @@ AbaGrade::Descricao descricao(TfQuadros& b)
     const QString quantidade = QStringLiteral("QUANTIDADE");
     const QString area = QStringLiteral(",0.00"), fracao = QStringLiteral(",0.000000");
     const auto col = [&](const char* campo, const char* titulo, const QString& formato, const QString& rodape) {
-        return AbaGrade::ponderada(b, AbaResumoAreas, g, QString::fromLatin1(campo), QString::fromUtf8(titulo), formato,
+        return AbaGrade::ponderada(b, Quadro::ResumoAreas, g, QString::fromLatin1(campo), QString::fromUtf8(titulo), formato,
                                    rodape, quantidade);
     };
-    return {AbaResumoAreas,
+    return {Quadro::ResumoAreas,
             "pBotoesRA",
             {{AbaGrade::Altera, "btnAlteraRA", "&Altera"},
              {AbaGrade::Acerto, "btnAcertoRA", "Ac&erto"},

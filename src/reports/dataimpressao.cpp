@@ -19,9 +19,9 @@
 namespace {
 TfDataImpressao::Gerador daAba(TDM& dm, const ReportSource& source)
 {
-    const Relatorios::Relatorio* r = Relatorios::daAba(source.aba);
-    if (!r)
+    if (!source.quadro)
         return {};
+    const Relatorios::Relatorio* r = &Relatorios::doQuadro(*source.quadro);
     return [&dm, source, r](const QDate& data) { return r->cria(dm, source, data)->gera(); };
 }
 } // namespace

@@ -5,8 +5,7 @@
 // The workbench opens it from every "&Imprime" button (the report follows the active tab):
 //
 //     CursorEspera espera;
-//     TfDataImpressao dlg(dm, ReportSource{pcQuadros->currentIndex(),
-//                                          ReportSource::obraDe(qryObras), qryQ}, this);
+//     TfDataImpressao dlg(dm, ReportSource{abaAtiva(), ReportSource::obraDe(qryObras), qryQ}, this);
 //     dlg.exec();                      // releases the hourglass when it shows
 //
 // qryQ must stay open on the tab's rows while the dialog is up; the dialog reads it

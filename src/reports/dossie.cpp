@@ -1,7 +1,7 @@
 #include "dossie.h"
 
 #include "fb.h"
-#include "quadros_sql.h"
+#include "registro.h"
 #include "relatorios.h"
 #include "tdm.h"
 
@@ -11,9 +11,12 @@ namespace Dossie {
 
 const QStringList& ordem()
 {
-    static const QStringList nomes{QStringLiteral("P1"), QStringLiteral("1"),  QStringLiteral("2"),  QStringLiteral("3"),
-                                   QStringLiteral("4A"), QStringLiteral("4B"), QStringLiteral("4B1"), QStringLiteral("5"),
-                                   QStringLiteral("6"),  QStringLiteral("7"),  QStringLiteral("8"),  QStringLiteral("RA")};
+    static const QStringList nomes = [] {
+        QStringList n{QStringLiteral("P1")};
+        for (Quadro q : TodosQuadros)
+            n << Registro::info(q).relatorio;
+        return n;
+    }();
     return nomes;
 }
 
@@ -31,14 +34,14 @@ Conjunto monta(TDM& dm, const QVariantMap& obra, const QDate& data)
             continue;
         fb::Query linhas(dm.IBTQDX);
         // Page 1 reads the work's register row.
-        linhas.setSql(r->aba >= 0 ? QuadrosSql::select(r->aba) : QStringLiteral("select * from OBRAS where ID = :ID"));
+        linhas.setSql(r->select());
         linhas.setParam(QStringLiteral("ID"), obra.value(QStringLiteral("ID")));
         linhas.open();
         if (linhas.isEmpty()) {
             c.omitidos << r->descricao;
             continue;
         }
-        const rpt::Document doc = r->cria(dm, ReportSource{r->aba, obra, linhas}, data)->gera();
+        const rpt::Document doc = r->cria(dm, ReportSource{r->quadro, obra, linhas}, data)->gera();
         c.documento.pages += doc.pages;
         c.incluidos << r->nome;
     }

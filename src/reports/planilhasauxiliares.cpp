@@ -109,7 +109,7 @@ void TfPlanilhasAuxiliares::btnImprimeClick()
     if (!editData->isBlank() && !Fmt::parseDate(editData->text()))
         editData->setDate(QDate::currentDate());
     const Planilhas::Planilha& planilha = Planilhas::todas()[i];
-    const ReportSource fonte{-1, ReportSource::obraDe(m_qryObras), m_qryObras};
+    const ReportSource fonte{std::nullopt, ReportSource::obraDe(m_qryObras), m_qryObras};
     Relatorios::visualiza(this, m_dm, [&] { return Tfrm_ImprimePLAux(m_dm, fonte, editData->date(), planilha).gera(); },
                           mostraPrevia);
     // Each print needs a new choice.

@@ -19,7 +19,7 @@
 #include "formats.h"
 #include "planilhas.h"
 #include "relatorios.h"
-#include "quadros_sql.h"
+#include "registro.h"
 #include "report.h"
 #include "tdm.h"
 #include "versaobanco.h"
@@ -56,7 +56,7 @@ QString uso()
     };
     u += QStringLiteral("     Q:\n");
     for (const Relatorios::Relatorio& r : Relatorios::todos())
-        if (r.aba >= 0)
+        if (r.quadro)
             u += linha(r.nome, r.descricao, r.apelidos);
     u += QStringLiteral("     P:\n");
     for (const Planilhas::Planilha& p : Planilhas::todas())
@@ -72,7 +72,7 @@ QString nomes()
 {
     QStringList n;
     for (const Relatorios::Relatorio& r : Relatorios::todos())
-        if (r.aba >= 0)
+        if (r.quadro)
             n << r.nome;
     return n.join(QStringLiteral(", "));
 }
@@ -156,7 +156,7 @@ int executaListagem(const QHash<QString, QString>& op)
         obras.addSql(ordem == u"codigo" ? QStringLiteral("order by CODIGO") : QStringLiteral("order by OBRA"));
         obras.open();
         const QString saida = op.value(QStringLiteral("--saida"));
-        const bool gravou = relatorio->cria(dm, ReportSource{-1, {}, obras}, QDate::currentDate())->gravaPdf(saida, &erro);
+        const bool gravou = relatorio->cria(dm, ReportSource{std::nullopt, {}, obras}, QDate::currentDate())->gravaPdf(saida, &erro);
         obras.close();
         if (!gravou)
             return falha(Gravacao, QStringLiteral("não foi possível gravar %1: %2").arg(saida, erro));
@@ -330,7 +330,7 @@ int executa(const QStringList& args)
     const Planilhas::Planilha* planilha = nullptr;
     if (porQuadro) {
         relatorio = Relatorios::peloNome(op.value(QStringLiteral("--quadro")));
-        if (!relatorio || relatorio->listagem || relatorio->aba < 0)
+        if (!relatorio || !relatorio->quadro)
             return falha(Argumentos,
                          QStringLiteral("quadro inválido: %1 (use %2)").arg(op.value(QStringLiteral("--quadro")), nomes()));
     } else if (porPlanilha) {
@@ -341,7 +341,6 @@ int executa(const QStringList& args)
     } else {
         relatorio = Relatorios::peloNome(QStringLiteral("P1"));
     }
-    const int aba = relatorio ? relatorio->aba : -1;
     const auto data = pagina1 ? std::optional<QDate>(QDate()) : Fmt::parseDate(op.value(QStringLiteral("--data")).trimmed());
     if (!data)
         return falha(Argumentos, QStringLiteral("data inválida: %1 (use dd/MM/aaaa)").arg(op.value(QStringLiteral("--data"))));
@@ -360,7 +359,7 @@ int executa(const QStringList& args)
         // The rows: the table's for a Quadro, the work's record for page 1, none for a worksheet.
         fb::Query qryQ(dm.IBTQDX);
         if (!planilha) {
-            qryQ.setSql(pagina1 ? QStringLiteral("select * from OBRAS where ID=:ID") : QuadrosSql::select(aba));
+            qryQ.setSql(relatorio->select());
             qryQ.setParam(QStringLiteral("ID"), obra.value(QStringLiteral("ID")));
             qryQ.open();
         }
@@ -369,7 +368,7 @@ int executa(const QStringList& args)
                                             .arg(obra.value(QStringLiteral("CODIGO")).toString(), op.value(QStringLiteral("--quadro"))));
 
         const qint64 tLeitura = relogio.elapsed();
-        const ReportSource fonte{aba, obra, qryQ};
+        const ReportSource fonte{relatorio ? relatorio->quadro : std::nullopt, obra, qryQ};
         const auto fecha = qScopeGuard([&] {
             dm.qryGeral.close();
             qryQ.close();

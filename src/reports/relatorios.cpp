@@ -15,7 +15,6 @@
 #include "imprimeq5.h"
 #include "imprimememorial.h"
 #include "imprimeqra.h"
-#include "quadros_sql.h"
 
 #include <QScopeGuard>
 #include <optional>
@@ -32,38 +31,54 @@ std::unique_ptr<Tfrm_Imprime> listagem(TDM& dm, const ReportSource& s, const QDa
 {
     return std::make_unique<Tfrm_ImprimeListagem>(dm, s, d, T);
 }
+
+Relatorio::Criador criador(Quadro q)
+{
+    switch (q) {
+    case Quadro::I: return cria<Tfrm_ImprimeQ1>;
+    case Quadro::II: return cria<Tfrm_ImprimeQ2>;
+    case Quadro::III: return cria<Tfrm_ImprimeQ3>;
+    case Quadro::IVA: return cria<Tfrm_ImprimeQ4>;
+    case Quadro::IVB: return cria<Tfrm_ImprimeQ4B>;
+    case Quadro::IVB1: return cria<Tfrm_ImprimeQ4B1>;
+    case Quadro::V: return cria<Tfrm_ImprimeQ5>;
+    case Quadro::VI: return cria<Tfrm_ImprimeQ6>;
+    case Quadro::VII: return cria<Tfrm_ImprimeQ7>;
+    case Quadro::VIII: return cria<Tfrm_ImprimeQ8>;
+    case Quadro::ResumoAreas: return cria<Tfrm_ImprimeQRA>;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+QString Relatorio::select() const
+{
+    return quadro ? Registro::info(*quadro).select : QStringLiteral("select * from OBRAS where ID = :ID");
+}
 
 const QList<Relatorio>& todos()
 {
-    static const QList<Relatorio> tabela{
-        {QStringLiteral("1"), AbaQ1, QStringLiteral("Quadro I - áreas dos pavimentos"), cria<Tfrm_ImprimeQ1>},
-        {QStringLiteral("2"), AbaQ2, QStringLiteral("Quadro II - áreas das unidades autônomas"), cria<Tfrm_ImprimeQ2>},
-        {QStringLiteral("3"), AbaQ3, QStringLiteral("Quadro III - custo global e unitário"), cria<Tfrm_ImprimeQ3>},
-        {QStringLiteral("4A"), AbaQ4A, QStringLiteral("Quadro IV-A - custo de cada unidade e re-rateio"), cria<Tfrm_ImprimeQ4>},
-        {QStringLiteral("4B"), AbaQ4B, QStringLiteral("Quadro IV-B - áreas reais para registro"), cria<Tfrm_ImprimeQ4B>},
-        {QStringLiteral("4B1"), AbaQ4B1, QStringLiteral("Quadro IV-B-1 - áreas reais e de terreno para registro"),
-         cria<Tfrm_ImprimeQ4B1>, false, {QStringLiteral("4B-1")}},
-        {QStringLiteral("5"), AbaQ5, QStringLiteral("Quadro V - informações gerais"), cria<Tfrm_ImprimeQ5>},
-        {QStringLiteral("6"), AbaQ6, QStringLiteral("Quadro VI - memorial descritivo dos equipamentos"), cria<Tfrm_ImprimeQ6>},
-        {QStringLiteral("7"), AbaQ7, QStringLiteral("Quadro VII - acabamentos das dependências de uso privativo"), cria<Tfrm_ImprimeQ7>},
-        {QStringLiteral("8"), AbaQ8, QStringLiteral("Quadro VIII - acabamentos das dependências de uso comum"), cria<Tfrm_ImprimeQ8>},
-        {QStringLiteral("RA"), AbaResumoAreas, QStringLiteral("Resumo de Áreas"), cria<Tfrm_ImprimeQRA>},
-        {QStringLiteral("P1"), -1, QStringLiteral("Página 1 da NBR - informações preliminares"), cria<Tfrm_ImprimeP1>},
-        {QStringLiteral("completa"), -1, QStringLiteral("listagem completa das obras"),
-         listagem<Tfrm_ImprimeListagem::Completa>, true},
-        {QStringLiteral("resumida"), -1, QStringLiteral("listagem resumida das obras"),
-         listagem<Tfrm_ImprimeListagem::Resumida>, true},
-    };
+    static const QList<Relatorio> tabela = [] {
+        QList<Relatorio> t;
+        for (Quadro q : TodosQuadros) {
+            const InfoQuadro& i = Registro::info(q);
+            t.append({i.relatorio, q, i.descricaoRelatorio, criador(q), false, i.apelidos});
+        }
+        t.append({QStringLiteral("P1"), std::nullopt, QStringLiteral("Página 1 da NBR - informações preliminares"),
+                  cria<Tfrm_ImprimeP1>});
+        t.append({QStringLiteral("completa"), std::nullopt, QStringLiteral("listagem completa das obras"),
+                  listagem<Tfrm_ImprimeListagem::Completa>, true});
+        t.append({QStringLiteral("resumida"), std::nullopt, QStringLiteral("listagem resumida das obras"),
+                  listagem<Tfrm_ImprimeListagem::Resumida>, true});
+        return t;
+    }();
     return tabela;
 }
 
-const Relatorio* daAba(int aba)
+const Relatorio& doQuadro(Quadro q)
 {
-    for (const Relatorio& r : todos())
-        if (aba >= 0 && r.aba == aba)
-            return &r;
-    return nullptr;
+    return todos()[pagina(q)];
 }
 
 const Relatorio* peloNome(const QString& nome)

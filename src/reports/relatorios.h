@@ -1,29 +1,36 @@
 #pragma once
-// Every report of the program in one table: the workbench tab that prints it (if any), the
-// name qdx-pdf knows it by, and how to create it. The print-date dialog, qdx-pdf and its
-// help text all read this table, so a new report is one line here.
+// Every report of the program in one table: the Quadro it prints (if any), the name qdx-pdf
+// knows it by, and how to create it. The Quadros' names and descriptions come from their
+// registry entries; the print-date dialog, the dossier, qdx-pdf and its help text all read
+// this table.
 
 #include "imprime.h"
+#include "registro.h"
 
 #include <QList>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Relatorios {
 
 struct Relatorio {
     QString nome;            // the name on qdx-pdf's command line ("1", "4A"), compared without case
-    int aba;                 // the workbench tab (pcQuadros index) it prints; -1 for none
+    std::optional<Quadro> quadro;   // the table it prints; none for page 1 and the listings
     QString descricao;       // one line of qdx-pdf --help
-    std::function<std::unique_ptr<Tfrm_Imprime>(TDM&, const ReportSource&, const QDate&)> cria;
+    using Criador = std::unique_ptr<Tfrm_Imprime> (*)(TDM&, const ReportSource&, const QDate&);
+    Criador cria;
     bool listagem = false;   // a listing of the works register (qdx-pdf --listagem), not of one work
     QStringList apelidos = {};   // other names it is known by ("4B-1")
+
+    // The rows it prints, one parameter ID: the table's, or the work's register row.
+    QString select() const;
 };
 
 const QList<Relatorio>& todos();
-// The report of a workbench tab; nullptr while the tab has none.
-const Relatorio* daAba(int aba);
+// The report of a Quadro.
+const Relatorio& doQuadro(Quadro q);
 // The report by its command-line name; nullptr for none.
 const Relatorio* peloNome(const QString& nome);
 

@@ -1,13 +1,16 @@
 #pragma once
-// What a Quadro report reads from outside: the active tab, the work and the tab's rows.
+// What a Quadro report reads from outside: the table, the work and the table's rows.
+
+#include "quadro.h"
 
 #include <QVariantMap>
+#include <optional>
 
 namespace fb { class Query; }
 
 struct ReportSource {
-    // Active tab index of the workbench's pcQuadros (0 Quadro I, 1 Quadro II, 2 Quadro III...).
-    int aba = -1;
+    // The table printed; none for page 1, the listings and the worksheets.
+    std::optional<Quadro> quadro;
     // The work's OBRAS row, column names in upper case: ID, ENDERECO_OBRA, INCORPORADOR,
     // PROFISSIONAL, CREA, TIPO_CALCULO (all columns may be given).
     QVariantMap obra;

@@ -117,6 +117,6 @@ void TfObras_Listagens::btnImprimeClick()
     }
     Relatorios::visualiza(this, m_dm, [&] {
         qryObras1->open();
-        return relatorio->cria(m_dm, ReportSource{-1, ReportSource::obraDe(m_qryObras), *qryObras1}, QDate::currentDate())->gera();
+        return relatorio->cria(m_dm, ReportSource{std::nullopt, ReportSource::obraDe(m_qryObras), *qryObras1}, QDate::currentDate())->gera();
     }, mostraPrevia);
 }

@@ -4,7 +4,7 @@
 #include "../quadros/bancada.h"
 #include "abaquadro.h"
 #include "ajuda.h"
-#include "definicoescolunas.h"
+#include "registro.h"
 #include "frmbackuprestore.h"
 #include "frmscripts_execucao.h"
 #include "inputaids.h"
@@ -44,7 +44,7 @@ QStringList links(const QString& html)
     return r;
 }
 
-const QList<Aba> Grades{AbaQ1, AbaQ2, AbaQ4A, AbaQ4B, AbaQ4B1, AbaResumoAreas};
+const QList<Quadro> Grades{Quadro::I, Quadro::II, Quadro::IVA, Quadro::IVB, Quadro::IVB1, Quadro::ResumoAreas};
 
 } // namespace
 
@@ -130,7 +130,7 @@ private slots:
         InputAids aids;
         aids.mostraAjuda = Ajuda::mostra;
         qApp->installEventFilter(&aids);
-        Bancada bancada(*dm, exemplo, AbaQ4A);
+        Bancada bancada(*dm, exemplo, Quadro::IVA);
         DataGrid* g = bancada.grade("gridQ4A");
         QVERIFY(QTest::qWaitForWindowActive(bancada.w.get()));
         g->view()->setFocus();
@@ -174,8 +174,8 @@ private slots:
     void colunasCobremAsGrades()
     {
         Bancada bancada(*dm, exemplo);
-        for (Aba aba : Grades) {
-            const auto* a = qobject_cast<AbaQuadro*>(bancada.w->pcQuadros->widget(aba));
+        for (Quadro aba : Grades) {
+            const auto* a = qobject_cast<AbaQuadro*>(bancada.w->pcQuadros->widget(pagina(aba)));
             QVERIFY(a && a->grade());
             const QueryModel* m = a->grade()->model();
             QStringList campos;
@@ -184,19 +184,19 @@ private slots:
                 if (col.hidden)
                     continue;
                 campos << col.field;
-                const DefinicaoColuna* d = DefinicoesColunas::de(aba, col.field);
+                const DefinicaoColuna* d = Registro::coluna(aba, col.field);
                 QVERIFY2(d, qPrintable(col.name));
                 QCOMPARE(m->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString(), d->dica());
             }
-            for (const DefinicaoColuna& d : DefinicoesColunas::todas())
-                if (d.aba == aba)
-                    QVERIFY2(campos.contains(d.campo), qPrintable(d.campo + u' ' + DefinicoesColunas::nomeQuadro(aba)));
+            for (const DefinicaoColuna& d : Registro::colunas())
+                if (d.quadro == aba)
+                    QVERIFY2(campos.contains(d.campo), qPrintable(d.campo + u' ' + Registro::info(aba).nome));
         }
     }
 
     void dicaNoCabecalho()
     {
-        Bancada bancada(*dm, exemplo, AbaQ2);
+        Bancada bancada(*dm, exemplo, Quadro::II);
         DataGrid* g = bancada.grade("gridQ2");
         QTableView* v = g->view();
         QHeaderView* h = v->horizontalHeader();

@@ -4,7 +4,7 @@
 // the workbench does.
 
 #include "fb.h"
-#include "quadros_sql.h"
+#include "registro.h"
 #include "tdm.h"
 #include "testdb.h"
 
@@ -19,14 +19,14 @@ template <typename Aba> struct AbaTeste {
     std::unique_ptr<fb::Query> qryQ;
     std::unique_ptr<Aba> aba;
     qint64 id = 0;
-    int indice = 0;
+    Quadro indice = Quadro::I;
     QString tabela;
 
     // The tab's query on the work id, as the workbench opens it.
     void abreQuery()
     {
         qryQ->close();
-        qryQ->setSql(QuadrosSql::select(indice));
+        qryQ->setSql(Registro::info(indice).select);
         qryQ->setParam(QStringLiteral("ID"), id);
         qryQ->open();
         qryQ->first();
@@ -70,7 +70,7 @@ template <typename Aba> struct AbaTeste {
 // The tab on the work with the given code, loaded; B is an AbaTeste, or a test's own
 // extension of one.
 template <typename B>
-std::unique_ptr<B> abreAba(const TestDb& db, const QString& codigo, int indice, const QString& tabela)
+std::unique_ptr<B> abreAba(const TestDb& db, const QString& codigo, Quadro indice, const QString& tabela)
 {
     using TipoAba = typename B::TipoAba;
     auto b = std::make_unique<B>();

@@ -22,14 +22,14 @@ struct Bancada {
     std::unique_ptr<TfQuadros> w;
 
     // The workbench on the work, on the given tab (picked as the user picks it).
-    Bancada(TDM& banco, qint64 idObra, int indice = AbaQ1) : dm(banco)
+    Bancada(TDM& banco, qint64 idObra, Quadro indice = Quadro::I) : dm(banco)
     {
         obras.setSql(QStringLiteral("select * from OBRAS where ID=:id"));
         obras.setParam(QStringLiteral("id"), idObra);
         obras.open();
         w = std::make_unique<TfQuadros>(dm, obras, nullptr);
         w->show();
-        if (indice != AbaQ1)
+        if (indice != Quadro::I)
             aba(indice);
     }
     ~Bancada()
@@ -47,7 +47,7 @@ struct Bancada {
     }
     DataGrid* grade(const char* nome) const { return achar<DataGrid>(nome); }
     // A tab picked as the user picks it.
-    void aba(int indice) const { w->pcQuadros->setCurrentIndex(indice); }
+    void aba(Quadro indice) const { w->pcQuadros->setCurrentIndex(pagina(indice)); }
     fb::Query& q() const { return w->qryQ(); }
     // ITEM of every row of qryQ, in order.
     QList<int> itens() const

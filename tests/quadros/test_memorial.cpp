@@ -9,7 +9,7 @@
 namespace {
 
 struct Lista {
-    int aba;
+    Quadro aba;
     const char* n;                 // "6": suffix of the buttons and the grid
     const char* tabela;
     const char* primeiro;          // the required field and its column
@@ -21,11 +21,11 @@ struct Lista {
 };
 
 const Lista Listas[] = {
-    {AbaQ6, "6", "QUADRO6", "editEquipamento", "EQUIPAMENTO", "editDetalhes", "DETALHES",
+    {Quadro::VI, "6", "QUADRO6", "editEquipamento", "EQUIPAMENTO", "editDetalhes", "DETALHES",
      "Informe a Descrição do Equipamento.", "Confirma Exclusão do Equipamento "},
-    {AbaQ7, "7", "QUADRO7", "editDependencias", "DEPENDENCIAS", "editOutros", "OUTROS",
+    {Quadro::VII, "7", "QUADRO7", "editDependencias", "DEPENDENCIAS", "editOutros", "OUTROS",
      "Informe a Descrição da Dependência.", "Confirma Exclusão da Dependência "},
-    {AbaQ8, "8", "QUADRO8", "editDependencias", "DEPENDENCIAS", "editPiso", "PISOS",
+    {Quadro::VIII, "8", "QUADRO8", "editDependencias", "DEPENDENCIAS", "editPiso", "PISOS",
      "Informe a Descrição da Dependência.", "Confirma Exclusão da Dependência "},
 };
 

@@ -71,7 +71,7 @@ private slots:
     {
         const qint64 id = novaObra(*dm, QStringLiteral("NOVA2"));
         Bancada b(*dm, id);
-        b.aba(AbaQ2);
+        b.aba(Quadro::II);
         for (const char* n : {"btnAlteraQ2", "btnExcluiQ2", "btnImprimeQ2", "btnCalculaQ2"})
             QVERIFY(b.achar(n)->isHidden());
         QVERIFY(!b.achar("btnAcertaQ2")->isHidden());
@@ -105,7 +105,7 @@ private slots:
     {
         const qint64 id = obra();
         Bancada b(*dm, id);
-        b.aba(AbaQ2);
+        b.aba(Quadro::II);
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::Ok);
         dirige([&](RowDialog* dlg) {
@@ -135,7 +135,7 @@ private slots:
         QFETCH(bool, acerto);
         const qint64 id = obra();
         Bancada b(*dm, id);
-        b.aba(AbaQ2);
+        b.aba(Quadro::II);
         ScriptedMessages msgs;
         calcula(b, item, msgs);
         QCOMPARE(msgs.texts(), QStringList{Aviso});
@@ -154,7 +154,7 @@ private slots:
     {
         const qint64 id = obra();
         Bancada b(*dm, id);
-        b.aba(AbaQ2);
+        b.aba(Quadro::II);
         b.vaiPara(3);
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::No);
@@ -184,7 +184,7 @@ private slots:
         if (areasZeradas)
             executa(*dm, QStringLiteral("update QUADRO2 set COLUNA20=0 where ID_OBRA=:o"), {{QStringLiteral("O"), id}});
         Bancada b(*dm, id);
-        b.aba(AbaQ2);
+        b.aba(Quadro::II);
         ScriptedMessages msgs;
         b.achar<QRadioButton>("rgCalculoQ2Item0")->click();
         msgs.answer(QMessageBox::Yes);
@@ -206,7 +206,7 @@ private slots:
     {
         const qint64 id = obra();
         Bancada b(*dm, id);
-        b.aba(AbaQ2);
+        b.aba(Quadro::II);
         ScriptedMessages msgs;
         calcula(b, 1, msgs);
         const double calculado = coeficiente(id, 2);
@@ -234,7 +234,7 @@ private slots:
     {
         const qint64 id = obra();
         Bancada b(*dm, id);
-        b.aba(AbaQ2);
+        b.aba(Quadro::II);
         b.vaiPara(3);
         dirige([&](RowDialog* dlg) {
             QCOMPARE(texto(dlg, "editColuna19"), QStringLiteral("C"));
@@ -266,7 +266,7 @@ private slots:
         QFETCH(int, restam);
         const qint64 id = obra(QString(), QVariant(), nome);
         Bancada b(*dm, id);
-        b.aba(AbaQ2);
+        b.aba(Quadro::II);
         b.vaiPara(2);
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::Yes);
@@ -290,7 +290,7 @@ private slots:
         const qint64 id = novaObra(*dm, QStringLiteral("UMA"), QStringLiteral("6"));
         unidade(*dm, id, 1, QStringLiteral("Única"), 50, 1);
         Bancada b(*dm, id);
-        b.aba(AbaQ2);
+        b.aba(Quadro::II);
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::Yes);
         b.achar("btnExcluiQ2")->click();

@@ -83,7 +83,7 @@ using Bancada = AbaTeste<Quadro3Aba>;
 
 std::unique_ptr<Bancada> abre(const TestDb& db, const QString& codigo)
 {
-    return abreAba<Bancada>(db, codigo, AbaQ3, QStringLiteral("QUADRO3"));
+    return abreAba<Bancada>(db, codigo, Quadro::III, QStringLiteral("QUADRO3"));
 }
 
 // What a field shows; a date field shows its date, "" when blank.

@@ -61,7 +61,7 @@ private slots:
         const double calculado = coluna(id, 2, QStringLiteral("COLUNA41"));
         ajusta(id, 2, QStringLiteral("COLUNA41=12345, COLUNA42=0.9"));
         ajusta(id, 1, QStringLiteral("COLUNA51=1"));
-        Bancada b(*dm, id, AbaQ4A);
+        Bancada b(*dm, id, Quadro::IVA);
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::Yes);
         b.achar("btnCalculaQ4A")->click();
@@ -84,7 +84,7 @@ private slots:
     {
         const qint64 id = obra();
         ajusta(id, 2, QStringLiteral("COLUNA41=12345"));
-        Bancada b(*dm, id, AbaQ4A);
+        Bancada b(*dm, id, Quadro::IVA);
         b.vaiPara(3);
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::No);
@@ -101,7 +101,7 @@ private slots:
         const qint64 id = obra();
         ajusta(id, 2, QStringLiteral("COLUNA41=12345"));
         ajusta(id, 1, QStringLiteral("COLUNA51=5"));
-        Bancada b(*dm, id, AbaQ4A);
+        Bancada b(*dm, id, Quadro::IVA);
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::Yes);
         msgs.answer(QMessageBox::Ok);
@@ -145,7 +145,7 @@ private slots:
         QFETCH(QString, consulta);
         QFETCH(QVariant, gravado);
         const qint64 id = obra();
-        Bancada b(*dm, id, AbaQ4A);
+        Bancada b(*dm, id, Quadro::IVA);
         b.vaiPara(2);
         QString visto;
         onNextModal([&](QWidget* dlg) {
@@ -172,7 +172,7 @@ private slots:
     void doubleClickAlters()
     {
         const qint64 id = obra();
-        Bancada b(*dm, id, AbaQ4A);
+        Bancada b(*dm, id, Quadro::IVA);
         b.vaiPara(3);
         QString valor;
         onNextModal([&](QWidget* dlg) {
@@ -191,7 +191,7 @@ private slots:
     {
         const qint64 id = obra();
         executa(*dm, QStringLiteral("delete from QUADRO4ASUBROGADAS where ID_OBRA=:o"), {{QStringLiteral("O"), id}});
-        Bancada b(*dm, id, AbaQ4A);
+        Bancada b(*dm, id, Quadro::IVA);
         QStringList vistos;
         onNextModal([&](QWidget* dlg) {
             for (const char* n : {"editSub1", "editSub2", "editSub3"})

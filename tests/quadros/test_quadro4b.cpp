@@ -10,8 +10,8 @@ namespace {
 const QString Aviso = QStringLiteral("\nATENÇÃO!\nTodos as alteracões feitas manualmente serão perdidas. CONTINUA?");
 const QString Concluida = QStringLiteral("Operação concluída com exito.");
 
-QString tabela(int aba) { return aba == AbaQ4B1 ? QStringLiteral("QUADRO4B1") : QStringLiteral("QUADRO4B"); }
-QString sufixo(int aba) { return aba == AbaQ4B1 ? QStringLiteral("1") : QString(); }
+QString tabela(Quadro aba) { return aba == Quadro::IVB1 ? QStringLiteral("QUADRO4B1") : QStringLiteral("QUADRO4B"); }
+QString sufixo(Quadro aba) { return aba == Quadro::IVB1 ? QStringLiteral("1") : QString(); }
 } // namespace
 
 class TestQuadro4B : public QObject {
@@ -34,19 +34,19 @@ class TestQuadro4B : public QObject {
             executa(*dm, QStringLiteral("execute procedure %1(:o)").arg(QString::fromLatin1(p)), {{QStringLiteral("O"), id}});
         return id;
     }
-    double coluna(int aba, qint64 id, int item, const QString& c)
+    double coluna(Quadro aba, qint64 id, int item, const QString& c)
     {
         const QVariant v = le(*dm, QStringLiteral("select %1 from %2 where ID_OBRA=:o and ITEM=:i").arg(c, tabela(aba)),
                               {{QStringLiteral("O"), id}, {QStringLiteral("I"), item}});
         return v.typeId() == QMetaType::Double ? v.toDouble() : decimalOf(v).toDouble();
     }
-    void ajusta(int aba, qint64 id, const QString& atribuicao, const QString& onde = QStringLiteral(" and ITEM=2"))
+    void ajusta(Quadro aba, qint64 id, const QString& atribuicao, const QString& onde = QStringLiteral(" and ITEM=2"))
     {
         executa(*dm, QStringLiteral("update %1 set %2 where ID_OBRA=:o%3").arg(tabela(aba), atribuicao, onde),
                 {{QStringLiteral("O"), id}});
     }
     // The grid's footer of a column against the database's weighted sum.
-    QString rodapeEsperado(int aba, qint64 id, const QString& c)
+    QString rodapeEsperado(Quadro aba, qint64 id, const QString& c)
     {
         const QVariant v = le(*dm, QStringLiteral("select sum(%1*QUANTIDADE) from %2 where ID_OBRA=:o").arg(c, tabela(aba)),
                               {{QStringLiteral("O"), id}});
@@ -66,7 +66,7 @@ private slots:
     // procedure, the grid read again from its first row and the message; on No nothing.
     void procedures_data()
     {
-        QTest::addColumn<int>("aba");
+        QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QString>("botao");
         QTest::addColumn<bool>("sim");
         QTest::addColumn<QString>("pergunta");
@@ -75,17 +75,17 @@ private slots:
         const QString c4b1 = QStringLiteral("Confirma Calculo do Quadro4B1?") + Aviso;
         const QString r4b = QStringLiteral("Confirma Retorno dos Dados do Quadro 2 para o Quadro 4B?") + Aviso;
         const QString r4b1 = QStringLiteral("Confirma Retorno dos Dados do Quadro 2 para o Quadro 4B1?") + Aviso;
-        QTest::newRow("IV-B calculate: D = B + C") << int(AbaQ4B) << "btnCalculaQ4B" << true << c4b << 15.0;
-        QTest::newRow("IV-B refill undoes the correction") << int(AbaQ4B) << "btnRefazQ4B" << true << r4b << -1.0;
-        QTest::newRow("IV-B calculate declined") << int(AbaQ4B) << "btnCalculaQ4B" << false << c4b << 999.0;
-        QTest::newRow("IV-B refill declined") << int(AbaQ4B) << "btnRefazQ4B" << false << r4b << 999.0;
-        QTest::newRow("IV-B-1 calculate: D = B + C") << int(AbaQ4B1) << "btnCalculaQ4B1" << true << c4b1 << 15.0;
-        QTest::newRow("IV-B-1 refill undoes the correction") << int(AbaQ4B1) << "btnRefazQ4B1" << true << r4b1 << -1.0;
-        QTest::newRow("IV-B-1 calculate declined") << int(AbaQ4B1) << "btnCalculaQ4B1" << false << c4b1 << 999.0;
+        QTest::newRow("IV-B calculate: D = B + C") << Quadro::IVB << "btnCalculaQ4B" << true << c4b << 15.0;
+        QTest::newRow("IV-B refill undoes the correction") << Quadro::IVB << "btnRefazQ4B" << true << r4b << -1.0;
+        QTest::newRow("IV-B calculate declined") << Quadro::IVB << "btnCalculaQ4B" << false << c4b << 999.0;
+        QTest::newRow("IV-B refill declined") << Quadro::IVB << "btnRefazQ4B" << false << r4b << 999.0;
+        QTest::newRow("IV-B-1 calculate: D = B + C") << Quadro::IVB1 << "btnCalculaQ4B1" << true << c4b1 << 15.0;
+        QTest::newRow("IV-B-1 refill undoes the correction") << Quadro::IVB1 << "btnRefazQ4B1" << true << r4b1 << -1.0;
+        QTest::newRow("IV-B-1 calculate declined") << Quadro::IVB1 << "btnCalculaQ4B1" << false << c4b1 << 999.0;
     }
     void procedures()
     {
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         QFETCH(QString, botao);
         QFETCH(bool, sim);
         QFETCH(QString, pergunta);
@@ -126,19 +126,19 @@ private slots:
     // back, the grid not reloaded (same row, same values).
     void procedureRefused_data()
     {
-        QTest::addColumn<int>("aba");
+        QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QString>("botao");
         QTest::addColumn<QString>("preparo");     // applied to the whole work
         QTest::addColumn<QString>("sentenca");
-        QTest::newRow("IV-B: no coefficient and no area") << int(AbaQ4B) << "btnCalculaQ4B"
+        QTest::newRow("IV-B: no coefficient and no area") << Quadro::IVB << "btnCalculaQ4B"
                                                           << "COLUNAB=0, COLUNAC=0, COLUNAE=0, COLUNAG=0"
                                                           << "Erro ao Calcular Dados do Quadro 4B.";
-        QTest::newRow("IV-B-1: exclusive land beyond the lot") << int(AbaQ4B1) << "btnCalculaQ4B1" << "COLUNAG=600"
+        QTest::newRow("IV-B-1: exclusive land beyond the lot") << Quadro::IVB1 << "btnCalculaQ4B1" << "COLUNAG=600"
                                                                << "Erro ao Calcular Dados do Quadro 4B1.";
     }
     void procedureRefused()
     {
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         QFETCH(QString, botao);
         QFETCH(QString, preparo);
         QFETCH(QString, sentenca);
@@ -167,22 +167,22 @@ private slots:
     // row's values, bold figures, the focus on B.
     void dialogLayout_data()
     {
-        QTest::addColumn<int>("aba");
+        QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QStringList>("grupos");
         QTest::addColumn<QStringList>("campos");
-        QTest::newRow("IV-B") << int(AbaQ4B) << "Dorvalis - QDX 12721 - Manutenção Quadro 4B - UNIDADE: B"
+        QTest::newRow("IV-B") << Quadro::IVB << "Dorvalis - QDX 12721 - Manutenção Quadro 4B - UNIDADE: B"
                               << QStringList{" ÁREAS REAIS ", " Observações "}
                               << QStringList{"editColunaB", "editColunaC", "editColunaD", "editColunaE", "editColunaF",
                                              "editColunaG", "editObs"};
-        QTest::newRow("IV-B-1") << int(AbaQ4B1) << "Dorvalis - QDX 12721 - Manutenção Quadro 4B1 - UNIDADE: B"
+        QTest::newRow("IV-B-1") << Quadro::IVB1 << "Dorvalis - QDX 12721 - Manutenção Quadro 4B1 - UNIDADE: B"
                                 << QStringList{" ÁREAS REAIS ", " ÁREA DE TERRENO ", " Observações "}
                                 << QStringList{"editColunaB", "editColunaC", "editColunaD", "editColunaE", "editColunaF",
                                                "editColunaG", "editColunaH", "editColunaI", "editColunaJ", "editObs"};
     }
     void dialogLayout()
     {
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         QFETCH(QString, titulo);
         QFETCH(QStringList, grupos);
         QFETCH(QStringList, campos);
@@ -223,28 +223,28 @@ private slots:
     // four places, the remark its first 20 characters.
     void dialogSaves_data()
     {
-        QTest::addColumn<int>("aba");
+        QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<QString>("gravadoEm");
         QTest::addColumn<QVariant>("gravado");
         QTest::addColumn<QString>("mensagem");
         const QString oito = QStringLiteral("Valor acima do limite deste campo: no máximo 8 caracteres.");
-        QTest::newRow("IV-B coefficient") << int(AbaQ4B) << "editColunaG" << "0,123456" << "COLUNAG" << QVariant(0.123456) << "";
-        QTest::newRow("IV-B coefficient, 8 characters") << int(AbaQ4B) << "editColunaG" << "0,12345678" << "COLUNAG"
+        QTest::newRow("IV-B coefficient") << Quadro::IVB << "editColunaG" << "0,123456" << "COLUNAG" << QVariant(0.123456) << "";
+        QTest::newRow("IV-B coefficient, 8 characters") << Quadro::IVB << "editColunaG" << "0,12345678" << "COLUNAG"
                                                         << QVariant(0.123456) << oito;
-        QTest::newRow("IV-B-1 coefficient") << int(AbaQ4B1) << "editColunaJ" << "0,654321" << "COLUNAJ" << QVariant(0.654321) << "";
-        QTest::newRow("IV-B-1 coefficient, 8 characters") << int(AbaQ4B1) << "editColunaJ" << "0,65432109" << "COLUNAJ"
+        QTest::newRow("IV-B-1 coefficient") << Quadro::IVB1 << "editColunaJ" << "0,654321" << "COLUNAJ" << QVariant(0.654321) << "";
+        QTest::newRow("IV-B-1 coefficient, 8 characters") << Quadro::IVB1 << "editColunaJ" << "0,65432109" << "COLUNAJ"
                                                           << QVariant(0.654321) << oito;
-        QTest::newRow("IV-B-1 land area") << int(AbaQ4B1) << "editColunaH" << "1,23456" << "COLUNAH" << QVariant(1.2346) << "";
-        QTest::newRow("IV-B remark limited") << int(AbaQ4B) << "editObs" << "Cobertura com terraco e piscina"
+        QTest::newRow("IV-B-1 land area") << Quadro::IVB1 << "editColunaH" << "1,23456" << "COLUNAH" << QVariant(1.2346) << "";
+        QTest::newRow("IV-B remark limited") << Quadro::IVB << "editObs" << "Cobertura com terraco e piscina"
                                              << "OBSERVACOES" << QVariant(QStringLiteral("Cobertura com terrac")) << "";
-        QTest::newRow("IV-B-1 remark limited") << int(AbaQ4B1) << "editObs" << "123456789012345678901234"
+        QTest::newRow("IV-B-1 remark limited") << Quadro::IVB1 << "editObs" << "123456789012345678901234"
                                                << "OBSERVACOES" << QVariant(QStringLiteral("12345678901234567890")) << "";
     }
     void dialogSaves()
     {
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         QFETCH(QString, campo);
         QFETCH(QString, digitado);
         QFETCH(QString, gravadoEm);
@@ -276,13 +276,13 @@ private slots:
     // A plain override: B and C typed, D stored as it was; the footer follows what is stored.
     void dialogOverride_data()
     {
-        QTest::addColumn<int>("aba");
-        QTest::newRow("IV-B") << int(AbaQ4B);
-        QTest::newRow("IV-B-1") << int(AbaQ4B1);
+        QTest::addColumn<Quadro>("aba");
+        QTest::newRow("IV-B") << Quadro::IVB;
+        QTest::newRow("IV-B-1") << Quadro::IVB1;
     }
     void dialogOverride()
     {
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         const qint64 id = obra();
         const double d = coluna(aba, id, 2, QStringLiteral("COLUNAD"));
         Bancada b(*dm, id, aba);

@@ -62,7 +62,7 @@ struct Bancada : AbaTeste<Quadro5Aba> {
 
 std::unique_ptr<Bancada> abre(const TestDb& db, const QString& codigo)
 {
-    return abreAba<Bancada>(db, codigo, AbaQ5, QStringLiteral("QUADRO5"));
+    return abreAba<Bancada>(db, codigo, Quadro::V, QStringLiteral("QUADRO5"));
 }
 
 const QStringList Repouso{"btnAlteraQ5", "btnImprimeQ5", "btnSairQ5"};

@@ -33,37 +33,37 @@ private slots:
     void buttons_data()
     {
         QTest::addColumn<bool>("comLinhas");
-        QTest::addColumn<int>("aba");
+        QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QStringList>("mostrados");
         QTest::addColumn<QStringList>("ocultos");
-        const auto linha = [](const char* nome, int aba, const QStringList& sempre, const QStringList& comLinhas,
+        const auto linha = [](const char* nome, Quadro aba, const QStringList& sempre, const QStringList& comLinhas,
                               const QStringList& vazioTambem = {}) {
             QTest::newRow(qPrintable(QStringLiteral("%1 com linhas").arg(QLatin1String(nome))))
                 << true << aba << sempre + comLinhas + vazioTambem << QStringList();
             QTest::newRow(qPrintable(QStringLiteral("%1 vazio").arg(QLatin1String(nome))))
                 << false << aba << sempre + vazioTambem << comLinhas;
         };
-        linha("Quadro I", AbaQ1, {"btnIncluiQ1", "btSairQ1"}, {"btnAlteraQ1", "btnExcluiQ1", "btnImprimeQ1"});
+        linha("Quadro I", Quadro::I, {"btnIncluiQ1", "btSairQ1"}, {"btnAlteraQ1", "btnExcluiQ1", "btnImprimeQ1"});
         // A work never calculated has no recorded mode, which counts as "not 6": Acerto shows.
-        linha("Quadro II", AbaQ2, {"btnIncluiQ2", "btnSairQ2"},
+        linha("Quadro II", Quadro::II, {"btnIncluiQ2", "btnSairQ2"},
               {"btnAlteraQ2", "btnExcluiQ2", "btnImprimeQ2", "btnCalculaQ2"}, {"btnAcertaQ2"});
-        linha("Quadro III", AbaQ3, {"btnSairQ3"}, {"btnAlteraQ3", "btnTotaisQ3", "btnImprimeQ3"});
-        linha("Quadro V", AbaQ5, {"btnSairQ5"}, {"btnAlteraQ5", "btnImprimeQ5"});
-        linha("Quadro IV-A", AbaQ4A, {"btnSairQ4A"},
+        linha("Quadro III", Quadro::III, {"btnSairQ3"}, {"btnAlteraQ3", "btnTotaisQ3", "btnImprimeQ3"});
+        linha("Quadro V", Quadro::V, {"btnSairQ5"}, {"btnAlteraQ5", "btnImprimeQ5"});
+        linha("Quadro IV-A", Quadro::IVA, {"btnSairQ4A"},
               {"btnAlteraQ4A", "btnAcertaQ4", "btnSubrogadas", "btnCalculaQ4A", "btnImprimeQ4A"});
-        linha("Quadro IV-B", AbaQ4B, {"btnSairQ4B"}, {"btnAlteraQ4B", "btnCalculaQ4B", "btnRefazQ4B", "btnImprimeQ4B"});
-        linha("Quadro IV-B-1", AbaQ4B1, {"btnSairQ4B1"},
+        linha("Quadro IV-B", Quadro::IVB, {"btnSairQ4B"}, {"btnAlteraQ4B", "btnCalculaQ4B", "btnRefazQ4B", "btnImprimeQ4B"});
+        linha("Quadro IV-B-1", Quadro::IVB1, {"btnSairQ4B1"},
               {"btnAlteraQ4B1", "btnCalculaQ4B1", "btnRefazQ4B1", "btnImprimeQ4B1"});
-        linha("Quadro VI", AbaQ6, {"btnIncluiQ6", "btnSairQ6"}, {"btnAlteraQ6", "btnExcluiQ6", "btnImprimeQ6"});
-        linha("Quadro VII", AbaQ7, {"btnIncluiQ7", "btnSairQ7"}, {"btnAlteraQ7", "btnExcluiQ7", "btnImprimeQ7"});
-        linha("Quadro VIII", AbaQ8, {"btnIncluiQ8", "btnSair"}, {"btnAlteraQ8", "btnExcluiQ8", "btnImprimeQ8"});
-        linha("Resumo de Áreas", AbaResumoAreas, {"btnSairRA"},
+        linha("Quadro VI", Quadro::VI, {"btnIncluiQ6", "btnSairQ6"}, {"btnAlteraQ6", "btnExcluiQ6", "btnImprimeQ6"});
+        linha("Quadro VII", Quadro::VII, {"btnIncluiQ7", "btnSairQ7"}, {"btnAlteraQ7", "btnExcluiQ7", "btnImprimeQ7"});
+        linha("Quadro VIII", Quadro::VIII, {"btnIncluiQ8", "btnSair"}, {"btnAlteraQ8", "btnExcluiQ8", "btnImprimeQ8"});
+        linha("Resumo de Áreas", Quadro::ResumoAreas, {"btnSairRA"},
               {"btnAlteraRA", "btnAcertoRA", "btnCalculaRA", "btnRefazRA", "btnImprimeRA"});
     }
     void buttons()
     {
         QFETCH(bool, comLinhas);
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         QFETCH(QStringList, mostrados);
         QFETCH(QStringList, ocultos);
         Bancada b(*dm, comLinhas ? exemplo : vazia, aba);
@@ -80,28 +80,28 @@ private slots:
     void caption_data()
     {
         QTest::addColumn<bool>("comLinhas");
-        QTest::addColumn<int>("aba");
+        QTest::addColumn<Quadro>("aba");
         QTest::addColumn<int>("linha");
         QTest::addColumn<QString>("sufixo");
-        QTest::newRow("Quadro I, first floor") << true << int(AbaQ1) << 0 << " - PAVIMENTO: Subsolo - Garagem";
-        QTest::newRow("Quadro I, third floor") << true << int(AbaQ1) << 2 << " - PAVIMENTO: Pavimento Tipo (1º ao 8º)";
-        QTest::newRow("Quadro I, no floor") << false << int(AbaQ1) << 0 << " - PAVIMENTO: ";
-        QTest::newRow("Quadro II") << true << int(AbaQ2) << 1 << " - UNIDADE: Loja 02";
-        QTest::newRow("Quadro IV-A") << true << int(AbaQ4A) << 0 << " - UNIDADE: Loja 01";
-        QTest::newRow("Quadro IV-B") << true << int(AbaQ4B) << 1 << " - UNIDADE: Loja 02";
-        QTest::newRow("Quadro IV-B-1") << true << int(AbaQ4B1) << 0 << " - UNIDADE: Loja 01";
-        QTest::newRow("Resumo de Áreas") << true << int(AbaResumoAreas) << 1 << " - UNIDADE: Loja 02";
-        QTest::newRow("Quadro II, no unit") << false << int(AbaQ2) << 0 << " - UNIDADE: ";
-        QTest::newRow("Quadro III") << true << int(AbaQ3) << 0 << "";
-        QTest::newRow("Quadro V") << true << int(AbaQ5) << 0 << "";
-        QTest::newRow("Quadro VI") << true << int(AbaQ6) << 2 << "";
-        QTest::newRow("Quadro VII") << true << int(AbaQ7) << 1 << "";
-        QTest::newRow("Quadro VIII") << true << int(AbaQ8) << 0 << "";
+        QTest::newRow("Quadro I, first floor") << true << Quadro::I << 0 << " - PAVIMENTO: Subsolo - Garagem";
+        QTest::newRow("Quadro I, third floor") << true << Quadro::I << 2 << " - PAVIMENTO: Pavimento Tipo (1º ao 8º)";
+        QTest::newRow("Quadro I, no floor") << false << Quadro::I << 0 << " - PAVIMENTO: ";
+        QTest::newRow("Quadro II") << true << Quadro::II << 1 << " - UNIDADE: Loja 02";
+        QTest::newRow("Quadro IV-A") << true << Quadro::IVA << 0 << " - UNIDADE: Loja 01";
+        QTest::newRow("Quadro IV-B") << true << Quadro::IVB << 1 << " - UNIDADE: Loja 02";
+        QTest::newRow("Quadro IV-B-1") << true << Quadro::IVB1 << 0 << " - UNIDADE: Loja 01";
+        QTest::newRow("Resumo de Áreas") << true << Quadro::ResumoAreas << 1 << " - UNIDADE: Loja 02";
+        QTest::newRow("Quadro II, no unit") << false << Quadro::II << 0 << " - UNIDADE: ";
+        QTest::newRow("Quadro III") << true << Quadro::III << 0 << "";
+        QTest::newRow("Quadro V") << true << Quadro::V << 0 << "";
+        QTest::newRow("Quadro VI") << true << Quadro::VI << 2 << "";
+        QTest::newRow("Quadro VII") << true << Quadro::VII << 1 << "";
+        QTest::newRow("Quadro VIII") << true << Quadro::VIII << 0 << "";
     }
     void caption()
     {
         QFETCH(bool, comLinhas);
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         QFETCH(int, linha);
         QFETCH(QString, sufixo);
         Bancada b(*dm, comLinhas ? exemplo : vazia, aba);
@@ -113,49 +113,49 @@ private slots:
     // Each footer is the database's own sum of value × weight over the work's rows.
     void footers_data()
     {
-        QTest::addColumn<int>("aba");
+        QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QString>("grade");
         QTest::addColumn<QString>("coluna");
         QTest::addColumn<QString>("soma");
         QTest::addColumn<QString>("formato");
-        QTest::newRow("I col 2") << int(AbaQ1) << "gridQ1" << "gridQ1DBTableView1COLUNA2"
+        QTest::newRow("I col 2") << Quadro::I << "gridQ1" << "gridQ1DBTableView1COLUNA2"
                                  << "sum(COLUNA2*QUANTIDADE) from QUADRO1" << ",0.00";
-        QTest::newRow("I col 18") << int(AbaQ1) << "gridQ1" << "gridQ1DBTableView1COLUNA18"
+        QTest::newRow("I col 18") << Quadro::I << "gridQ1" << "gridQ1DBTableView1COLUNA18"
                                   << "sum(COLUNA18*QUANTIDADE) from QUADRO1" << ",0.00";
-        QTest::newRow("I quantity") << int(AbaQ1) << "gridQ1" << "gridQ1DBTableView1QUANTIDADE"
+        QTest::newRow("I quantity") << Quadro::I << "gridQ1" << "gridQ1DBTableView1QUANTIDADE"
                                     << "sum(QUANTIDADE) from QUADRO1" << "0";
-        QTest::newRow("II col 20") << int(AbaQ2) << "gridQ2" << "gridQ2COLUNA20"
+        QTest::newRow("II col 20") << Quadro::II << "gridQ2" << "gridQ2COLUNA20"
                                    << "sum(COLUNA20*QUANTIDADE) from QUADRO2" << ",0.00";
-        QTest::newRow("II col 38") << int(AbaQ2) << "gridQ2" << "gridQ2COLUNA38"
+        QTest::newRow("II col 38") << Quadro::II << "gridQ2" << "gridQ2COLUNA38"
                                    << "sum(COLUNA38*QUANTIDADE) from QUADRO2" << ",0.00";
-        QTest::newRow("II col 31") << int(AbaQ2) << "gridQ2" << "gridQ2COLUNA31"
+        QTest::newRow("II col 31") << Quadro::II << "gridQ2" << "gridQ2COLUNA31"
                                    << "sum(COLUNA31*QUANTIDADE) from QUADRO2" << "0.000000";
-        QTest::newRow("II quantity") << int(AbaQ2) << "gridQ2" << "gridQ2QUANTIDADE"
+        QTest::newRow("II quantity") << Quadro::II << "gridQ2" << "gridQ2QUANTIDADE"
                                      << "sum(QUANTIDADE) from QUADRO2" << "0";
-        QTest::newRow("IV-A col 40") << int(AbaQ4A) << "gridQ4A" << "gridQ4ACOLUNA40"
+        QTest::newRow("IV-A col 40") << Quadro::IVA << "gridQ4A" << "gridQ4ACOLUNA40"
                                      << "sum(COLUNA40*COLUNA50) from QUADRO4A" << ",0.00";
-        QTest::newRow("IV-A col 44") << int(AbaQ4A) << "gridQ4A" << "gridQ4ACOLUNA44"
+        QTest::newRow("IV-A col 44") << Quadro::IVA << "gridQ4A" << "gridQ4ACOLUNA44"
                                      << "sum(COLUNA44*COLUNA52) from QUADRO4A" << "0.000000";
-        QTest::newRow("IV-A col 48") << int(AbaQ4A) << "gridQ4A" << "gridQ4ACOLUNA48"
+        QTest::newRow("IV-A col 48") << Quadro::IVA << "gridQ4A" << "gridQ4ACOLUNA48"
                                      << "sum(COLUNA48*COLUNA51) from QUADRO4A" << "0.00";
-        QTest::newRow("IV-A col 51") << int(AbaQ4A) << "gridQ4A" << "gridQ4ACOLUNA51"
+        QTest::newRow("IV-A col 51") << Quadro::IVA << "gridQ4A" << "gridQ4ACOLUNA51"
                                      << "sum(COLUNA51) from QUADRO4A" << "0";
-        QTest::newRow("IV-B col D") << int(AbaQ4B) << "gridQ4B" << "gridQ4BCOLUNAD"
+        QTest::newRow("IV-B col D") << Quadro::IVB << "gridQ4B" << "gridQ4BCOLUNAD"
                                     << "sum(COLUNAD*QUANTIDADE) from QUADRO4B" << ",0.00";
-        QTest::newRow("IV-B col G") << int(AbaQ4B) << "gridQ4B" << "gridQ4BCOLUNAG"
+        QTest::newRow("IV-B col G") << Quadro::IVB << "gridQ4B" << "gridQ4BCOLUNAG"
                                     << "sum(COLUNAG*QUANTIDADE) from QUADRO4B" << "0.000000";
-        QTest::newRow("IV-B-1 col I") << int(AbaQ4B1) << "gridQ4B1" << "gridQ4B1COLUNAI"
+        QTest::newRow("IV-B-1 col I") << Quadro::IVB1 << "gridQ4B1" << "gridQ4B1COLUNAI"
                                       << "sum(COLUNAI*QUANTIDADE) from QUADRO4B1" << ",0.00";
-        QTest::newRow("IV-B-1 col J") << int(AbaQ4B1) << "gridQ4B1" << "gridQ4B1COLUNAJ"
+        QTest::newRow("IV-B-1 col J") << Quadro::IVB1 << "gridQ4B1" << "gridQ4B1COLUNAJ"
                                       << "sum(COLUNAJ*QUANTIDADE) from QUADRO4B1" << "0.000000";
-        QTest::newRow("summary fraction") << int(AbaResumoAreas) << "dxDBGrid1" << "dxDBGrid1FRACAO_SOLO"
+        QTest::newRow("summary fraction") << Quadro::ResumoAreas << "dxDBGrid1" << "dxDBGrid1FRACAO_SOLO"
                                           << "sum(FRACAO_SOLO*QUANTIDADE) from RESUMOAREA" << "0.000000";
-        QTest::newRow("summary quantity") << int(AbaResumoAreas) << "dxDBGrid1" << "dxDBGrid1QUANTIDADE"
+        QTest::newRow("summary quantity") << Quadro::ResumoAreas << "dxDBGrid1" << "dxDBGrid1QUANTIDADE"
                                           << "sum(QUANTIDADE) from RESUMOAREA" << "0.00";
     }
     void footers()
     {
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         QFETCH(QString, grade);
         QFETCH(QString, coluna);
         QFETCH(QString, soma);
@@ -193,7 +193,7 @@ private slots:
         Bancada b(*dm, obra);
         QCOMPARE(b.grade("gridQ1")->footerText(QStringLiteral("gridQ1DBTableView1COLUNA2")), QStringLiteral("350,00"));
         QCOMPARE(b.grade("gridQ1")->footerText(QStringLiteral("gridQ1DBTableView1QUANTIDADE")), QStringLiteral("4"));
-        b.aba(AbaQ2);
+        b.aba(Quadro::II);
         DataGrid* g = b.grade("gridQ2");
         QCOMPARE(g->footerText(QStringLiteral("gridQ2COLUNA20")), QStringLiteral("340,00"));
         QCOMPARE(g->footerText(QStringLiteral("gridQ2QUANTIDADE")), QStringLiteral("5"));
@@ -226,7 +226,7 @@ private slots:
         Bancada b(*dm, obra);
         QVERIFY(b.achar<QRadioButton>(qPrintable(QStringLiteral("rgCalculoQ2Item%1").arg(item)))->isChecked());
         QCOMPARE(b.w->tipoCalculo(), tipo.toString());
-        b.aba(AbaQ2);
+        b.aba(Quadro::II);
         QToolButton* btn = b.achar("btnAcertaQ2");
         QCOMPARE(!btn->isHidden(), acerto);
         b.q().setCurrentRow(1);
@@ -241,24 +241,24 @@ private slots:
     // Every tab's print button opens the print-date dialog over the active tab.
     void printOpensDateDialog_data()
     {
-        QTest::addColumn<int>("aba");
+        QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QString>("botao");
         QTest::addColumn<int>("linha");
-        QTest::newRow("Quadro I") << int(AbaQ1) << "btnImprimeQ1" << 2;
-        QTest::newRow("Quadro II") << int(AbaQ2) << "btnImprimeQ2" << 3;
-        QTest::newRow("Quadro III") << int(AbaQ3) << "btnImprimeQ3" << 0;
-        QTest::newRow("IV-A") << int(AbaQ4A) << "btnImprimeQ4A" << 1;
-        QTest::newRow("IV-B") << int(AbaQ4B) << "btnImprimeQ4B" << 1;
-        QTest::newRow("IV-B-1") << int(AbaQ4B1) << "btnImprimeQ4B1" << 1;
-        QTest::newRow("V") << int(AbaQ5) << "btnImprimeQ5" << 0;
-        QTest::newRow("VI") << int(AbaQ6) << "btnImprimeQ6" << 1;
-        QTest::newRow("VII") << int(AbaQ7) << "btnImprimeQ7" << 1;
-        QTest::newRow("VIII") << int(AbaQ8) << "btnImprimeQ8" << 0;
-        QTest::newRow("area summary") << int(AbaResumoAreas) << "btnImprimeRA" << 2;
+        QTest::newRow("Quadro I") << Quadro::I << "btnImprimeQ1" << 2;
+        QTest::newRow("Quadro II") << Quadro::II << "btnImprimeQ2" << 3;
+        QTest::newRow("Quadro III") << Quadro::III << "btnImprimeQ3" << 0;
+        QTest::newRow("IV-A") << Quadro::IVA << "btnImprimeQ4A" << 1;
+        QTest::newRow("IV-B") << Quadro::IVB << "btnImprimeQ4B" << 1;
+        QTest::newRow("IV-B-1") << Quadro::IVB1 << "btnImprimeQ4B1" << 1;
+        QTest::newRow("V") << Quadro::V << "btnImprimeQ5" << 0;
+        QTest::newRow("VI") << Quadro::VI << "btnImprimeQ6" << 1;
+        QTest::newRow("VII") << Quadro::VII << "btnImprimeQ7" << 1;
+        QTest::newRow("VIII") << Quadro::VIII << "btnImprimeQ8" << 0;
+        QTest::newRow("area summary") << Quadro::ResumoAreas << "btnImprimeRA" << 2;
     }
     void printOpensDateDialog()
     {
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         QFETCH(QString, botao);
         QFETCH(int, linha);
         Bancada b(*dm, exemplo);
@@ -279,7 +279,7 @@ private slots:
     // Tabs in page order with their names, captions and help topics.
     void tabs_data()
     {
-        QTest::addColumn<int>("aba");
+        QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<int>("ajuda");
@@ -290,20 +290,20 @@ private slots:
             {"tsQuadro8", "  Quadro 8  ", 0},   {"tsResumoAreas", "Resumo de Áreas", 0}};
         for (int i = 0; i < abas.size(); ++i) {
             const auto& [nome, titulo, ajuda] = abas[i];
-            QTest::newRow(nome) << i << QString::fromLatin1(nome) << QString::fromUtf8(titulo) << ajuda;
+            QTest::newRow(nome) << TodosQuadros[i] << QString::fromLatin1(nome) << QString::fromUtf8(titulo) << ajuda;
         }
     }
     void tabs()
     {
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         QFETCH(QString, nome);
         QFETCH(QString, titulo);
         QFETCH(int, ajuda);
         Bancada b(*dm, exemplo);
         QCOMPARE(b.w->pcQuadros->count(), 11);
-        QCOMPARE(b.w->pcQuadros->widget(aba)->objectName(), nome);
-        QCOMPARE(b.w->pcQuadros->tabText(aba), titulo);
-        QCOMPARE(b.w->pcQuadros->widget(aba)->property("helpContext").toInt(), ajuda);
+        QCOMPARE(b.w->pcQuadros->widget(pagina(aba))->objectName(), nome);
+        QCOMPARE(b.w->pcQuadros->tabText(pagina(aba)), titulo);
+        QCOMPARE(b.w->pcQuadros->widget(pagina(aba))->property("helpContext").toInt(), ajuda);
     }
 
     // Opening: Quadro I loaded, the focus on its grid, the opener's hourglass gone, and the
@@ -316,7 +316,7 @@ private slots:
         Bancada b(*dm, obra);
         QVERIFY(QTest::qWaitForWindowActive(b.w.get()));
         QVERIFY(!QApplication::overrideCursor());
-        QCOMPARE(b.w->pcQuadros->currentIndex(), int(AbaQ1));
+        QCOMPARE(b.w->pcQuadros->currentIndex(), int(Quadro::I));
         QVERIFY(b.q().sql().contains(QStringLiteral("from QUADRO1 a where ID_OBRA=:ID order by ITEM")));
         QCOMPARE(QApplication::focusWidget(), b.grade("gridQ1")->view());
         QVERIFY(b.achar<QRadioButton>("rgCalculoQ2Item2")->isChecked());
@@ -326,21 +326,21 @@ private slots:
     // The floors' and units' designations of the sample work show whole in their columns.
     void designationsShowWhole_data()
     {
-        QTest::addColumn<int>("aba");
+        QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QString>("grade");
         QTest::addColumn<QString>("campo");
-        QTest::newRow("Quadro I") << int(AbaQ1) << "gridQ1" << "COLUNA1";
-        QTest::newRow("Quadro II") << int(AbaQ2) << "gridQ2" << "UNIDADE";
-        QTest::newRow("area summary") << int(AbaResumoAreas) << "dxDBGrid1" << "UNIDADE";
+        QTest::newRow("Quadro I") << Quadro::I << "gridQ1" << "COLUNA1";
+        QTest::newRow("Quadro II") << Quadro::II << "gridQ2" << "UNIDADE";
+        QTest::newRow("area summary") << Quadro::ResumoAreas << "dxDBGrid1" << "UNIDADE";
     }
     void designationsShowWhole()
     {
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         QFETCH(QString, grade);
         QFETCH(QString, campo);
         Bancada b(*dm, exemplo, aba);
         QTableView* v = b.grade(qPrintable(grade))->view();
-        const int coluna = b.grade(qPrintable(grade))->columnIndex(grade + (aba == AbaQ1 ? QStringLiteral("DBTableView1") : QString()) + campo);
+        const int coluna = b.grade(qPrintable(grade))->columnIndex(grade + (aba == Quadro::I ? QStringLiteral("DBTableView1") : QString()) + campo);
         QVERIFY(coluna >= 0);
         for (int i = 0; i < b.q().rowCount(); ++i) {
             const QString texto = b.q().value(i, campo).toString();
@@ -352,15 +352,15 @@ private slots:
     // they are in (COLUNA 12 to 14, 37 and 38 stood further right; Quantidade was wider).
     void dialogFieldsAligned_data()
     {
-        QTest::addColumn<int>("aba");
+        QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QString>("botao");
-        QTest::newRow("Quadro I") << int(AbaQ1) << "btnIncluiQ1";
-        QTest::newRow("Quadro II") << int(AbaQ2) << "btnIncluiQ2";
-        QTest::newRow("Quadro II, acerto") << int(AbaQ2) << "btnAcertaQ2";
+        QTest::newRow("Quadro I") << Quadro::I << "btnIncluiQ1";
+        QTest::newRow("Quadro II") << Quadro::II << "btnIncluiQ2";
+        QTest::newRow("Quadro II, acerto") << Quadro::II << "btnAcertaQ2";
     }
     void dialogFieldsAligned()
     {
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         QFETCH(QString, botao);
         Bancada b(*dm, exemplo, aba);
         QList<QRect> campos;
@@ -418,7 +418,7 @@ private slots:
     void sairCloses()
     {
         Bancada b(*dm, exemplo);
-        b.aba(AbaQ2);
+        b.aba(Quadro::II);
         b.achar("btnSairQ2")->click();
         QVERIFY(!b.w->isVisible());
         QVERIFY(!b.q().isOpen());

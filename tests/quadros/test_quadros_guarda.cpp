@@ -19,10 +19,10 @@ class TestQuadrosGuarda : public QObject {
     qint64 exemplo = 0;
 
     // Puts the tab in edit mode and types into its first field; returns the typed text's reader.
-    std::function<QString()> edita(Bancada& b, int aba)
+    std::function<QString()> edita(Bancada& b, Quadro aba)
     {
         b.aba(aba);
-        if (aba == AbaQ3) {
+        if (aba == Quadro::III) {
             b.achar("btnAlteraQ3")->click();
             auto* e = b.achar<QLineEdit>("editDesignacao");
             e->setText(QStringLiteral("R8-N"));
@@ -37,10 +37,10 @@ class TestQuadrosGuarda : public QObject {
     // The two tabs that edit in place, and the button that leaves their editing.
     static void abasEditaveis()
     {
-        QTest::addColumn<int>("editada");
+        QTest::addColumn<Quadro>("editada");
         QTest::addColumn<QString>("cancela");
-        QTest::newRow("III") << int(AbaQ3) << "btnCancelaQ3";
-        QTest::newRow("V") << int(AbaQ5) << "btnCancelaQ5";
+        QTest::newRow("III") << Quadro::III << "btnCancelaQ3";
+        QTest::newRow("V") << Quadro::V << "btnCancelaQ5";
     }
 
 private slots:
@@ -51,17 +51,17 @@ private slots:
 
     void tabChange_data()
     {
-        QTest::addColumn<int>("editada");
-        QTest::addColumn<int>("destino");
-        QTest::newRow("III to I") << int(AbaQ3) << int(AbaQ1);
-        QTest::newRow("III to V") << int(AbaQ3) << int(AbaQ5);
-        QTest::newRow("V to II") << int(AbaQ5) << int(AbaQ2);
-        QTest::newRow("V to summary") << int(AbaQ5) << int(AbaResumoAreas);
+        QTest::addColumn<Quadro>("editada");
+        QTest::addColumn<Quadro>("destino");
+        QTest::newRow("III to I") << Quadro::III << Quadro::I;
+        QTest::newRow("III to V") << Quadro::III << Quadro::V;
+        QTest::newRow("V to II") << Quadro::V << Quadro::II;
+        QTest::newRow("V to summary") << Quadro::V << Quadro::ResumoAreas;
     }
     void tabChange()
     {
-        QFETCH(int, editada);
-        QFETCH(int, destino);
+        QFETCH(Quadro, editada);
+        QFETCH(Quadro, destino);
         Bancada b(*dm, exemplo);
         const auto digitado = edita(b, editada);
         const QString antes = digitado();
@@ -71,7 +71,7 @@ private slots:
         b.aba(destino);
         QCOMPARE(msgs.texts(), QStringList{Guarda});
         QCOMPARE(msgs.shown()[0].caption, QStringLiteral("ALERTA"));
-        QCOMPARE(b.w->pcQuadros->currentIndex(), editada);
+        QCOMPARE(b.w->pcQuadros->currentIndex(), pagina(editada));
         QCOMPARE(digitado(), antes);
         QCOMPARE(b.q().sql(), sql);
         QVERIFY(b.q().isOpen());
@@ -81,14 +81,14 @@ private slots:
     void cancelReleases_data() { abasEditaveis(); }
     void cancelReleases()
     {
-        QFETCH(int, editada);
+        QFETCH(Quadro, editada);
         QFETCH(QString, cancela);
         Bancada b(*dm, exemplo);
         edita(b, editada);
         ScriptedMessages msgs;
         b.achar(qPrintable(cancela))->click();
-        b.aba(AbaQ2);
-        QCOMPARE(b.w->pcQuadros->currentIndex(), int(AbaQ2));
+        b.aba(Quadro::II);
+        QCOMPARE(b.w->pcQuadros->currentIndex(), int(Quadro::II));
         QVERIFY(b.q().sql().contains(QStringLiteral("QUADRO2")));
         QVERIFY(msgs.shown().isEmpty());
     }
@@ -96,7 +96,7 @@ private slots:
     void close_data() { abasEditaveis(); }
     void close()
     {
-        QFETCH(int, editada);
+        QFETCH(Quadro, editada);
         QFETCH(QString, cancela);
         Bancada b(*dm, exemplo);
         const auto digitado = edita(b, editada);
@@ -116,29 +116,29 @@ private slots:
     // rest: the stored values, "&Grava" and "&Cancela" hidden, "&Sair" back.
     void noThenReload_data()
     {
-        QTest::addColumn<int>("editada");
+        QTest::addColumn<Quadro>("editada");
         QTest::addColumn<QStringList>("mostrados");
         QTest::addColumn<QStringList>("ocultos");
-        QTest::newRow("III") << int(AbaQ3) << QStringList{"btnAlteraQ3", "btnTotaisQ3", "btnImprimeQ3", "btnSairQ3"}
+        QTest::newRow("III") << Quadro::III << QStringList{"btnAlteraQ3", "btnTotaisQ3", "btnImprimeQ3", "btnSairQ3"}
                              << QStringList{"btnGravaQ3", "btnCancelaQ3"};
-        QTest::newRow("V") << int(AbaQ5) << QStringList{"btnAlteraQ5", "btnImprimeQ5", "btnSairQ5"}
+        QTest::newRow("V") << Quadro::V << QStringList{"btnAlteraQ5", "btnImprimeQ5", "btnSairQ5"}
                            << QStringList{"btnGravaQ5", "btnCancelaQ5"};
     }
     void noThenReload()
     {
-        QFETCH(int, editada);
+        QFETCH(Quadro, editada);
         QFETCH(QStringList, mostrados);
         QFETCH(QStringList, ocultos);
         Bancada b(*dm, exemplo);
         const auto digitado = edita(b, editada);
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::No);
-        b.achar(editada == AbaQ3 ? "btnGravaQ3" : "btnGravaQ5")->click();
+        b.achar(editada == Quadro::III ? "btnGravaQ3" : "btnGravaQ5")->click();
         QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Confirma Gravacao dos Dados?")});
-        b.aba(AbaQ1);
-        QCOMPARE(b.w->pcQuadros->currentIndex(), int(AbaQ1));
+        b.aba(Quadro::I);
+        QCOMPARE(b.w->pcQuadros->currentIndex(), int(Quadro::I));
         b.aba(editada);
-        const QString coluna = editada == AbaQ3 ? QStringLiteral("DESIGNACAO") : QStringLiteral("TEXTO");
+        const QString coluna = editada == Quadro::III ? QStringLiteral("DESIGNACAO") : QStringLiteral("TEXTO");
         QCOMPARE(digitado(), b.q().field(coluna).toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         for (const QString& n : mostrados)
             QVERIFY2(!b.achar(qPrintable(n))->isHidden(), qPrintable(n));
@@ -151,15 +151,15 @@ private slots:
     void saveReloads()
     {
         Bancada b(*dm, exemplo);
-        const auto digitado = edita(b, AbaQ5);
+        const auto digitado = edita(b, Quadro::V);
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::Yes);
         b.achar("btnGravaQ5")->click();
         QVERIFY(msgs.unexpected().isEmpty());
         QCOMPARE(b.q().field(QStringLiteral("TEXTO")).toString(), QStringLiteral("Texto digitado\r\nem duas linhas"));
         QCOMPARE(digitado(), QStringLiteral("Texto digitado\nem duas linhas"));
-        b.aba(AbaQ1);
-        QCOMPARE(b.w->pcQuadros->currentIndex(), int(AbaQ1));
+        b.aba(Quadro::I);
+        QCOMPARE(b.w->pcQuadros->currentIndex(), int(Quadro::I));
     }
 };
 

@@ -120,7 +120,7 @@ private slots:
         if (total < 0)
             total = decimalOf(le(*dm, QStringLiteral("select COLUNA37 from QUADRO2 where ID_OBRA=:o and ITEM=2"),
                                  {{QStringLiteral("O"), id}})).toDouble();
-        Bancada b(*dm, id, AbaResumoAreas);
+        Bancada b(*dm, id, Quadro::ResumoAreas);
         b.vaiPara(3);
         if (resposta == 2)
             ajusta(id, QStringLiteral("AREA_TOTAL=777"));     // not shown until a reload
@@ -186,7 +186,7 @@ private slots:
         const qint64 id = obra();
         ajusta(id, QStringLiteral("AREA_PRIVATIVA=12.5, AREA_COMUM=3.25, AREA_TOTAL=15.75, FRACAO_SOLO=0.123456, "
                                   "VALOR_FRACAO=61728, PERCENTUAL_SOLO=123.456789"));
-        Bancada b(*dm, id, AbaResumoAreas);
+        Bancada b(*dm, id, Quadro::ResumoAreas);
         QString visto, foco;
         QStringList grupos, rotulos, ordem;
         QList<double> valores;
@@ -244,7 +244,7 @@ private slots:
         QFETCH(double, gravado);
         const qint64 id = obra();
         ajusta(id, QStringLiteral("AREA_TOTAL=999"));
-        Bancada b(*dm, id, AbaResumoAreas);
+        Bancada b(*dm, id, Quadro::ResumoAreas);
         ScriptedMessages msgs;
         abre(b, como, [&](QWidget* dlg) {
             digitaNoCampo(dlg, campo, digitado);
@@ -278,7 +278,7 @@ private slots:
         QFETCH(QString, digitado);
         QFETCH(bool, recusado);
         const qint64 id = obra();
-        Bancada b(*dm, id, AbaResumoAreas);
+        Bancada b(*dm, id, Quadro::ResumoAreas);
         ScriptedMessages msgs;
         if (recusado)
             msgs.answer(QMessageBox::Ok);
@@ -300,7 +300,7 @@ private slots:
     {
         const qint64 id = obra();
         ajusta(id, QStringLiteral("AREA_PRIVATIVA=123456.78, FRACAO_SOLO=12.5"));
-        Bancada b(*dm, id, AbaResumoAreas);
+        Bancada b(*dm, id, Quadro::ResumoAreas);
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::Ok);
         QString area, fracao, depois;

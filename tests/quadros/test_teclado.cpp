@@ -60,31 +60,31 @@ private slots:
     // Each panel's Alt letters, in the panel's order: one button each, and the key clicks it.
     void altLetters_data()
     {
-        QTest::addColumn<int>("aba");
+        QTest::addColumn<Quadro>("aba");
         QTest::addColumn<bool>("editando");
         QTest::addColumn<QString>("letras");
-        QTest::newRow("Quadro I") << int(AbaQ1) << false << "IAXMS";
-        QTest::newRow("Quadro II") << int(AbaQ2) << false << "IAXECMS";
-        QTest::newRow("Quadro III") << int(AbaQ3) << false << "ATIS";
-        QTest::newRow("Quadro III editing") << int(AbaQ3) << true << "GC";
-        QTest::newRow("Quadro IV-A") << int(AbaQ4A) << false << "AEUCIS";
-        QTest::newRow("Quadro IV-B") << int(AbaQ4B) << false << "ACRIS";
-        QTest::newRow("Quadro IV-B-1") << int(AbaQ4B1) << false << "ACRIS";
-        QTest::newRow("Quadro V") << int(AbaQ5) << false << "AIS";
-        QTest::newRow("Quadro V editing") << int(AbaQ5) << true << "AGCIS";
-        QTest::newRow("Quadro VI") << int(AbaQ6) << false << "IAXMS";
-        QTest::newRow("Quadro VII") << int(AbaQ7) << false << "IAXMS";
-        QTest::newRow("Quadro VIII") << int(AbaQ8) << false << "IAXMS";
-        QTest::newRow("Resumo de Áreas") << int(AbaResumoAreas) << false << "AECRIS";
+        QTest::newRow("Quadro I") << Quadro::I << false << "IAXMS";
+        QTest::newRow("Quadro II") << Quadro::II << false << "IAXECMS";
+        QTest::newRow("Quadro III") << Quadro::III << false << "ATIS";
+        QTest::newRow("Quadro III editing") << Quadro::III << true << "GC";
+        QTest::newRow("Quadro IV-A") << Quadro::IVA << false << "AEUCIS";
+        QTest::newRow("Quadro IV-B") << Quadro::IVB << false << "ACRIS";
+        QTest::newRow("Quadro IV-B-1") << Quadro::IVB1 << false << "ACRIS";
+        QTest::newRow("Quadro V") << Quadro::V << false << "AIS";
+        QTest::newRow("Quadro V editing") << Quadro::V << true << "AGCIS";
+        QTest::newRow("Quadro VI") << Quadro::VI << false << "IAXMS";
+        QTest::newRow("Quadro VII") << Quadro::VII << false << "IAXMS";
+        QTest::newRow("Quadro VIII") << Quadro::VIII << false << "IAXMS";
+        QTest::newRow("Resumo de Áreas") << Quadro::ResumoAreas << false << "AECRIS";
     }
     void altLetters()
     {
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         QFETCH(bool, editando);
         QFETCH(QString, letras);
         Bancada b(*dm, exemplo, aba);
         if (editando)
-            b.achar(aba == AbaQ3 ? "btnAlteraQ3" : "btnAlteraQ5")->click();
+            b.achar(aba == Quadro::III ? "btnAlteraQ3" : "btnAlteraQ5")->click();
         QString vistas;
         for (const LetraAlt& l : letrasAlt(b.w.get()))
             vistas += l.letra;
@@ -96,13 +96,13 @@ private slots:
     // comes back.
     void tabLeavesGrid_data()
     {
-        QTest::addColumn<int>("aba");
-        for (int aba : {AbaQ1, AbaQ2, AbaQ4A, AbaQ4B, AbaQ4B1, AbaQ6, AbaResumoAreas})
-            QTest::newRow(qPrintable(QString::number(aba))) << aba;
+        QTest::addColumn<Quadro>("aba");
+        for (Quadro aba : {Quadro::I, Quadro::II, Quadro::IVA, Quadro::IVB, Quadro::IVB1, Quadro::VI, Quadro::ResumoAreas})
+            QTest::newRow(qPrintable(QString::number(pagina(aba)))) << aba;
     }
     void tabLeavesGrid()
     {
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         Bancada b(*dm, exemplo, aba);
         QVERIFY(ativa(b));
         QTableView* v = focaGrade(b);
@@ -123,32 +123,32 @@ private slots:
     // III is being edited the guard keeps the user there, as for a click.
     void tabKeys_data()
     {
-        QTest::addColumn<int>("de");
+        QTest::addColumn<Quadro>("de");
         QTest::addColumn<bool>("naGrade");
         QTest::addColumn<int>("tecla");
         QTest::addColumn<int>("modificadores");
-        QTest::addColumn<int>("para");
+        QTest::addColumn<Quadro>("para");
         QTest::addColumn<QString>("tabela");
         const int ctrl = Qt::ControlModifier, ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
-        QTest::newRow("I Ctrl+Tab") << int(AbaQ1) << true << int(Qt::Key_Tab) << ctrl << int(AbaQ2) << "QUADRO2";
-        QTest::newRow("I Ctrl+Shift+Tab wraps") << int(AbaQ1) << true << int(Qt::Key_Backtab) << ctrlShift
-                                                << int(AbaResumoAreas) << "RESUMOAREA";
-        QTest::newRow("II Ctrl+Shift+Tab as Tab") << int(AbaQ2) << true << int(Qt::Key_Tab) << ctrlShift << int(AbaQ1)
+        QTest::newRow("I Ctrl+Tab") << Quadro::I << true << int(Qt::Key_Tab) << ctrl << Quadro::II << "QUADRO2";
+        QTest::newRow("I Ctrl+Shift+Tab wraps") << Quadro::I << true << int(Qt::Key_Backtab) << ctrlShift
+                                                << Quadro::ResumoAreas << "RESUMOAREA";
+        QTest::newRow("II Ctrl+Shift+Tab as Tab") << Quadro::II << true << int(Qt::Key_Tab) << ctrlShift << Quadro::I
                                                   << "QUADRO1";
-        QTest::newRow("II Ctrl+PgDn") << int(AbaQ2) << true << int(Qt::Key_PageDown) << ctrl << int(AbaQ3) << "QUADRO3";
-        QTest::newRow("IV-A Ctrl+PgUp") << int(AbaQ4A) << true << int(Qt::Key_PageUp) << ctrl << int(AbaQ3) << "QUADRO3";
-        QTest::newRow("IV-B-1 Ctrl+Tab") << int(AbaQ4B1) << true << int(Qt::Key_Tab) << ctrl << int(AbaQ5) << "QUADRO5";
-        QTest::newRow("III panel Ctrl+Tab") << int(AbaQ3) << false << int(Qt::Key_Tab) << ctrl << int(AbaQ4A) << "QUADRO4A";
-        QTest::newRow("summary Ctrl+PgDn wraps") << int(AbaResumoAreas) << true << int(Qt::Key_PageDown) << ctrl
-                                                 << int(AbaQ1) << "QUADRO1";
+        QTest::newRow("II Ctrl+PgDn") << Quadro::II << true << int(Qt::Key_PageDown) << ctrl << Quadro::III << "QUADRO3";
+        QTest::newRow("IV-A Ctrl+PgUp") << Quadro::IVA << true << int(Qt::Key_PageUp) << ctrl << Quadro::III << "QUADRO3";
+        QTest::newRow("IV-B-1 Ctrl+Tab") << Quadro::IVB1 << true << int(Qt::Key_Tab) << ctrl << Quadro::V << "QUADRO5";
+        QTest::newRow("III panel Ctrl+Tab") << Quadro::III << false << int(Qt::Key_Tab) << ctrl << Quadro::IVA << "QUADRO4A";
+        QTest::newRow("summary Ctrl+PgDn wraps") << Quadro::ResumoAreas << true << int(Qt::Key_PageDown) << ctrl
+                                                 << Quadro::I << "QUADRO1";
     }
     void tabKeys()
     {
-        QFETCH(int, de);
+        QFETCH(Quadro, de);
         QFETCH(bool, naGrade);
         QFETCH(int, tecla);
         QFETCH(int, modificadores);
-        QFETCH(int, para);
+        QFETCH(Quadro, para);
         QFETCH(QString, tabela);
         Bancada b(*dm, exemplo, de);
         QVERIFY(ativa(b));
@@ -157,7 +157,7 @@ private slots:
         foco->setFocus();
         ScriptedMessages msgs;
         QTest::keyClick(foco, Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
-        QCOMPARE(b.w->pcQuadros->currentIndex(), para);
+        QCOMPARE(b.w->pcQuadros->currentIndex(), pagina(para));
         QVERIFY2(b.q().sql().contains(tabela, Qt::CaseInsensitive), qPrintable(b.q().sql()));
         QVERIFY(msgs.shown().isEmpty());
     }
@@ -175,7 +175,7 @@ private slots:
     {
         QFETCH(int, tecla);
         QFETCH(int, modificadores);
-        Bancada b(*dm, exemplo, AbaQ3);
+        Bancada b(*dm, exemplo, Quadro::III);
         QVERIFY(ativa(b));
         b.achar("btnAlteraQ3")->click();
         auto* e = b.achar<QLineEdit>("editDesignacao");
@@ -185,7 +185,7 @@ private slots:
         msgs.answer(QMessageBox::Ok);
         QTest::keyClick(e, Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
         QCOMPARE(msgs.texts(), QStringList{Guarda});
-        QCOMPARE(b.w->pcQuadros->currentIndex(), int(AbaQ3));
+        QCOMPARE(b.w->pcQuadros->currentIndex(), int(Quadro::III));
         QCOMPARE(e->text(), QStringLiteral("R8-N"));
         QVERIFY(!e->isReadOnly());
     }
@@ -194,17 +194,17 @@ private slots:
     // field of an edited tab it still steps back a field.
     void escInWorkbench_data()
     {
-        QTest::addColumn<int>("aba");
+        QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QString>("foco");
-        QTest::newRow("Quadro I grid") << int(AbaQ1) << "gridQ1";
-        QTest::newRow("Quadro II grid") << int(AbaQ2) << "gridQ2";
-        QTest::newRow("Quadro VI panel") << int(AbaQ6) << "pBotoesQ6";
-        QTest::newRow("summary Sair") << int(AbaResumoAreas) << "btnSairRA";
-        QTest::newRow("Quadro III panel") << int(AbaQ3) << "pBotoesQ3";
+        QTest::newRow("Quadro I grid") << Quadro::I << "gridQ1";
+        QTest::newRow("Quadro II grid") << Quadro::II << "gridQ2";
+        QTest::newRow("Quadro VI panel") << Quadro::VI << "pBotoesQ6";
+        QTest::newRow("summary Sair") << Quadro::ResumoAreas << "btnSairRA";
+        QTest::newRow("Quadro III panel") << Quadro::III << "pBotoesQ3";
     }
     void escInWorkbench()
     {
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         QFETCH(QString, foco);
         Bancada b(*dm, exemplo, aba);
         QVERIFY(ativa(b));
@@ -217,13 +217,13 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(b.w->isVisible());
         QVERIFY(b.q().isOpen());
-        QCOMPARE(b.w->pcQuadros->currentIndex(), aba);
+        QCOMPARE(b.w->pcQuadros->currentIndex(), pagina(aba));
         QVERIFY(msgs.shown().isEmpty());
     }
 
     void escStepsBackInEditedTab()
     {
-        Bancada b(*dm, exemplo, AbaQ3);
+        Bancada b(*dm, exemplo, Quadro::III);
         QVERIFY(ativa(b));
         b.achar("btnAlteraQ3")->click();
         QWidget* primeiro = QApplication::focusWidget();
@@ -242,23 +242,23 @@ private slots:
     // "Inclui" it opens nothing.
     void doubleClickOnEmptyGrid_data()
     {
-        QTest::addColumn<int>("aba");
+        QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("tabela");
         QTest::addColumn<QString>("titulo");
-        QTest::newRow("Quadro I") << int(AbaQ1) << "editColuna1" << "QUADRO1" << "Manutenção Quadro 1 - Inclusão";
-        QTest::newRow("Quadro II") << int(AbaQ2) << "editColuna19" << "QUADRO2" << "Manutenção Quadro 2 - Inclusão";
-        QTest::newRow("Quadro VI") << int(AbaQ6) << "editEquipamento" << "QUADRO6" << "Manutenção Quadro 6 - Inclusão";
-        QTest::newRow("Quadro VII") << int(AbaQ7) << "editDependencias" << "QUADRO7" << "Manutenção Quadro 7 - Inclusão";
-        QTest::newRow("Quadro VIII") << int(AbaQ8) << "editDependencias" << "QUADRO8" << "Manutenção Quadro 8 - Inclusão";
-        QTest::newRow("Quadro IV-A") << int(AbaQ4A) << "" << "QUADRO4A" << "";
-        QTest::newRow("Quadro IV-B") << int(AbaQ4B) << "" << "QUADRO4B" << "";
-        QTest::newRow("Quadro IV-B-1") << int(AbaQ4B1) << "" << "QUADRO4B1" << "";
-        QTest::newRow("summary") << int(AbaResumoAreas) << "" << "RESUMOAREA" << "";
+        QTest::newRow("Quadro I") << Quadro::I << "editColuna1" << "QUADRO1" << "Manutenção Quadro 1 - Inclusão";
+        QTest::newRow("Quadro II") << Quadro::II << "editColuna19" << "QUADRO2" << "Manutenção Quadro 2 - Inclusão";
+        QTest::newRow("Quadro VI") << Quadro::VI << "editEquipamento" << "QUADRO6" << "Manutenção Quadro 6 - Inclusão";
+        QTest::newRow("Quadro VII") << Quadro::VII << "editDependencias" << "QUADRO7" << "Manutenção Quadro 7 - Inclusão";
+        QTest::newRow("Quadro VIII") << Quadro::VIII << "editDependencias" << "QUADRO8" << "Manutenção Quadro 8 - Inclusão";
+        QTest::newRow("Quadro IV-A") << Quadro::IVA << "" << "QUADRO4A" << "";
+        QTest::newRow("Quadro IV-B") << Quadro::IVB << "" << "QUADRO4B" << "";
+        QTest::newRow("Quadro IV-B-1") << Quadro::IVB1 << "" << "QUADRO4B1" << "";
+        QTest::newRow("summary") << Quadro::ResumoAreas << "" << "RESUMOAREA" << "";
     }
     void doubleClickOnEmptyGrid()
     {
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         QFETCH(QString, campo);
         QFETCH(QString, tabela);
         QFETCH(QString, titulo);
@@ -302,31 +302,31 @@ private slots:
     // What each row dialog's caption names: the include, the row altered, the unit.
     void dialogCaptions_data()
     {
-        QTest::addColumn<int>("aba");
+        QTest::addColumn<Quadro>("aba");
         QTest::addColumn<int>("linha");
         QTest::addColumn<QString>("botao");
         QTest::addColumn<QString>("titulo");
-        QTest::newRow("I include") << int(AbaQ1) << 0 << "btnIncluiQ1" << "Manutenção Quadro 1 - Inclusão";
-        QTest::newRow("I alter") << int(AbaQ1) << 0 << "btnAlteraQ1"
+        QTest::newRow("I include") << Quadro::I << 0 << "btnIncluiQ1" << "Manutenção Quadro 1 - Inclusão";
+        QTest::newRow("I alter") << Quadro::I << 0 << "btnAlteraQ1"
                                  << "Manutenção Quadro 1 - Alteração: Subsolo - Garagem";
-        QTest::newRow("II include") << int(AbaQ2) << 1 << "btnIncluiQ2" << "Manutenção Quadro 2 - Inclusão";
-        QTest::newRow("II alter") << int(AbaQ2) << 1 << "btnAlteraQ2" << "Manutenção Quadro 2 - Alteração: Loja 02";
-        QTest::newRow("II adjust") << int(AbaQ2) << 1 << "btnAcertaQ2" << "Acerto Quadro 2 - UNIDADE: Loja 02";
-        QTest::newRow("IV-A") << int(AbaQ4A) << 0 << "btnAlteraQ4A" << "Manutenção Quadro 4A - UNIDADE: Loja 01";
-        QTest::newRow("IV-A adjust") << int(AbaQ4A) << 0 << "btnAcertaQ4" << "Acerto Quadro 4A - UNIDADE: Loja 01";
-        QTest::newRow("IV-B") << int(AbaQ4B) << 1 << "btnAlteraQ4B" << "Manutenção Quadro 4B - UNIDADE: Loja 02";
-        QTest::newRow("IV-B-1") << int(AbaQ4B1) << 0 << "btnAlteraQ4B1" << "Manutenção Quadro 4B1 - UNIDADE: Loja 01";
-        QTest::newRow("VI include") << int(AbaQ6) << 0 << "btnIncluiQ6" << "Manutenção Quadro 6 - Inclusão";
-        QTest::newRow("VII include") << int(AbaQ7) << 0 << "btnIncluiQ7" << "Manutenção Quadro 7 - Inclusão";
-        QTest::newRow("VIII include") << int(AbaQ8) << 0 << "btnIncluiQ8" << "Manutenção Quadro 8 - Inclusão";
-        QTest::newRow("summary") << int(AbaResumoAreas) << 1 << "btnAlteraRA"
+        QTest::newRow("II include") << Quadro::II << 1 << "btnIncluiQ2" << "Manutenção Quadro 2 - Inclusão";
+        QTest::newRow("II alter") << Quadro::II << 1 << "btnAlteraQ2" << "Manutenção Quadro 2 - Alteração: Loja 02";
+        QTest::newRow("II adjust") << Quadro::II << 1 << "btnAcertaQ2" << "Acerto Quadro 2 - UNIDADE: Loja 02";
+        QTest::newRow("IV-A") << Quadro::IVA << 0 << "btnAlteraQ4A" << "Manutenção Quadro 4A - UNIDADE: Loja 01";
+        QTest::newRow("IV-A adjust") << Quadro::IVA << 0 << "btnAcertaQ4" << "Acerto Quadro 4A - UNIDADE: Loja 01";
+        QTest::newRow("IV-B") << Quadro::IVB << 1 << "btnAlteraQ4B" << "Manutenção Quadro 4B - UNIDADE: Loja 02";
+        QTest::newRow("IV-B-1") << Quadro::IVB1 << 0 << "btnAlteraQ4B1" << "Manutenção Quadro 4B1 - UNIDADE: Loja 01";
+        QTest::newRow("VI include") << Quadro::VI << 0 << "btnIncluiQ6" << "Manutenção Quadro 6 - Inclusão";
+        QTest::newRow("VII include") << Quadro::VII << 0 << "btnIncluiQ7" << "Manutenção Quadro 7 - Inclusão";
+        QTest::newRow("VIII include") << Quadro::VIII << 0 << "btnIncluiQ8" << "Manutenção Quadro 8 - Inclusão";
+        QTest::newRow("summary") << Quadro::ResumoAreas << 1 << "btnAlteraRA"
                                  << "Manutenção Resumo de Áreas - UNIDADE: Loja 02";
-        QTest::newRow("summary adjust") << int(AbaResumoAreas) << 1 << "btnAcertoRA"
+        QTest::newRow("summary adjust") << Quadro::ResumoAreas << 1 << "btnAcertoRA"
                                         << "Acerto Resumode Áreas - UNIDADE: Loja 02";
     }
     void dialogCaptions()
     {
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         QFETCH(int, linha);
         QFETCH(QString, botao);
         QFETCH(QString, titulo);
@@ -341,15 +341,15 @@ private slots:
     // The include and alter dialogs of Quadros VI to VIII: the alter names its row.
     void memorialAlterCaption_data()
     {
-        QTest::addColumn<int>("aba");
+        QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QString>("coluna");
-        QTest::newRow("VI") << int(AbaQ6) << "EQUIPAMENTO";
-        QTest::newRow("VII") << int(AbaQ7) << "DEPENDENCIAS";
-        QTest::newRow("VIII") << int(AbaQ8) << "DEPENDENCIAS";
+        QTest::newRow("VI") << Quadro::VI << "EQUIPAMENTO";
+        QTest::newRow("VII") << Quadro::VII << "DEPENDENCIAS";
+        QTest::newRow("VIII") << Quadro::VIII << "DEPENDENCIAS";
     }
     void memorialAlterCaption()
     {
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         QFETCH(QString, coluna);
         Bancada b(*dm, exemplo, aba);
         b.q().setCurrentRow(1);
@@ -358,36 +358,36 @@ private slots:
         QString visto;
         dirige([&](RowDialog* dlg) { visto = dlg->windowTitle(); });
         QTest::mouseDClick(focaGrade(b)->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
-        QCOMPARE(visto, Prefixo + QStringLiteral("Manutenção Quadro %1 - Alteração: ").arg(aba - AbaQ6 + 6) + nome);
+        QCOMPARE(visto, Prefixo + QStringLiteral("Manutenção Quadro %1 - Alteração: ").arg(pagina(aba) - pagina(Quadro::VI) + 6) + nome);
     }
 
     // Esc in a dialog cancels it as "Cancela" does; after typing it asks first (No is the
     // default and keeps the dialog and what was typed). Nothing is written either way.
     void escInDialog_data()
     {
-        QTest::addColumn<int>("aba");
+        QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QString>("botao");
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<QString>("consulta");
-        QTest::newRow("I include, nothing typed") << int(AbaQ1) << "btnIncluiQ1" << "editColuna1" << ""
+        QTest::newRow("I include, nothing typed") << Quadro::I << "btnIncluiQ1" << "editColuna1" << ""
                                                   << "select count(*) from QUADRO1 where ID_OBRA=:o";
-        QTest::newRow("I include, a floor typed") << int(AbaQ1) << "btnIncluiQ1" << "editColuna1" << "Cobertura"
+        QTest::newRow("I include, a floor typed") << Quadro::I << "btnIncluiQ1" << "editColuna1" << "Cobertura"
                                                   << "select count(*) from QUADRO1 where ID_OBRA=:o";
-        QTest::newRow("II alter, an area typed") << int(AbaQ2) << "btnAlteraQ2" << "editColuna20" << "9"
+        QTest::newRow("II alter, an area typed") << Quadro::II << "btnAlteraQ2" << "editColuna20" << "9"
                                                  << "select sum(COLUNA20) from QUADRO2 where ID_OBRA=:o";
-        QTest::newRow("IV-B, nothing typed") << int(AbaQ4B) << "btnAlteraQ4B" << "editColunaB" << ""
+        QTest::newRow("IV-B, nothing typed") << Quadro::IVB << "btnAlteraQ4B" << "editColunaB" << ""
                                              << "select sum(COLUNAB) from QUADRO4B where ID_OBRA=:o";
-        QTest::newRow("VI include, typed") << int(AbaQ6) << "btnIncluiQ6" << "editEquipamento" << "Elevador"
+        QTest::newRow("VI include, typed") << Quadro::VI << "btnIncluiQ6" << "editEquipamento" << "Elevador"
                                            << "select count(*) from QUADRO6 where ID_OBRA=:o";
-        QTest::newRow("IV-A sub-rogated, typed") << int(AbaQ4A) << "btnSubrogadas" << "editSub2" << "Apto 101"
+        QTest::newRow("IV-A sub-rogated, typed") << Quadro::IVA << "btnSubrogadas" << "editSub2" << "Apto 101"
                                                  << "select SUB2 from QUADRO4ASUBROGADAS where ID_OBRA=:o";
-        QTest::newRow("IV-A sub-rogated, nothing typed") << int(AbaQ4A) << "btnSubrogadas" << "editSub3" << ""
+        QTest::newRow("IV-A sub-rogated, nothing typed") << Quadro::IVA << "btnSubrogadas" << "editSub3" << ""
                                                          << "select SUB3 from QUADRO4ASUBROGADAS where ID_OBRA=:o";
     }
     void escInDialog()
     {
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         QFETCH(QString, botao);
         QFETCH(QString, campo);
         QFETCH(QString, digitado);
@@ -436,7 +436,7 @@ private slots:
     // cancels too.
     void dialogKeepsFieldKeys()
     {
-        Bancada b(*dm, exemplo, AbaQ1);
+        Bancada b(*dm, exemplo, Quadro::I);
         QStringList caminho;
         bool fechado = false;
         dirige([&](RowDialog* dlg) {

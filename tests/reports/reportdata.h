@@ -4,7 +4,7 @@
 
 #include "fb.h"
 #include "relatorios.h"
-#include "quadros_sql.h"
+#include "registro.h"
 #include "tdm.h"
 
 #include <QProcess>
@@ -72,17 +72,14 @@ inline QVariantMap linhaObra(TDM& dm, int obra)
     return ReportSource::obraDe(q);
 }
 
-// The report of a tab as the print-date dialog makes it.
-inline rpt::Document relatorio(TDM& dm, int aba, int obra, const QDate& data = QDate(2024, 3, 15))
+// The report of a table as the print-date dialog makes it.
+inline rpt::Document relatorio(TDM& dm, Quadro q, int obra, const QDate& data = QDate(2024, 3, 15))
 {
     fb::Query qryQ(dm.IBTQDX);
-    qryQ.setSql(QuadrosSql::select(aba));
+    qryQ.setSql(Registro::info(q).select);
     qryQ.setParam(QStringLiteral("ID"), obra);
     qryQ.open();
-    const Relatorios::Relatorio* r = Relatorios::daAba(aba);
-    if (!r)
-        return {};
-    const rpt::Document doc = r->cria(dm, ReportSource{aba, linhaObra(dm, obra), qryQ}, data)->gera();
+    const rpt::Document doc = Relatorios::doQuadro(q).cria(dm, ReportSource{q, linhaObra(dm, obra), qryQ}, data)->gera();
     dm.qryGeral.close();
     return doc;
 }

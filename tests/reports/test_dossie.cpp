@@ -5,7 +5,7 @@
 #include "fb.h"
 #include "modal.h"
 #include "previa.h"
-#include "quadros_sql.h"
+#include "registro.h"
 #include "relatorios.h"
 #include "reportdata.h"
 #include "tdm.h"
@@ -32,10 +32,10 @@ class TestDossie : public QObject {
     static rpt::Document sozinho(TDM& dm, const Relatorios::Relatorio& r, const QVariantMap& o, const QDate& data)
     {
         fb::Query linhas(dm.IBTQDX);
-        linhas.setSql(r.aba >= 0 ? QuadrosSql::select(r.aba) : QStringLiteral("select * from OBRAS where ID = :ID"));
+        linhas.setSql(r.select());
         linhas.setParam(QStringLiteral("ID"), o.value(QStringLiteral("ID")));
         linhas.open();
-        return r.cria(dm, ReportSource{r.aba, o, linhas}, data)->gera();
+        return r.cria(dm, ReportSource{r.quadro, o, linhas}, data)->gera();
     }
     static QStringList semNumeros(const rpt::Page& p)
     {

@@ -2,7 +2,7 @@
 // touches or crosses a line or a frame of its page.
 #include "dossie.h"
 #include "fb.h"
-#include "quadros_sql.h"
+#include "registro.h"
 #include "relatorios.h"
 #include "reportdata.h"
 #include "tdm.h"
@@ -41,10 +41,10 @@ private slots:
         const QVariantMap obra = ReportSource::obraDe(obras);
         const Relatorios::Relatorio& r = *Relatorios::peloNome(nome);
         fb::Query linhas(dm->IBTQDX);
-        linhas.setSql(r.aba >= 0 ? QuadrosSql::select(r.aba) : QStringLiteral("select * from OBRAS where ID = :ID"));
+        linhas.setSql(r.select());
         linhas.setParam(QStringLiteral("ID"), obra.value(QStringLiteral("ID")));
         linhas.open();
-        const rpt::Document d = r.cria(*dm, ReportSource{r.aba, obra, linhas}, QDate(2024, 3, 15))->gera();
+        const rpt::Document d = r.cria(*dm, ReportSource{r.quadro, obra, linhas}, QDate(2024, 3, 15))->gera();
         QVERIFY(!d.pages.isEmpty());
 
         // Closer than this is touching (a rule's stroke already counted).

@@ -118,7 +118,7 @@ private slots:
         const int obra = novaObra(*dm, QStringLiteral("H%1").arg(QTest::currentDataTag()).left(10), QVariant(), incorporador);
         pavimento(*dm, obra, 1, QStringLiteral("Térreo"), {{"COLUNA2", "1"}});
         unidade(*dm, obra, 1, QStringLiteral("Loja"), {{"COLUNA20", "1"}});
-        const rpt::Document d = relatorio(*dm, aba, obra, data);
+        const rpt::Document d = relatorio(*dm, Quadro(aba), obra, data);
         QVERIFY(!d.pages.isEmpty());
         QCOMPARE(texto(d, "ppLabel3"), titulo);
         QCOMPARE(texto(d, "ppLblData"), dataImpressa);
@@ -149,7 +149,7 @@ private slots:
     void cabecalhoFolha()
     {
         QFETCH(int, aba);
-        const rpt::Document d = relatorio(*dm, aba, aba == 2 ? obraQ3Custo : obraQ1);
+        const rpt::Document d = relatorio(*dm, Quadro(aba), aba == 2 ? obraQ3Custo : obraQ1);
         const rpt::Text* anterior = nullptr;
         for (const char* nota : {"Folha Nº", "ADOTAR NUMERAÇÃO SEGUIDA DO QUADRO I", "AO QUADRO VIII - TOTAL DE FLS.:"}) {
             const rpt::Text* t = nullptr;
@@ -184,7 +184,7 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(int, rotacao);
         const int obras[] = {obraQ1, obraModos[1], obraQ3Custo};
-        const rpt::Document d = relatorio(*dm, aba, obras[aba]);
+        const rpt::Document d = relatorio(*dm, Quadro(aba), obras[aba]);
         int achados = 0;
         for (const rpt::Text& t : d.pages[0].texts)
             if (t.text == texto) {
@@ -205,7 +205,7 @@ private slots:
     void regrasNaMoldura()
     {
         QFETCH(int, aba);
-        const rpt::Document d = relatorio(*dm, aba, aba == 0 ? obraQ1 : obraModos[1]);
+        const rpt::Document d = relatorio(*dm, Quadro(aba), aba == 0 ? obraQ1 : obraModos[1]);
         const rpt::Page& p = d.pages[0];
         QCOMPARE(p.boxes.size(), 1);
         const double direita = p.boxes[0].right();
@@ -242,7 +242,7 @@ private slots:
             pavimento(*dm, obra, 1, texto, {{"COLUNA2", "99999999.99"}});
         else
             unidade(*dm, obra, 1, texto, {{"COLUNA20", "99999999.99"}});
-        const rpt::Document d = relatorio(*dm, aba, obra);
+        const rpt::Document d = relatorio(*dm, Quadro(aba), obra);
         const rpt::Text* t = d.find(campo);
         QCOMPARE(t->text, texto);
         QCOMPARE(t->pt < 5, menor);
@@ -282,7 +282,7 @@ private slots:
         QFETCH(QString, nome);
         QFETCH(QString, linha1);
         QFETCH(QString, total);
-        const rpt::Document d = relatorio(*dm, 0, obraQ1);
+        const rpt::Document d = relatorio(*dm, Quadro::I, obraQ1);
         QCOMPARE(d.pages.size(), 1);
         const QStringList valores = d.named(nome);
         QCOMPARE(valores.size(), 2);
@@ -295,7 +295,7 @@ private slots:
 
     void quadro1AreasGlobais()
     {
-        const rpt::Document d = relatorio(*dm, 0, obraQ1);
+        const rpt::Document d = relatorio(*dm, Quadro::I, obraQ1);
         QCOMPARE(texto(d, "ppLblARG"), QStringLiteral("ÁREA REAL GLOBAL: 3.763,28"));
         QCOMPARE(texto(d, "ppLblAEG"), QStringLiteral("ÁREA EQUIVALENTE GLOBAL: 3.759,15"));
         QVERIFY(d.texts(0).contains(QStringLiteral("TOTAIS")));
@@ -328,7 +328,7 @@ private slots:
     {
         QFETCH(QString, nome);
         QFETCH(QString, valor);
-        const rpt::Document d = relatorio(*dm, 1, obraModos[1]);
+        const rpt::Document d = relatorio(*dm, Quadro::II, obraModos[1]);
         QCOMPARE(d.named(nome).value(0), valor);
     }
 
@@ -336,7 +336,7 @@ private slots:
     {
         const int obra = novaObra(*dm, QStringLiteral("T3"));
         unidade(*dm, obra, 1, QStringLiteral("U1"), {{"COLUNA31", "0.333333333333"}}, QStringLiteral("3"));
-        const rpt::Document d = relatorio(*dm, 1, obra);
+        const rpt::Document d = relatorio(*dm, Quadro::II, obra);
         QCOMPARE(d.named(QStringLiteral("ppLblC31")), QStringList{QStringLiteral("0,333333")});
         QCOMPARE(texto(d, "ppLblTC31"), QStringLiteral("1,000000"));     // 0.999999999999 cast to 6 places
         QCOMPARE(texto(d, "ppLblTQtd"), QStringLiteral("3"));
@@ -380,7 +380,7 @@ private slots:
         QFETCH(int, modo);
         QFETCH(QString, nome);
         QFETCH(QString, valor);
-        const rpt::Document d = relatorio(*dm, 1, obraModos[modo]);
+        const rpt::Document d = relatorio(*dm, Quadro::II, obraModos[modo]);
         QCOMPARE(texto(d, nome, int(d.pages.size()) - 1), valor);
         QVERIFY(!dm->qryGeral.isOpen());
         QVERIFY(!dm->qryCalcNormal.isOpen());
@@ -388,7 +388,7 @@ private slots:
 
     void quadro2ModoNSemQuadro1()
     {
-        const rpt::Document d = relatorio(*dm, 1, obraSemQ1);
+        const rpt::Document d = relatorio(*dm, Quadro::II, obraSemQ1);
         for (int n = 32; n <= 38; ++n)
             QCOMPARE(texto(d, QStringLiteral("ppLblTC%1").arg(n)), QStringLiteral("0,00"));
         QCOMPARE(texto(d, "ppLblTC20"), QStringLiteral("50,00"));
@@ -419,7 +419,7 @@ private slots:
                         QStringLiteral("insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20) values (:o, :i, :u, 1)"),
                         {{QStringLiteral("o"), obra}, {QStringLiteral("i"), i}, {QStringLiteral("u"), QStringLiteral("Unidade %1").arg(i)}});
         dm->IBTQDXGeral.commit();
-        const rpt::Document d = relatorio(*dm, 1, obra);
+        const rpt::Document d = relatorio(*dm, Quadro::II, obra);
         QCOMPARE(d.pages.size(), porPagina.size());
         int numero = 1;
         for (int p = 0; p < d.pages.size(); ++p) {
@@ -493,7 +493,7 @@ private slots:
         QFETCH(QString, nome);
         QFETCH(QString, valor);
         const int obras[] = {obraQ3Areas, obraQ3Custo, obraQ3Vazia};
-        const rpt::Document d = relatorio(*dm, 2, obras[caso]);
+        const rpt::Document d = relatorio(*dm, Quadro::III, obras[caso]);
         QCOMPARE(d.pages.size(), 1);
         QCOMPARE(texto(d, nome), valor);
         QVERIFY(!dm->qryGeral.isOpen());
@@ -501,7 +501,7 @@ private slots:
 
     void quadro3Formulario()
     {
-        const rpt::Document d = relatorio(*dm, 2, obraQ3Areas);
+        const rpt::Document d = relatorio(*dm, Quadro::III, obraQ3Areas);
         const QStringList t = d.texts(0);
         QCOMPARE(t.count(QStringLiteral("(100,00%)")), 2);
         for (const char* s : {"1.  Projeto - padrão (Lei 4591 art. 53 p. 1) que mais se assemelha ao da incorporação projetada",
@@ -537,8 +537,8 @@ private slots:
         QFETCH(int, aba);
         QFETCH(QStringList, esperados);
         const int obras[] = {obraQ1, obraModos[1], obraQ3Custo};
-        const rpt::Document d = relatorio(*dm, aba, aba == 2 ? obraQ3Areas : obras[aba]);
-        const rpt::Document d3 = relatorio(*dm, aba, obras[aba]);
+        const rpt::Document d = relatorio(*dm, Quadro(aba), aba == 2 ? obraQ3Areas : obras[aba]);
+        const rpt::Document d3 = relatorio(*dm, Quadro(aba), obras[aba]);
         QTemporaryDir dir;
         const QString arquivo = dir.filePath(QStringLiteral("r.pdf"));
         QString erro;
@@ -555,7 +555,7 @@ private slots:
 
     void pdfGravacaoImpossivel()
     {
-        const rpt::Document d = relatorio(*dm, 0, obraQ1);
+        const rpt::Document d = relatorio(*dm, Quadro::I, obraQ1);
         QString erro;
         QVERIFY(!rpt::writePdf(d, QStringLiteral("/nao/existe/r.pdf"), &erro));
         QVERIFY(!erro.isEmpty());
@@ -566,12 +566,12 @@ private slots:
     void dialogo()
     {
         fb::Query qryQ(dm->IBTQDX);
-        qryQ.setSql(QuadrosSql::select(1));
+        qryQ.setSql(Registro::info(Quadro::II).select);
         qryQ.setParam(QStringLiteral("ID"), obraModos[0]);
         qryQ.open();
         qryQ.setCurrentRow(1);
         ScriptedMessages msgs;
-        TfDataImpressao dlg(*dm, ReportSource{1, linhaObra(*dm, obraModos[0]), qryQ});
+        TfDataImpressao dlg(*dm, ReportSource{Quadro::II, linhaObra(*dm, obraModos[0]), qryQ});
         QList<rpt::Document> previas;
         dlg.mostraPrevia = [&](const rpt::Document& d, QWidget*) {
             previas << d;
@@ -657,7 +657,7 @@ private slots:
             return Fmt::formatDecimal(decimalOf(r.rows[0][0]), 2, true);
         };
 
-        const rpt::Document d = relatorio(*dm, AbaQ4A, obra);
+        const rpt::Document d = relatorio(*dm, Quadro::IVA, obra);
         QCOMPARE(d.pages.size(), 1);
         QVERIFY(texto(d, QStringLiteral("ppLabel3")).startsWith(QStringLiteral("QUADRO IV A - Avaliação do custo")));
         const QMap<int, QString> esperados{
@@ -684,7 +684,7 @@ private slots:
         // Three names of 50 characters of the widest letters: wider together than the frame.
         const QString sub = QStringLiteral("MW MW MW ").repeated(5) + QStringLiteral("MWMWM");
         sql(*dm, QStringLiteral("update QUADRO4ASUBROGADAS set SUB1='%1', SUB2='%1', SUB3='%1' where ID_OBRA=%2").arg(sub).arg(obra));
-        const rpt::Document d = relatorio(*dm, AbaQ4A, obra);
+        const rpt::Document d = relatorio(*dm, Quadro::IVA, obra);
         const rpt::Text* obs = d.find(QStringLiteral("ppLblObs"));
         const QStringList linhas = obs->text.split(u'\n');
         QCOMPARE(linhas.size(), 2);
@@ -710,8 +710,8 @@ private slots:
         QTest::addColumn<int>("aba");
         QTest::addColumn<QVariant>("modo");
         QTest::addColumn<bool>("comQ1");
-        for (int aba : {int(AbaQ4B), int(AbaQ4B1)}) {
-            const char* nome = aba == AbaQ4B ? "IV-B" : "IV-B-1";
+        for (int aba : {int(Quadro::IVB), int(Quadro::IVB1)}) {
+            const char* nome = Quadro(aba) == Quadro::IVB ? "IV-B" : "IV-B-1";
             QTest::addRow("%s mode 2", nome) << aba << QVariant(QStringLiteral("2")) << true;
             QTest::addRow("%s no mode", nome) << aba << QVariant() << true;
             QTest::addRow("%s mode N", nome) << aba << QVariant(QStringLiteral("N")) << true;
@@ -724,7 +724,7 @@ private slots:
         QFETCH(QVariant, modo);
         QFETCH(bool, comQ1);
         const bool normal = modo == QVariant(QStringLiteral("N"));
-        const bool b1 = aba == AbaQ4B1;
+        const bool b1 = Quadro(aba) == Quadro::IVB1;
         const int obra = novaObra(*dm, QStringLiteral("B%1").arg(QTest::currentDataTag()).left(10), modo);
         if (comQ1)   // column 15 (= 12 + 13): 2 x 30,25
             pavimento(*dm, obra, 1, QStringLiteral("Tipo"), {{"COLUNA2", "100"}, {"COLUNA12", "30.25"}}, QStringLiteral("2"));
@@ -743,7 +743,7 @@ private slots:
             linha(2, QStringLiteral("COLUNAG=20, COLUNAH=10, COLUNAI=30"));
         }
 
-        const rpt::Document d = relatorio(*dm, aba, obra);
+        const rpt::Document d = relatorio(*dm, Quadro(aba), obra);
         QCOMPARE(d.pages.size(), 1);
         QCOMPARE(d.orientation, QPageLayout::Landscape);
         QCOMPARE(texto(d, QStringLiteral("ppLabel3")),
@@ -818,7 +818,7 @@ private slots:
                  "PERCENTUAL_SOLO=12.345678");
         linha(2, "AREA_PRIVATIVA=10, AREA_COMUM=5, AREA_TOTAL=15, FRACAO_SOLO=0.1, VALOR_FRACAO=200, PERCENTUAL_SOLO=1");
 
-        const rpt::Document d = relatorio(*dm, AbaResumoAreas, obra);
+        const rpt::Document d = relatorio(*dm, Quadro::ResumoAreas, obra);
         QCOMPARE(d.pages.size(), 1);
         QCOMPARE(d.orientation, QPageLayout::Portrait);
         QCOMPARE(texto(d, QStringLiteral("ppLabel3")), QStringLiteral("RESUMO DE ÁREAS"));
@@ -859,15 +859,15 @@ private slots:
         QTest::addColumn<QStringList>("valores");
         QTest::addColumn<bool>("paisagem");
         const QStringList dependencias{"DEPENDÊNCIA", "PISOS", "PAREDES", "TETOS", "OUTROS"};
-        QTest::newRow("Quadro V") << int(AbaQ5) << "QUADRO V - INFORMAÇÕES GERAIS" << QStringList{} << "ppDBTexto"
+        QTest::newRow("Quadro V") << int(Quadro::V) << "QUADRO V - INFORMAÇÕES GERAIS" << QStringList{} << "ppDBTexto"
                                   << QStringList{"Primeira linha do texto", "", "Terceira"} << false;
-        QTest::newRow("Quadro VI") << int(AbaQ6) << "QUADRO VI - MEMORIAL DESCRITIVO DOS EQUIPAMENTOS"
+        QTest::newRow("Quadro VI") << int(Quadro::VI) << "QUADRO VI - MEMORIAL DESCRITIVO DOS EQUIPAMENTOS"
                                    << QStringList{"EQUIPAMENTO", "TIPO(OU MARCA)", "ACABAMENTO", "DETALHES GERAIS"}
                                    << "DETALHES" << QStringList{"D2", "D1", ""} << true;
-        QTest::newRow("Quadro VII") << int(AbaQ7)
+        QTest::newRow("Quadro VII") << int(Quadro::VII)
                                     << "QUADRO VII - MEMORIAL DESCRITIVO DOS ACABAMENTOS (Dependências de Uso Privativo)"
                                     << dependencias << "DEPENDENCIAS" << QStringList{"Sala", "Cozinha", "  Banho"} << true;
-        QTest::newRow("Quadro VIII") << int(AbaQ8)
+        QTest::newRow("Quadro VIII") << int(Quadro::VIII)
                                      << "QUADRO VIII - MEMORIAL DESCRITIVO DOS ACABAMENTOS (Dependências de Uso Comum)"
                                      << dependencias << "TETOS" << QStringList{"Gesso", "", "Laje"} << true;
     }
@@ -897,11 +897,11 @@ private slots:
         }
         // The rows as the tab's query gives them.
         fb::Query q(dm->IBTQDX);
-        q.setSql(QuadrosSql::select(aba));
+        q.setSql(Registro::info(Quadro(aba)).select);
         q.setParam(QStringLiteral("ID"), obra);
         q.open();
         QStringList esperados;
-        if (aba == AbaQ5)
+        if (Quadro(aba) == Quadro::V)
             esperados = valores;
         else
             for (int r = 0; r < q.rowCount(); ++r)
@@ -909,7 +909,7 @@ private slots:
         QCOMPARE(QSet<QString>(esperados.begin(), esperados.end()), QSet<QString>(valores.begin(), valores.end()));
         q.close();
 
-        const rpt::Document d = relatorio(*dm, aba, obra);
+        const rpt::Document d = relatorio(*dm, Quadro(aba), obra);
         QCOMPARE(d.pages.size(), 1);
         QCOMPARE(d.orientation, paisagem ? QPageLayout::Landscape : QPageLayout::Portrait);
         QCOMPARE(texto(d, QStringLiteral("ppLabel3")), titulo);
@@ -937,7 +937,7 @@ private slots:
         const QString todo = paragrafos.join(QStringLiteral("\r\n"));
         sql(*dm, QStringLiteral("update QUADRO5 set TEXTO=:t where ID_OBRA=:o"), {{QStringLiteral("t"), todo}, {QStringLiteral("o"), obra}});
 
-        const rpt::Document d = relatorio(*dm, AbaQ5, obra);
+        const rpt::Document d = relatorio(*dm, Quadro::V, obra);
         QCOMPARE(d.pages.size(), 3);
         QString lido;
         int linhas = 0;
@@ -983,17 +983,11 @@ private slots:
         QCOMPARE(regraInferior(2), 1);
     }
 
-    void dialogoAbasSemRelatorio_data()
-    {
-        QTest::addColumn<int>("aba");
-        for (int a : {-1, 11})
-            QTest::addRow("tab %d", a) << a;
-    }
+    // A source that names no table (page 1, the listings) has no report in the dialog.
     void dialogoAbasSemRelatorio()
     {
-        QFETCH(int, aba);
         fb::Query qryQ(dm->IBTQDX);
-        TfDataImpressao dlg(*dm, ReportSource{aba, linhaObra(*dm, obraQ1), qryQ});
+        TfDataImpressao dlg(*dm, ReportSource{std::nullopt, linhaObra(*dm, obraQ1), qryQ});
         int previas = 0;
         dlg.mostraPrevia = [&](const rpt::Document&, QWidget*) { ++previas; };
         dlg.show();
@@ -1006,14 +1000,14 @@ private slots:
     void dialogoErro()
     {
         fb::Query qryQ(dm->IBTQDX);
-        qryQ.setSql(QuadrosSql::select(0));
+        qryQ.setSql(Registro::info(Quadro::I).select);
         qryQ.setParam(QStringLiteral("ID"), obraQ1);
         qryQ.open();
         QVariantMap obra = linhaObra(*dm, obraQ1);
         obra.insert(QStringLiteral("ID"), QStringLiteral("não é número"));
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::Ok);
-        TfDataImpressao dlg(*dm, ReportSource{0, obra, qryQ});
+        TfDataImpressao dlg(*dm, ReportSource{Quadro::I, obra, qryQ});
         int previas = 0;
         dlg.mostraPrevia = [&](const rpt::Document&, QWidget*) { ++previas; };
         dlg.show();
@@ -1031,10 +1025,10 @@ private slots:
     void previaReal()
     {
         fb::Query qryQ(dm->IBTQDX);
-        qryQ.setSql(QuadrosSql::select(0));
+        qryQ.setSql(Registro::info(Quadro::I).select);
         qryQ.setParam(QStringLiteral("ID"), obraQ1);
         qryQ.open();
-        TfDataImpressao dlg(*dm, ReportSource{0, linhaObra(*dm, obraQ1), qryQ});
+        TfDataImpressao dlg(*dm, ReportSource{Quadro::I, linhaObra(*dm, obraQ1), qryQ});
         dlg.show();
         bool visto = false;
         onNextModal([&](QWidget* w) {
@@ -1066,7 +1060,7 @@ private slots:
         QFETCH(QString, escolha);
         QFETCH(bool, gravado);
         QFETCH(QString, erro);
-        const rpt::Document doc = relatorio(*dm, 1, obraModos[1]);
+        const rpt::Document doc = relatorio(*dm, Quadro::II, obraModos[1]);
         QTemporaryDir dir;
         const QString caminho = escolha.isEmpty() ? QString() : dir.filePath(escolha);
         Previa previa(doc);
@@ -1120,7 +1114,7 @@ private slots:
             f.close();
             QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         }
-        const rpt::Document doc = relatorio(*dm, 0, obraQ1);
+        const rpt::Document doc = relatorio(*dm, Quadro::I, obraQ1);
         Previa previa(doc);
         QStringList comando;
         QList<QUrl> abertas;

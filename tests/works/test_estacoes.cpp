@@ -8,7 +8,7 @@
 #include "quadro1.h"
 #include "quadro3aba.h"
 #include "quadro5aba.h"
-#include "quadros_sql.h"
+#include "registro.h"
 #include "scriptedmessages.h"
 #include "servidorfb.h"
 #include "tdm.h"
@@ -80,7 +80,7 @@ class TestEstacoes : public QObject {
         Formulario f;
         if (nome == u"quadro1") {
             auto q = std::make_shared<fb::Query>(a->IBTQDX);
-            q->setSql(QuadrosSql::select(AbaQ1));
+            q->setSql(Registro::info(Quadro::I).select);
             q->setParam(QStringLiteral("ID"), obra);
             q->open();
             q->locate(QStringLiteral("ITEM"), 1);
@@ -100,7 +100,7 @@ class TestEstacoes : public QObject {
         } else if (nome == u"quadro3" || nome == u"quadro5") {
             const bool q3 = nome == u"quadro3";
             auto q = std::make_shared<fb::Query>(a->IBTQDX);
-            q->setSql(QuadrosSql::select(q3 ? AbaQ3 : AbaQ5));
+            q->setSql(Registro::info(q3 ? Quadro::III : Quadro::V).select);
             q->setParam(QStringLiteral("ID"), obra);
             q->open();
             std::shared_ptr<AbaEditavel> aba;
@@ -275,7 +275,7 @@ private slots:
         ScriptedMessages mensagens;
         QVERIFY(outraEstacao(QStringLiteral("insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, QUANTIDADE) values (:ID, 900, 'Some', 1)")));
         fb::Query q(a->IBTQDX);
-        q.setSql(QuadrosSql::select(AbaQ1));
+        q.setSql(Registro::info(Quadro::I).select);
         q.setParam(QStringLiteral("ID"), obra);
         q.open();
         QVERIFY(q.locate(QStringLiteral("ITEM"), 900));

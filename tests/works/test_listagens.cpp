@@ -81,7 +81,7 @@ private slots:
         fb::Query obras(dm->IBTQDX);
         obras.setSql(QStringLiteral("select * from OBRAS where 1=0"));
         obras.open();
-        Tfrm_ImprimeListagem l(*dm, ReportSource{-1, {}, obras}, QDate(2026, 12, 12), Tfrm_ImprimeListagem::Tipo(tipo));
+        Tfrm_ImprimeListagem l(*dm, ReportSource{std::nullopt, {}, obras}, QDate(2026, 12, 12), Tfrm_ImprimeListagem::Tipo(tipo));
         const rpt::Document d = l.gera();
         QCOMPARE(d.pages.size(), 1);
         QVERIFY(d.texts(0).contains(QStringLiteral("QDX - 12721")));
@@ -185,7 +185,7 @@ private slots:
         obra.setParam(QStringLiteral("cnpj"), cnpj);
         obra.setParam(QStringLiteral("padrao"), padrao);
         obra.open();
-        const rpt::Document d = Relatorios::peloNome(QStringLiteral("p1"))->cria(*dm, ReportSource{-1, {}, obra}, QDate())->gera();
+        const rpt::Document d = Relatorios::peloNome(QStringLiteral("p1"))->cria(*dm, ReportSource{std::nullopt, {}, obra}, QDate())->gera();
         QCOMPARE(d.find(QStringLiteral("ppDBText2"))->text, impresso);
         for (const char* p : {"ppLblR", "ppLblCS", "ppLblCL", "ppLblCG", "ppLblCP", "ppLblCP1Q"})
             QCOMPARE(d.find(QString::fromLatin1(p))->text, marcado == QLatin1String(p) ? QStringLiteral("X") : QString());

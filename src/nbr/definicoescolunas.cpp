@@ -1,18 +1,19 @@
-#include "definicoescolunas.h"
+// The registry's column entries: what each column of the grids and printed tables means.
+#include "registro.h"
 
 namespace {
 
-DefinicaoColuna e(Aba aba, const char* campo, const char* numero, const char* titulo, const char* conteudo,
+DefinicaoColuna e(Quadro q, const char* campo, const char* numero, const char* titulo, const char* conteudo,
                   const char* calculo, bool digitada)
 {
-    return {aba, QString::fromLatin1(campo), QString::fromLatin1(numero), QString::fromUtf8(titulo),
+    return {q, QString::fromLatin1(campo), QString::fromLatin1(numero), QString::fromUtf8(titulo),
             QString::fromUtf8(conteudo), QString::fromUtf8(calculo), digitada};
 }
 
 // Quadro I: the areas of ONE floor; the row stands for QUANTIDADE identical floors.
 void quadro1(QList<DefinicaoColuna>& t)
 {
-    const Aba q = AbaQ1;
+    const Quadro q = Quadro::I;
     t << e(q, "COLUNA1", "1", "Pavimento",
            "Designação do pavimento (Subsolo, Térreo, Tipo, Cobertura...). Na grade o título da coluna é UNIDADE.",
            "Digite no campo \"Pavimento (COLUNA 1)\" do diálogo do Quadro 1 (Inclui/Altera), até 30 caracteres; "
@@ -81,7 +82,7 @@ void quadro1(QList<DefinicaoColuna>& t)
 // Quadro II: the areas of ONE unit; the row stands for QUANTIDADE identical units.
 void quadro2(QList<DefinicaoColuna>& t)
 {
-    const Aba q = AbaQ2;
+    const Quadro q = Quadro::II;
     t << e(q, "UNIDADE", "19", "Unidade",
            "Designação da unidade autônoma (Apto 101, Loja 1...). Ao ser incluída, a unidade ganha uma linha, com o "
            "mesmo item, nos Quadros IV-A, IV-B, IV-B-1 e no Resumo de Áreas.",
@@ -167,7 +168,7 @@ void quadro2(QList<DefinicaoColuna>& t)
 // Quadro IV-A: one row per unit of Quadro II; everything but 51 comes from "&Calcula".
 void quadro4A(QList<DefinicaoColuna>& t)
 {
-    const Aba q = AbaQ4A;
+    const Quadro q = Quadro::IVA;
     const char* calcula = "Calcula: ";
     const auto c = [&](const char* campo, const char* numero, const char* titulo, const char* conteudo,
                        const char* calculo) {
@@ -220,9 +221,9 @@ void quadro4A(QList<DefinicaoColuna>& t)
 }
 
 // Quadros IV-B and IV-B-1: filled from Quadro II by "&Refaz", derived by "&Calcula".
-void quadro4B(QList<DefinicaoColuna>& t, Aba q)
+void quadro4B(QList<DefinicaoColuna>& t, Quadro q)
 {
-    const bool b1 = q == AbaQ4B1;
+    const bool b1 = q == Quadro::IVB1;
     const char* coef = b1 ? "J" : "G";
     const QByteArray quadro = b1 ? "Quadro 4B1" : "Quadro 4B";
     t << e(q, "UNIDADE", "A", "Designação da Unidade", "A unidade, como está na coluna 19 do Quadro II.",
@@ -277,7 +278,7 @@ void quadro4B(QList<DefinicaoColuna>& t, Aba q)
 // Area summary: filled from Quadro II by "&Refaz", computed by "&Calcula".
 void resumoAreas(QList<DefinicaoColuna>& t)
 {
-    const Aba q = AbaResumoAreas;
+    const Quadro q = Quadro::ResumoAreas;
     t << e(q, "UNIDADE", "", "Unidade", "A unidade, como está na coluna 19 do Quadro II.", "Vem do Quadro II.", false);
     t << e(q, "AREA_PRIVATIVA", "", "Área Privativa", "Área privativa real da unidade, em m².",
            "Refaz: coluna 23 do Quadro II. Pode ser corrigida à mão.", true);
@@ -313,51 +314,21 @@ QString DefinicaoColuna::dica() const
         .arg(cabeca.toHtmlEscaped(), conteudo.toHtmlEscaped(), calculo.toHtmlEscaped());
 }
 
-namespace DefinicoesColunas {
+namespace Registro {
 
-const QList<DefinicaoColuna>& todas()
+const QList<DefinicaoColuna>& colunas()
 {
     static const QList<DefinicaoColuna> t = [] {
         QList<DefinicaoColuna> l;
         quadro1(l);
         quadro2(l);
         quadro4A(l);
-        quadro4B(l, AbaQ4B);
-        quadro4B(l, AbaQ4B1);
+        quadro4B(l, Quadro::IVB);
+        quadro4B(l, Quadro::IVB1);
         resumoAreas(l);
         return l;
     }();
     return t;
 }
 
-const DefinicaoColuna* de(Aba aba, const QString& campo)
-{
-    for (const DefinicaoColuna& d : todas())
-        if (d.aba == aba && d.campo.compare(campo, Qt::CaseInsensitive) == 0)
-            return &d;
-    return nullptr;
-}
-
-QList<Aba> quadros()
-{
-    return {AbaQ1, AbaQ2, AbaQ4A, AbaQ4B, AbaQ4B1, AbaResumoAreas};
-}
-
-QString nomeQuadro(Aba aba)
-{
-    switch (aba) {
-    case AbaQ1: return QStringLiteral("Quadro I");
-    case AbaQ2: return QStringLiteral("Quadro II");
-    case AbaQ3: return QStringLiteral("Quadro III");
-    case AbaQ4A: return QStringLiteral("Quadro IV-A");
-    case AbaQ4B: return QStringLiteral("Quadro IV-B");
-    case AbaQ4B1: return QStringLiteral("Quadro IV-B-1");
-    case AbaQ5: return QStringLiteral("Quadro V");
-    case AbaQ6: return QStringLiteral("Quadro VI");
-    case AbaQ7: return QStringLiteral("Quadro VII");
-    case AbaQ8: return QStringLiteral("Quadro VIII");
-    default: return QStringLiteral("Resumo de Áreas");
-    }
-}
-
-} // namespace DefinicoesColunas
+} // namespace Registro

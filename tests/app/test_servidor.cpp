@@ -114,6 +114,7 @@ private slots:
         const QString arquivo = ini(QStringLiteral("recusa.INI"),
                                     QStringLiteral("[Dados]\nPath=%1\n").arg(servidor.banco(QStringLiteral("QDX.FDB"))));
         TDM dm(arquivo);
+        TfrmConfiguracao::instala(dm);
         bool pediuCredenciais = false;
         onNextModal([&](QWidget* w) {
             auto* dlg = qobject_cast<TfrmConfiguracao*>(w);
@@ -537,7 +538,7 @@ private slots:
         servidor.derruba();
         QVERIFY2(servidor.inicia(), qPrintable(servidor.erro()));
         msgs.answer(QMessageBox::Yes);
-        bancada.pcQuadros->setCurrentIndex(AbaQ2);
+        bancada.pcQuadros->setCurrentIndex(pagina(Quadro::II));
         QCOMPARE(msgs.shown().size(), 1);
         QVERIFY(msgs.texts()[0].startsWith(QStringLiteral("A conexão com o banco de dados foi perdida")));
         QVERIFY(dm.IBDQDX.connected());
@@ -565,7 +566,7 @@ private slots:
         QVERIFY2(itemGravado >= 0, qPrintable(gravado));
         TfQuadros bancada(dm, obras, nullptr);
         bancada.show();
-        bancada.pcQuadros->setCurrentIndex(AbaQ2);
+        bancada.pcQuadros->setCurrentIndex(pagina(Quadro::II));
         auto* outro = bancada.findChild<QRadioButton*>(QStringLiteral("rgCalculoQ2Item%1").arg((itemGravado + 1) % 3));
         auto* doBanco = bancada.findChild<QRadioButton*>(QStringLiteral("rgCalculoQ2Item%1").arg(itemGravado));
         auto* calcula = bancada.findChild<QAbstractButton*>(QStringLiteral("btnCalculaQ2"));

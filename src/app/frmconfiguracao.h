@@ -13,6 +13,9 @@ class TfrmConfiguracao : public QDialog {
 public:
     explicit TfrmConfiguracao(TDM& dm, QWidget* parent = nullptr);
 
+    // Makes this window the one the data module shows when it cannot connect.
+    static void instala(TDM& dm);
+
     // The database name from the two fields: drive, share letter, folder and file,
     // prefixed by "server:" when a server is given.
     static QString compoePath(const QString& servidor, const QString& arquivo);

@@ -205,3 +205,11 @@ void TfrmConfiguracao::btnOKClick()
     m_dm.tentaConectar(m_dm.caminhoIni());
     accept();
 }
+
+void TfrmConfiguracao::instala(TDM& dm)
+{
+    dm.mostraConfiguracao = [&dm] {
+        TfrmConfiguracao dlg(dm);
+        dlg.exec();
+    };
+}

@@ -1,6 +1,5 @@
 #include "tdm.h"
 
-#include "frmconfiguracao.h"
 #include "inifile.h"
 #include "messages.h"
 #include "recuperacao.h"
@@ -15,10 +14,6 @@ const char* const TDM::TabelasDaObra[12] = {
 
 TDM::TDM(const QString& ini, QObject* parent) : QObject(parent), iniPath(ini)
 {
-    mostraConfiguracao = [this] {
-        TfrmConfiguracao dlg(*this);
-        dlg.exec();
-    };
 }
 
 TDM::~TDM()
@@ -142,7 +137,8 @@ bool TDM::DataModuleCreate()
                                      QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
         }
         if (!conectou || !versaoAceita()) {
-            mostraConfiguracao();
+            if (mostraConfiguracao)
+                mostraConfiguracao();
             // a database chosen there passes the same check
             if (IBDQDX.connected())
                 versaoAceita();

@@ -120,6 +120,7 @@ private slots:
         msgs.answer(QMessageBox::Ok);   // test succeeded
         const QString ini = db.writeIni(QStringLiteral("; minha config\n[Dados]\nPath=/nao/existe.fdb\n[Outra]\nX=1\n"));
         TDM dm(ini);
+        TfrmConfiguracao::instala(dm);
         bool stayedOpen = false;
         bool dlgCredenciaisVisiveis = true;
         onNextModal([&](QWidget* w) {
@@ -152,6 +153,7 @@ private slots:
         const QString contents = QStringLiteral("[Dados]\nPath=/nao/existe.fdb\n");
         const QString ini = db.writeIni(contents);
         TDM dm(ini);
+        TfrmConfiguracao::instala(dm);
         onNextModal([&](QWidget* w) {
             auto* dlg = qobject_cast<TfrmConfiguracao*>(w);
             dlg->editArquivo->setText(db.path());

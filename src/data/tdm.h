@@ -66,7 +66,8 @@ public:
     fb::Query qryCalcNormal{IBTQDX};
     Empresa empresa;
 
-    // Shows the connection settings window; tests may replace it.
+    // Shows the connection settings window. The window lives above this module: the program
+    // sets it at start, tests put their own.
     std::function<void()> mostraConfiguracao;
 
 signals:

@@ -1,0 +1,58 @@
+#pragma once
+// One entry per Quadro: what the workbench, the reports, the help, the check and qdx-pdf
+// need to know of a table, and what each of its columns means. A new column is one entry
+// in definicoescolunas.cpp (plus its place in the grid and the printed layout); a new table
+// is one entry here.
+
+#include "quadro.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct DefinicaoColuna {
+    Quadro quadro;
+    QString campo;       // the query's column: "COLUNA23"
+    QString numero;      // the standard's number or letter ("23", "B"); empty for none
+    QString titulo;      // the heading as printed
+    QString conteudo;    // what the column holds
+    QString calculo;     // how it is computed, or what to type and where
+    bool digitada;       // typed by the user (else computed)
+
+    // "Coluna 23" (or the heading when the column has no number).
+    QString rotulo() const;
+    // The heading's tooltip (rich text): label and heading, what it holds, how it comes about.
+    QString dica() const;
+};
+
+struct InfoQuadro {
+    Quadro quadro;
+    QString tabela;              // "QUADRO2"
+    QString nome;                // "Quadro II", "Quadro IV-B-1", "Resumo de Áreas"
+    QString pagina;              // the workbench page's objectName: "tsQuadro2"
+    QString titulo;              // the page's tab text
+    int contextoAjuda;           // F1's context number on the page and its grid; 0 for none
+    QString paginaAjuda;         // the guide's page of the tab: "quadro2.html"
+    QString paginaColunas;       // the guide's page of the columns; empty when it has none
+    QString relatorio;           // the report's name on qdx-pdf's command line: "4B1"
+    QStringList apelidos;        // other names qdx-pdf takes: "4B-1"
+    QString descricaoRelatorio;  // one line of qdx-pdf --help
+    QString calcula;             // "&Calcula"'s procedure (Quadro II: by mode, see Modos)
+    QString refaz;               // "&Refaz"'s procedure, refilling the table from Quadro II
+    QString select;              // the rows of the tab and of the report; one parameter, ID
+};
+
+namespace Registro {
+
+const InfoQuadro& info(Quadro q);
+// The table printed under a qdx-pdf name ("2", "4b-1"), compared without case.
+std::optional<Quadro> peloRelatorio(const QString& nome);
+
+// Every column entry, table by table in page order, columns left to right.
+const QList<DefinicaoColuna>& colunas();
+// The entry of a table's column; null when the column has none.
+const DefinicaoColuna* coluna(Quadro q, const QString& campo);
+// The tables whose columns have entries (and a page of the guide), in page order.
+QList<Quadro> comColunas();
+
+} // namespace Registro
