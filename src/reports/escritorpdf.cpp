@@ -3,6 +3,7 @@
 #include "report.h"
 
 #include "arquivodestino.h"
+#include "plataforma.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,11 +14,8 @@
 #include <QTemporaryFile>
 #include <QTextLayout>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <condition_variable>
-#include <cstdio>
-#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -482,10 +480,9 @@ bool writeThrough(const QString& path, const QString& title, QPageLayout::Orient
         return fail(QStringLiteral("erro ao gravar %1: %2").arg(QDir::toNativeSeparators(path), tmp.errorString()));
     tmp.close();
     ArquivoDestino::ajustaPermissoes(tmp.fileName());
-    // rename(2) replaces a former file in one step; the target was checked to be one
-    if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return fail(QStringLiteral("não é possível gravar %1: %2").arg(QDir::toNativeSeparators(path),
-                                                                       QString::fromLocal8Bit(std::strerror(errno))));
+    // replaces a former file in one step; the target was checked to be one
+    if (const QString erro = Plataforma::substitui(tmp.fileName(), path); !erro.isEmpty())
+        return fail(QStringLiteral("não é possível gravar %1: %2").arg(QDir::toNativeSeparators(path), erro));
     tmp.setAutoRemove(false);
     return true;
 }
