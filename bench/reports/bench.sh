@@ -3,6 +3,8 @@
 # converting a spreadsheet of the same rows to PDF, side by side in the same run. Goal: at
 # most 0.3 times LibreOffice's time, and a peak memory that does not grow with the pages
 # (under 100 MiB at 20,000 units). Times are the best of 3; peak RSS from /usr/bin/time.
+# qdx-pdf is also timed with QDX_PDF_SIMPLES=1 (plain QPdfWriter and QPainter, none of
+# the speed tricks of src/reports/escritorpdf.cpp), for what the tricks are worth.
 #
 #   bench/reports/bench.sh PATH/TO/qdx-pdf [UNITS]
 #
@@ -64,6 +66,18 @@ done
 paginas=$(pdfinfo "$work/quadro2.pdf" | awk '/^Pages:/ { print $2 }')
 echo "   qdx-pdf: ${melhor}s (melhor de 3), pico $(mib "$memoria") MiB, $paginas páginas, $(stat -c %s "$work/quadro2.pdf") bytes"
 
+echo "== qdx-pdf com QDX_PDF_SIMPLES=1"
+simples="" smemoria=0
+for n in 1 2 3; do
+  QDX_PDF_SIMPLES=1 QDX_PDF_TEMPOS=1 mede "$qdxpdf" --banco "$work/QDX.FDB" --obra BENCH --quadro 2 --data 15/03/2024 \
+    --saida "$work/quadro2-simples.pdf" 2>"$work/etapas"
+  echo "   execução $n: ${t}s, $(mib "$kib") MiB ($(cat "$work/etapas"))"
+  if [[ -z "$simples" ]] || awk -v a="$t" -v b="$simples" 'BEGIN { exit !(a < b) }'; then simples=$t; fi
+  if (( kib > smemoria )); then smemoria=$kib; fi
+done
+echo "   simples: ${simples}s (melhor de 3), pico $(mib "$smemoria") MiB," \
+     "$(pdfinfo "$work/quadro2-simples.pdf" | awk '/^Pages:/ { print $2 }') páginas, $(stat -c %s "$work/quadro2-simples.pdf") bytes"
+
 echo "== Planilha com as mesmas linhas"
 isql-fb -q -user SYSDBA "$work/QDX.FDB" <<SQL | sed -e 's/[[:space:]]*$//' -e '/^$/d' > "$work/quadro2.csv"
 set heading off;
@@ -82,7 +96,7 @@ if ! command -v soffice >/dev/null 2>&1; then
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   if ! { $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends libreoffice-calc-nogui </dev/null >/dev/null; }; then
     echo "   LibreOffice não pôde ser instalado; comparação não feita."
-    echo "RESULTADO: qdx-pdf ${melhor}s; LibreOffice indisponível"
+    echo "RESULTADO: qdx-pdf ${melhor}s (simples ${simples}s); LibreOffice indisponível"
     exit 0
   fi
 fi
@@ -105,7 +119,7 @@ done
 lopaginas=$(pdfinfo "$work/lo/quadro2.pdf" | awk '/^Pages:/ { print $2 }')
 echo "   LibreOffice: ${lomelhor}s (melhor de 3), pico $(mib "$lomemoria") MiB, $lopaginas páginas"
 
-echo "RESULTADO ($unidades unidades): qdx-pdf ${melhor}s, $(mib "$memoria") MiB ($paginas pág.);" \
+echo "RESULTADO ($unidades unidades): qdx-pdf ${melhor}s, $(mib "$memoria") MiB ($paginas pág.; simples ${simples}s, $(mib "$smemoria") MiB);" \
      "LibreOffice ${lomelhor}s, $(mib "$lomemoria") MiB ($lopaginas pág.)"
 awk -v a="$melhor" -v b="$lomelhor" -v m="$memoria" -v lm="$lomemoria" 'BEGIN {
   razao = a / b

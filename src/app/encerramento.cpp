@@ -1,65 +1,55 @@
 #include "encerramento.h"
 
+#include "plataforma.h"
+
 #include <QApplication>
 #include <QDialog>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
-#include <csignal>
-#include <pthread.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
+#include <mutex>
+#include <utility>
 
 namespace {
 
-int fds[2] = {-1, -1};   // [0] written when a signal comes, [1] read by the event loop
-std::atomic<bool> encerrando{false};   // a signal came and the windows are being closed
-
-sigset_t sinaisDeTermino()
-{
-    sigset_t s;
-    sigemptyset(&s);
-    sigaddset(&s, SIGTERM);
-    sigaddset(&s, SIGINT);
-    return s;
-}
+std::atomic<bool> encerrando{false};   // a request came and the windows are being closed
+std::mutex mutex;                      // guards the two below
+Encerramento* atual = nullptr;         // the object that closes the windows
+bool pendente = false;                 // a request came before it existed
 
 } // namespace
 
 void Encerramento::preparaSinais()
 {
-    if (fds[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
-        return;
-    const sigset_t sinais = sinaisDeTermino();
-    pthread_sigmask(SIG_BLOCK, &sinais, nullptr);   // inherited by every thread made from now on
-    std::thread([sinais] {
-        for (;;) {
-            int sinal = 0;
-            if (sigwait(&sinais, &sinal) != 0)
-                continue;
-            if (encerrando.exchange(true))
-                _exit(128 + sinal);
-            const char c = 1;
-            [[maybe_unused]] const ssize_t n = ::write(fds[0], &c, 1);
-        }
-    }).detach();
+    Plataforma::recebePedidosDeTermino([](int status) {
+        if (encerrando.exchange(true))
+            Plataforma::terminaJa(status);
+        const std::lock_guard lock(mutex);
+        if (atual)
+            QMetaObject::invokeMethod(atual, &Encerramento::sinalRecebido, Qt::QueuedConnection);
+        else
+            pendente = true;
+    });
 }
 
 Encerramento::Encerramento(QObject* parent) : QObject(parent)
 {
     termina = [] { QCoreApplication::quit(); };
-    if (fds[1] < 0)
-        return;
-    m_notificador = new QSocketNotifier(fds[1], QSocketNotifier::Read, this);
-    connect(m_notificador, &QSocketNotifier::activated, this, &Encerramento::sinalRecebido);
+    const std::lock_guard lock(mutex);
+    atual = this;
+    if (std::exchange(pendente, false))
+        QMetaObject::invokeMethod(this, &Encerramento::sinalRecebido, Qt::QueuedConnection);
+}
+
+Encerramento::~Encerramento()
+{
+    const std::lock_guard lock(mutex);
+    if (atual == this)
+        atual = nullptr;
 }
 
 void Encerramento::sinalRecebido()
 {
-    char c;
-    [[maybe_unused]] const ssize_t n = ::read(fds[1], &c, 1);
     m_rodadas = 0;
     QTimer::singleShot(0, this, &Encerramento::fechaJanelas);
 }

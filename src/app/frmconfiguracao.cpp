@@ -2,6 +2,7 @@
 
 #include "inifile.h"
 #include "messages.h"
+#include "plataforma.h"
 #include "tdm.h"
 
 #include <QApplication>
@@ -13,9 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-
-#include <arpa/inet.h>
-#include <netdb.h>
 
 TfrmConfiguracao::TfrmConfiguracao(TDM& dm, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint
@@ -143,16 +141,7 @@ QString TfrmConfiguracao::reescreveCaminhoRede(const QString& candidato,
 
 QString hostParaEndereco(const QString& host)
 {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    addrinfo* res = nullptr;
-    if (getaddrinfo(host.toUtf8().constData(), nullptr, &hints, &res) != 0 || !res)
-        return QString();
-    const auto* sin = reinterpret_cast<const sockaddr_in*>(res->ai_addr);
-    const auto* b = reinterpret_cast<const unsigned char*>(&sin->sin_addr.s_addr);
-    const QString text = QStringLiteral("%1.%2.%3.%4").arg(b[0]).arg(b[1]).arg(b[2]).arg(b[3]);
-    freeaddrinfo(res);
-    return text;
+    return Plataforma::enderecoIPv4(host);
 }
 
 void TfrmConfiguracao::btnPesquisaClick()

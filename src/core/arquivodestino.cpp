@@ -1,33 +1,25 @@
 #include "arquivodestino.h"
 
 #include "diario.h"
+#include "plataforma.h"
 
 #include <QFile>
 #include <QRegularExpression>
-
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
 
 namespace ArquivoDestino {
 
 namespace {
 
-QString tipo(mode_t m)
+QString tipo(Plataforma::Tipo t)
 {
-    if (S_ISDIR(m)) return QStringLiteral("uma pasta");
-    if (S_ISLNK(m)) return QStringLiteral("um atalho (link simbólico)");
-    if (S_ISCHR(m) || S_ISBLK(m)) return QStringLiteral("um dispositivo");
-    if (S_ISFIFO(m)) return QStringLiteral("um pipe");
-    if (S_ISSOCK(m)) return QStringLiteral("um socket");
-    return QStringLiteral("um arquivo especial");
-}
-
-mode_t mascara()
-{
-    const mode_t m = ::umask(0);
-    ::umask(m);
-    return m;
+    switch (t) {
+    case Plataforma::Tipo::Pasta: return QStringLiteral("uma pasta");
+    case Plataforma::Tipo::Atalho: return QStringLiteral("um atalho (link simbólico)");
+    case Plataforma::Tipo::Dispositivo: return QStringLiteral("um dispositivo");
+    case Plataforma::Tipo::Pipe: return QStringLiteral("um pipe");
+    case Plataforma::Tipo::Socket: return QStringLiteral("um socket");
+    default: return QStringLiteral("um arquivo especial");
+    }
 }
 
 // NAME-gravando-20261213-130501.FBK, NAME-restaurando-20261213-130501-2.FDB...
@@ -47,29 +39,17 @@ Diario parciais()
 
 QString recusa(const QString& caminho)
 {
-    struct stat st;
-    if (::lstat(QFile::encodeName(caminho).constData(), &st) != 0)
-        return errno == ENOENT ? QString()
-                               : QStringLiteral("Não foi possível ler %1: %2.").arg(caminho, QString::fromLocal8Bit(strerror(errno)));
-    if (S_ISREG(st.st_mode))
+    const Plataforma::Entrada e = Plataforma::examina(caminho);
+    if (e.tipo == Plataforma::Tipo::Ausente || e.tipo == Plataforma::Tipo::Comum)
         return QString();
-    return QStringLiteral("%1 é %2, não um arquivo comum; escolha outro nome. Nada foi gravado.").arg(caminho, tipo(st.st_mode));
+    if (e.tipo == Plataforma::Tipo::Ilegivel)
+        return QStringLiteral("Não foi possível ler %1: %2.").arg(caminho, e.erro);
+    return QStringLiteral("%1 é %2, não um arquivo comum; escolha outro nome. Nada foi gravado.").arg(caminho, tipo(e.tipo));
 }
 
 QFileDevice::Permissions permissoes(const QString& referencia)
 {
-    mode_t modo = 0666 & ~mascara();
-    struct stat st;
-    if (!referencia.isEmpty() && ::stat(QFile::encodeName(referencia).constData(), &st) == 0 && S_ISREG(st.st_mode))
-        modo &= st.st_mode;
-    QFileDevice::Permissions p;
-    if (modo & S_IRUSR) p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
-    if (modo & S_IWUSR) p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-    if (modo & S_IRGRP) p |= QFileDevice::ReadGroup;
-    if (modo & S_IWGRP) p |= QFileDevice::WriteGroup;
-    if (modo & S_IROTH) p |= QFileDevice::ReadOther;
-    if (modo & S_IWOTH) p |= QFileDevice::WriteOther;
-    return p;
+    return Plataforma::permissoesDeNovoArquivo(referencia);
 }
 
 bool ajustaPermissoes(const QString& caminho, const QString& referencia)

@@ -1,14 +1,12 @@
 #include "diario.h"
 
+#include "plataforma.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
-
-#include <cerrno>
-#include <csignal>
-#include <unistd.h>
 
 namespace {
 
@@ -16,13 +14,6 @@ struct Linha {
     qint64 pid = 0;
     QString caminho;
 };
-
-bool vivo(qint64 pid)
-{
-    if (pid <= 0)
-        return false;
-    return pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-}
 
 QList<Linha> le(const QString& arquivo)
 {
@@ -73,7 +64,7 @@ Diario::Diario(QString nome)
 
 void Diario::entra(const QString& caminho) const
 {
-    altera(m_arquivo, [&](QList<Linha>& l) { l.append({::getpid(), caminho}); });
+    altera(m_arquivo, [&](QList<Linha>& l) { l.append({Plataforma::pidAtual(), caminho}); });
 }
 
 void Diario::sai(const QString& caminho) const
@@ -81,7 +72,7 @@ void Diario::sai(const QString& caminho) const
     altera(m_arquivo, [&](QList<Linha>& l) {
         // one entry: the same file may be entered twice by one process
         for (qsizetype i = 0; i < l.size(); ++i)
-            if (l[i].pid == ::getpid() && l[i].caminho == caminho) {
+            if (l[i].pid == Plataforma::pidAtual() && l[i].caminho == caminho) {
                 l.removeAt(i);
                 return;
             }
@@ -93,7 +84,7 @@ QStringList Diario::retiraMortos(const QString& caminho) const
     QStringList mortos;
     altera(m_arquivo, [&](QList<Linha>& l) {
         l.removeIf([&](const Linha& x) {
-            if ((!caminho.isEmpty() && x.caminho != caminho) || vivo(x.pid))
+            if ((!caminho.isEmpty() && x.caminho != caminho) || Plataforma::processoVivo(x.pid))
                 return false;
             mortos << x.caminho;
             return true;

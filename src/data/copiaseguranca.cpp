@@ -1,6 +1,7 @@
 #include "copiaseguranca.h"
 
 #include "arquivodestino.h"
+#include "plataforma.h"
 #include "tdm.h"
 
 #include <QDate>
@@ -11,10 +12,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
-#include <cstdio>
 #include <optional>
 #include <ibase.h>
-#include <unistd.h>
 
 namespace {
 
@@ -37,7 +36,7 @@ QString extensaoDe(const QString& caminho)
 
 bool renomeia(const QString& de, const QString& para)
 {
-    return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
+    return Plataforma::substitui(de, para).isEmpty();
 }
 
 } // namespace
@@ -331,7 +330,7 @@ QString CopiaSeguranca::substitui(const QString& novo, const QString& banco)
         m_dm.IBDQDX.disconnect();
     if (existia) {
         anterior = vizinho(alvo.caminho, QStringLiteral("anterior"), extensaoDe(alvo.caminho), true);
-        if (::link(QFile::encodeName(alvo.caminho).constData(), QFile::encodeName(anterior).constData()) != 0) {
+        if (!Plataforma::segundoNome(alvo.caminho, anterior).isEmpty()) {
             QFile::remove(novo);
             reconecta(conectado);
             throw fb::Error(QStringLiteral("Não foi possível guardar %1 como %2.\n").arg(alvo.caminho, anterior)

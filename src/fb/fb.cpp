@@ -1,17 +1,14 @@
 #include "fbapi.h"
 
 #include "diario.h"
+#include "plataforma.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
-#include <cerrno>
 #include <cstring>
 #include <iterator>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace Firebird;
@@ -297,20 +294,18 @@ QVariant readColumn(Status& st, IAttachment* att, ITransaction* tra, IMessageMet
 
 QString checkPrivateFolder(const QString& dir)
 {
-    const QByteArray path = QFile::encodeName(dir);
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        return QStringLiteral("Não foi possível criar a pasta %1: %2").arg(dir, QString::fromLocal8Bit(strerror(errno)));
-    struct stat st;
-    if (::lstat(path.constData(), &st) != 0)
-        return QStringLiteral("Não foi possível ler a pasta %1: %2").arg(dir, QString::fromLocal8Bit(strerror(errno)));
-    if (!S_ISDIR(st.st_mode))
-        return QStringLiteral("%1 não é uma pasta.").arg(dir);
-    if (st.st_uid != getuid())
-        return QStringLiteral("A pasta %1 pertence a outro usuário.").arg(dir);
-    if (st.st_mode & (S_IWGRP | S_IWOTH))
+    const Plataforma::PastaPrivada p = Plataforma::preparaPastaPrivada(dir);
+    switch (p.problema) {
+    case Plataforma::PastaPrivada::Nenhum: return QString();
+    case Plataforma::PastaPrivada::NaoCriada: return QStringLiteral("Não foi possível criar a pasta %1: %2").arg(dir, p.erro);
+    case Plataforma::PastaPrivada::NaoLida: return QStringLiteral("Não foi possível ler a pasta %1: %2").arg(dir, p.erro);
+    case Plataforma::PastaPrivada::NaoEPasta: return QStringLiteral("%1 não é uma pasta.").arg(dir);
+    case Plataforma::PastaPrivada::DeOutroUsuario: return QStringLiteral("A pasta %1 pertence a outro usuário.").arg(dir);
+    case Plataforma::PastaPrivada::AlteravelPorOutros:
         return QStringLiteral("A pasta %1 pode ser alterada por outros usuários.").arg(dir);
-    if ((st.st_mode & 077) && ::chmod(path.constData(), 0700) != 0)     // readable by others: made private
-        return QStringLiteral("Não foi possível tornar a pasta %1 privada: %2").arg(dir, QString::fromLocal8Bit(strerror(errno)));
+    case Plataforma::PastaPrivada::NaoFechada:
+        return QStringLiteral("Não foi possível tornar a pasta %1 privada: %2").arg(dir, p.erro);
+    }
     return QString();
 }
 
@@ -318,8 +313,7 @@ QString prepareEnvironment()
 {
     // A folder chosen with FIREBIRD_LOCK holds the same locks: it gets the same checks.
     const bool escolhida = qEnvironmentVariableIsSet("FIREBIRD_LOCK");
-    const QString dir = escolhida ? qEnvironmentVariable("FIREBIRD_LOCK")
-                                  : QDir::tempPath() + QStringLiteral("/qdx-firebird-%1").arg(getuid());
+    const QString dir = escolhida ? qEnvironmentVariable("FIREBIRD_LOCK") : Plataforma::pastaDeTravasPadrao();
     const QString problem = checkPrivateFolder(dir);
     if (!problem.isEmpty())
         return problem + (escolhida ? QStringLiteral("\nEla guarda os arquivos de trava do Firebird deste usuário "

@@ -1,35 +1,18 @@
 #include "servicos.h"
 
 #include "fbapi.h"
+#include "plataforma.h"
 
 #include <QFile>
 
-#include <fcntl.h>
 #include <chrono>
-#include <mutex>
 #include <thread>
-#include <unistd.h>
 
 using namespace Firebird;
 
 namespace fb {
 
 namespace {
-
-// A service that reads the process's standard input (gbak asks there for the next
-// volume of a truncated backup) must meet its end at once, never a terminal.
-void entradaNula()
-{
-    static std::once_flag feito;
-    std::call_once(feito, [] {
-        const int fd = ::open("/dev/null", O_RDONLY);
-        if (fd < 0)
-            return;
-        ::dup2(fd, STDIN_FILENO);
-        if (fd != STDIN_FILENO)
-            ::close(fd);
-    });
-}
 
 unsigned short vax16(const unsigned char* p) { return static_cast<unsigned short>(p[0] | (p[1] << 8)); }
 
@@ -63,7 +46,9 @@ namespace {
 void executa(const QString& servidor, const QString& usuario, const QString& senha,
              const std::function<void(Status&, IXpbBuilder*)>& monta, const Linha& linha, Fluxo fluxo = {})
 {
-    entradaNula();
+    // A service that reads the process's standard input (gbak asks there for the next
+    // volume of a truncated backup) must meet its end at once, never a terminal.
+    Plataforma::entradaNula();
     Status st;
     try {
         IUtil* util = master()->getUtilInterface();

@@ -2,6 +2,7 @@
 // The base of the Quadro report windows (Tfrm_ImprimeQ1...): one report, the common page
 // header of the standard's tables, and what every report reads from outside.
 
+#include "escritorpdf.h"
 #include "report.h"
 #include "reportsource.h"
 

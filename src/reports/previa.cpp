@@ -1,5 +1,6 @@
 #include "previa.h"
 
+#include "escritorpdf.h"
 #include "messages.h"
 
 #include <QAction>

@@ -15,6 +15,7 @@
 
 #include "conferencia.h"
 #include "dossie.h"
+#include "escritorpdf.h"
 #include "fb.h"
 #include "formats.h"
 #include "planilhas.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The report engine: bands measured in millimetres (page header repeated on every page,
 // one detail per row, summary), each with a BeforePrint hook. layout() runs the hooks and
-// places the bands on pages of primitives; render() paints those pages on any paged
+// places the bands on pages of primitives; escritorpdf.h paints those pages on any paged
 // device (QPrinter for the preview, QPdfWriter for files). A single report goes to a PDF
 // page by page (writePdf of a Report): no page is kept once painted. All text is Arial, black.
 
@@ -14,10 +14,6 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
-
-class QPagedPaintDevice;
-class QPainter;
-class QPrinter;
 
 namespace fb { class Query; }
 
@@ -151,18 +147,6 @@ private:
 
     int m_row = -1;
 };
-
-// Paints the document on the device; pages first..last (0-based, inclusive; -1 = last).
-// A4 with no margins: the bands are placed from the paper's edge.
-QPageLayout pageLayout(QPageLayout::Orientation orientation);
-void render(const Document& doc, QPagedPaintDevice& device, int first = 0, int last = -1);
-// Writes a PDF through a temporary file in the target folder, renamed at the end, so a
-// failure leaves no partial file. False with the reason in error.
-bool writePdf(const Document& doc, const QString& path, QString* error = nullptr);
-// The same for a report laid out while it is written, in memory that does not grow with its
-// pages. Errors of the report's hooks (fb::Error) reach the caller, no file left behind.
-bool writePdf(Report& report, const QString& path, QString* error = nullptr);
-void print(const Document& doc, QPrinter* printer);
 
 // Width in mm of a text in Arial at this size (for labels placed right after another).
 double textWidth(const QString& text, double pt, bool bold = false);

@@ -2,6 +2,7 @@
 // sheet numbered, the number of sheets on page 1, the portrait and landscape sheets kept;
 // a table without rows left out of the set and of the numbering, and said so.
 #include "dossie.h"
+#include "escritorpdf.h"
 #include "fb.h"
 #include "modal.h"
 #include "previa.h"

@@ -1,8 +1,8 @@
 // A report written to PDF page by page has the pages of its document, page numbers included;
 // a hook's error leaves no file. The glyphs of one-line texts stand where the text layout
-// puts them.
+// puts them. The simple painting (QDX_PDF_SIMPLES=1) puts the same words in the same places.
+#include "escritorpdf.h"
 #include "fb.h"
-#include "glyphs.h"
 #include "report.h"
 
 #include <QBuffer>
@@ -13,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <tuple>
 #include <zlib.h>
 
 namespace {
@@ -38,6 +41,69 @@ QString palavras(const QString& pdf)
     QStringList linhas = saida(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).split(u'\n');
     linhas.removeIf([](const QString& l) { return l.contains(QStringLiteral("<meta")) || l.contains(QStringLiteral("<title")); });
     return linhas.join(u'\n');
+}
+
+// Words with their boxes, page by page, in the order of the page.
+struct Palavra {
+    int pagina;
+    QString texto;
+    QRectF caixa;
+};
+QList<Palavra> caixas(const QString& pdf)
+{
+    static const QRegularExpression palavra(QStringLiteral(
+        "<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    QList<Palavra> r;
+    int pagina = 0;
+    for (const QString& l : saida(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).split(u'\n')) {
+        if (l.contains(QStringLiteral("<page ")))
+            ++pagina;
+        const QRegularExpressionMatch m = palavra.match(l);
+        if (m.hasMatch())
+            r.append({pagina, m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                                   QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    std::sort(r.begin(), r.end(), [](const Palavra& a, const Palavra& b) {
+        return std::tuple(a.pagina, std::lround(a.caixa.top() * 10), std::lround(a.caixa.left() * 10), a.texto)
+            < std::tuple(b.pagina, std::lround(b.caixa.top() * 10), std::lround(b.caixa.left() * 10), b.texto);
+    });
+    return r;
+}
+
+// The stream of the last page with text operators, as stored and uncompressed.
+std::pair<QByteArray, QByteArray> paginaComprimida(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray pdf = f.readAll();
+    QByteArray pagina, conteudo;
+    for (qsizetype de = pdf.indexOf("stream\n"); de >= 0; de = pdf.indexOf("stream\n", de + 1)) {
+        if (pdf.mid(de - 3, 3) == "end")
+            continue;
+        const QByteArray s = pdf.mid(de + 7, pdf.indexOf("endstream", de) - de - 7);
+        QByteArray c(4 << 20, Qt::Uninitialized);
+        uLongf n = uLongf(c.size());
+        if (uncompress(reinterpret_cast<Bytef*>(c.data()), &n, reinterpret_cast<const Bytef*>(s.constData()),
+                       uLong(s.size())) != Z_OK)
+            continue;
+        c.truncate(qsizetype(n));
+        if (c.contains(" Tj\n")) {
+            pagina = s;
+            conteudo = c;
+        }
+    }
+    return {pagina, conteudo};
+}
+
+QByteArray comprime(const QByteArray& conteudo, int nivel)
+{
+    QByteArray c(qsizetype(compressBound(uLong(conteudo.size()))), Qt::Uninitialized);
+    uLongf n = uLongf(c.size());
+    compress2(reinterpret_cast<Bytef*>(c.data()), &n, reinterpret_cast<const Bytef*>(conteudo.constData()),
+              uLong(conteudo.size()), nivel);
+    c.truncate(qsizetype(n));
+    return c;
 }
 
 QString textoDaPagina(const QString& pdf, int pagina)
@@ -142,43 +208,89 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
-    // The pages are compressed at zlib's level 3, not at the default level QPdfWriter asks for.
-    void compressaoRapida()
+    // Painted fast, the pages are compressed at zlib's level 3, not at the default level
+    // QPdfWriter asks for; painted simply, at that default. Outside a fast painter zlib's
+    // default stays, on the painter's thread too.
+    void compressao_data()
     {
+        QTest::addColumn<rpt::Pintura>("pintura");
+        QTest::addColumn<int>("nivel");
+        QTest::newRow("fast") << rpt::Pintura::Rapida << 3;
+        QTest::newRow("simple") << rpt::Pintura::Simples << 6;
+    }
+    void compressao()
+    {
+        QFETCH(rpt::Pintura, pintura);
+        QFETCH(int, nivel);
         QTemporaryDir dir;
-        const QString arquivo = dir.filePath(QStringLiteral("r.pdf"));
-        QVERIFY(rpt::writePdf(*relatorio(40, QPageLayout::Portrait, true), arquivo));
-        QFile f(arquivo);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray pdf = f.readAll();
-        // The page's stream: the one with text operators.
-        QByteArray pagina, conteudo;
-        for (qsizetype de = pdf.indexOf("stream\n"); de >= 0; de = pdf.indexOf("stream\n", de + 1)) {
-            if (pdf.mid(de - 3, 3) == "end")
-                continue;
-            const QByteArray s = pdf.mid(de + 7, pdf.indexOf("endstream", de) - de - 7);
-            QByteArray c(4 << 20, Qt::Uninitialized);
-            uLongf n = uLongf(c.size());
-            if (uncompress(reinterpret_cast<Bytef*>(c.data()), &n, reinterpret_cast<const Bytef*>(s.constData()),
-                           uLong(s.size())) != Z_OK)
-                continue;
-            c.truncate(qsizetype(n));
-            if (c.contains(" Tj\n")) {
-                pagina = s;
-                conteudo = c;
-            }
+        const QString relatorioPdf = dir.filePath(QStringLiteral("r.pdf")), documentoPdf = dir.filePath(QStringLiteral("d.pdf"));
+        QVERIFY(rpt::writePdf(*relatorio(40, QPageLayout::Portrait, true), relatorioPdf, nullptr, pintura));
+        QVERIFY(rpt::writePdf(relatorio(40, QPageLayout::Portrait, true)->layout(), documentoPdf, nullptr, pintura));
+        for (const QString& arquivo : {relatorioPdf, documentoPdf}) {
+            const auto [pagina, conteudo] = paginaComprimida(arquivo);
+            QVERIFY(!pagina.isEmpty());
+            QVERIFY(comprime(conteudo, 6) != comprime(conteudo, 3));
+            QVERIFY(pagina.startsWith(comprime(conteudo, nivel)));
+            // qCompress's stream follows its four bytes of length
+            QCOMPARE(qCompress(conteudo).mid(4), comprime(conteudo, 6));
         }
-        QVERIFY(!pagina.isEmpty());
-        auto comprime = [&conteudo](int nivel) {
-            QByteArray c(qsizetype(compressBound(uLong(conteudo.size()))), Qt::Uninitialized);
-            uLongf n = uLongf(c.size());
-            compress2(reinterpret_cast<Bytef*>(c.data()), &n, reinterpret_cast<const Bytef*>(conteudo.constData()),
-                      uLong(conteudo.size()), nivel);
-            c.truncate(qsizetype(n));
-            return c;
-        };
-        QVERIFY(comprime(6) != comprime(3));
-        QVERIFY(pagina.startsWith(comprime(3)));
+    }
+
+    // QDX_PDF_SIMPLES=1 chooses the simple painting.
+    void pinturaPadrao()
+    {
+        QCOMPARE(rpt::pinturaPadrao(), rpt::Pintura::Rapida);
+        qputenv("QDX_PDF_SIMPLES", "1");
+        QCOMPARE(rpt::pinturaPadrao(), rpt::Pintura::Simples);
+        qputenv("QDX_PDF_SIMPLES", "0");
+        QCOMPARE(rpt::pinturaPadrao(), rpt::Pintura::Rapida);
+        qunsetenv("QDX_PDF_SIMPLES");
+    }
+
+    // Painted simply (every text by QPainter::drawText, every rule as given, one thread),
+    // a report has the same pages, the same text and each word where the fast painting puts
+    // it, to a quarter of a point (0.09 mm): QPainter's own layout of a line in its box lands
+    // up to about a tenth of a point from the place the fast painting computes.
+    void simplesIgualRapida_data()
+    {
+        QTest::addColumn<bool>("paisagem");
+        QTest::addColumn<bool>("documento");
+        QTest::newRow("report, portrait") << false << false;
+        QTest::newRow("report, landscape") << true << false;
+        QTest::newRow("document, portrait") << false << true;
+    }
+    void simplesIgualRapida()
+    {
+        QFETCH(bool, paisagem);
+        QFETCH(bool, documento);
+        const auto orientacao = paisagem ? QPageLayout::Landscape : QPageLayout::Portrait;
+        QTemporaryDir dir;
+        const QString rapida = dir.filePath(QStringLiteral("rapida.pdf")), simples = dir.filePath(QStringLiteral("simples.pdf"));
+        for (const auto& [arquivo, pintura] : {std::pair{rapida, rpt::Pintura::Rapida}, {simples, rpt::Pintura::Simples}}) {
+            QString erro;
+            auto r = relatorio(150, orientacao, true);
+            // a rotated and a two-line heading: laid out by QPainter in both paintings
+            r->header.label(QString(), {180, 10, 8, 9}, QStringLiteral("Col"), 6, Qt::AlignCenter, false, 90);
+            r->header.label(QString(), {145, 10, 35, 9}, QStringLiteral("Área\nprivativa"), 7, Qt::AlignCenter);
+            QVERIFY2(documento ? rpt::writePdf(r->layout(), arquivo, &erro, pintura) : rpt::writePdf(*r, arquivo, &erro, pintura),
+                     qPrintable(erro));
+        }
+        const int n = paginas(rapida);
+        QVERIFY(n > 1);
+        QCOMPARE(paginas(simples), n);
+        for (int p = 1; p <= n; ++p)
+            QCOMPARE(textoDaPagina(simples, p), textoDaPagina(rapida, p));
+        const QList<Palavra> esperadas = caixas(rapida), obtidas = caixas(simples);
+        QVERIFY(esperadas.size() > 100);
+        QCOMPARE(obtidas.size(), esperadas.size());
+        for (qsizetype i = 0; i < esperadas.size(); ++i) {
+            const Palavra &a = obtidas[i], &e = esperadas[i];
+            QCOMPARE(a.pagina, e.pagina);
+            QCOMPARE(a.texto, e.texto);
+            for (const auto& [x, y] : {std::pair{a.caixa.topLeft(), e.caixa.topLeft()}, {a.caixa.bottomRight(), e.caixa.bottomRight()}})
+                QVERIFY2(std::abs(x.x() - y.x()) < 0.25 && std::abs(x.y() - y.y()) < 0.25,
+                         qPrintable(QStringLiteral("%1: %2, %3 against %4, %5").arg(e.texto).arg(x.x()).arg(x.y()).arg(y.x()).arg(y.y())));
+        }
     }
 
     // The glyphs gathered for a text are the text layout's, at its positions, and its width

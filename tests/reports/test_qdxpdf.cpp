@@ -16,11 +16,14 @@ class TestQdxPdf : public QObject {
 
     struct Execucao { int codigo; QString erro; QString saida = {}; };
 
-    Execucao executa(const QStringList& args)
+    Execucao executa(const QStringList& args, bool pinturaSimples = false)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));      // it must choose offscreen itself
+        env.remove(QStringLiteral("QDX_PDF_SIMPLES"));
+        if (pinturaSimples)
+            env.insert(QStringLiteral("QDX_PDF_SIMPLES"), QStringLiteral("1"));
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(QDX_PDF), args);
         if (!p.waitForFinished(120000))
@@ -164,6 +167,43 @@ private slots:
                 ++k;
             QVERIFY2(k < paginas.size(), qPrintable(t));
         }
+    }
+
+    // QDX_PDF_SIMPLES=1 writes through plain QPdfWriter and QPainter: a valid PDF with the
+    // pages and the text, as laid out, of the fast one; a report laid out while written and the
+    // whole set (a document of both orientations).
+    void pinturaSimples_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("Quadro II") << QStringList{"--quadro", "2", "--data", "05/06/2024"};
+        QTest::newRow("whole set") << QStringList{"--dossie", "--data", "05/06/2024"};
+    }
+    void pinturaSimples()
+    {
+        QFETCH(QStringList, args);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
+        const QString rapida = saida.filePath(tag + QStringLiteral("-rapida.pdf"));
+        const QString simples = saida.filePath(tag + QStringLiteral("-simples.pdf"));
+        const QStringList obra{"--banco", db.path(), "--obra", "IPE-01"};
+        Execucao e = executa(obra + args + QStringList{"--saida", rapida});
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+        e = executa(obra + args + QStringList{"--saida", simples}, true);
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+        const auto texto = [](const QString& pdf) {
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            p.waitForFinished(60000);
+            return QString::fromUtf8(p.readAllStandardOutput());
+        };
+        const QString esperado = texto(rapida);
+        QVERIFY(esperado.contains(QStringLiteral("QUADRO II - CÁLCULO DAS ÁREAS DAS UNIDADES")));
+        QCOMPARE(texto(simples), esperado);
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {simples});
+        info.waitForFinished(60000);
+        QCOMPARE(info.exitCode(), 0);
+        QVERIFY(info.readAllStandardError().isEmpty());
+        QVERIFY(QFile(simples).size() != QFile(rapida).size());
     }
 
     void recusas_data()
