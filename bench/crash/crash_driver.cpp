@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     const auto quadro2 = [&](int item) {
         return [&dm, obra, item] {
             QString modo;
-            return TfQuadro2_Manutencao::Coluna31(dm, nullptr, obra, item, modo);
+            return TfQuadro2_Manutencao::Coluna31(dm, nullptr, obra, TodosModos[item], modo);
         };
     };
     // The copy as the copy window runs it; every copy is deleted again by the next step,

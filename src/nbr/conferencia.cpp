@@ -3,6 +3,7 @@
 #include "fb.h"
 #include "formats.h"
 #include "quadro3calculo.h"
+#include "quadro.h"
 
 #include <QScopeGuard>
 #include <cmath>
@@ -176,8 +177,7 @@ QList<Item> Conferente::executa()
              QStringLiteral("Use \"Calcula\" no Quadro II e escolha o modo de cálculo.")});
     else
         recalculo(QStringLiteral("recalculo-q2"), qII, QStringLiteral("QUADRO2"),
-                  modo == u"2" ? QStringLiteral("QUADRO2_31_2COL")
-                               : modo == u"N" ? QStringLiteral("QUADRO2_31_NORMAL") : QStringLiteral("QUADRO2_31"),
+                  Modos::procedimento(Modos::deCodigo(modo).value_or(ModoCalculo::Seis)),
                   QStringLiteral("Calcula"));
 
     // Quadro III: the basis of the cost and its total.

@@ -172,7 +172,7 @@ void AbaGrade::dialogo(Papel papel, const Fabrica& cria)
             dlg = cria();
             if (auto* r = qobject_cast<RowDialog*>(dlg.get())) {
                 if (papel == Inclui || papel == Altera)
-                    r->modo = papel == Inclui ? 0 : 1;
+                    r->modo = papel == Inclui ? RowDialog::Modo::Inclusao : RowDialog::Modo::Alteracao;
                 connect(r, &RowDialog::gravado, &m_bancada, &TfQuadros::recarrega);
             }
             m_bancada.abreDialogo(*dlg, papel != Inclui, m_grade);

@@ -4,6 +4,11 @@
 
 namespace {
 
+template <typename D> std::unique_ptr<RowDialog> cria(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
+{
+    return std::make_unique<D>(dm, qryQ, idObra, parent);
+}
+
 // Quadros VII and VIII list rooms with the same columns.
 const QList<Memorial::Coluna> Dependencias{
     {"DEPENDENCIAS", "DEPENDÊNCIAS", " Dependências ", "editDependencias", 30},
@@ -15,7 +20,7 @@ const QList<Memorial::Coluna> Dependencias{
 
 const Memorial Quadros[] = {
     {Quadro::VI,
-     QStringLiteral("QUADRO6"),
+     cria<TfQuadro6_Manutencao>,
      QStringLiteral("6"),
      {{"EQUIPAMENTO", "EQUIPAMENTO", " Equipamento ", "editEquipamento", 40},
       {"TIPO", "TIPO (OU MARCA)", " Tipo (ou Marca) ", "editTipo", 45},
@@ -25,10 +30,10 @@ const Memorial Quadros[] = {
      QStringLiteral("Confirma Exclusão do Equipamento "),
      QStringLiteral("Erro ao Excluir Equipamento."),
      QStringLiteral("btnSairQ6")},
-    {Quadro::VII, QStringLiteral("QUADRO7"), QStringLiteral("7"), Dependencias, QStringLiteral("Informe a Descrição da Dependência."),
+    {Quadro::VII, cria<TfQuadro7_Manutencao>, QStringLiteral("7"), Dependencias, QStringLiteral("Informe a Descrição da Dependência."),
      QStringLiteral("Confirma Exclusão da Dependência "), QStringLiteral("Erro ao Excluir Dependência."),
      QStringLiteral("btnSairQ7")},
-    {Quadro::VIII, QStringLiteral("QUADRO8"), QStringLiteral("8"), Dependencias, QStringLiteral("Informe a Descrição da Dependência."),
+    {Quadro::VIII, cria<TfQuadro8_Manutencao>, QStringLiteral("8"), Dependencias, QStringLiteral("Informe a Descrição da Dependência."),
      QStringLiteral("Confirma Exclusão da Dependência "), QStringLiteral("Erro ao Excluir Dependência."),
      QStringLiteral("btnSair")},
 };
@@ -44,7 +49,7 @@ const Memorial& Memorial::de(Quadro aba)
 }
 
 TfMemorial_Manutencao::TfMemorial_Manutencao(const Memorial& m, TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
-    : RowDialog(dm, qryQ, idObra, m.tabela, parent)
+    : RowDialog(dm, qryQ, idObra, m.tabela(), parent)
 {
     setObjectName(QStringLiteral("fQuadro%1_Manutencao").arg(m.numero));
     setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Manutenção Quadro ") + m.numero);

@@ -6,6 +6,8 @@
 #include "registro.h"
 #include "rowdialog.h"
 
+#include <memory>
+
 struct Memorial {
     struct Coluna {
         const char* coluna;         // of the table, and the field's parameter
@@ -14,14 +16,18 @@ struct Memorial {
         const char* campo;          // the field's objectName
         int tamanho;                // most characters
     };
+    using Criador = std::unique_ptr<RowDialog> (*)(TDM&, fb::Query&, qint64, QWidget*);
+
     Quadro aba;
-    QString tabela;                 // "QUADRO6"
+    Criador dialogo;                // its row dialog
     QString numero;                 // "6": names of the panel, grid, buttons and dialog
     QList<Coluna> colunas;          // the first one is required
     QString exigido;                // "Informe a Descrição do Equipamento."
     QString exclusao;               // "Confirma Exclusão do Equipamento " + first column + "?"
     QString erroExclusao;
     QString sair;                   // the "&Sair" button's name
+
+    QString tabela() const { return Registro::info(aba).tabela; }
 
     // The table of a tab (Quadro::VI, Quadro::VII or Quadro::VIII).
     static const Memorial& de(Quadro aba);

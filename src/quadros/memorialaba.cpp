@@ -31,17 +31,13 @@ AbaGrade::Descricao descricao(const Memorial& m)
 MemorialAba::MemorialAba(TfQuadros& bancada, Quadro aba) : AbaGrade(bancada, descricao(Memorial::de(aba)))
 {
     const Memorial& m = Memorial::de(aba);
-    const auto dialogo = [this, aba]() -> std::unique_ptr<QDialog> {
-        switch (aba) {
-        case Quadro::VI: return std::make_unique<TfQuadro6_Manutencao>(m_dm, m_qryQ, m_idObra, &m_bancada);
-        case Quadro::VII: return std::make_unique<TfQuadro7_Manutencao>(m_dm, m_qryQ, m_idObra, &m_bancada);
-        default: return std::make_unique<TfQuadro8_Manutencao>(m_dm, m_qryQ, m_idObra, &m_bancada);
-        }
+    const auto dialogo = [this, &m]() -> std::unique_ptr<QDialog> {
+        return m.dialogo(m_dm, m_qryQ, m_idObra, &m_bancada);
     };
     AbaGrade::dialogo(Inclui, dialogo);
     AbaGrade::dialogo(Altera, dialogo);
     const QString primeira = QString::fromLatin1(m.colunas.first().coluna);
     exclusao({[this, pergunta = m.exclusao, primeira] { return pergunta + campo(primeira).toString() + u'?'; },
               m.erroExclusao,
-              {m.tabela}});
+              {m.tabela()}});
 }

@@ -18,14 +18,11 @@ TfQuadro2_Manutencao::TfQuadro2_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idOb
     nomeia(QStringLiteral("UNIDADE"));
 }
 
-bool TfQuadro2_Manutencao::Coluna31(TDM& dm, QWidget* parent, qint64 idObra, int item, QString& modoCalculo)
+bool TfQuadro2_Manutencao::Coluna31(TDM& dm, QWidget* parent, qint64 idObra, ModoCalculo m, QString& modoCalculo)
 {
-    static const char* const procedimentos[] = {"QUADRO2_31", "QUADRO2_31_2COL", "QUADRO2_31_NORMAL"};
-    static const char* const modos[] = {"6", "2", "N"};
-    item = qBound(0, item, 2);
-    const QString modo = QString::fromLatin1(modos[item]);
+    const QString modo = Modos::codigo(m);
     const bool ok = dm.escreve(parent, QStringLiteral("Erro ao Calcular Dados do Quadro 2."), [&](fb::Command& c) {
-        c.setSql(QStringLiteral("execute procedure %1(:idobra)").arg(QString::fromLatin1(procedimentos[item])));
+        c.setSql(QStringLiteral("execute procedure %1(:idobra)").arg(Modos::procedimento(m)));
         c.setParam(QStringLiteral("idobra"), idObra);
         c.execQuery();
         c.setSql(QStringLiteral("update OBRAS set TIPO_CALCULO=:tipo where ID=:id"));

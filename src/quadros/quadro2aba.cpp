@@ -5,6 +5,8 @@
 #include "quadro2acerto.h"
 #include "quadros.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QRadioButton>
@@ -13,7 +15,7 @@
 
 namespace {
 
-AbaGrade::Descricao descricao(TfQuadros& bancada, const std::function<int()>& itemCalculo)
+AbaGrade::Descricao descricao(TfQuadros& bancada, const std::function<ModoCalculo()>& modoEscolhido)
 {
     const QString g = QStringLiteral("gridQ2");
     const QString quantidade = QStringLiteral("QUANTIDADE"), coef = QStringLiteral("0.000000");
@@ -27,8 +29,8 @@ AbaGrade::Descricao descricao(TfQuadros& bancada, const std::function<int()>& it
         if (coeficiente) {
             // "Normal" adds the coefficients as they are; it follows the selection, not the recorded mode.
             auto pondera = col.footerHook;
-            col.footerHook = [itemCalculo, pondera](const fb::Query& q, int row, const QVariant& v) {
-                return itemCalculo() == 2 ? v : pondera(q, row, v);
+            col.footerHook = [modoEscolhido, pondera](const fb::Query& q, int row, const QVariant& v) {
+                return modoEscolhido() == ModoCalculo::Normal ? v : pondera(q, row, v);
             };
         }
         c << col;
@@ -53,7 +55,7 @@ AbaGrade::Descricao descricao(TfQuadros& bancada, const std::function<int()>& it
 
 } // namespace
 
-Quadro2Aba::Quadro2Aba(TfQuadros& bancada) : AbaGrade(bancada, descricao(bancada, [this] { return itemCalculo(); }))
+Quadro2Aba::Quadro2Aba(TfQuadros& bancada) : AbaGrade(bancada, descricao(bancada, [this] { return modoEscolhido(); }))
 {
     // The calculation modes stand between "&Calcula" and "&Imprime".
     rgCalculoQ2 = new QGroupBox(painel());
@@ -90,22 +92,21 @@ Quadro2Aba::Quadro2Aba(TfQuadros& bancada) : AbaGrade(bancada, descricao(bancada
     connect(grade(), &DataGrid::clicked, this, &Quadro2Aba::gridQ2Click);
 }
 
-int Quadro2Aba::itemCalculo() const
+ModoCalculo Quadro2Aba::modoEscolhido() const
 {
-    return m_itensCalculo->checkedId();
+    return TodosModos[qBound(0, m_itensCalculo->checkedId(), int(TodosModos.size()) - 1)];
 }
 
 void Quadro2Aba::obraAberta()
 {
-    const qsizetype item =
-        QStringList{QStringLiteral("6"), QStringLiteral("2"), QStringLiteral("N")}.indexOf(m_bancada.tipoCalculo());
-    if (item >= 0)
-        m_itensCalculo->button(int(item))->setChecked(true);
+    if (const auto modo = Modos::deCodigo(m_bancada.tipoCalculo()))
+        m_itensCalculo->button(int(std::find(TodosModos.begin(), TodosModos.end(), *modo) - TodosModos.begin()))
+            ->setChecked(true);
 }
 
 void Quadro2Aba::acertoPeloModo()
 {
-    botao(Acerto)->setVisible(m_bancada.tipoCalculo() != QStringLiteral("6"));
+    botao(Acerto)->setVisible(Modos::deCodigo(m_bancada.tipoCalculo()) != ModoCalculo::Seis);
 }
 
 void Quadro2Aba::carregada()
@@ -123,7 +124,7 @@ void Quadro2Aba::btnCalculaQ2Click()
 {
     if (!Procedimento::confirma(this, Procedimento::aviso()))
         return;
-    if (!TfQuadro2_Manutencao::Coluna31(m_dm, this, m_idObra, itemCalculo(), m_bancada.tipoCalculo())) {
+    if (!TfQuadro2_Manutencao::Coluna31(m_dm, this, m_idObra, modoEscolhido(), m_bancada.tipoCalculo())) {
         // Not calculated: the mode shown goes back to the one the database holds.
         m_bancada.leTipoCalculoGravado();
         obraAberta();

@@ -16,9 +16,9 @@ public:
     explicit Quadro2Aba(TfQuadros& bancada);
 
     QGroupBox* rgCalculoQ2;
-    // The selected item of rgCalculoQ2 (0, 1, 2).
-    int itemCalculo() const;
-    // Selects the item of the work's recorded mode: "6" 0, "2" 1, "N" 2; others keep item 1.
+    // The mode of the selected item of rgCalculoQ2.
+    ModoCalculo modoEscolhido() const;
+    // Selects the item of the work's recorded mode; an unknown code keeps the selection.
     void obraAberta() override;
 
     void carregada() override;

@@ -5,7 +5,7 @@ TfQuadro2_Acerto::TfQuadro2_Acerto(TDM& dm, fb::Query& qryQ, qint64 idObra, QWid
 {
     setObjectName(QStringLiteral("fQuadro2_Acerto"));
     setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Acerto Quadro 2"));
-    modo = 1; // always the current row
+    modo = Modo::Alteracao; // always the current row
     nomeia(QStringLiteral("UNIDADE"), QStringLiteral(" - UNIDADE: "));
     const QString area = QStringLiteral("0.00");
     monta({

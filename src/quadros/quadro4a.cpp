@@ -26,7 +26,7 @@ TfQuadro4A_Manutencao::TfQuadro4A_Manutencao(TDM& dm, fb::Query& qryQ, qint64 id
 {
     setObjectName(QStringLiteral("fQuadro4A_Manutencao"));
     setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Manutenção Quadro 4A"));
-    modo = 1; // always the current row
+    modo = Modo::Alteracao; // always the current row
     nomeia(QStringLiteral("UNIDADE"), QStringLiteral(" - UNIDADE: "));
     // A whole number of units, bound as an exact decimal like every count of the tables.
     monta({campos.grupo(QStringLiteral(" Quantidade de Unidades Subrogadas"),
@@ -40,7 +40,7 @@ TfQuadro4A_Acerto::TfQuadro4A_Acerto(TDM& dm, fb::Query& qryQ, qint64 idObra, QW
 {
     setObjectName(QStringLiteral("fQuadro4A_Acerto"));
     setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Acerto Quadro 4A"));
-    modo = 1; // always the current row
+    modo = Modo::Alteracao; // always the current row
     nomeia(QStringLiteral("UNIDADE"), QStringLiteral(" - UNIDADE: "));
     // Stored as typed: areas and money as exact decimals, the coefficients with every digit.
     monta({campos.grupo(

@@ -21,7 +21,7 @@ TfQuadro4B_Manutencao::TfQuadro4B_Manutencao(TDM& dm, fb::Query& qryQ, qint64 id
 {
     setObjectName(QStringLiteral("fQuadro4B_Manutencao"));
     setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Manutenção Quadro 4B"));
-    modo = 1; // always the current row
+    modo = Modo::Alteracao; // always the current row
     nomeia(QStringLiteral("UNIDADE"), QStringLiteral(" - UNIDADE: "));
     monta({campos.grupo(QStringLiteral(" ÁREAS REAIS "),
                         areasReais() << Campo::coeficiente("editColunaG", "Coeficiente - COLUNA G", "COLUNAG"), this),
@@ -34,7 +34,7 @@ TfQuadro4B1_Manutencao::TfQuadro4B1_Manutencao(TDM& dm, fb::Query& qryQ, qint64 
 {
     setObjectName(QStringLiteral("fQuadro4B1_Manutencao"));
     setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Manutenção Quadro 4B1"));
-    modo = 1; // always the current row
+    modo = Modo::Alteracao; // always the current row
     nomeia(QStringLiteral("UNIDADE"), QStringLiteral(" - UNIDADE: "));
     monta({campos.grupo(QStringLiteral(" ÁREAS REAIS "), areasReais(), this),
            campos.grupo(QStringLiteral(" ÁREA DE TERRENO "),

@@ -38,7 +38,7 @@ TfResumoAreas_Manutencao::TfResumoAreas_Manutencao(TDM& dm, fb::Query& qryQ, qin
 {
     setObjectName(QStringLiteral("fResumoAreas_Manutencao"));
     setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Manutenção Resumo de Áreas"));
-    modo = 1; // always the current row
+    modo = Modo::Alteracao; // always the current row
     nomeia(QStringLiteral("UNIDADE"), QStringLiteral(" - UNIDADE: "));
     monta({campos.grupo(QStringLiteral(" ÁREAS REAIS "),
                         valores({"editAPrivativa", "editAComum", "editATotal", "editFSolo", "editVFracao", "editPSolo"},
@@ -52,7 +52,7 @@ TfResumoAreas_Acerto::TfResumoAreas_Acerto(TDM& dm, fb::Query& qryQ, qint64 idOb
 {
     setObjectName(QStringLiteral("fResumoAreas_Acerto"));
     setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Acerto Resumode Áreas"));
-    modo = 1; // always the current row
+    modo = Modo::Alteracao; // always the current row
     nomeia(QStringLiteral("UNIDADE"), QStringLiteral(" - UNIDADE: "));
     monta({campos.grupo(QStringLiteral(" Resumo de Áreas  "),
                         valores({"editAreaPrivativa", "editAreaComum", "editAreaTotal", "editFracaoSolo", "editValorFracao",

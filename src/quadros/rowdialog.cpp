@@ -87,7 +87,7 @@ void RowDialog::nomeia(const QString& coluna, const QString& rotulo)
 
 void RowDialog::nomeiaTitulo()
 {
-    if (modo == 0)
+    if (modo == Modo::Inclusao)
         setWindowTitle(windowTitle() + QStringLiteral(" - Inclusão"));
     else if (!m_colunaTitulo.isEmpty())
         setWindowTitle(windowTitle() + m_rotuloTitulo
@@ -142,7 +142,7 @@ void RowDialog::leProximoItem()
 
 void RowDialog::FormShow()
 {
-    if (modo == 0) {
+    if (modo == Modo::Inclusao) {
         leProximoItem();
         Limpa_Campos();
     } else {
@@ -162,7 +162,7 @@ void RowDialog::FormShow()
 
 void RowDialog::instrucao(fb::Command& c) const
 {
-    if (modo == 0) {
+    if (modo == Modo::Inclusao) {
         Instrucoes::insere(c, m_tabela, QStringList{QStringLiteral("ID_OBRA"), QStringLiteral("ITEM")} + campos.colunas());
         c.setParam(QStringLiteral("ID_OBRA"), m_idObra);
         c.setParam(QStringLiteral("ITEM"), m_proximoItem);
@@ -188,12 +188,12 @@ void RowDialog::btnGravaClick()
     const bool ok = m_dm.escreve(this, QStringLiteral("Erro ao Gravar Dados."), [this](fb::Command& c) {
         instrucao(c);
         c.execQuery();
-        if (modo != 0)
+        if (modo != Modo::Inclusao)
             m_linha.confere(c);
     });
     if (!ok) {
         // Another station may have taken the number meanwhile: the retry takes the next free one.
-        if (modo == 0)
+        if (modo == Modo::Inclusao)
             leProximoItem();
         else if (m_linha.releiaSeConflito(m_dm.IBTQDX))
             campos.atualiza(m_linha.valores());     // the other station's values where nothing was typed
@@ -202,7 +202,7 @@ void RowDialog::btnGravaClick()
         return;
     }
     emit gravado();
-    if (modo == 0) {
+    if (modo == Modo::Inclusao) {
         Limpa_Campos();
         m_mostrados = valoresDosCampos();
         ++m_proximoItem;

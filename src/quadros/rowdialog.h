@@ -1,9 +1,9 @@
 #pragma once
 // The one base of the workbench's row dialogs. A dialog edits one row of a per-work table
 // keyed by (ID_OBRA, ITEM), its fields declared as Campos groups:
-// - include (mode 0) numbers the row from the work's highest ITEM, saves, and stays open
+// - include (Modo::Inclusao) numbers the row from the work's highest ITEM, saves, and stays open
 //   cleared for the next row with ITEM + 1;
-// - alter (mode 1) fills the fields from the workbench's current row and closes after one save;
+// - alter (Modo::Alteracao) fills the fields from the workbench's current row and closes after one save;
 //   the save writes only while the row is still as loaded: when another station changed or
 //   deleted it, the user is told, the row is read again and what was typed stays;
 // - a failed save keeps what was typed and puts the focus back on the first field.
@@ -23,8 +23,9 @@ namespace fb { class Command; class Query; }
 class RowDialog : public QDialog {
     Q_OBJECT
 public:
-    // 0 include, 1 alter; set by the workbench before exec().
-    int modo = 0;
+    enum class Modo { Inclusao, Alteracao };
+    // Set by the workbench before exec().
+    Modo modo = Modo::Inclusao;
     // The ITEM the next include will take.
     int proximoItem() const { return m_proximoItem; }
 

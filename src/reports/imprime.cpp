@@ -1,5 +1,6 @@
 #include "imprime.h"
 
+#include "quadro.h"
 #include "fb.h"
 #include "formats.h"
 #include "tdm.h"
@@ -38,6 +39,11 @@ QString Tfrm_Imprime::leTipoCalculo()
     g.setParam(QStringLiteral("id"), idObra());
     g.open();
     return g.isEmpty() ? QString() : g.field(QStringLiteral("TIPO_CALCULO")).toString();
+}
+
+bool Tfrm_Imprime::totaisDaObra()
+{
+    return Modos::totaisDaObra(leTipoCalculo());
 }
 
 QVariant Tfrm_Imprime::idObra() const

@@ -53,6 +53,9 @@ protected:
     QString obra(const QString& coluna) const;
     // The work's calculation mode as stored now (OBRAS.TIPO_CALCULO), read on qryGeral.
     QString leTipoCalculo();
+    // Whether the totals under the unit rows are the work's own (Quadro I's) rather than the
+    // rows' sums: so in the mode stored now, see Modos::totaisDaObra.
+    bool totaisDaObra();
     QVariant idObra() const;
 
     TDM& m_dm;

@@ -83,7 +83,7 @@ void Tfrm_ImprimeQ2::ppSummaryBand1BeforePrint()
 {
     const QVariant id = idObra();
 
-    const QString tipoCalculo = leTipoCalculo();
+    const bool daObra = totaisDaObra();
 
     // Quadro I's proportional totals, read in every mode.
     const CalculoQ3::TotaisQ1 q1 = CalculoQ3::leTotaisQ1(m_dm.qryCalcNormal, id);
@@ -92,7 +92,7 @@ void Tfrm_ImprimeQ2::ppSummaryBand1BeforePrint()
     fb::Query& g = somasPonderadas(QStringLiteral("quadro2"), 20, 38, 31);
     for (int k = 20; k <= 30; ++k)
         poeTotal(QStringLiteral("ppLblTC%1").arg(k), total(g, QStringLiteral("c%1").arg(k)));
-    if (tipoCalculo != u"N") {
+    if (!daObra) {
         poeTotal(QStringLiteral("ppLblTC31"), Fmt::formatDouble(g.field(QStringLiteral("c31")).toDouble(), 6, true));
         for (int k = 32; k <= 38; ++k)
             poeTotal(QStringLiteral("ppLblTC%1").arg(k), total(g, QStringLiteral("c%1").arg(k)));

@@ -85,7 +85,7 @@ Tfrm_ImprimeQ4::Tfrm_ImprimeQ4(TDM& dm, const ReportSource& source, const QDate&
 void Tfrm_ImprimeQ4::ppSummaryBand1BeforePrint()
 {
     const QVariant id = idObra();
-    const bool normal = leTipoCalculo() == u"N";
+    const bool normal = totaisDaObra();
 
     // The global cost (none without Quadro III: zero) and Quadro I's global areas.
     fb::Query& n = m_dm.qryCalcNormal;

@@ -119,7 +119,7 @@ Tfrm_ImprimeAreasReais::Tfrm_ImprimeAreasReais(TDM& dm, const ReportSource& sour
 void Tfrm_ImprimeAreasReais::ppSummaryBand1BeforePrint()
 {
     const QVariant id = idObra();
-    const bool normal = leTipoCalculo() == u"N";
+    const bool normal = totaisDaObra();
 
     const AreasDaObra n = leAreasDaObra(m_quadro.tabela);
 

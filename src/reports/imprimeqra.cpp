@@ -53,7 +53,7 @@ Tfrm_ImprimeQRA::Tfrm_ImprimeQRA(TDM& dm, const ReportSource& source, const QDat
 void Tfrm_ImprimeQRA::ppSummaryBand1BeforePrint()
 {
     const QVariant id = idObra();
-    const bool normal = leTipoCalculo() == u"N";
+    const bool normal = totaisDaObra();
     const AreasDaObra n = leAreasDaObra(QStringLiteral("QUADRO4B"));
 
     // The work's land, as a fixed-point value.

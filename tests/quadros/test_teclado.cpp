@@ -267,7 +267,7 @@ private slots:
         Bancada b(*dm, vazia, aba);
         QVERIFY(b.q().isEmpty());
         bool aberto = false;
-        int modo = -1;
+        std::optional<RowDialog::Modo> modo;
         QString visto;
         onNextModal(
             [&](QWidget* w) {
@@ -291,7 +291,7 @@ private slots:
             QVERIFY(b.q().isEmpty());
         } else {
             QVERIFY(aberto);
-            QCOMPARE(modo, 0);
+            QVERIFY(modo == RowDialog::Modo::Inclusao);
             QCOMPARE(visto, Prefixo + titulo);
             QCOMPARE(le(*dm, conta, {{QStringLiteral("O"), vazia}}).toInt(), 1);
             QCOMPARE(b.q().rowCount(), 1);

@@ -85,7 +85,7 @@ class TestEstacoes : public QObject {
             q->open();
             q->locate(QStringLiteral("ITEM"), 1);
             auto dlg = std::make_shared<TfQuadro1_Manutencao>(*a, *q, obra, nullptr);
-            dlg->modo = 1;
+            dlg->modo = RowDialog::Modo::Alteracao;
             dlg->show();
             auto* d = dlg.get();
             f.digita = [d] { d->findChild<NumericEdit*>(QStringLiteral("editColuna2"))->setValue(Decimal::fromInt(123)); };
@@ -280,7 +280,7 @@ private slots:
         q.open();
         QVERIFY(q.locate(QStringLiteral("ITEM"), 900));
         TfQuadro1_Manutencao dlg(*a, q, obra, nullptr);
-        dlg.modo = 1;
+        dlg.modo = RowDialog::Modo::Alteracao;
         dlg.show();
         dlg.findChild<NumericEdit*>(QStringLiteral("editColuna2"))->setValue(Decimal::fromInt(9));
         QVERIFY(outraEstacao(QStringLiteral("delete from QUADRO1 where ID_OBRA=:ID and ITEM=900")));
