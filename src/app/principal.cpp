@@ -67,7 +67,7 @@ TfPrincipal::TfPrincipal(TDM& dm, QWidget* parent) : QMainWindow(parent), m_dm(d
     lblTitulo->setFont(titleFont);
     lblTitulo->setAlignment(Qt::AlignCenter);
     lblTitulo->setFrameShape(QFrame::NoFrame);
-    // The lowered 3-D look: a light shadow under dark text.
+    // Grey letters straight on the window, no frame and no shadow.
     lblTitulo->setStyleSheet(QStringLiteral("color: #808080;"));
     btnLogo = new QToolButton(pTitulo);
     btnLogo->setObjectName(QStringLiteral("btnLogo"));

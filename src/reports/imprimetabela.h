@@ -1,7 +1,8 @@
 #pragma once
-// The tables of the standard printed one line per row (Quadros I and II, and the tables
-// to come): the common header over the column headings, a ruled line per row and the
-// totals band, all on the same column boundaries.
+// The tables of the standard printed one line per row (Quadros I, II, IV-A, IV-B, IV-B-1,
+// VI to VIII and the area summary): the common header over the column headings, a ruled
+// line per row and, where the table has one, the totals band, all on the same column
+// boundaries.
 
 #include "colunas.h"
 #include "decimal.h"
