@@ -5,7 +5,7 @@
 #include "fb.h"
 #include "messages.h"
 #include "painel.h"
-#include "quadros.h"
+#include "bancadaquadros.h"
 #include "rowdialog.h"
 #include "tdm.h"
 
@@ -74,7 +74,7 @@ bool Procedimento::executa(QWidget* parent, TDM& dm, qint64 idObra, const std::f
 
 // ---------------------------------------------------------------- AbaGrade
 
-AbaGrade::AbaGrade(TfQuadros& bancada, const Descricao& d, QWidget* parent)
+AbaGrade::AbaGrade(BancadaQuadros& bancada, const Descricao& d, QWidget* parent)
     : AbaQuadro(bancada.dm(), bancada.qryQ(), bancada.idObra(), d.indice, parent), m_bancada(bancada), m_descricao(d)
 {
     auto* v = new QVBoxLayout(this);
@@ -119,13 +119,13 @@ AbaGrade::~AbaGrade()
     m_grade->setQuery(nullptr);
 }
 
-GridColumn AbaGrade::ponderada(const TfQuadros& bancada, Quadro aba, const QString& grade, const QString& campo,
+GridColumn AbaGrade::ponderada(const BancadaQuadros& bancada, Quadro aba, const QString& grade, const QString& campo,
                                const QString& titulo, const QString& formato, const QString& formatoRodape,
                                const QString& peso)
 {
     GridColumn c = GridColumn::soma(grade, campo, titulo, formato, formatoRodape);
     auto coluna = std::make_shared<int>(-1);
-    const TfQuadros* b = &bancada;
+    const BancadaQuadros* b = &bancada;
     c.footerHook = [b, aba, peso, coluna](const fb::Query& q, int row, const QVariant& v) -> QVariant {
         if (b->abaAtiva() != aba || v.isNull())
             return v;
@@ -173,7 +173,7 @@ void AbaGrade::dialogo(Papel papel, const Fabrica& cria)
             if (auto* r = qobject_cast<RowDialog*>(dlg.get())) {
                 if (papel == Inclui || papel == Altera)
                     r->modo = papel == Inclui ? RowDialog::Modo::Inclusao : RowDialog::Modo::Alteracao;
-                connect(r, &RowDialog::gravado, &m_bancada, &TfQuadros::recarrega);
+                connect(r, &RowDialog::gravado, this, [this] { m_bancada.recarrega(); });
             }
             m_bancada.abreDialogo(*dlg, papel != Inclui, m_grade);
         }

@@ -21,7 +21,7 @@
 class PainelBotoes;
 class QToolButton;
 class TDM;
-class TfQuadros;
+class BancadaQuadros;
 namespace fb { class Query; }
 
 class AbaQuadro : public QWidget {
@@ -105,7 +105,7 @@ public:
         QString campoTitulo;
     };
 
-    AbaGrade(TfQuadros& bancada, const Descricao& d, QWidget* parent = nullptr);
+    AbaGrade(BancadaQuadros& bancada, const Descricao& d, QWidget* parent = nullptr);
     ~AbaGrade() override;
 
     QToolButton* botao(Papel papel) const { return m_botoes.value(papel); }
@@ -115,7 +115,7 @@ public:
 
     // A value column whose footer adds value × weight, only while this tab is active (every
     // grid shows the one qryQ).
-    static GridColumn ponderada(const TfQuadros& bancada, Quadro aba, const QString& grade, const QString& campo,
+    static GridColumn ponderada(const BancadaQuadros& bancada, Quadro aba, const QString& grade, const QString& campo,
                                 const QString& titulo, const QString& formato, const QString& formatoRodape,
                                 const QString& peso);
 
@@ -138,7 +138,7 @@ protected:
     void mostraComLinhas();
     PainelBotoes* painel() const { return m_painel; }
 
-    TfQuadros& m_bancada;
+    BancadaQuadros& m_bancada;
 
 private:
     void excluiLinha();

@@ -1,7 +1,7 @@
 #include "memorialaba.h"
 
 #include "memorial.h"
-#include "quadros.h"
+#include "bancadaquadros.h"
 
 namespace {
 
@@ -28,11 +28,11 @@ AbaGrade::Descricao descricao(const Memorial& m)
 
 } // namespace
 
-MemorialAba::MemorialAba(TfQuadros& bancada, Quadro aba) : AbaGrade(bancada, descricao(Memorial::de(aba)))
+MemorialAba::MemorialAba(BancadaQuadros& bancada, Quadro aba) : AbaGrade(bancada, descricao(Memorial::de(aba)))
 {
     const Memorial& m = Memorial::de(aba);
     const auto dialogo = [this, &m]() -> std::unique_ptr<QDialog> {
-        return m.dialogo(m_dm, m_qryQ, m_idObra, &m_bancada);
+        return m.dialogo(m_dm, m_qryQ, m_idObra, m_bancada.janela());
     };
     AbaGrade::dialogo(Inclui, dialogo);
     AbaGrade::dialogo(Altera, dialogo);

@@ -8,6 +8,6 @@
 class MemorialAba : public AbaGrade {
     Q_OBJECT
 public:
-    MemorialAba(TfQuadros& bancada, Quadro aba);
+    MemorialAba(BancadaQuadros& bancada, Quadro aba);
     void linhaMudou() override { mostraComLinhas(); }
 };

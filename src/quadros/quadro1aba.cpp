@@ -1,7 +1,7 @@
 #include "quadro1aba.h"
 
 #include "quadro1.h"
-#include "quadros.h"
+#include "bancadaquadros.h"
 
 namespace {
 
@@ -33,14 +33,14 @@ AbaGrade::Descricao descricao()
 
 } // namespace
 
-Quadro1Aba::Quadro1Aba(TfQuadros& bancada) : AbaGrade(bancada, descricao())
+Quadro1Aba::Quadro1Aba(BancadaQuadros& bancada) : AbaGrade(bancada, descricao())
 {
     DataGrid* g = grade();
     g->setEmptyText(QStringLiteral("Nenhum Registro Selecionado"));
     g->setFooterBold(true);
     g->usaEstiloDestaque(true);
 
-    const auto dialogo = [this] { return std::make_unique<TfQuadro1_Manutencao>(m_dm, m_qryQ, m_idObra, &m_bancada); };
+    const auto dialogo = [this] { return std::make_unique<TfQuadro1_Manutencao>(m_dm, m_qryQ, m_idObra, m_bancada.janela()); };
     AbaGrade::dialogo(Inclui, dialogo);
     AbaGrade::dialogo(Altera, dialogo);
     exclusao({[this] { return QStringLiteral("Confirma Exclusão do Pavimento ") + campo(QStringLiteral("COLUNA1")).toString() + u'?'; },

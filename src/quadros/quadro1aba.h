@@ -7,6 +7,6 @@
 class Quadro1Aba : public AbaGrade {
     Q_OBJECT
 public:
-    explicit Quadro1Aba(TfQuadros& bancada);
+    explicit Quadro1Aba(BancadaQuadros& bancada);
     void linhaMudou() override { mostraComLinhas(); }
 };

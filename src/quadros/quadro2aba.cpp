@@ -3,7 +3,7 @@
 #include "painel.h"
 #include "quadro2.h"
 #include "quadro2acerto.h"
-#include "quadros.h"
+#include "bancadaquadros.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@
 
 namespace {
 
-AbaGrade::Descricao descricao(TfQuadros& bancada, const std::function<ModoCalculo()>& modoEscolhido)
+AbaGrade::Descricao descricao(BancadaQuadros& bancada, const std::function<ModoCalculo()>& modoEscolhido)
 {
     const QString g = QStringLiteral("gridQ2");
     const QString quantidade = QStringLiteral("QUANTIDADE"), coef = QStringLiteral("0.000000");
@@ -55,7 +55,7 @@ AbaGrade::Descricao descricao(TfQuadros& bancada, const std::function<ModoCalcul
 
 } // namespace
 
-Quadro2Aba::Quadro2Aba(TfQuadros& bancada) : AbaGrade(bancada, descricao(bancada, [this] { return modoEscolhido(); }))
+Quadro2Aba::Quadro2Aba(BancadaQuadros& bancada) : AbaGrade(bancada, descricao(bancada, [this] { return modoEscolhido(); }))
 {
     // The calculation modes stand between "&Calcula" and "&Imprime".
     rgCalculoQ2 = new QGroupBox(painel());
@@ -79,10 +79,10 @@ Quadro2Aba::Quadro2Aba(TfQuadros& bancada) : AbaGrade(bancada, descricao(bancada
             grade()->recomputeFooters();
     });
 
-    const auto unidade = [this] { return std::make_unique<TfQuadro2_Manutencao>(m_dm, m_qryQ, m_idObra, &m_bancada); };
+    const auto unidade = [this] { return std::make_unique<TfQuadro2_Manutencao>(m_dm, m_qryQ, m_idObra, m_bancada.janela()); };
     dialogo(Inclui, unidade);
     dialogo(Altera, unidade);
-    dialogo(Acerto, [this] { return std::make_unique<TfQuadro2_Acerto>(m_dm, m_qryQ, m_idObra, &m_bancada); });
+    dialogo(Acerto, [this] { return std::make_unique<TfQuadro2_Acerto>(m_dm, m_qryQ, m_idObra, m_bancada.janela()); });
     // The unit's rows in IV-A, IV-B, IV-B-1 and the area summary go with it, or nothing goes.
     exclusao({[this] { return QStringLiteral("Confirma Exclusão da Unidade ") + campo(QStringLiteral("UNIDADE")).toString() + u'?'; },
               QStringLiteral("Erro ao Excluir Unidade."),

@@ -13,7 +13,7 @@ class QGroupBox;
 class Quadro2Aba : public AbaGrade {
     Q_OBJECT
 public:
-    explicit Quadro2Aba(TfQuadros& bancada);
+    explicit Quadro2Aba(BancadaQuadros& bancada);
 
     QGroupBox* rgCalculoQ2;
     // The mode of the selected item of rgCalculoQ2.

@@ -1,11 +1,11 @@
 #include "quadro4aaba.h"
 
 #include "quadro4a.h"
-#include "quadros.h"
+#include "bancadaquadros.h"
 
 namespace {
 
-AbaGrade::Descricao descricao(TfQuadros& bancada)
+AbaGrade::Descricao descricao(BancadaQuadros& bancada)
 {
     const QString g = QStringLiteral("gridQ4A");
     const QString area = QStringLiteral(",0.00"), coef = QStringLiteral(",0.000000"), coef6 = QStringLiteral("0.000000"),
@@ -40,11 +40,11 @@ AbaGrade::Descricao descricao(TfQuadros& bancada)
 
 } // namespace
 
-Quadro4AAba::Quadro4AAba(TfQuadros& bancada) : AbaGrade(bancada, descricao(bancada))
+Quadro4AAba::Quadro4AAba(BancadaQuadros& bancada) : AbaGrade(bancada, descricao(bancada))
 {
-    dialogo(Altera, [this] { return std::make_unique<TfQuadro4A_Manutencao>(m_dm, m_qryQ, m_idObra, &m_bancada); });
-    dialogo(Acerto, [this] { return std::make_unique<TfQuadro4A_Acerto>(m_dm, m_qryQ, m_idObra, &m_bancada); });
-    dialogo(Subrogadas, [this] { return std::make_unique<TfQuadro4A_Subrogadas>(m_dm, m_idObra, &m_bancada); });
+    dialogo(Altera, [this] { return std::make_unique<TfQuadro4A_Manutencao>(m_dm, m_qryQ, m_idObra, m_bancada.janela()); });
+    dialogo(Acerto, [this] { return std::make_unique<TfQuadro4A_Acerto>(m_dm, m_qryQ, m_idObra, m_bancada.janela()); });
+    dialogo(Subrogadas, [this] { return std::make_unique<TfQuadro4A_Subrogadas>(m_dm, m_idObra, m_bancada.janela()); });
     procedimento(Calcula, {Procedimento::aviso(), QMessageBox::Question, QStringLiteral("QUADRO4_CALC"),
                            QStringLiteral("Erro ao Calcular Dados do Quadro 4A."), Procedimento::RecarregaSempre});
 }

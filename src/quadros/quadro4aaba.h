@@ -9,5 +9,5 @@
 class Quadro4AAba : public AbaGrade {
     Q_OBJECT
 public:
-    explicit Quadro4AAba(TfQuadros& bancada);
+    explicit Quadro4AAba(BancadaQuadros& bancada);
 };

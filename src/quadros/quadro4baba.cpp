@@ -1,7 +1,7 @@
 #include "quadro4baba.h"
 
 #include "quadro4b.h"
-#include "quadros.h"
+#include "bancadaquadros.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ const Variante& variante(Quadro indice)
     return indice == Quadro::IVB1 ? q4b1 : q4b;
 }
 
-AbaGrade::Descricao descricao(TfQuadros& b, Quadro indice)
+AbaGrade::Descricao descricao(BancadaQuadros& b, Quadro indice)
 {
     const Variante& v = variante(indice);
     const QString g = QStringLiteral("gridQ4B") + v.sufixo;
@@ -58,13 +58,13 @@ AbaGrade::Descricao descricao(TfQuadros& b, Quadro indice)
 
 } // namespace
 
-Quadro4BAba::Quadro4BAba(TfQuadros& bancada, Quadro indice) : AbaGrade(bancada, descricao(bancada, indice))
+Quadro4BAba::Quadro4BAba(BancadaQuadros& bancada, Quadro indice) : AbaGrade(bancada, descricao(bancada, indice))
 {
     const Variante& v = variante(indice);
     if (indice == Quadro::IVB1)
-        dialogo(Altera, [this] { return std::make_unique<TfQuadro4B1_Manutencao>(m_dm, m_qryQ, m_idObra, &m_bancada); });
+        dialogo(Altera, [this] { return std::make_unique<TfQuadro4B1_Manutencao>(m_dm, m_qryQ, m_idObra, m_bancada.janela()); });
     else
-        dialogo(Altera, [this] { return std::make_unique<TfQuadro4B_Manutencao>(m_dm, m_qryQ, m_idObra, &m_bancada); });
+        dialogo(Altera, [this] { return std::make_unique<TfQuadro4B_Manutencao>(m_dm, m_qryQ, m_idObra, m_bancada.janela()); });
 
     const QString calcula = QStringLiteral("Confirma Calculo do Quadro%1?").arg(v.quadro);
     procedimento(Calcula, {v.avisoNoCalculo ? Procedimento::comAviso(calcula) : calcula, QMessageBox::Warning,

@@ -11,5 +11,5 @@ class Quadro4BAba : public AbaGrade {
     Q_OBJECT
 public:
     // indice: Quadro::IVB or Quadro::IVB1.
-    Quadro4BAba(TfQuadros& bancada, Quadro indice);
+    Quadro4BAba(BancadaQuadros& bancada, Quadro indice);
 };

@@ -6,6 +6,7 @@
 // (SELECT, buttons, dialogs, the caption's end, the edit guard) is the tab's own
 // (AbaQuadro); the workbench dispatches through the base and never by a tab's name.
 
+#include "bancadaquadros.h"
 #include "fb.h"
 #include "registro.h"
 
@@ -16,32 +17,28 @@ class DataGrid;
 class QTabWidget;
 class TDM;
 
-class TfQuadros : public QDialog {
+class TfQuadros : public QDialog, public BancadaQuadros {
     Q_OBJECT
 public:
     TfQuadros(TDM& dm, fb::Query& qryObras, QWidget* parent = nullptr);
     ~TfQuadros() override;
 
-    TDM& dm() const { return m_dm; }
-    fb::Query& qryQ() { return m_qryQ; }
-    qint64 idObra() const;
-    Quadro abaAtiva() const;
-    // The work's calculation mode: "6", "2", "N", or anything else (treated unlike "6").
+    TDM& dm() const override { return m_dm; }
+    fb::Query& qryQ() override { return m_qryQ; }
+    qint64 idObra() const override;
+    Quadro abaAtiva() const override;
     QString tipoCalculo() const { return m_tipoCalculo; }
-    QString& tipoCalculo() { return m_tipoCalculo; }
-    // Reads the mode back from the work's row (kept as it is when the database cannot answer).
-    void leTipoCalculoGravado();
-
-    // Shows a dialog of the active tab: remembers the current row's ITEM when asked, and
-    // after the dialog has closed (and the query was reloaded) puts qryQ back on that row.
-    void abreDialogo(QDialog& dlg, bool lembraLinha, DataGrid* grade);
+    QString& tipoCalculo() override { return m_tipoCalculo; }
+    void leTipoCalculoGravado() override;
+    void abreDialogo(QDialog& dlg, bool lembraLinha, DataGrid* grade) override;
+    QWidget* janela() override { return this; }
 
     QTabWidget* pcQuadros;
 
 public slots:
     // Closes and reopens qryQ with its SQL and parameter; the first row becomes current.
     // False (after showing the error) when the query cannot be opened.
-    bool recarrega();
+    bool recarrega() override;
     // Every "&Imprime": the print-date dialog, for the report of the active tab.
     void btnImprimeQ1Click();
 

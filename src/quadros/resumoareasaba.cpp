@@ -1,11 +1,11 @@
 #include "resumoareasaba.h"
 
-#include "quadros.h"
+#include "bancadaquadros.h"
 #include "resumoareas.h"
 
 namespace {
 
-AbaGrade::Descricao descricao(TfQuadros& b)
+AbaGrade::Descricao descricao(BancadaQuadros& b)
 {
     const QString g = QStringLiteral("dxDBGrid1");
     const QString quantidade = QStringLiteral("QUANTIDADE");
@@ -38,10 +38,10 @@ AbaGrade::Descricao descricao(TfQuadros& b)
 
 } // namespace
 
-ResumoAreasAba::ResumoAreasAba(TfQuadros& bancada) : AbaGrade(bancada, descricao(bancada))
+ResumoAreasAba::ResumoAreasAba(BancadaQuadros& bancada) : AbaGrade(bancada, descricao(bancada))
 {
-    dialogo(Altera, [this] { return std::make_unique<TfResumoAreas_Manutencao>(m_dm, m_qryQ, m_idObra, &m_bancada); });
-    dialogo(Acerto, [this] { return std::make_unique<TfResumoAreas_Acerto>(m_dm, m_qryQ, m_idObra, &m_bancada); });
+    dialogo(Altera, [this] { return std::make_unique<TfResumoAreas_Manutencao>(m_dm, m_qryQ, m_idObra, m_bancada.janela()); });
+    dialogo(Acerto, [this] { return std::make_unique<TfResumoAreas_Acerto>(m_dm, m_qryQ, m_idObra, m_bancada.janela()); });
     procedimento(Calcula, {Procedimento::comAviso(QStringLiteral("Confirma Calculo do Resumo de Áreas?")), QMessageBox::Warning,
                            QStringLiteral("RESUMOAREA_CALC"), QStringLiteral("Erro ao Calcular Dados do Resumo de Áreas."),
                            Procedimento::AvisaSucesso});

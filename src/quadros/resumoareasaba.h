@@ -9,5 +9,5 @@
 class ResumoAreasAba : public AbaGrade {
     Q_OBJECT
 public:
-    explicit ResumoAreasAba(TfQuadros& bancada);
+    explicit ResumoAreasAba(BancadaQuadros& bancada);
 };
