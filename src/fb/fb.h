@@ -9,6 +9,7 @@
 
 #include "decimal.h"
 #include "diario.h"
+#include "linhasdedados.h"
 
 #include <QHash>
 #include <QObject>
@@ -179,7 +180,7 @@ private:
 };
 
 // A read query: loads all rows into memory and keeps a current row.
-class Query : public QObject, public Statement {
+class Query : public QObject, public Statement, public LinhasDeDados {
     Q_OBJECT
 public:
     explicit Query(Transaction& tr, QObject* parent = nullptr) : QObject(parent), m_tr(tr) {}
@@ -188,11 +189,12 @@ public:
     void close();
     bool isOpen() const { return m_open; }
 
-    int rowCount() const { return int(m_result.rows.size()); }
+    int rowCount() const override { return int(m_result.rows.size()); }
     int columnCount() const { return int(m_result.columns.size()); }
     QString columnName(int c) const { return m_result.columns.value(c); }
-    int columnIndex(const QString& name) const { return m_result.columnIndex(name); }
+    int columnIndex(const QString& name) const override { return m_result.columnIndex(name); }
     const QVariant& value(int row, int column) const { return m_result.rows[row][column]; }
+    QVariant valor(int row, int column) const override { return value(row, column); }
     QVariant value(int row, const QString& column) const;
 
     bool isEmpty() const { return m_result.rows.isEmpty(); }

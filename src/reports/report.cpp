@@ -232,7 +232,7 @@ int Report::paginate(const std::function<void(Page&&)>& sink)
         for (int r = 0; r < count; ++r) {
             m_row = r;
             for (const auto& [e, c] : bound)
-                detail.elements[e].text = textOf(data->value(r, c), detail.elements[e].format);
+                detail.elements[e].text = textOf(data->valor(r, c), detail.elements[e].format);
             if (detail.beforePrint)
                 detail.beforePrint();
             if (!fits(detail))

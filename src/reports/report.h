@@ -5,6 +5,8 @@
 // device (QPrinter for the preview, QPdfWriter for files). A single report goes to a PDF
 // page by page (writePdf of a Report): no page is kept once painted. All text is Arial, black.
 
+#include "linhasdedados.h"
+
 #include <QHash>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -15,7 +17,6 @@
 #include <QVector>
 #include <functional>
 
-namespace fb { class Query; }
 
 namespace rpt {
 
@@ -128,7 +129,7 @@ public:
 
     // The rows of the detail band. The report reads them by index and leaves the query's
     // current row alone (it is the user's selection in the workbench).
-    const fb::Query* data = nullptr;
+    const LinhasDeDados* data = nullptr;
     // Without data the detail prints this many times (0 = no detail).
     int rows = 0;
 
