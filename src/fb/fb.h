@@ -9,7 +9,7 @@
 
 #include "decimal.h"
 #include "diario.h"
-#include "linhasdedados.h"
+#include "fontedelinhas.h"
 
 #include <QHash>
 #include <QObject>
@@ -180,14 +180,14 @@ private:
 };
 
 // A read query: loads all rows into memory and keeps a current row.
-class Query : public QObject, public Statement, public LinhasDeDados {
+class Query : public FonteDeLinhas, public Statement {
     Q_OBJECT
 public:
-    explicit Query(Transaction& tr, QObject* parent = nullptr) : QObject(parent), m_tr(tr) {}
+    explicit Query(Transaction& tr, QObject* parent = nullptr) : FonteDeLinhas(parent), m_tr(tr) {}
 
     void open();                       // throws Error; starts the read transaction if needed
     void close();
-    bool isOpen() const { return m_open; }
+    bool isOpen() const override { return m_open; }
 
     int rowCount() const override { return int(m_result.rows.size()); }
     int columnCount() const { return int(m_result.columns.size()); }
@@ -198,8 +198,8 @@ public:
     QVariant value(int row, const QString& column) const;
 
     bool isEmpty() const { return m_result.rows.isEmpty(); }
-    int currentRow() const { return m_current; }   // -1 when empty or closed
-    void setCurrentRow(int row);                   // emits afterScroll when it moves
+    int currentRow() const override { return m_current; }
+    void setCurrentRow(int row) override;
     void first() { setCurrentRow(0); }
     void next();
     bool eof() const { return m_eof || isEmpty(); }
@@ -209,11 +209,6 @@ public:
     bool locate(const QString& column, const QVariant& value);
 
     Transaction& transaction() const { return m_tr; }
-
-signals:
-    void afterOpen();
-    void afterClose();
-    void afterScroll();
 
 private:
     Transaction& m_tr;

@@ -4,6 +4,7 @@
 #include "formats.h"
 #include "quadro3calculo.h"
 #include "quadro.h"
+#include "totais.h"
 
 #include <QScopeGuard>
 #include <cmath>
@@ -50,20 +51,14 @@ private:
     {
         return fb::execute(m_tr, sql, {{QStringLiteral("ID"), m_id}}).rows.value(0);
     }
-    // Row count and weighted sums of a table of the work, as doubles.
-    QVector<double> somas(const QString& tabela, const QStringList& expressoes)
+    // A table's totals as the sheet prints them.
+    Totais totais(Quadro q)
     {
-        QString sql = QStringLiteral("select count(*)");
-        for (const QString& e : expressoes)
-            sql += QStringLiteral(", cast(coalesce(sum(%1), 0) as double precision)").arg(e);
-        const QVector<QVariant> l = linha(sql + QStringLiteral(" from %1 where ID_OBRA = :ID").arg(tabela));
-        QVector<double> r;
-        for (const QVariant& v : l)
-            r << numero(v);
-        return r;
+        fb::Query consulta(m_tr);
+        return Totais::le(consulta, q, m_id);
     }
-    void coeficientes(const QString& chave, const QString& quadro, const QString& tabela, const QString& coluna,
-                      const QString& peso, const QString& acao,
+    void coeficientes(const QString& chave, const QString& quadro, Quadro tabela, const QString& coluna,
+                      const QString& acao,
                       const QString& descricao = QStringLiteral("Os coeficientes somam 1,000000"));
     void recalculo(const QString& chave, const QString& quadro, const QString& tabela, const QString& procedimento,
                    const QString& botao);
@@ -75,18 +70,19 @@ private:
     QList<Item> m_itens;
 };
 
-void Conferente::coeficientes(const QString& chave, const QString& quadro, const QString& tabela, const QString& coluna,
-                              const QString& peso, const QString& acao, const QString& descricao)
+void Conferente::coeficientes(const QString& chave, const QString& quadro, Quadro tabela, const QString& coluna,
+                              const QString& acao, const QString& descricao)
 {
-    const QVector<double> s = somas(tabela, {QStringLiteral("%1 * %2").arg(coluna, peso)});
+    const Totais t = totais(tabela);
     Item i{chave, quadro, descricao, {}, true, acao};
-    if (s[0] == 0) {
+    if (t.linhas() == 0) {
         i.figuras = QStringLiteral("sem linhas; nada a conferir");
         add(i);
         return;
     }
-    i.ok = somaUm(s[1]);
-    i.figuras = QStringLiteral("soma %1").arg(n6(s[1]));
+    const double soma = numero(t.valor(coluna));
+    i.ok = somaUm(soma);
+    i.figuras = QStringLiteral("soma %1").arg(n6(soma));
     add(i);
 }
 
@@ -149,26 +145,22 @@ QList<Item> Conferente::executa()
     const CalculoQ3::TotaisQ1 q1 = CalculoQ3::leTotaisQ1(consultaQ1, m_id);
 
     // Quadro II: its coefficients, its units against page 1, its totals against Quadro I.
-    coeficientes(QStringLiteral("coeficientes-q2"), qII, QStringLiteral("QUADRO2"), QStringLiteral("COLUNA31"),
-                 QStringLiteral("QUANTIDADE"), QStringLiteral("Use \"Calcula\" no Quadro II (o modo \"2\" fecha a soma)."));
+    const Totais q2 = totais(Quadro::II);
+    const auto somaQ2 = [&q2](int coluna) { return numero(q2.valor(QStringLiteral("COLUNA%1").arg(coluna))); };
+    coeficientes(QStringLiteral("coeficientes-q2"), qII, Quadro::II, QStringLiteral("COLUNA31"), QStringLiteral("Use \"Calcula\" no Quadro II (o modo \"2\" fecha a soma)."));
     {
-        const QVector<double> s = somas(QStringLiteral("QUADRO2"), {QStringLiteral("QUANTIDADE")});
-        const qint64 unidades = qRound64(s[1]), naPagina1 = obra[3].toLongLong();
+        const qint64 unidades = qRound64(numero(q2.valor(QStringLiteral("QUANTIDADE")))), naPagina1 = obra[3].toLongLong();
         add({QStringLiteral("unidades"), qII, QStringLiteral("As unidades somam o número de unidades da página 1"),
              QStringLiteral("Quadro II %1; página 1 %2").arg(unidades).arg(naPagina1), unidades == naPagina1,
              QStringLiteral("Corrija a quantidade de unidades no cadastro da obra ou as quantidades do Quadro II.")});
     }
     {
-        const QVector<double> q2 = somas(QStringLiteral("QUADRO2"),
-                                         {QStringLiteral("COLUNA32 * QUANTIDADE"), QStringLiteral("COLUNA33 * QUANTIDADE"),
-                                          QStringLiteral("COLUNA34 * QUANTIDADE"), QStringLiteral("COLUNA37 * QUANTIDADE"),
-                                          QStringLiteral("COLUNA38 * QUANTIDADE")});
         const int pares[][2] = {{32, 12}, {33, 13}, {34, 14}, {37, 17}, {38, 18}};
-        for (int k = 0; k < 5; ++k)
-            add({QStringLiteral("q2-q1-%1").arg(pares[k][0]), qII,
-                 QStringLiteral("Total da coluna %1 igual ao da coluna %2 do Quadro I").arg(pares[k][0]).arg(pares[k][1]),
-                 QStringLiteral("Quadro II %1; Quadro I %2").arg(n2(q2[k + 1]), n2(q1(pares[k][1]).toDouble())),
-                 mesmoCentavo(q2[k + 1], q1(pares[k][1]).toDouble()),
+        for (const auto& [n2q, n1q] : pares)
+            add({QStringLiteral("q2-q1-%1").arg(n2q), qII,
+                 QStringLiteral("Total da coluna %1 igual ao da coluna %2 do Quadro I").arg(n2q).arg(n1q),
+                 QStringLiteral("Quadro II %1; Quadro I %2").arg(n2(somaQ2(n2q)), n2(q1(n1q).toDouble())),
+                 mesmoCentavo(somaQ2(n2q), q1(n1q).toDouble()),
                  QStringLiteral("Use \"Calcula\" no Quadro II; se continuar diferente, confira as áreas dos Quadros I e II.")});
     }
     if (modo.isEmpty())
@@ -209,14 +201,13 @@ QList<Item> Conferente::executa()
 
     // Quadro IV-A.
     const QString qIVA = QStringLiteral("Quadro IV-A");
-    coeficientes(QStringLiteral("coeficientes-q4a"), qIVA, QStringLiteral("QUADRO4A"), QStringLiteral("COLUNA44"),
-                 QStringLiteral("COLUNA52"), QStringLiteral("Use \"Calcula\" no Quadro IV-A."));
+    coeficientes(QStringLiteral("coeficientes-q4a"), qIVA, Quadro::IVA, QStringLiteral("COLUNA44"), QStringLiteral("Use \"Calcula\" no Quadro IV-A."));
     {
-        const QVector<double> s = somas(QStringLiteral("QUADRO4A"), {QStringLiteral("COLUNA41 * COLUNA50"),
-                                                                     QStringLiteral("COLUNA46 * COLUNA52")});
-        for (const auto& [chave, coluna, soma] : {std::tuple{QStringLiteral("q4a-41"), 41, s[1]},
-                                                  std::tuple{QStringLiteral("q4a-46"), 46, s[2]}})
-            if (s[0] > 0)
+        const Totais a = totais(Quadro::IVA);
+        const auto soma41 = numero(a.valor(QStringLiteral("COLUNA41"))), soma46 = numero(a.valor(QStringLiteral("COLUNA46")));
+        for (const auto& [chave, coluna, soma] : {std::tuple{QStringLiteral("q4a-41"), 41, soma41},
+                                                  std::tuple{QStringLiteral("q4a-46"), 46, soma46}})
+            if (a.linhas() > 0)
                 add({chave, qIVA, QStringLiteral("Total da coluna %1 igual ao custo global do Quadro III").arg(coluna),
                      QStringLiteral("Quadro IV-A %1; Quadro III %2").arg(n2(soma), n2(totalQ3)),
                      mesmoCentavo(soma, totalQ3), QStringLiteral("Use \"Calcula\" no Quadro IV-A depois de gravar o Quadro III.")});
@@ -238,25 +229,25 @@ QList<Item> Conferente::executa()
 
     // Quadros IV-B and IV-B-1.
     const QString qIVB = QStringLiteral("Quadro IV-B"), qIVB1 = QStringLiteral("Quadro IV-B-1");
-    coeficientes(QStringLiteral("coeficientes-q4b"), qIVB, QStringLiteral("QUADRO4B"), QStringLiteral("COLUNAG"),
-                 QStringLiteral("QUANTIDADE"), QStringLiteral("Use \"Calcula\" no Quadro IV-B."));
+    coeficientes(QStringLiteral("coeficientes-q4b"), qIVB, Quadro::IVB, QStringLiteral("COLUNAG"), QStringLiteral("Use \"Calcula\" no Quadro IV-B."));
     {
-        const QVector<double> b = somas(QStringLiteral("QUADRO4B"), {QStringLiteral("COLUNAF * QUANTIDADE")});
-        if (b[0] > 0)
+        const Totais b = totais(Quadro::IVB);
+        const double f = numero(b.valor(QStringLiteral("COLUNAF")));
+        if (b.linhas() > 0)
             add({QStringLiteral("q4b-f"), qIVB, QStringLiteral("Total da coluna F igual à área real global do Quadro I"),
-                 QStringLiteral("Quadro IV-B %1; Quadro I %2").arg(n2(b[1]), n2(q1(17).toDouble())),
-                 mesmoCentavo(b[1], q1(17).toDouble()),
+                 QStringLiteral("Quadro IV-B %1; Quadro I %2").arg(n2(f), n2(q1(17).toDouble())),
+                 mesmoCentavo(f, q1(17).toDouble()),
                  QStringLiteral("Use \"Refaz\" e \"Calcula\" no Quadro IV-B.")});
     }
     recalculo(QStringLiteral("recalculo-q4b"), qIVB, QStringLiteral("QUADRO4B"), QStringLiteral("QUADRO4B_CALC"),
               QStringLiteral("Calcula"));
-    coeficientes(QStringLiteral("coeficientes-q4b1"), qIVB1, QStringLiteral("QUADRO4B1"), QStringLiteral("COLUNAJ"),
-                 QStringLiteral("QUANTIDADE"), QStringLiteral("Use \"Calcula\" no Quadro IV-B-1."));
+    coeficientes(QStringLiteral("coeficientes-q4b1"), qIVB1, Quadro::IVB1, QStringLiteral("COLUNAJ"), QStringLiteral("Use \"Calcula\" no Quadro IV-B-1."));
     {
-        const QVector<double> s = somas(QStringLiteral("QUADRO4B1"), {QStringLiteral("COLUNAI * QUANTIDADE")});
-        if (s[0] > 0)
+        const Totais b1 = totais(Quadro::IVB1);
+        const double i = numero(b1.valor(QStringLiteral("COLUNAI")));
+        if (b1.linhas() > 0)
             add({QStringLiteral("q4b1-i"), qIVB1, QStringLiteral("Total da coluna I igual à área do terreno"),
-                 QStringLiteral("Quadro IV-B-1 %1; terreno %2").arg(n2(s[1]), n2(areaTerreno)), mesmoCentavo(s[1], areaTerreno),
+                 QStringLiteral("Quadro IV-B-1 %1; terreno %2").arg(n2(i), n2(areaTerreno)), mesmoCentavo(i, areaTerreno),
                  QStringLiteral("Use \"Calcula\" no Quadro IV-B-1 depois de corrigir a área do terreno.")});
     }
     recalculo(QStringLiteral("recalculo-q4b1"), qIVB1, QStringLiteral("QUADRO4B1"), QStringLiteral("QUADRO4B1_CALC"),
@@ -264,18 +255,18 @@ QList<Item> Conferente::executa()
 
     // The area summary.
     const QString ra = QStringLiteral("Resumo de Áreas");
-    coeficientes(QStringLiteral("coeficientes-ra"), ra, QStringLiteral("RESUMOAREA"), QStringLiteral("FRACAO_SOLO"),
-                 QStringLiteral("QUANTIDADE"), QStringLiteral("Use \"Calcula\" no Resumo de Áreas."),
+    coeficientes(QStringLiteral("coeficientes-ra"), ra, Quadro::ResumoAreas, QStringLiteral("FRACAO_SOLO"), QStringLiteral("Use \"Calcula\" no Resumo de Áreas."),
                  QStringLiteral("As frações ideais do solo somam 1,000000"));
     {
-        const QVector<double> s = somas(QStringLiteral("RESUMOAREA"), {QStringLiteral("VALOR_FRACAO * QUANTIDADE"),
-                                                                       QStringLiteral("PERCENTUAL_SOLO * QUANTIDADE")});
-        if (s[0] > 0) {
+        const Totais r = totais(Quadro::ResumoAreas);
+        const double valor = numero(r.valor(QStringLiteral("VALOR_FRACAO"))),
+                     area = numero(r.valor(QStringLiteral("PERCENTUAL_SOLO")));
+        if (r.linhas() > 0) {
             const QString acao = QStringLiteral("Use \"Calcula\" no Resumo de Áreas depois de corrigir o terreno da obra.");
             add({QStringLiteral("ra-valor"), ra, QStringLiteral("Valores das frações somam o valor do terreno"),
-                 QStringLiteral("Resumo %1; terreno %2").arg(n2(s[1]), n2(valorTerreno)), mesmoCentavo(s[1], valorTerreno), acao});
+                 QStringLiteral("Resumo %1; terreno %2").arg(n2(valor), n2(valorTerreno)), mesmoCentavo(valor, valorTerreno), acao});
             add({QStringLiteral("ra-area"), ra, QStringLiteral("Parcelas do solo somam a área do terreno"),
-                 QStringLiteral("Resumo %1; terreno %2").arg(n2(s[2]), n2(areaTerreno)), mesmoCentavo(s[2], areaTerreno), acao});
+                 QStringLiteral("Resumo %1; terreno %2").arg(n2(area), n2(areaTerreno)), mesmoCentavo(area, areaTerreno), acao});
         }
     }
     recalculo(QStringLiteral("recalculo-ra"), ra, QStringLiteral("RESUMOAREA"), QStringLiteral("RESUMOAREA_CALC"),

@@ -7,7 +7,7 @@ DefinicaoColuna e(Quadro q, const char* campo, const char* numero, const char* t
                   const char* calculo, bool digitada)
 {
     return {q, QString::fromLatin1(campo), QString::fromLatin1(numero), QString::fromUtf8(titulo),
-            QString::fromUtf8(conteudo), QString::fromUtf8(calculo), digitada};
+            QString::fromUtf8(conteudo), QString::fromUtf8(calculo), digitada, std::nullopt};
 }
 
 // Quadro I: the areas of ONE floor; the row stands for QUANTIDADE identical floors.
@@ -299,6 +299,61 @@ void resumoAreas(QList<DefinicaoColuna>& t)
            "Vem da Quantidade da unidade no Quadro II.", false);
 }
 
+// What each table adds up. Areas and money to the cent; coefficients to six places; the
+// quantities of Quadros I, II and the area summary exactly as typed, the unit counts of
+// IV-A, IV-B and IV-B-1 as whole numbers.
+void somas(QList<DefinicaoColuna>& t)
+{
+    const QString quantidade = QStringLiteral("QUANTIDADE");
+    const auto soma = [&t](Quadro q, const QString& peso, int casas, const QStringList& campos) {
+        for (DefinicaoColuna& d : t)
+            if (d.quadro == q && campos.contains(d.campo))
+                d.soma = DefinicaoColuna::Soma{peso, casas};
+    };
+    const auto faixa = [](const QString& prefixo, int de, int ate) {
+        QStringList l;
+        for (int n = de; n <= ate; ++n)
+            l << prefixo + QString::number(n);
+        return l;
+    };
+    const auto letras = [](const char* quais) {
+        QStringList l;
+        for (const char* c = quais; *c; ++c)
+            l << QStringLiteral("COLUNA") + QLatin1Char(*c);
+        return l;
+    };
+    soma(Quadro::I, quantidade, 2, faixa(QStringLiteral("COLUNA"), 2, 18));
+    soma(Quadro::I, QString(), 4, {quantidade});
+
+    QStringList q2 = faixa(QStringLiteral("COLUNA"), 20, 38);
+    q2.removeOne(QStringLiteral("COLUNA31"));
+    soma(Quadro::II, quantidade, 2, q2);
+    soma(Quadro::II, quantidade, 6, {QStringLiteral("COLUNA31")});
+    soma(Quadro::II, QString(), 4, {quantidade});
+
+    // IV-A: 40 to 42 count every unit, 48 the sub-rogated ones, the rest the units that bear the cost.
+    const QString c50 = QStringLiteral("COLUNA50"), c51 = QStringLiteral("COLUNA51"), c52 = QStringLiteral("COLUNA52");
+    soma(Quadro::IVA, c50, 2, {QStringLiteral("COLUNA40"), QStringLiteral("COLUNA41")});
+    soma(Quadro::IVA, c50, 6, {QStringLiteral("COLUNA42")});
+    soma(Quadro::IVA, c52, 6, {QStringLiteral("COLUNA43"), QStringLiteral("COLUNA44")});
+    soma(Quadro::IVA, c52, 2, faixa(QStringLiteral("COLUNA"), 45, 47) << QStringLiteral("COLUNA49"));
+    soma(Quadro::IVA, c51, 2, {QStringLiteral("COLUNA48")});
+    soma(Quadro::IVA, QString(), 0, {c50, c51, c52});
+
+    soma(Quadro::IVB, quantidade, 2, letras("BCDEF"));
+    soma(Quadro::IVB, quantidade, 6, letras("G"));
+    soma(Quadro::IVB, QString(), 0, {quantidade});
+    soma(Quadro::IVB1, quantidade, 2, letras("BCDEFGHI"));
+    soma(Quadro::IVB1, quantidade, 6, letras("J"));
+    soma(Quadro::IVB1, QString(), 0, {quantidade});
+
+    soma(Quadro::ResumoAreas, quantidade, 2,
+         {QStringLiteral("AREA_PRIVATIVA"), QStringLiteral("AREA_COMUM"), QStringLiteral("AREA_TOTAL"),
+          QStringLiteral("VALOR_FRACAO")});
+    soma(Quadro::ResumoAreas, quantidade, 6, {QStringLiteral("FRACAO_SOLO"), QStringLiteral("PERCENTUAL_SOLO")});
+    soma(Quadro::ResumoAreas, QString(), 4, {quantidade});
+}
+
 } // namespace
 
 QString DefinicaoColuna::rotulo() const
@@ -326,6 +381,7 @@ const QList<DefinicaoColuna>& colunas()
         quadro4B(l, Quadro::IVB);
         quadro4B(l, Quadro::IVB1);
         resumoAreas(l);
+        somas(l);
         return l;
     }();
     return t;

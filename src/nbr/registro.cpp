@@ -2,22 +2,6 @@
 
 namespace {
 
-// Quadros I and II carry, for every numeric column n, its product by QUANTIDADE as tcN:
-// the footers weight each row by the floors or units it stands for. In double precision:
-// two NUMERIC(18,4) multiply at eight decimals, which overflows above 92 billion, and a
-// row stored with a value that large (before the fields had bounds) would keep the whole
-// tab from loading, so that it could not even be mended.
-QString comProdutos(const QString& tabela, int de, int ate)
-{
-    QStringList linhas{QStringLiteral("select a.*,")};
-    for (int n = de; n <= ate; ++n)
-        linhas << QStringLiteral("cast(a.coluna%1 as double precision)*a.quantidade as tc%1%2")
-                      .arg(n)
-                      .arg(n < ate ? QStringLiteral(",") : QString());
-    linhas << QStringLiteral("from %1 a where ID_OBRA=:ID order by ITEM").arg(tabela);
-    return linhas.join(u'\n');
-}
-
 QString linhasDaObra(const QString& tabela, bool porItem)
 {
     return QStringLiteral("select * from %1 where ID_OBRA=:ID%2")
@@ -70,8 +54,6 @@ const Entrada Entradas[NumQuadros] = {
 QString select(Quadro q, const QString& tabela)
 {
     switch (q) {
-    case Quadro::I: return comProdutos(tabela, 2, 18);
-    case Quadro::II: return comProdutos(tabela, 20, 38);
     // The work's single row.
     case Quadro::III:
     case Quadro::V:
@@ -79,6 +61,8 @@ QString select(Quadro q, const QString& tabela)
     case Quadro::VI:
     case Quadro::VII:
     case Quadro::VIII: return linhasDaObra(tabela, false);
+    case Quadro::I:
+    case Quadro::II:
     case Quadro::IVA:
     case Quadro::IVB:
     case Quadro::IVB1:
@@ -177,6 +161,15 @@ const DefinicaoColuna* coluna(Quadro q, const QString& campo)
         if (d.quadro == q && d.campo.compare(campo, Qt::CaseInsensitive) == 0)
             return &d;
     return nullptr;
+}
+
+QList<const DefinicaoColuna*> somadas(Quadro q)
+{
+    QList<const DefinicaoColuna*> r;
+    for (const DefinicaoColuna& d : colunas())
+        if (d.quadro == q && d.soma)
+            r << &d;
+    return r;
 }
 
 QList<Quadro> comColunas()

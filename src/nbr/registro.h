@@ -19,6 +19,15 @@ struct DefinicaoColuna {
     QString calculo;     // how it is computed, or what to type and where
     bool digitada;       // typed by the user (else computed)
 
+    // How the column adds up under its table, in the grid's footer, the printed total and the
+    // check alike: each row weighted by `peso` (a column of the same row; empty: added as it
+    // is), the sum rounded by the database to `casas` places. Text and keys have none.
+    struct Soma {
+        QString peso;
+        int casas;
+    };
+    std::optional<Soma> soma;
+
     // "Coluna 23" (or the heading when the column has no number).
     QString rotulo() const;
     // The heading's tooltip (rich text): label and heading, what it holds, how it comes about.
@@ -52,6 +61,8 @@ std::optional<Quadro> peloRelatorio(const QString& nome);
 const QList<DefinicaoColuna>& colunas();
 // The entry of a table's column; null when the column has none.
 const DefinicaoColuna* coluna(Quadro q, const QString& campo);
+// The columns a table adds up, left to right.
+QList<const DefinicaoColuna*> somadas(Quadro q);
 // The tables whose columns have entries (and a page of the guide), in page order.
 QList<Quadro> comColunas();
 

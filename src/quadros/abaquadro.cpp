@@ -8,6 +8,7 @@
 #include "bancadaquadros.h"
 #include "rowdialog.h"
 #include "tdm.h"
+#include "totais.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -89,6 +90,8 @@ AbaGrade::AbaGrade(BancadaQuadros& bancada, const Descricao& d, QWidget* parent)
         if (const DefinicaoColuna* def = Registro::coluna(d.indice, c.field))
             c.tooltip = def->dica();
     m_grade->setColumns(colunas);
+    if (!Registro::somadas(d.indice).isEmpty())
+        m_grade->setTotais([this] { return totais(); });
     // Designations and descriptions run to 30 characters and more: their columns show
     // most of them whole.
     const int largura = m_grade->view()->fontMetrics().averageCharWidth() * 28;
@@ -116,27 +119,18 @@ AbaGrade::AbaGrade(BancadaQuadros& bancada, const Descricao& d, QWidget* parent)
 AbaGrade::~AbaGrade()
 {
     // The grid lets go of qryQ before the workbench destroys it.
-    m_grade->setQuery(nullptr);
+    m_grade->setLinhas(nullptr);
 }
 
-GridColumn AbaGrade::ponderada(const BancadaQuadros& bancada, Quadro aba, const QString& grade, const QString& campo,
-                               const QString& titulo, const QString& formato, const QString& formatoRodape,
-                               const QString& peso)
+std::optional<QHash<QString, QVariant>> AbaGrade::totais() const
 {
-    GridColumn c = GridColumn::soma(grade, campo, titulo, formato, formatoRodape);
-    auto coluna = std::make_shared<int>(-1);
-    const BancadaQuadros* b = &bancada;
-    c.footerHook = [b, aba, peso, coluna](const fb::Query& q, int row, const QVariant& v) -> QVariant {
-        if (b->abaAtiva() != aba || v.isNull())
-            return v;
-        int& k = *coluna;
-        if (k < 0 || k >= q.columnCount() || q.columnName(k).compare(peso, Qt::CaseInsensitive) != 0)
-            k = q.columnIndex(peso);
-        if (k < 0)
-            return v;
-        return v.toDouble() * q.value(row, k).toDouble();
-    };
-    return c;
+    try {
+        fb::Query q(m_dm.IBTQDX);
+        return Totais::le(q, m_descricao.indice, m_idObra, somasSemPeso()).valores();
+    } catch (const fb::Error& e) {
+        qWarning("%s", qPrintable(e.text()));
+        return std::nullopt;
+    }
 }
 
 void AbaGrade::carregada()

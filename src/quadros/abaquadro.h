@@ -113,13 +113,11 @@ public:
     void carregada() override;
     QString sufixoTitulo() const override;
 
-    // A value column whose footer adds value × weight, only while this tab is active (every
-    // grid shows the one qryQ).
-    static GridColumn ponderada(const BancadaQuadros& bancada, Quadro aba, const QString& grade, const QString& campo,
-                                const QString& titulo, const QString& formato, const QString& formatoRodape,
-                                const QString& peso);
-
 protected:
+    // The summed columns the footers add without their weight (none but Quadro II's
+    // coefficient in its "Normal" mode).
+    virtual QStringList somasSemPeso() const { return {}; }
+
     // A dialog the role's button opens, through the remembered-row sequence; "&Inclui" and
     // "&Altera" set a row dialog's mode. A double-click on the grid opens "&Altera"'s, or on
     // an empty grid "&Inclui"'s (nothing when the tab has none).
@@ -142,6 +140,9 @@ protected:
 
 private:
     void excluiLinha();
+    // The footers: the table's totals as printed, read from the database; nothing when they
+    // cannot be read (the rows stay on screen).
+    std::optional<QHash<QString, QVariant>> totais() const;
 
     Descricao m_descricao;
     PainelBotoes* m_painel;

@@ -9,13 +9,9 @@ AbaGrade::Descricao descricao()
 {
     const QString g = QStringLiteral("gridQ1DBTableView1");
     QList<GridColumn> c{GridColumn::texto(g, QStringLiteral("COLUNA1"), QStringLiteral("UNIDADE"))};
-    for (int n = 2; n <= 18; ++n) {
-        GridColumn col = GridColumn::soma(g, QStringLiteral("COLUNA%1").arg(n), QStringLiteral("COLUNA %1").arg(n),
-                                          QStringLiteral(",0.00"), QStringLiteral(",0.00"));
-        col.footer = GridColumn::SumOfField;
-        col.footerField = QStringLiteral("TC%1").arg(n);
-        c << col;
-    }
+    for (int n = 2; n <= 18; ++n)
+        c << GridColumn::soma(g, QStringLiteral("COLUNA%1").arg(n), QStringLiteral("COLUNA %1").arg(n),
+                              QStringLiteral(",0.00"), QStringLiteral(",0.00"));
     c << GridColumn::soma(g, QStringLiteral("QUANTIDADE"), QStringLiteral("QUANTIDADE"), QString(), QStringLiteral("0"));
     return {Quadro::I,
             "Panel6",

@@ -1,6 +1,6 @@
 #pragma once
 // Quadro I tab: the floors of the work, the floor dialog and the floor delete. The footer
-// of each area column adds the query's per-row product tcN (area × QUANTIDADE).
+// of each area column is its total weighted by QUANTIDADE, as the report prints it.
 
 #include "abaquadro.h"
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-AbaGrade::Descricao descricao(BancadaQuadros& bancada, const std::function<ModoCalculo()>& modoEscolhido)
+AbaGrade::Descricao descricao()
 {
     const QString g = QStringLiteral("gridQ2");
     const QString quantidade = QStringLiteral("QUANTIDADE"), coef = QStringLiteral("0.000000");
@@ -23,17 +23,8 @@ AbaGrade::Descricao descricao(BancadaQuadros& bancada, const std::function<ModoC
                         GridColumn::texto(g, QStringLiteral("UNIDADE"), QStringLiteral("UNIDADE"))};
     for (int n = 20; n <= 38; ++n) {
         const bool coeficiente = n == 31;
-        GridColumn col = AbaGrade::ponderada(bancada, Quadro::II, g, QStringLiteral("COLUNA%1").arg(n),
-                                             QStringLiteral("COLUNA %1").arg(n), coeficiente ? coef : QStringLiteral("0.00"),
-                                             coeficiente ? coef : QStringLiteral(",0.00"), quantidade);
-        if (coeficiente) {
-            // "Normal" adds the coefficients as they are; it follows the selection, not the recorded mode.
-            auto pondera = col.footerHook;
-            col.footerHook = [modoEscolhido, pondera](const fb::Query& q, int row, const QVariant& v) {
-                return modoEscolhido() == ModoCalculo::Normal ? v : pondera(q, row, v);
-            };
-        }
-        c << col;
+        c << GridColumn::soma(g, QStringLiteral("COLUNA%1").arg(n), QStringLiteral("COLUNA %1").arg(n),
+                              coeficiente ? coef : QStringLiteral("0.00"), coeficiente ? coef : QStringLiteral(",0.00"));
     }
     c << GridColumn::soma(g, quantidade, quantidade, QStringLiteral("0"), QStringLiteral("0"))
       << GridColumn::oculta(g, QStringLiteral("PARTE_AREA_COMUM")) << GridColumn::oculta(g, QStringLiteral("OBSERVACOES"));
@@ -55,7 +46,7 @@ AbaGrade::Descricao descricao(BancadaQuadros& bancada, const std::function<ModoC
 
 } // namespace
 
-Quadro2Aba::Quadro2Aba(BancadaQuadros& bancada) : AbaGrade(bancada, descricao(bancada, [this] { return modoEscolhido(); }))
+Quadro2Aba::Quadro2Aba(BancadaQuadros& bancada) : AbaGrade(bancada, descricao())
 {
     // The calculation modes stand between "&Calcula" and "&Imprime".
     rgCalculoQ2 = new QGroupBox(painel());
@@ -95,6 +86,14 @@ Quadro2Aba::Quadro2Aba(BancadaQuadros& bancada) : AbaGrade(bancada, descricao(ba
 ModoCalculo Quadro2Aba::modoEscolhido() const
 {
     return TodosModos[qBound(0, m_itensCalculo->checkedId(), int(TodosModos.size()) - 1)];
+}
+
+QStringList Quadro2Aba::somasSemPeso() const
+{
+    // "Normal" adds the coefficients as they are; the footer follows the selection, not the recorded mode.
+    if (modoEscolhido() == ModoCalculo::Normal)
+        return {QStringLiteral("COLUNA31")};
+    return {};
 }
 
 void Quadro2Aba::obraAberta()

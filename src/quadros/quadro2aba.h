@@ -24,6 +24,9 @@ public:
     void carregada() override;
     void linhaMudou() override { mostraComLinhas(); }
 
+protected:
+    QStringList somasSemPeso() const override;
+
 private:
     void btnCalculaQ2Click();
     void gridQ2Click();

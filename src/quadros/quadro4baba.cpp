@@ -25,14 +25,13 @@ const Variante& variante(Quadro indice)
     return indice == Quadro::IVB1 ? q4b1 : q4b;
 }
 
-AbaGrade::Descricao descricao(BancadaQuadros& b, Quadro indice)
+AbaGrade::Descricao descricao(Quadro indice)
 {
     const Variante& v = variante(indice);
     const QString g = QStringLiteral("gridQ4B") + v.sufixo;
     const QString quantidade = QStringLiteral("QUANTIDADE");
     const auto coluna = [&](const QString& letra, const QString& formato, const QString& rodape) {
-        return AbaGrade::ponderada(b, indice, g, QStringLiteral("COLUNA") + letra, QStringLiteral("COLUNA ") + letra,
-                                   formato, rodape, quantidade);
+        return GridColumn::soma(g, QStringLiteral("COLUNA") + letra, QStringLiteral("COLUNA ") + letra, formato, rodape);
     };
     QList<GridColumn> c{GridColumn::oculta(g, QStringLiteral("ID_OBRA")), GridColumn::oculta(g, QStringLiteral("ITEM")),
                         GridColumn::texto(g, QStringLiteral("UNIDADE"), QStringLiteral("UNIDADE (COL. A)"))};
@@ -58,7 +57,7 @@ AbaGrade::Descricao descricao(BancadaQuadros& b, Quadro indice)
 
 } // namespace
 
-Quadro4BAba::Quadro4BAba(BancadaQuadros& bancada, Quadro indice) : AbaGrade(bancada, descricao(bancada, indice))
+Quadro4BAba::Quadro4BAba(BancadaQuadros& bancada, Quadro indice) : AbaGrade(bancada, descricao(indice))
 {
     const Variante& v = variante(indice);
     if (indice == Quadro::IVB1)

@@ -191,13 +191,13 @@ void TfQuadros::carregaAba(Quadro indice)
     m_qryQ.close();
     // Only the active tab's grid follows qryQ: the others would recount their footers on every reload.
     for (AbaQuadro* a : m_abas)
-        if (DataGrid* g = a->grade(); g && g->query())
-            g->setQuery(nullptr);
+        if (DataGrid* g = a->grade(); g && g->linhas())
+            g->setLinhas(nullptr);
     m_qryQ.setSql(Registro::info(indice).select);
     m_qryQ.setParam(QStringLiteral("ID"), idObra());
     AbaQuadro* aba = m_abas[pagina(indice)];
     if (DataGrid* g = aba->grade())
-        g->setQuery(&m_qryQ);
+        g->setLinhas(&m_qryQ);
     if (recarrega())
         aba->carregada();
 }

@@ -5,14 +5,13 @@
 
 namespace {
 
-AbaGrade::Descricao descricao(BancadaQuadros& b)
+AbaGrade::Descricao descricao()
 {
     const QString g = QStringLiteral("dxDBGrid1");
     const QString quantidade = QStringLiteral("QUANTIDADE");
     const QString area = QStringLiteral(",0.00"), fracao = QStringLiteral(",0.000000");
     const auto col = [&](const char* campo, const char* titulo, const QString& formato, const QString& rodape) {
-        return AbaGrade::ponderada(b, Quadro::ResumoAreas, g, QString::fromLatin1(campo), QString::fromUtf8(titulo), formato,
-                                   rodape, quantidade);
+        return GridColumn::soma(g, QString::fromLatin1(campo), QString::fromUtf8(titulo), formato, rodape);
     };
     return {Quadro::ResumoAreas,
             "pBotoesRA",
@@ -38,7 +37,7 @@ AbaGrade::Descricao descricao(BancadaQuadros& b)
 
 } // namespace
 
-ResumoAreasAba::ResumoAreasAba(BancadaQuadros& bancada) : AbaGrade(bancada, descricao(bancada))
+ResumoAreasAba::ResumoAreasAba(BancadaQuadros& bancada) : AbaGrade(bancada, descricao())
 {
     dialogo(Altera, [this] { return std::make_unique<TfResumoAreas_Manutencao>(m_dm, m_qryQ, m_idObra, m_bancada.janela()); });
     dialogo(Acerto, [this] { return std::make_unique<TfResumoAreas_Acerto>(m_dm, m_qryQ, m_idObra, m_bancada.janela()); });

@@ -39,10 +39,9 @@ Tfrm_ImprimeQ1::Tfrm_ImprimeQ1(TDM& dm, const ReportSource& source, const QDate&
 
 void Tfrm_ImprimeQ1::ppSummaryBand1BeforePrint()
 {
-    fb::Query& q = somasPonderadas(QStringLiteral("quadro1"), 2, 18);
+    const Totais t = totais(Quadro::I);
     for (int n = 2; n <= 18; ++n)
-        poeTotal(QStringLiteral("ppLblTC%1").arg(n), total(q, QStringLiteral("c%1").arg(n)));
-    poeTotal(QStringLiteral("ppLblTQtd"), total(q, QStringLiteral("qtd")));
-    areasGlobais(total(q, QStringLiteral("c17")), total(q, QStringLiteral("c18")));
-    q.close();
+        poeTotal(QStringLiteral("ppLblTC%1").arg(n), total(t, QStringLiteral("COLUNA%1").arg(n)));
+    poeTotal(QStringLiteral("ppLblTQtd"), total(t, QStringLiteral("QUANTIDADE")));
+    areasGlobais(total(t, QStringLiteral("COLUNA17")), total(t, QStringLiteral("COLUNA18")));
 }

@@ -89,20 +89,20 @@ void Tfrm_ImprimeQ2::ppSummaryBand1BeforePrint()
     const CalculoQ3::TotaisQ1 q1 = CalculoQ3::leTotaisQ1(m_dm.qryCalcNormal, id);
     const auto totalQ1 = [&q1](int n) { return Fmt::formatDecimal(q1(n), 2, true); };
 
-    fb::Query& g = somasPonderadas(QStringLiteral("quadro2"), 20, 38, 31);
+    const Totais t = totais(Quadro::II);
+    const auto coluna = [](int k) { return QStringLiteral("COLUNA%1").arg(k); };
     for (int k = 20; k <= 30; ++k)
-        poeTotal(QStringLiteral("ppLblTC%1").arg(k), total(g, QStringLiteral("c%1").arg(k)));
+        poeTotal(QStringLiteral("ppLblTC%1").arg(k), total(t, coluna(k)));
     if (!daObra) {
-        poeTotal(QStringLiteral("ppLblTC31"), Fmt::formatDouble(g.field(QStringLiteral("c31")).toDouble(), 6, true));
+        poeTotal(QStringLiteral("ppLblTC31"), seisCasas(t, coluna(31)));
         for (int k = 32; k <= 38; ++k)
-            poeTotal(QStringLiteral("ppLblTC%1").arg(k), total(g, QStringLiteral("c%1").arg(k)));
-        areasGlobais(total(g, QStringLiteral("c37")), total(g, QStringLiteral("c38")));
+            poeTotal(QStringLiteral("ppLblTC%1").arg(k), total(t, coluna(k)));
+        areasGlobais(total(t, coluna(37)), total(t, coluna(38)));
     } else {
         poeTotal(QStringLiteral("ppLblTC31"), QStringLiteral("1,000000"));
         for (int k = 32; k <= 38; ++k)
             poeTotal(QStringLiteral("ppLblTC%1").arg(k), totalQ1(k - 20));
         areasGlobais(totalQ1(17), totalQ1(18));
     }
-    poeTotal(QStringLiteral("ppLblTQtd"), total(g, QStringLiteral("qtd"), 0));
-    g.close();
+    poeTotal(QStringLiteral("ppLblTQtd"), total(t, QStringLiteral("QUANTIDADE"), 0));
 }

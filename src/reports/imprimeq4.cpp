@@ -97,53 +97,34 @@ void Tfrm_ImprimeQ4::ppSummaryBand1BeforePrint()
     const Decimal totalQ3 = n.isEmpty() ? Decimal{} : decimalOf(n.field(QStringLiteral("TOTALQ3")));
     const CalculoQ3::TotaisQ1 q1 = CalculoQ3::leTotaisQ1(n, id);
 
-    // This table's totals, each weighted by the count that fits it: 40 to 42 by all the
-    // units, 48 by the sub-rogated ones, the others by the units that bear the cost.
-    fb::Query& g = m_dm.qryGeral;
-    const auto fechaG = qScopeGuard([&g] { g.close(); });
-    g.close();
-    g.clearSql();
-    const struct { int n; const char* peso; int casas; } somas[] = {
-        {40, "COLUNA50", 2}, {41, "COLUNA50", 2}, {42, "COLUNA50", 6}, {43, "COLUNA52", 6}, {44, "COLUNA52", 6},
-        {45, "COLUNA52", 2}, {46, "COLUNA52", 2}, {47, "COLUNA52", 2}, {48, "COLUNA51", 2}, {49, "COLUNA52", 2}};
-    for (const auto& s : somas)
-        g.addSql(QStringLiteral("%1cast(sum(COLUNA%2*%3) as numeric(18,%4)) as c%2,")
-                     .arg(s.n == 40 ? QStringLiteral("select ") : QString())
-                     .arg(s.n)
-                     .arg(QString::fromLatin1(s.peso))
-                     .arg(s.casas));
-    g.addSql(QStringLiteral("cast(sum(COLUNA50) as integer) as c50,"));
-    g.addSql(QStringLiteral("cast(sum(COLUNA51) as integer) as c51,"));
-    g.addSql(QStringLiteral("cast(sum(COLUNA52) as integer) as c52"));
-    g.addSql(QStringLiteral("from quadro4A"));
-    g.addSql(QStringLiteral("where ID_OBRA=:id"));
-    g.setParam(QStringLiteral("id"), id);
-    g.open();
-    const auto seis = [&g](int k) { return Fmt::formatDouble(g.field(QStringLiteral("c%1").arg(k)).toDouble(), 6, true); };
+    // This table's totals, each weighted by the count that fits it (see the registry).
+    const Totais t = totais(Quadro::IVA);
+    const auto coluna = [](int k) { return QStringLiteral("COLUNA%1").arg(k); };
     const auto rotulo = [](int k) { return QStringLiteral("ppLblTC%1").arg(k); };
 
     // In mode "N" the coefficients add to one by definition, and the areas and the cost are
     // the work's own global figures.
     if (!normal) {
-        poeTotal(rotulo(40), total(g, QStringLiteral("c40")));
-        poeTotal(rotulo(41), total(g, QStringLiteral("c41")));
-        poeTotal(rotulo(42), seis(42));
-        poeTotal(rotulo(48), total(g, QStringLiteral("c48")));
+        poeTotal(rotulo(40), total(t, coluna(40)));
+        poeTotal(rotulo(41), total(t, coluna(41)));
+        poeTotal(rotulo(42), seisCasas(t, coluna(42)));
+        poeTotal(rotulo(48), total(t, coluna(48)));
     } else {
         poeTotal(rotulo(40), Fmt::formatDecimal(q1(18), 2, true));
         poeTotal(rotulo(41), Fmt::formatDecimal(totalQ3, 2, true));
         poeTotal(rotulo(42), QStringLiteral("1,000000"));
         poeTotal(rotulo(48), Fmt::formatDecimal(q1(17), 2, true));
     }
-    poeTotal(rotulo(43), seis(43));
-    poeTotal(rotulo(44), seis(44));
+    poeTotal(rotulo(43), seisCasas(t, coluna(43)));
+    poeTotal(rotulo(44), seisCasas(t, coluna(44)));
     for (int k : {45, 46, 47, 49})
-        poeTotal(rotulo(k), total(g, QStringLiteral("c%1").arg(k)));
+        poeTotal(rotulo(k), total(t, coluna(k)));
     for (int k : {50, 51, 52})
-        poeTotal(rotulo(k), QString::number(g.field(QStringLiteral("c%1").arg(k)).toLongLong()));
+        poeTotal(rotulo(k), QString::number(t.valor(coluna(k)).toLongLong()));
 
     // The remark: the three lines naming the sub-rogated units, trimmed, one space apart.
-    g.close();
+    fb::Query& g = m_dm.qryGeral;
+    const auto fechaG = qScopeGuard([&g] { g.close(); });
     g.setSql(QStringLiteral("select * from QUADRO4ASUBROGADAS where ID_OBRA=:id"));
     g.setParam(QStringLiteral("id"), id);
     g.open();

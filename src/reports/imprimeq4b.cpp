@@ -2,6 +2,7 @@
 
 #include "fb.h"
 #include "formats.h"
+#include "registro.h"
 #include "tdm.h"
 
 #include <QScopeGuard>
@@ -33,7 +34,7 @@ void letras(Tfrm_ImprimeTabela::Tabela& t, int comLetra)
 
 // The rows: A as text, the areas and the coefficient from their floating values, the
 // quantity and the remark.
-void colunas(Tfrm_ImprimeTabela::Tabela& t, const Tfrm_ImprimeAreasReais::Quadro& q, const QString& formatoQuantidade)
+void colunas(Tfrm_ImprimeTabela::Tabela& t, const Tfrm_ImprimeAreasReais::Folha& q, const QString& formatoQuantidade)
 {
     t.colunaDeTexto(QStringLiteral("UNIDADE"));
     for (const QString& letra : q.areas)
@@ -44,9 +45,9 @@ void colunas(Tfrm_ImprimeTabela::Tabela& t, const Tfrm_ImprimeAreasReais::Quadro
     t.colunaDeTexto(QStringLiteral("OBSERVACOES"));
 }
 
-const Tfrm_ImprimeAreasReais::Quadro Q4B{QStringLiteral("QUADRO4B"), {"B", "C", "D", "E", "F"}, QStringLiteral("G"),
+const Tfrm_ImprimeAreasReais::Folha Q4B{Quadro::IVB, {"B", "C", "D", "E", "F"}, QStringLiteral("G"),
                                          QStringLiteral("ppLblTQTD")};
-const Tfrm_ImprimeAreasReais::Quadro Q4B1{QStringLiteral("QUADRO4B1"), {"B", "C", "D", "E", "F", "G", "H", "I"},
+const Tfrm_ImprimeAreasReais::Folha Q4B1{Quadro::IVB1, {"B", "C", "D", "E", "F", "G", "H", "I"},
                                           QStringLiteral("J"), QStringLiteral("ppLblTCQTD")};
 
 Tfrm_ImprimeTabela::Tabela quadro4B()
@@ -56,7 +57,7 @@ Tfrm_ImprimeTabela::Tabela quadro4B()
     t.titulo = QStringLiteral("QUADRO IV B - Resumo das áreas reais para os atos de registro e escrituração (Colunas A a G)");
     t.cabecalho = Tfrm_Imprime::Cabecalho::paisagem(83.3, 85.5);
     t.faixas = FaixasQ4B;
-    t.resumo = Tfrm_ImprimeTabela::Totais;
+    t.resumo = Tfrm_ImprimeTabela::SoTotais;
     // A to G, the quantity, the remark; the last closes on the frame's right side.
     t.limites = {0, 36.5, 56.4, 77.0, 97.1, 116.2, 141.6, 191.0, 215.9, 284.7};
 
@@ -82,7 +83,7 @@ Tfrm_ImprimeTabela::Tabela quadro4B1()
     t.titulo = QStringLiteral("QUADRO IV B1 - Resumo das áreas raeis para os atos de registro e escrituração  (Colunas A a J)");
     t.cabecalho = Tfrm_Imprime::Cabecalho::paisagem(83.3, 85.5);
     t.faixas = FaixasQ4B;
-    t.resumo = Tfrm_ImprimeTabela::Totais;
+    t.resumo = Tfrm_ImprimeTabela::SoTotais;
     // A to J, the quantity, the remark.
     t.limites = {0, 36.5, 56.4, 77.0, 97.1, 116.2, 135.2, 155.3, 174.4, 193.4, 210.3, 226.2, 284.7};
 
@@ -110,51 +111,33 @@ Tfrm_ImprimeTabela::Tabela quadro4B1()
 } // namespace
 
 Tfrm_ImprimeAreasReais::Tfrm_ImprimeAreasReais(TDM& dm, const ReportSource& source, const QDate& data, const Tabela& t,
-                                               const Quadro& q)
-    : Tfrm_ImprimeTabela(dm, source, data, t), m_quadro(q)
+                                               const Folha& f)
+    : Tfrm_ImprimeTabela(dm, source, data, t), m_folha(f)
 {
     report().summary.beforePrint = [this] { ppSummaryBand1BeforePrint(); };
 }
 
 void Tfrm_ImprimeAreasReais::ppSummaryBand1BeforePrint()
 {
-    const QVariant id = idObra();
     const bool normal = totaisDaObra();
 
-    const AreasDaObra n = leAreasDaObra(m_quadro.tabela);
-
-    // This table's totals, weighted by the quantity and rounded by the database.
-    fb::Query& g = m_dm.qryGeral;
-    const auto fechaG = qScopeGuard([&g] { g.close(); });
-    g.close();
-    g.clearSql();
-    QString inicio = QStringLiteral("select ");
-    for (const QString& letra : std::as_const(m_quadro.areas)) {
-        g.addSql(QStringLiteral("%1cast(sum(COLUNA%2*QUANTIDADE) as numeric(18,2)) as c%3,").arg(inicio, letra, letra.toLower()));
-        inicio.clear();
-    }
-    g.addSql(QStringLiteral("cast(sum(COLUNA%1*QUANTIDADE) as numeric(18,6)) as c%2,")
-                 .arg(m_quadro.coeficiente, m_quadro.coeficiente.toLower()));
-    g.addSql(QStringLiteral("cast(sum(QUANTIDADE) as integer) as cqtd"));
-    g.addSql(QStringLiteral("from ") + m_quadro.tabela);
-    g.addSql(QStringLiteral("where ID_OBRA=:id"));
-    g.setParam(QStringLiteral("id"), id);
-    g.open();
+    const AreasDaObra n = leAreasDaObra(Registro::info(m_folha.quadro).tabela);
+    const Totais t = totais(m_folha.quadro);
+    const auto coluna = [](const QString& letra) { return QStringLiteral("COLUNA") + letra; };
 
     const auto rotulo = [](const QString& letra) { return QStringLiteral("ppLblTC") + letra; };
-    for (const QString& letra : std::as_const(m_quadro.areas))
+    for (const QString& letra : std::as_const(m_folha.areas))
         if (!normal || (letra != u"E" && letra != u"F"))
-            poeTotal(rotulo(letra), total(g, QStringLiteral("c") + letra.toLower()));
+            poeTotal(rotulo(letra), total(t, coluna(letra)));
     if (!normal) {
-        poeTotal(rotulo(m_quadro.coeficiente),
-                 Fmt::formatDouble(g.field(QStringLiteral("c") + m_quadro.coeficiente.toLower()).toDouble(), 6, true));
+        poeTotal(rotulo(m_folha.coeficiente), seisCasas(t, coluna(m_folha.coeficiente)));
     } else {
         // The work's common real area, and with the private areas its real area.
         poeTotal(rotulo(QStringLiteral("E")), Fmt::formatDecimal(n.col15 + n.tCol28, 2, true));
         poeTotal(rotulo(QStringLiteral("F")), Fmt::formatDecimal(n.col15 + n.tCol28 + n.tColD, 2, true));
-        poeTotal(rotulo(m_quadro.coeficiente), QStringLiteral("1,000000"));
+        poeTotal(rotulo(m_folha.coeficiente), QStringLiteral("1,000000"));
     }
-    poeTotal(m_quadro.totalQuantidade, QString::number(g.field(QStringLiteral("cqtd")).toLongLong()));
+    poeTotal(m_folha.totalQuantidade, QString::number(t.valor(QStringLiteral("QUANTIDADE")).toLongLong()));
 }
 
 Tfrm_ImprimeQ4B::Tfrm_ImprimeQ4B(TDM& dm, const ReportSource& source, const QDate& data)

@@ -10,20 +10,20 @@
 // What the twins share: the layout from their column data, the totals by the mode.
 class Tfrm_ImprimeAreasReais : public Tfrm_ImprimeTabela {
 public:
-    struct Quadro {
-        QString tabela;              // "QUADRO4B"
+    struct Folha {
+        ::Quadro quadro;             // Quadro::IVB or Quadro::IVB1
         QStringList areas;           // the area columns' letters, B on
         QString coeficiente;         // the coefficient column's letter
         QString totalQuantidade;     // the quantity total's label
     };
 
 protected:
-    Tfrm_ImprimeAreasReais(TDM& dm, const ReportSource& source, const QDate& data, const Tabela& t, const Quadro& q);
+    Tfrm_ImprimeAreasReais(TDM& dm, const ReportSource& source, const QDate& data, const Tabela& t, const Folha& f);
 
 private:
     void ppSummaryBand1BeforePrint();
 
-    Quadro m_quadro;
+    Folha m_folha;
 };
 
 class Tfrm_ImprimeQ4B : public Tfrm_ImprimeAreasReais {

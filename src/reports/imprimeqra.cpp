@@ -18,7 +18,7 @@ Tfrm_ImprimeTabela::Tabela resumoDeAreas()
     t.cabecalho = Tfrm_Imprime::Cabecalho::retratoCom(48.5, 52.4);
     // One heading row under the names' blocks.
     t.faixas = {42.9, 48.5};
-    t.resumo = Tfrm_ImprimeTabela::Totais;
+    t.resumo = Tfrm_ImprimeTabela::SoTotais;
     t.pontosDetalhe = 6;
     t.pontosTotais = 8;
     t.limites = {0, 67.5, 87.5, 107.4, 127.5, 147.4, 167.2, 187.6, Tfrm_Imprime::Cabecalho::LarguraRetrato};
@@ -70,32 +70,13 @@ void Tfrm_ImprimeQRA::ppSummaryBand1BeforePrint()
     const Decimal valorTerreno = c.isEmpty() ? Decimal{} : decimalOf(c.field(QStringLiteral("VALOR_TERRENO")));
     c.close();
 
-    // This table's totals, weighted by the quantity and rounded by the database.
-    fb::Query& g = m_dm.qryGeral;
-    const auto fechaG = qScopeGuard([&g] { g.close(); });
-    g.close();
-    g.clearSql();
-    g.addSql(QStringLiteral("select cast(sum(AREA_PRIVATIVA*quantidade) as numeric(18,2)) as tap,"));
-    g.addSql(QStringLiteral("cast(sum(AREA_COMUM*quantidade) as numeric(18,2)) as tac,"));
-    g.addSql(QStringLiteral("cast(sum(AREA_TOTAL*quantidade) as numeric(18,2)) as tat,"));
-    g.addSql(QStringLiteral("cast(sum(FRACAO_SOLO*quantidade) as numeric(18,6)) as tfs,"));
-    g.addSql(QStringLiteral("cast(sum(VALOR_FRACAO*quantidade) as numeric(18,2)) as tvf,"));
-    g.addSql(QStringLiteral("cast(sum(PERCENTUAL_SOLO*quantidade) as numeric(18,6)) as tps,"));
-    g.addSql(QStringLiteral("sum(quantidade) as qtd"));
-    g.addSql(QStringLiteral("from RESUMOAREA"));
-    g.addSql(QStringLiteral("where ID_OBRA=:id"));
-    g.setParam(QStringLiteral("id"), id);
-    g.open();
-
-    const auto seisCasas = [&g](const char* campo) {
-        return Fmt::formatDouble(g.field(QString::fromLatin1(campo)).toDouble(), 6, true);
-    };
+    const Totais t = totais(Quadro::ResumoAreas);
     if (!normal) {
-        poeTotal(QStringLiteral("ppLblTAC"), total(g, QStringLiteral("tac")));
-        poeTotal(QStringLiteral("ppLblTAT"), total(g, QStringLiteral("tat")));
-        poeTotal(QStringLiteral("ppLblTVF"), total(g, QStringLiteral("tvf")));
-        poeTotal(QStringLiteral("ppLblTFS"), seisCasas("tfs"));
-        poeTotal(QStringLiteral("ppLblTPS"), seisCasas("tps"));
+        poeTotal(QStringLiteral("ppLblTAC"), total(t, QStringLiteral("AREA_COMUM")));
+        poeTotal(QStringLiteral("ppLblTAT"), total(t, QStringLiteral("AREA_TOTAL")));
+        poeTotal(QStringLiteral("ppLblTVF"), total(t, QStringLiteral("VALOR_FRACAO")));
+        poeTotal(QStringLiteral("ppLblTFS"), seisCasas(t, QStringLiteral("FRACAO_SOLO")));
+        poeTotal(QStringLiteral("ppLblTPS"), seisCasas(t, QStringLiteral("PERCENTUAL_SOLO")));
     } else {
         // The work's common real area, and with the private areas its real area; the land whole.
         poeTotal(QStringLiteral("ppLblTAC"), Fmt::formatDecimal(n.tCol28 + n.col15, 2, true));
@@ -104,6 +85,6 @@ void Tfrm_ImprimeQRA::ppSummaryBand1BeforePrint()
         poeTotal(QStringLiteral("ppLblTVF"), Fmt::formatDecimal(valorTerreno, 2, true));
         poeTotal(QStringLiteral("ppLblTPS"), Fmt::formatDecimal(areaTerreno, 6, true));
     }
-    poeTotal(QStringLiteral("ppLblTAP"), total(g, QStringLiteral("tap")));
-    poeTotal(QStringLiteral("ppLblTQtd"), total(g, QStringLiteral("qtd"), 0));
+    poeTotal(QStringLiteral("ppLblTAP"), total(t, QStringLiteral("AREA_PRIVATIVA")));
+    poeTotal(QStringLiteral("ppLblTQtd"), total(t, QStringLiteral("QUANTIDADE"), 0));
 }

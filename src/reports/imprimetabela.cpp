@@ -47,7 +47,7 @@ Tfrm_ImprimeTabela::Tfrm_ImprimeTabela(TDM& dm, const ReportSource& source, cons
         if (!t.colunas[i].total.isEmpty())
             s.label(t.colunas[i].total, caixa(x, i, 0, Linha), QString(), t.pontosDetalhe, Qt::AlignRight | Qt::AlignVCenter)
                 .encolhe = true;
-    if (t.resumo == Totais)
+    if (t.resumo == SoTotais)
         return;
     s.height = Linha + Observacao;
     m_lateraisObservacao = int(s.elements.size());
@@ -82,27 +82,19 @@ void Tfrm_ImprimeTabela::Tabela::colunasDeArea(int de, int ate)
         colunas.append({QStringLiteral("COLUNA%1").arg(n), QStringLiteral(",0.00"), true, QStringLiteral("ppLblTC%1").arg(n)});
 }
 
-fb::Query& Tfrm_ImprimeTabela::somasPonderadas(const QString& tabela, int de, int ate, int seisCasas)
+Totais Tfrm_ImprimeTabela::totais(Quadro q)
 {
-    fb::Query& q = m_dm.qryGeral;
-    q.close();
-    q.clearSql();
-    for (int n = de; n <= ate; ++n)
-        q.addSql(QStringLiteral("%1cast(sum(COLUNA%2*quantidade) as numeric(18,%3)) as c%2,")
-                     .arg(n == de ? QStringLiteral("select ") : QString())
-                     .arg(n)
-                     .arg(n == seisCasas ? 6 : 2));
-    q.addSql(QStringLiteral("sum(quantidade) as qtd"));
-    q.addSql(QStringLiteral("from ") + tabela);
-    q.addSql(QStringLiteral("where ID_OBRA=:id"));
-    q.setParam(QStringLiteral("id"), idObra());
-    q.open();
-    return q;
+    return Totais::le(m_dm.qryGeral, q, idObra());
 }
 
-QString Tfrm_ImprimeTabela::total(const fb::Query& q, const QString& campo, int casas)
+QString Tfrm_ImprimeTabela::total(const Totais& t, const QString& campo, int casas)
 {
-    return Fmt::formatDecimal(decimalOf(q.field(campo)), casas, true);
+    return Fmt::formatDecimal(decimalOf(t.valor(campo)), casas, true);
+}
+
+QString Tfrm_ImprimeTabela::seisCasas(const Totais& t, const QString& campo)
+{
+    return Fmt::formatDouble(t.valor(campo).toDouble(), 6, true);
 }
 
 Tfrm_ImprimeTabela::AreasDaObra Tfrm_ImprimeTabela::leAreasDaObra(const QString& tabelaD)

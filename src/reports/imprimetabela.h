@@ -7,6 +7,7 @@
 #include "colunas.h"
 #include "decimal.h"
 #include "imprime.h"
+#include "totais.h"
 
 namespace fb { class Query; }
 
@@ -21,7 +22,7 @@ public:
     // What the summary band holds under the last row.
     enum Resumo {
         SemResumo,
-        Totais,                        // the totals line
+        SoTotais,                      // the totals line alone
         TotaisEAreasGlobais,           // and "ÁREA REAL GLOBAL: " / "ÁREA EQUIVALENTE GLOBAL: " (ppLblARG, ppLblAEG)
         TotaisEObservacoes,            // and a remark line (ppLblObs)
     };
@@ -52,13 +53,12 @@ public:
 protected:
     Tfrm_ImprimeTabela(TDM& dm, const ReportSource& source, const QDate& data, const Tabela& t);
 
-    // Opens qryGeral on "select cast(sum(COLUNAn*quantidade) as numeric(18,2)) as cn," for
-    // n from de to ate (numeric(18,6) for the column seisCasas), "sum(quantidade) as qtd",
-    // "from <tabela>", "where ID_OBRA=:id": totals weighted by the quantity, rounded by the
-    // database.
-    fb::Query& somasPonderadas(const QString& tabela, int de, int ate, int seisCasas = 0);
-    // A total read as a fixed-point value, thousands grouped; a sum over no rows reads as zero.
-    static QString total(const fb::Query& q, const QString& campo, int casas = 2);
+    // The table's totals under its rows, as the registry sums them, read on qryGeral.
+    Totais totais(Quadro q);
+    // A total at two places (or casas), thousands grouped; a sum over no rows reads as zero.
+    static QString total(const Totais& t, const QString& campo, int casas = 2);
+    // A coefficient's total, six places.
+    static QString seisCasas(const Totais& t, const QString& campo);
     // The work's own common and private real areas that mode "N" prints as totals, read on
     // qryCalcNormal and left closed, none of them cast; a table without rows adds zero:
     // Quadro II's column 28, column D of tabelaD (a Quadro IV-B table) and Quadro I's column 15.

@@ -1,5 +1,6 @@
 #include "datagrid.h"
 
+#include "decimal.h"
 #include "formats.h"
 
 #include <QEvent>
@@ -40,9 +41,9 @@ GridColumn GridColumn::soma(const QString& grade, const QString& campo, const QS
 
 // ---------------------------------------------------------------- model
 
-QueryModel::QueryModel(QObject* parent) : QAbstractTableModel(parent) {}
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void QueryModel::setColumns(const QList<GridColumn>& columns)
+void GridModel::setColumns(const QList<GridColumn>& columns)
 {
     beginResetModel();
     m_columns = columns;
@@ -51,13 +52,19 @@ void QueryModel::setColumns(const QList<GridColumn>& columns)
     recomputeFooters();
 }
 
-void QueryModel::setQuery(fb::Query* q)
+void GridModel::setTotais(Totais totais)
+{
+    m_totais = std::move(totais);
+    recomputeFooters();
+}
+
+void GridModel::setLinhas(FonteDeLinhas* q)
 {
     for (const auto& c : std::as_const(m_connections))
         disconnect(c);
     m_connections.clear();
     beginResetModel();
-    m_query = q;
+    m_linhas = q;
     refresh();
     endResetModel();
     if (q) {
@@ -67,9 +74,9 @@ void QueryModel::setQuery(fb::Query* q)
             endResetModel();
             recomputeFooters();
         };
-        m_connections << connect(q, &fb::Query::afterOpen, this, reset);
-        m_connections << connect(q, &fb::Query::afterClose, this, reset);
-        m_connections << connect(q, &fb::Query::afterScroll, this, [this] {
+        m_connections << connect(q, &FonteDeLinhas::afterOpen, this, reset);
+        m_connections << connect(q, &FonteDeLinhas::afterClose, this, reset);
+        m_connections << connect(q, &FonteDeLinhas::afterScroll, this, [this] {
             if (rowCount() > 0)
                 emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
         });
@@ -77,29 +84,29 @@ void QueryModel::setQuery(fb::Query* q)
     recomputeFooters();
 }
 
-void QueryModel::refresh()
+void GridModel::refresh()
 {
     m_fieldIndex.clear();
     for (const GridColumn& c : std::as_const(m_columns))
-        m_fieldIndex << (m_query && m_query->isOpen() ? m_query->columnIndex(c.field) : -1);
+        m_fieldIndex << (m_linhas && m_linhas->isOpen() ? m_linhas->columnIndex(c.field) : -1);
 }
 
-int QueryModel::rowCount(const QModelIndex& parent) const
+int GridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !m_query || !m_query->isOpen() ? 0 : m_query->rowCount();
+    return parent.isValid() || !m_linhas || !m_linhas->isOpen() ? 0 : m_linhas->rowCount();
 }
 
-int QueryModel::columnCount(const QModelIndex& parent) const
+int GridModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
-QVariant QueryModel::rawValue(int row, int column) const
+QVariant GridModel::rawValue(int row, int column) const
 {
     const int f = m_fieldIndex.value(column, -1);
-    if (f < 0 || !m_query || row < 0 || row >= m_query->rowCount())
+    if (f < 0 || !m_linhas || row < 0 || row >= m_linhas->rowCount())
         return QVariant();
-    return m_query->value(row, f);
+    return m_linhas->valor(row, f);
 }
 
 namespace {
@@ -133,7 +140,7 @@ QString displayOf(const QVariant& v, const QString& format)
 
 } // namespace
 
-QVariant QueryModel::data(const QModelIndex& index, int role) const
+QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return QVariant();
@@ -150,7 +157,7 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
     return QVariant();
 }
 
-QVariant QueryModel::headerData(int section, Qt::Orientation o, int role) const
+QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const
 {
     if (o == Qt::Horizontal) {
         if (role == Qt::DisplayRole)
@@ -163,44 +170,48 @@ QVariant QueryModel::headerData(int section, Qt::Orientation o, int role) const
     }
     // The row indicator: a mark on the current row.
     if (role == Qt::DisplayRole)
-        return m_query && m_query->currentRow() == section ? QStringLiteral("▶") : QString();
+        return m_linhas && m_linhas->currentRow() == section ? QStringLiteral("▶") : QString();
     return QVariant();
 }
 
-void QueryModel::recomputeFooters()
+void GridModel::recomputeFooters()
 {
     m_footers.clear();
+    const bool aberta = m_linhas && m_linhas->isOpen();
+    const std::optional<QHash<QString, QVariant>> totais = m_totais && aberta ? m_totais() : std::nullopt;
     for (int c = 0; c < m_columns.size(); ++c) {
         const GridColumn& col = m_columns[c];
-        if (col.footer == GridColumn::NoFooter || !m_query || !m_query->isOpen()) {
+        if (col.footer == GridColumn::NoFooter || !aberta || (m_totais && !totais)) {
             m_footers << QString();
             continue;
         }
-        const QString field = col.footer == GridColumn::SumOfField ? col.footerField : col.field;
-        const int f = m_query->columnIndex(field);
-        Decimal exact;
-        double approx = 0.0;
-        bool allExact = true;
-        for (int r = 0; r < m_query->rowCount(); ++r) {
-            QVariant v = f < 0 ? QVariant() : m_query->value(r, f);
-            if (col.footerHook)
-                v = col.footerHook(*m_query, r, v);
-            if (!v.isValid() || v.isNull())
-                continue;
-            if (v.metaType() == QMetaType::fromType<Decimal>())
-                exact += v.value<Decimal>();
-            else {
-                allExact = false;
-                approx += v.toDouble();
+        QVariant sum;
+        if (m_totais) {
+            sum = totais->value(col.field.toUpper());
+        } else {
+            const int f = m_linhas->columnIndex(col.field);
+            Decimal exact;
+            double approx = 0.0;
+            bool allExact = true;
+            for (int r = 0; f >= 0 && r < m_linhas->rowCount(); ++r) {
+                const QVariant v = m_linhas->valor(r, f);
+                if (!v.isValid() || v.isNull())
+                    continue;
+                if (v.metaType() == QMetaType::fromType<Decimal>())
+                    exact += v.value<Decimal>();
+                else {
+                    allExact = false;
+                    approx += v.toDouble();
+                }
             }
+            sum = allExact ? QVariant::fromValue(exact) : QVariant(approx + exact.toDouble());
         }
-        const QVariant sum = allExact ? QVariant::fromValue(exact) : QVariant(approx + exact.toDouble());
         m_footers << Fmt::format(sum, col.footerFormat.isEmpty() ? col.format : col.footerFormat);
     }
     emit footersChanged();
 }
 
-QString QueryModel::footerText(int column) const
+QString GridModel::footerText(int column) const
 {
     return m_footers.value(column);
 }
@@ -209,7 +220,7 @@ QString QueryModel::footerText(int column) const
 
 class FooterBar : public QWidget {
 public:
-    FooterBar(QTableView* view, QueryModel* model, QWidget* parent) : QWidget(parent), m_view(view), m_model(model)
+    FooterBar(QTableView* view, GridModel* model, QWidget* parent) : QWidget(parent), m_view(view), m_model(model)
     {
         setAutoFillBackground(true);
     }
@@ -241,7 +252,7 @@ protected:
 
 private:
     QTableView* m_view;
-    QueryModel* m_model;
+    GridModel* m_model;
 };
 
 // ---------------------------------------------------------------- grid
@@ -279,7 +290,7 @@ protected:
 
 DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
 {
-    m_model = new QueryModel(this);
+    m_model = new GridModel(this);
     auto* view = new GridView(this);
     m_view = view;
     m_view->setModel(m_model);
@@ -310,12 +321,12 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     layout->setSpacing(0);
     layout->addWidget(m_view, 1);
 
-    connect(m_model, &QueryModel::footersChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_model, &GridModel::footersChanged, m_footer, qOverload<>(&QWidget::update));
     connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         m_empty->setVisible(!m_empty->text().isEmpty() && m_model->rowCount() == 0);
-        followQuery();
+        followRows();
         ajustaColunas();
     });
     // Widths set before the first widening are the columns' own; a column sized afterwards
@@ -326,8 +337,8 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (!m_syncing && current.isValid() && query())
-                    query()->setCurrentRow(current.row());
+                if (!m_syncing && current.isValid() && linhas())
+                    linhas()->setCurrentRow(current.row());
             });
 }
 
@@ -373,19 +384,19 @@ void DataGrid::ajustaColunas()
     m_ajustando = false;
 }
 
-void DataGrid::setQuery(fb::Query* q)
+void DataGrid::setLinhas(FonteDeLinhas* q)
 {
-    if (query())
-        disconnect(query(), &fb::Query::afterScroll, this, nullptr);
-    m_model->setQuery(q);
+    if (linhas())
+        disconnect(linhas(), &FonteDeLinhas::afterScroll, this, nullptr);
+    m_model->setLinhas(q);
     if (q)
-        connect(q, &fb::Query::afterScroll, this, &DataGrid::followQuery);
-    followQuery();
+        connect(q, &FonteDeLinhas::afterScroll, this, &DataGrid::followRows);
+    followRows();
 }
 
-void DataGrid::followQuery()
+void DataGrid::followRows()
 {
-    const fb::Query* q = query();
+    const FonteDeLinhas* q = linhas();
     if (!q || q->currentRow() < 0 || q->currentRow() >= m_model->rowCount())
         return;
     int firstVisible = 0;

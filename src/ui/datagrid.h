@@ -1,37 +1,37 @@
 #pragma once
-// A read-only grid over a read query, with a footer row of sums under its columns.
-// The grid and the query share the current row: selecting a row moves the query and a
-// query that scrolls moves the selection. Footers are recomputed whenever the query
-// opens or closes; a footer hook may replace each row's value before it is added
-// (weighting it by the row's quantity, for instance). Tab leaves the grid for the next
-// control; the arrows move between rows and cells.
+// A read-only grid over rows that keep a current row (a database query, for one), with a
+// footer row of sums under its columns. The grid and the rows share the current row:
+// selecting a row moves it and rows that scroll move the selection. Footers are
+// recomputed whenever the rows open or close: the column added over the loaded rows, or
+// the totals the grid's owner supplies (a table's weighted totals, read from the
+// database). Tab leaves the grid for the next control; the arrows move between rows and
+// cells.
 
-#include "fb.h"
+#include "fontedelinhas.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
+#include <QHash>
 #include <functional>
+#include <optional>
 
 class QTableView;
 class QLabel;
 class FooterBar;
 
 struct GridColumn {
-    enum Footer { NoFooter, Sum, SumOfField };
+    enum Footer { NoFooter, Sum };
     QString name;            // e.g. "gridQ2COLUNA20"
-    QString field;           // the query's column
+    QString field;           // the rows' column
     QString heading;
     QString format;          // display pattern of the formatter; empty shows the text as is
     bool hidden = false;
     int alignment = 0;       // 0: numbers right, text left
     Footer footer = NoFooter;
-    QString footerField;     // SumOfField: the column whose values are added (tc2 under COLUNA2)
     QString footerFormat;
     QString tooltip;         // shown over the heading
-    // Replaces the value the footer would add for a row; not called when unset.
-    std::function<QVariant(const fb::Query& q, int row, const QVariant& value)> footerHook;
 
     // The columns of the workbench's grids, named after their grid and field ("gridQ2" +
     // "COLUNA20"): a text or bound value, a hidden key, a value with the sum in its footer.
@@ -42,21 +42,26 @@ struct GridColumn {
                            const QString& formatoRodape);
 };
 
-class QueryModel : public QAbstractTableModel {
+class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit QueryModel(QObject* parent = nullptr);
+    // The footers' values by field; nothing leaves the footers blank.
+    using Totais = std::function<std::optional<QHash<QString, QVariant>>()>;
+
+    explicit GridModel(QObject* parent = nullptr);
     void setColumns(const QList<GridColumn>& columns);
     const QList<GridColumn>& columns() const { return m_columns; }
-    void setQuery(fb::Query* q);
-    fb::Query* query() const { return m_query; }
+    void setLinhas(FonteDeLinhas* linhas);
+    FonteDeLinhas* linhas() const { return m_linhas; }
+    // The totals of the footers, in place of adding the loaded rows.
+    void setTotais(Totais totais);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
-    // The raw value of a cell (null when the query lacks the field).
+    // The raw value of a cell (null when the rows lack the field).
     QVariant rawValue(int row, int column) const;
     // The footer of a column as the grid shows it ("" for columns without footer).
     QString footerText(int column) const;
@@ -68,9 +73,10 @@ signals:
 private:
     void refresh();
     QList<GridColumn> m_columns;
-    QList<int> m_fieldIndex;     // query column of each grid column, -1 when missing
+    QList<int> m_fieldIndex;     // the rows' column of each grid column, -1 when missing
     QStringList m_footers;
-    QPointer<fb::Query> m_query;
+    QPointer<FonteDeLinhas> m_linhas;
+    Totais m_totais;
     QList<QMetaObject::Connection> m_connections;
 };
 
@@ -80,8 +86,9 @@ public:
     explicit DataGrid(QWidget* parent = nullptr);
 
     void setColumns(const QList<GridColumn>& columns);
-    void setQuery(fb::Query* q);
-    fb::Query* query() const { return m_model->query(); }
+    void setLinhas(FonteDeLinhas* linhas);
+    FonteDeLinhas* linhas() const { return m_model->linhas(); }
+    void setTotais(GridModel::Totais totais) { m_model->setTotais(std::move(totais)); }
     void setEmptyText(const QString& text);
     void setShowFooter(bool on);
     // Footer cells in bold (drawn on the grid's footer style).
@@ -93,7 +100,7 @@ public:
     static inline const QColor DestaqueTexto{0, 64, 128};      // 8404992
 
     QTableView* view() const { return m_view; }
-    QueryModel* model() const { return m_model; }
+    GridModel* model() const { return m_model; }
     QString footerText(const QString& columnName) const;
     QString cellText(int row, const QString& columnName) const;
     int columnIndex(const QString& columnName) const;
@@ -107,10 +114,10 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void followQuery();
+    void followRows();
     // Columns widen to show their contents whole, as far as the grid's width allows.
     void ajustaColunas();
-    QueryModel* m_model;
+    GridModel* m_model;
     QTableView* m_view;
     FooterBar* m_footer;
     QLabel* m_empty;

@@ -351,7 +351,7 @@ void TfObras::criaGrid()
     gridObras->setColumns({coluna(QStringLiteral("CODIGO"), QStringLiteral("CÓDIGO"), Qt::AlignCenter),
                            coluna(QStringLiteral("OBRA"), QStringLiteral("OBRA"), Qt::AlignLeft | Qt::AlignVCenter)});
     gridObras->setShowFooter(false);
-    gridObras->setQuery(&m_qryObras);
+    gridObras->setLinhas(&m_qryObras);
     gridObras->setFocusProxy(gridObras->view());
     QHeaderView* cabecalho = gridObras->view()->horizontalHeader();
     cabecalho->setSectionResizeMode(0, QHeaderView::Fixed);

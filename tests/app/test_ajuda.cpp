@@ -177,7 +177,7 @@ private slots:
         for (Quadro aba : Grades) {
             const auto* a = qobject_cast<AbaQuadro*>(bancada.w->pcQuadros->widget(pagina(aba)));
             QVERIFY(a && a->grade());
-            const QueryModel* m = a->grade()->model();
+            const GridModel* m = a->grade()->model();
             QStringList campos;
             for (int c = 0; c < m->columns().size(); ++c) {
                 const GridColumn& col = m->columns()[c];

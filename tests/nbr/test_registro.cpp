@@ -1,8 +1,10 @@
 // The registry of the Quadros, without widgets: every entry consistent with the others and
 // with the database that sql/ creates, and the calculation modes' codes and procedures.
 #include "fb.h"
+#include "formats.h"
 #include "registro.h"
 #include "testdb.h"
+#include "totais.h"
 
 #include <QSet>
 #include <QtTest>
@@ -102,6 +104,98 @@ private slots:
             QVERIFY2(r.rows.value(0).value(0).toInt() == 1, qPrintable(p));
         }
         tr.commit();
+    }
+
+    // Each summed column's weight is a column of its table, and every table's totals read on
+    // an empty work as zero over no rows.
+    void totalsRunOnEveryTable()
+    {
+        fb::Database banco;
+        banco.databaseName = db.path();
+        banco.connect();
+        fb::Transaction tr(banco);
+        for (Quadro q : TodosQuadros) {
+            const QList<const DefinicaoColuna*> somadas = Registro::somadas(q);
+            fb::Query consulta(tr);
+            const Totais t = Totais::le(consulta, q, 0);
+            QCOMPARE(t.linhas(), 0);
+            QCOMPARE(t.valores().size(), somadas.size());
+            for (const DefinicaoColuna* d : somadas) {
+                QVERIFY2(!d->soma->peso.isEmpty() || d->soma->casas != 2, qPrintable(d->campo));
+                QVERIFY2(Registro::coluna(q, d->campo), qPrintable(d->campo));
+                QVERIFY2(decimalOf(t.valor(d->campo)).isZero(), qPrintable(d->campo));
+            }
+        }
+        // Every table with a grid of figures sums something.
+        for (Quadro q : {Quadro::I, Quadro::II, Quadro::IVA, Quadro::IVB, Quadro::IVB1, Quadro::ResumoAreas})
+            QVERIFY(!Registro::somadas(q).isEmpty());
+        tr.rollback();
+    }
+
+    // The totals against figures worked out by hand: each row weighted by its own weight
+    // column, the sum rounded once, halves away from zero, as the registry adds the sheet.
+    void totals_data()
+    {
+        QTest::addColumn<Quadro>("quadro");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QStringList>("semPeso");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("I area: 100x3 + 50,25x2 + 10,005x1") << Quadro::I << "COLUNA2" << QStringList() << "410,51";
+        QTest::newRow("I derived total 17") << Quadro::I << "COLUNA17" << QStringList() << "410,51";
+        QTest::newRow("I quantity as typed") << Quadro::I << "QUANTIDADE" << QStringList() << "6,0000";
+        QTest::newRow("II area: 80x4 + 20x1") << Quadro::II << "COLUNA20" << QStringList() << "340,00";
+        QTest::newRow("II coefficient weighted") << Quadro::II << "COLUNA31" << QStringList() << "0,300000";
+        QTest::newRow("II coefficient unweighted (Normal footer)")
+            << Quadro::II << "COLUNA31" << QStringList{"COLUNA31"} << "0,150000";
+        QTest::newRow("IV-A cost by all units: 1000,005x4 + 0,004x1")
+            << Quadro::IVA << "COLUNA41" << QStringList() << "4.000,02";
+        QTest::newRow("IV-A sub-rogated area by 51 only") << Quadro::IVA << "COLUNA48" << QStringList() << "10,00";
+        QTest::newRow("IV-A area by the units bearing the cost: 7x3 + 2x1")
+            << Quadro::IVA << "COLUNA45" << QStringList() << "23,00";
+        QTest::newRow("IV-A count of units") << Quadro::IVA << "COLUNA50" << QStringList() << "5";
+        QTest::newRow("IV-A count of sub-rogated") << Quadro::IVA << "COLUNA51" << QStringList() << "1";
+    }
+    void totals()
+    {
+        QFETCH(Quadro, quadro);
+        QFETCH(QString, campo);
+        QFETCH(QStringList, semPeso);
+        QFETCH(QString, esperado);
+        fb::Database banco;
+        banco.databaseName = db.path();
+        banco.connect();
+        fb::Transaction tr(banco);
+        const auto executa = [&tr](const QString& sql) { fb::execute(tr, sql, {}); };
+        executa(QStringLiteral("insert into OBRAS (CODIGO, OBRA) values ('SOMA', 'Somas')"));
+        const qint64 id = fb::execute(tr, QStringLiteral("select max(ID) from OBRAS"), {}).rows[0][0].toLongLong();
+        const QString obra = QString::number(id);
+        executa(QStringLiteral("insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA2, QUANTIDADE) values "
+                               "(%1, 1, 'Térreo', 100, 3)").arg(obra));
+        executa(QStringLiteral("insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA2, QUANTIDADE) values "
+                               "(%1, 2, 'Tipo', 50.25, 2)").arg(obra));
+        executa(QStringLiteral("insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA2, QUANTIDADE) values "
+                               "(%1, 3, 'Cobertura', 10.005, 1)").arg(obra));
+        executa(QStringLiteral("insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, QUANTIDADE) values "
+                               "(%1, 1, 'Apto', 80, 4)").arg(obra));
+        executa(QStringLiteral("insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, QUANTIDADE) values "
+                               "(%1, 2, 'Loja', 20, 1)").arg(obra));
+        executa(QStringLiteral("update QUADRO2 set COLUNA31 = case ITEM when 1 then 0.05 else 0.1 end where ID_OBRA = %1")
+                    .arg(obra));
+        executa(QStringLiteral("update QUADRO4A set COLUNA41 = 1000.005, COLUNA45 = 7, COLUNA48 = 10, COLUNA51 = 1, "
+                               "COLUNA52 = 3 where ID_OBRA = %1 and ITEM = 1").arg(obra));
+        executa(QStringLiteral("update QUADRO4A set COLUNA41 = 0.004, COLUNA45 = 2, COLUNA48 = 99 where ID_OBRA = %1 "
+                               "and ITEM = 2").arg(obra));
+
+        fb::Query consulta(tr);
+        const Totais t = Totais::le(consulta, quadro, id, semPeso);
+        QVERIFY(t.linhas() > 0);
+        const DefinicaoColuna* d = Registro::coluna(quadro, campo);
+        QVERIFY(d && d->soma);
+        const QVariant v = t.valor(campo);
+        const QString texto = d->soma->casas == 6 ? Fmt::formatDouble(v.toDouble(), 6, true)
+                                                  : Fmt::formatDecimal(decimalOf(v), d->soma->casas, true);
+        QCOMPARE(texto, esperado);
+        tr.rollback();
     }
 
     void modes_data()

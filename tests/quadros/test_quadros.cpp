@@ -317,7 +317,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(b.w.get()));
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(b.w->pcQuadros->currentIndex(), int(Quadro::I));
-        QVERIFY(b.q().sql().contains(QStringLiteral("from QUADRO1 a where ID_OBRA=:ID order by ITEM")));
+        QVERIFY(b.q().sql().contains(QStringLiteral("from QUADRO1 where ID_OBRA=:ID order by ITEM")));
         QCOMPARE(QApplication::focusWidget(), b.grade("gridQ1")->view());
         QVERIFY(b.achar<QRadioButton>("rgCalculoQ2Item2")->isChecked());
         QVERIFY(b.w->windowTitle().endsWith(QStringLiteral(" - PAVIMENTO: Térreo")));

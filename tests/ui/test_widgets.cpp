@@ -2,6 +2,7 @@
 // cells, footers with and without hooks, the shared current row.
 #include "campos.h"
 #include "datagrid.h"
+#include "totais.h"
 #include "dateedit.h"
 #include "fb.h"
 #include "formats.h"
@@ -423,7 +424,8 @@ private slots:
         QVERIFY(campos.valor(QStringLiteral("DATA")).toDate().isNull());
     }
 
-    // Footers: plain sums, sums of a product column, a hook weighting by quantity.
+    // Footers: the column added over the loaded rows, or the totals the owner supplies (a
+    // table's totals weighted by quantity, read from the database).
     void gridFooters()
     {
         fb::Transaction tr(conn);
@@ -437,24 +439,17 @@ private slots:
                          {QStringLiteral("C2"), QVariant::fromValue(*Decimal::fromPlainText(QString::fromLatin1(r[1])))},
                          {QStringLiteral("Q"), QVariant::fromValue(*Decimal::fromPlainText(QString::fromLatin1(r[2])))}});
         fb::Query q(tr);
-        q.setSql(QStringLiteral("select a.*, a.coluna2*a.quantidade as tc2 from QUADRO1 a where ID_OBRA=:ID order by ITEM"));
+        q.setSql(QStringLiteral("select a.* from QUADRO1 a where ID_OBRA=:ID order by ITEM"));
         q.setParam(QStringLiteral("ID"), id);
 
         DataGrid grid;
         GridColumn c1 = GridColumn::texto(QStringLiteral("grid"), QStringLiteral("COLUNA1"), QStringLiteral("UNIDADE"));
-        GridColumn c2 = GridColumn::texto(QStringLiteral("grid"), QStringLiteral("COLUNA2"), QStringLiteral("COLUNA 2"), QStringLiteral(",0.00"));
-        c2.footer = GridColumn::SumOfField;
-        c2.footerField = QStringLiteral("TC2");
-        GridColumn hooked = c2;
-        hooked.name = QStringLiteral("gridHook");
-        hooked.footer = GridColumn::Sum;
-        hooked.footerHook = [](const fb::Query& linhas, int row, const QVariant& v) -> QVariant {
-            return v.toDouble() * linhas.value(row, QStringLiteral("QUANTIDADE")).toDouble();
-        };
+        GridColumn c2 = GridColumn::soma(QStringLiteral("grid"), QStringLiteral("COLUNA2"), QStringLiteral("COLUNA 2"),
+                                         QStringLiteral(",0.00"), QStringLiteral(",0.00"));
         GridColumn quant = GridColumn::soma(QStringLiteral("grid"), QStringLiteral("QUANTIDADE"), QStringLiteral("QUANTIDADE"),
                                             QStringLiteral("0"), QString());
-        grid.setColumns({c1, c2, hooked, quant});
-        grid.setQuery(&q);
+        grid.setColumns({c1, c2, quant});
+        grid.setLinhas(&q);
         grid.setEmptyText(QStringLiteral("Nenhum Registro Selecionado"));
         grid.show();
         QCOMPARE(grid.footerText(QStringLiteral("gridCOLUNA2")), QString());
@@ -462,8 +457,11 @@ private slots:
         QAbstractItemModelTester tester(grid.model());
         QCOMPARE(grid.cellText(1, QStringLiteral("gridCOLUNA2")), QStringLiteral("50,25"));
         QCOMPARE(grid.cellText(2, QStringLiteral("gridCOLUNA2")), QStringLiteral("10,01"));   // 10,005 stored at four decimals
+        QCOMPARE(grid.footerText(QStringLiteral("gridCOLUNA2")), QStringLiteral("160,26"));   // 100 + 50,25 + 10,005
+        QCOMPARE(grid.footerText(QStringLiteral("gridQUANTIDADE")), QStringLiteral("6"));
+        fb::Query totais(tr);
+        grid.setTotais([&] { return Totais::le(totais, Quadro::I, id).valores(); });
         QCOMPARE(grid.footerText(QStringLiteral("gridCOLUNA2")), QStringLiteral("410,51"));   // 300 + 100,5 + 10,005
-        QCOMPARE(grid.footerText(QStringLiteral("gridHook")), QStringLiteral("410,51"));
         QCOMPARE(grid.footerText(QStringLiteral("gridQUANTIDADE")), QStringLiteral("6"));
 
         // Current row shared both ways.
