@@ -92,7 +92,7 @@ private slots:
 
     void cabecalho_data()
     {
-        QTest::addColumn<int>("aba");
+        QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QDate>("data");
         QTest::addColumn<QString>("dataImpressa");
@@ -102,14 +102,14 @@ private slots:
         const QString q2 = QStringLiteral("QUADRO II - CÁLCULO DAS ÁREAS DAS UNIDADES AUTÔNOMAS (Colunas 19 a 38)");
         const QString q3 = QStringLiteral("QUADRO III - AVALIAÇÃO DO CUSTO GLOBAL E UNITÁRIO DA CONSTRUÇÃO");
         const QString hoje = Fmt::date(QDate::currentDate());
-        QTest::newRow("Q1 past date") << 0 << q1 << QDate(2001, 2, 3) << "03/02/2001" << QVariant("Alfa") << "Nome: Alfa";
-        QTest::newRow("Q2 future date") << 1 << q2 << QDate(2031, 12, 31) << "31/12/2031" << QVariant("Beta ") << "Nome: Beta ";
-        QTest::newRow("Q3 no date") << 2 << q3 << QDate() << hoje << QVariant("Gama") << "Nome: Gama";
-        QTest::newRow("Q1 empty developer") << 0 << q1 << QDate(2024, 3, 15) << "15/03/2024" << QVariant() << "Nome: ";
+        QTest::newRow("Q1 past date") << Quadro::I << q1 << QDate(2001, 2, 3) << "03/02/2001" << QVariant("Alfa") << "Nome: Alfa";
+        QTest::newRow("Q2 future date") << Quadro::II << q2 << QDate(2031, 12, 31) << "31/12/2031" << QVariant("Beta ") << "Nome: Beta ";
+        QTest::newRow("Q3 no date") << Quadro::III << q3 << QDate() << hoje << QVariant("Gama") << "Nome: Gama";
+        QTest::newRow("Q1 empty developer") << Quadro::I << q1 << QDate(2024, 3, 15) << "15/03/2024" << QVariant() << "Nome: ";
     }
     void cabecalho()
     {
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         QFETCH(QString, titulo);
         QFETCH(QDate, data);
         QFETCH(QString, dataImpressa);
@@ -118,7 +118,7 @@ private slots:
         const int obra = novaObra(*dm, QStringLiteral("H%1").arg(QTest::currentDataTag()).left(10), QVariant(), incorporador);
         pavimento(*dm, obra, 1, QStringLiteral("Térreo"), {{"COLUNA2", "1"}});
         unidade(*dm, obra, 1, QStringLiteral("Loja"), {{"COLUNA20", "1"}});
-        const rpt::Document d = relatorio(*dm, Quadro(aba), obra, data);
+        const rpt::Document d = relatorio(*dm, aba, obra, data);
         QVERIFY(!d.pages.isEmpty());
         QCOMPARE(texto(d, "ppLabel3"), titulo);
         QCOMPARE(texto(d, "ppLblData"), dataImpressa);
@@ -131,25 +131,25 @@ private slots:
                               "Folha Nº", "ADOTAR NUMERAÇÃO SEGUIDA DO QUADRO I", "AO QUADRO VIII - TOTAL DE FLS.:",
                               "INCORPORADOR", "PROFISSIONAL RESPONSÁVEL PELO CÁLCULO", "Assinatura", "Data:"})
             QVERIFY2(fixos.contains(QString::fromUtf8(t)), t);
-        QCOMPARE(d.orientation, aba == 2 ? QPageLayout::Portrait : QPageLayout::Landscape);
+        QCOMPARE(d.orientation, aba == Quadro::III ? QPageLayout::Portrait : QPageLayout::Landscape);
         // The header sits inside the margins: 6.35 mm left; 6.35 mm (10 mm on Quadro III) top.
         const rpt::Text* data0 = d.find(QStringLiteral("ppLblData"));
         QVERIFY(data0->box.left() > 6.35 && data0->box.right() < d.paper().width() - 6.35);
-        QVERIFY(data0->box.top() >= (aba == 2 ? 10.0 : 6.35));
+        QVERIFY(data0->box.top() >= (aba == Quadro::III ? 10.0 : 6.35));
     }
 
     // The sheet-number notes stand one under the other, each tall enough for its type,
     // on the landscape and the portrait header alike.
     void cabecalhoFolha_data()
     {
-        QTest::addColumn<int>("aba");
-        QTest::newRow("Quadro I, landscape") << 0;
-        QTest::newRow("Quadro III, portrait") << 2;
+        QTest::addColumn<Quadro>("aba");
+        QTest::newRow("Quadro I, landscape") << Quadro::I;
+        QTest::newRow("Quadro III, portrait") << Quadro::III;
     }
     void cabecalhoFolha()
     {
-        QFETCH(int, aba);
-        const rpt::Document d = relatorio(*dm, Quadro(aba), aba == 2 ? obraQ3Custo : obraQ1);
+        QFETCH(Quadro, aba);
+        const rpt::Document d = relatorio(*dm, aba, aba == Quadro::III ? obraQ3Custo : obraQ1);
         const rpt::Text* anterior = nullptr;
         for (const char* nota : {"Folha Nº", "ADOTAR NUMERAÇÃO SEGUIDA DO QUADRO I", "AO QUADRO VIII - TOTAL DE FLS.:"}) {
             const rpt::Text* t = nullptr;
@@ -169,22 +169,22 @@ private slots:
     // Turned headings: the quantity and the coefficient read downwards, Quadro III's captions upwards.
     void titulosGirados_data()
     {
-        QTest::addColumn<int>("aba");
+        QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<int>("rotacao");
-        QTest::newRow("Quadro I quantity") << 0 << "Quantidade (Número de\nPavimentos Idênticos)" << 270;
-        QTest::newRow("Quadro II quantity") << 1 << "Quantidade (Número de\nPavimentos Idênticos)" << 270;
-        QTest::newRow("Quadro II coefficient") << 1 << "COEFICIENTE DE\nPROPORCIONALIDADE\n(30/T30)" << 270;
-        QTest::newRow("Quadro III general") << 2 << "   INFORMAÇÕES GERAIS   " << 90;
-        QTest::newRow("Quadro III cost") << 2 << "AVALIAÇÃO DO CUSTO GLOBAL DA CONSTRUÇÃO E DO PREÇO POR m2 DA CONSTRUÇÃO" << 90;
+        QTest::newRow("Quadro I quantity") << Quadro::I << "Quantidade (Número de\nPavimentos Idênticos)" << 270;
+        QTest::newRow("Quadro II quantity") << Quadro::II << "Quantidade (Número de\nPavimentos Idênticos)" << 270;
+        QTest::newRow("Quadro II coefficient") << Quadro::II << "COEFICIENTE DE\nPROPORCIONALIDADE\n(30/T30)" << 270;
+        QTest::newRow("Quadro III general") << Quadro::III << "   INFORMAÇÕES GERAIS   " << 90;
+        QTest::newRow("Quadro III cost") << Quadro::III << "AVALIAÇÃO DO CUSTO GLOBAL DA CONSTRUÇÃO E DO PREÇO POR m2 DA CONSTRUÇÃO" << 90;
     }
     void titulosGirados()
     {
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         QFETCH(QString, texto);
         QFETCH(int, rotacao);
         const int obras[] = {obraQ1, obraModos[1], obraQ3Custo};
-        const rpt::Document d = relatorio(*dm, Quadro(aba), obras[aba]);
+        const rpt::Document d = relatorio(*dm, aba, obras[pagina(aba)]);
         int achados = 0;
         for (const rpt::Text& t : d.pages[0].texts)
             if (t.text == texto) {
@@ -198,14 +198,14 @@ private slots:
     // Every ruled line ends on the frame: the columns' last rule is the frame's right side.
     void regrasNaMoldura_data()
     {
-        QTest::addColumn<int>("aba");
-        QTest::newRow("Quadro I") << 0;
-        QTest::newRow("Quadro II") << 1;
+        QTest::addColumn<Quadro>("aba");
+        QTest::newRow("Quadro I") << Quadro::I;
+        QTest::newRow("Quadro II") << Quadro::II;
     }
     void regrasNaMoldura()
     {
-        QFETCH(int, aba);
-        const rpt::Document d = relatorio(*dm, Quadro(aba), aba == 0 ? obraQ1 : obraModos[1]);
+        QFETCH(Quadro, aba);
+        const rpt::Document d = relatorio(*dm, aba, aba == Quadro::I ? obraQ1 : obraModos[1]);
         const rpt::Page& p = d.pages[0];
         QCOMPARE(p.boxes.size(), 1);
         const double direita = p.boxes[0].right();
@@ -223,32 +223,32 @@ private slots:
     // A text wider than its cell prints smaller, inside the cell; others keep 5 pt.
     void textoLongoCabeNaCelula_data()
     {
-        QTest::addColumn<int>("aba");
+        QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<bool>("menor");
-        QTest::newRow("short unit") << 1 << "UNIDADE" << "Apto 101" << false;
-        QTest::newRow("40-character unit") << 1 << "UNIDADE" << "Apartamento 1203 Bloco B Torre Norte XX" << true;
-        QTest::newRow("40-character floor, wider column") << 0 << "COLUNA1" << "Pavimento tipo do 12o ao 25o andar Torre" << false;
+        QTest::newRow("short unit") << Quadro::II << "UNIDADE" << "Apto 101" << false;
+        QTest::newRow("40-character unit") << Quadro::II << "UNIDADE" << "Apartamento 1203 Bloco B Torre Norte XX" << true;
+        QTest::newRow("40-character floor, wider column") << Quadro::I << "COLUNA1" << "Pavimento tipo do 12o ao 25o andar Torre" << false;
     }
     void textoLongoCabeNaCelula()
     {
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         QFETCH(QString, campo);
         QFETCH(QString, texto);
         QFETCH(bool, menor);
         const int obra = novaObra(*dm, QStringLiteral("L%1").arg(QTest::currentDataTag()).left(10));
-        if (aba == 0)
+        if (aba == Quadro::I)
             pavimento(*dm, obra, 1, texto, {{"COLUNA2", "99999999.99"}});
         else
             unidade(*dm, obra, 1, texto, {{"COLUNA20", "99999999.99"}});
-        const rpt::Document d = relatorio(*dm, Quadro(aba), obra);
+        const rpt::Document d = relatorio(*dm, aba, obra);
         const rpt::Text* t = d.find(campo);
         QCOMPARE(t->text, texto);
         QCOMPARE(t->pt < 5, menor);
         QVERIFY(rpt::textWidth(t->text, t->pt) <= t->box.width() + 1e-6);
         // A large total, too, stays inside its cell.
-        const rpt::Text* total = d.find(aba == 0 ? QStringLiteral("ppLblTC2") : QStringLiteral("ppLblTC20"));
+        const rpt::Text* total = d.find(aba == Quadro::I ? QStringLiteral("ppLblTC2") : QStringLiteral("ppLblTC20"));
         QCOMPARE(total->text, QStringLiteral("99.999.999,99"));
         QVERIFY(rpt::textWidth(total->text, total->pt) <= total->box.width() + 1e-6);
     }
@@ -523,22 +523,22 @@ private slots:
 
     void pdf_data()
     {
-        QTest::addColumn<int>("aba");
+        QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QStringList>("esperados");
-        QTest::newRow("Quadro I") << 0 << QStringList{"QUADRO I - CÁLCULO DAS ÁREAS NOS PAVIMENTOS", "Cobertura", "1.234,50",
+        QTest::newRow("Quadro I") << Quadro::I << QStringList{"QUADRO I - CÁLCULO DAS ÁREAS NOS PAVIMENTOS", "Cobertura", "1.234,50",
                                                        "ÁREA REAL GLOBAL: 3.763,28", "3.728,50"};
-        QTest::newRow("Quadro II") << 1 << QStringList{"QUADRO II - CÁLCULO DAS ÁREAS DAS UNIDADES", "Apto A", "0,300000",
+        QTest::newRow("Quadro II") << Quadro::II << QStringList{"QUADRO II - CÁLCULO DAS ÁREAS DAS UNIDADES", "Apto A", "0,300000",
                                                         "1,100000", "ÁREA EQUIVALENTE GLOBAL: 289,81"};
-        QTest::newRow("Quadro III") << 2 << QStringList{"Março de 2008", "500.000,00", "(100,00%)", "1.029,80/m2",
+        QTest::newRow("Quadro III") << Quadro::III << QStringList{"Março de 2008", "500.000,00", "(100,00%)", "1.029,80/m2",
                                                          "Custo global da construção"};
     }
     void pdf()
     {
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         QFETCH(QStringList, esperados);
         const int obras[] = {obraQ1, obraModos[1], obraQ3Custo};
-        const rpt::Document d = relatorio(*dm, Quadro(aba), aba == 2 ? obraQ3Areas : obras[aba]);
-        const rpt::Document d3 = relatorio(*dm, Quadro(aba), obras[aba]);
+        const rpt::Document d = relatorio(*dm, aba, aba == Quadro::III ? obraQ3Areas : obras[pagina(aba)]);
+        const rpt::Document d3 = relatorio(*dm, aba, obras[pagina(aba)]);
         QTemporaryDir dir;
         const QString arquivo = dir.filePath(QStringLiteral("r.pdf"));
         QString erro;
@@ -707,11 +707,11 @@ private slots:
     // and the coefficients add up to one.
     void quadro4B_data()
     {
-        QTest::addColumn<int>("aba");
+        QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QVariant>("modo");
         QTest::addColumn<bool>("comQ1");
-        for (int aba : {int(Quadro::IVB), int(Quadro::IVB1)}) {
-            const char* nome = Quadro(aba) == Quadro::IVB ? "IV-B" : "IV-B-1";
+        for (Quadro aba : {Quadro::IVB, Quadro::IVB1}) {
+            const char* nome = aba == Quadro::IVB ? "IV-B" : "IV-B-1";
             QTest::addRow("%s mode 2", nome) << aba << QVariant(QStringLiteral("2")) << true;
             QTest::addRow("%s no mode", nome) << aba << QVariant() << true;
             QTest::addRow("%s mode N", nome) << aba << QVariant(QStringLiteral("N")) << true;
@@ -720,11 +720,11 @@ private slots:
     }
     void quadro4B()
     {
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         QFETCH(QVariant, modo);
         QFETCH(bool, comQ1);
         const bool normal = modo == QVariant(QStringLiteral("N"));
-        const bool b1 = Quadro(aba) == Quadro::IVB1;
+        const bool b1 = aba == Quadro::IVB1;
         const int obra = novaObra(*dm, QStringLiteral("B%1").arg(QTest::currentDataTag()).left(10), modo);
         if (comQ1)   // column 15 (= 12 + 13): 2 x 30,25
             pavimento(*dm, obra, 1, QStringLiteral("Tipo"), {{"COLUNA2", "100"}, {"COLUNA12", "30.25"}}, QStringLiteral("2"));
@@ -743,7 +743,7 @@ private slots:
             linha(2, QStringLiteral("COLUNAG=20, COLUNAH=10, COLUNAI=30"));
         }
 
-        const rpt::Document d = relatorio(*dm, Quadro(aba), obra);
+        const rpt::Document d = relatorio(*dm, aba, obra);
         QCOMPARE(d.pages.size(), 1);
         QCOMPARE(d.orientation, QPageLayout::Landscape);
         QCOMPARE(texto(d, QStringLiteral("ppLabel3")),
@@ -852,28 +852,28 @@ private slots:
     // Quadros V to VIII of one work: title, headings, the rows in the order of the tab's query.
     void descritivos_data()
     {
-        QTest::addColumn<int>("aba");
+        QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QStringList>("cabecalhos");
         QTest::addColumn<QString>("coluna");
         QTest::addColumn<QStringList>("valores");
         QTest::addColumn<bool>("paisagem");
         const QStringList dependencias{"DEPENDÊNCIA", "PISOS", "PAREDES", "TETOS", "OUTROS"};
-        QTest::newRow("Quadro V") << int(Quadro::V) << "QUADRO V - INFORMAÇÕES GERAIS" << QStringList{} << "ppDBTexto"
+        QTest::newRow("Quadro V") << Quadro::V << "QUADRO V - INFORMAÇÕES GERAIS" << QStringList{} << "ppDBTexto"
                                   << QStringList{"Primeira linha do texto", "", "Terceira"} << false;
-        QTest::newRow("Quadro VI") << int(Quadro::VI) << "QUADRO VI - MEMORIAL DESCRITIVO DOS EQUIPAMENTOS"
+        QTest::newRow("Quadro VI") << Quadro::VI << "QUADRO VI - MEMORIAL DESCRITIVO DOS EQUIPAMENTOS"
                                    << QStringList{"EQUIPAMENTO", "TIPO(OU MARCA)", "ACABAMENTO", "DETALHES GERAIS"}
                                    << "DETALHES" << QStringList{"D2", "D1", ""} << true;
-        QTest::newRow("Quadro VII") << int(Quadro::VII)
+        QTest::newRow("Quadro VII") << Quadro::VII
                                     << "QUADRO VII - MEMORIAL DESCRITIVO DOS ACABAMENTOS (Dependências de Uso Privativo)"
                                     << dependencias << "DEPENDENCIAS" << QStringList{"Sala", "Cozinha", "  Banho"} << true;
-        QTest::newRow("Quadro VIII") << int(Quadro::VIII)
+        QTest::newRow("Quadro VIII") << Quadro::VIII
                                      << "QUADRO VIII - MEMORIAL DESCRITIVO DOS ACABAMENTOS (Dependências de Uso Comum)"
                                      << dependencias << "TETOS" << QStringList{"Gesso", "", "Laje"} << true;
     }
     void descritivos()
     {
-        QFETCH(int, aba);
+        QFETCH(Quadro, aba);
         QFETCH(QString, titulo);
         QFETCH(QStringList, cabecalhos);
         QFETCH(QString, coluna);
@@ -897,11 +897,11 @@ private slots:
         }
         // The rows as the tab's query gives them.
         fb::Query q(dm->IBTQDX);
-        q.setSql(Registro::info(Quadro(aba)).select);
+        q.setSql(Registro::info(aba).select);
         q.setParam(QStringLiteral("ID"), obra);
         q.open();
         QStringList esperados;
-        if (Quadro(aba) == Quadro::V)
+        if (aba == Quadro::V)
             esperados = valores;
         else
             for (int r = 0; r < q.rowCount(); ++r)
@@ -909,7 +909,7 @@ private slots:
         QCOMPARE(QSet<QString>(esperados.begin(), esperados.end()), QSet<QString>(valores.begin(), valores.end()));
         q.close();
 
-        const rpt::Document d = relatorio(*dm, Quadro(aba), obra);
+        const rpt::Document d = relatorio(*dm, aba, obra);
         QCOMPARE(d.pages.size(), 1);
         QCOMPARE(d.orientation, paisagem ? QPageLayout::Landscape : QPageLayout::Portrait);
         QCOMPARE(texto(d, QStringLiteral("ppLabel3")), titulo);
