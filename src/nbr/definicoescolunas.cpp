@@ -1,13 +1,15 @@
 // The registry's column entries: what each column of the grids and printed tables means.
 #include "registro.h"
 
+#include "formats.h"
+
 namespace {
 
 DefinicaoColuna e(Quadro q, const char* campo, const char* numero, const char* titulo, const char* conteudo,
                   const char* calculo, bool digitada)
 {
     return {q, QString::fromLatin1(campo), QString::fromLatin1(numero), QString::fromUtf8(titulo),
-            QString::fromUtf8(conteudo), QString::fromUtf8(calculo), digitada, std::nullopt};
+            QString::fromUtf8(conteudo), QString::fromUtf8(calculo), digitada, std::nullopt, {}, {}, {}};
 }
 
 // Quadro I: the areas of ONE floor; the row stands for QUANTIDADE identical floors.
@@ -354,6 +356,63 @@ void somas(QList<DefinicaoColuna>& t)
     soma(Quadro::ResumoAreas, QString(), 4, {quantidade});
 }
 
+// How each figure shows: on the grid (cell, footer) and on paper.
+void formatos(QList<DefinicaoColuna>& t)
+{
+    const auto f = [&t](Quadro q, const QStringList& campos, const QString& tela, const QString& rodape,
+                        const QString& impressao) {
+        for (DefinicaoColuna& d : t)
+            if (d.quadro == q && campos.contains(d.campo)) {
+                d.formato = tela;
+                d.formatoRodape = rodape;
+                d.formatoImpressao = impressao;
+            }
+    };
+    const QString area = QStringLiteral(",0.00"), semMilhar = QStringLiteral("0.00"), coef = QStringLiteral(",0.000000"),
+                  coefSemMilhar = QStringLiteral("0.000000"), inteiro = QStringLiteral("0");
+    const QStringList quantidade{QStringLiteral("QUANTIDADE")};
+    const auto colunas = [](std::initializer_list<int> numeros) {
+        QStringList l;
+        for (int n : numeros)
+            l << QStringLiteral("COLUNA%1").arg(n);
+        return l;
+    };
+    const auto letras = [](const char* quais) {
+        QStringList l;
+        for (const char* c = quais; *c; ++c)
+            l << QStringLiteral("COLUNA") + QLatin1Char(*c);
+        return l;
+    };
+
+    f(Quadro::I, colunas({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}), area, area, area);
+    f(Quadro::I, quantidade, QString(), inteiro, area);
+
+    f(Quadro::II, colunas({20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 32, 33, 34, 35, 36, 37, 38}), semMilhar, area, area);
+    f(Quadro::II, colunas({31}), coefSemMilhar, coefSemMilhar, coef);
+    f(Quadro::II, quantidade, inteiro, inteiro, area);
+
+    f(Quadro::IVA, colunas({40, 41, 46}), area, area, area);
+    f(Quadro::IVA, colunas({42, 43, 44}), coef, coefSemMilhar, coef);
+    f(Quadro::IVA, colunas({45, 47, 48, 49}), area, semMilhar, area);
+    f(Quadro::IVA, colunas({50, 51, 52}), inteiro, inteiro, inteiro);
+
+    f(Quadro::IVB, letras("BCDEF"), area, area, area);
+    f(Quadro::IVB, letras("G"), coef, coefSemMilhar, coef);
+    f(Quadro::IVB, quantidade, inteiro, inteiro, inteiro);
+    f(Quadro::IVB1, letras("BCDEFGHI"), semMilhar, area, area);
+    f(Quadro::IVB1, letras("J"), coefSemMilhar, coefSemMilhar, coef);
+    f(Quadro::IVB1, quantidade, inteiro, inteiro, Fmt::OwnText);
+
+    f(Quadro::ResumoAreas,
+      {QStringLiteral("AREA_PRIVATIVA"), QStringLiteral("AREA_COMUM"), QStringLiteral("AREA_TOTAL"),
+       QStringLiteral("VALOR_FRACAO")},
+      area, area, area);
+    f(Quadro::ResumoAreas, {QStringLiteral("FRACAO_SOLO")}, coef, coefSemMilhar, coef);
+    f(Quadro::ResumoAreas, {QStringLiteral("PERCENTUAL_SOLO")}, coef, coef, coef);
+    // The cells whole, the total with two decimals.
+    f(Quadro::ResumoAreas, quantidade, inteiro, semMilhar, inteiro);
+}
+
 } // namespace
 
 QString DefinicaoColuna::rotulo() const
@@ -382,6 +441,7 @@ const QList<DefinicaoColuna>& colunas()
         quadro4B(l, Quadro::IVB1);
         resumoAreas(l);
         somas(l);
+        formatos(l);
         return l;
     }();
     return t;

@@ -27,6 +27,8 @@ struct DefinicaoColuna {
         int casas;
     };
     std::optional<Soma> soma;
+    // Display formats (formats.h) of a figure: the grid's cell and footer, the printed cell.
+    QString formato, formatoRodape, formatoImpressao;
 
     // "Coluna 23" (or the heading when the column has no number).
     QString rotulo() const;

@@ -122,6 +122,16 @@ AbaGrade::~AbaGrade()
     m_grade->setLinhas(nullptr);
 }
 
+GridColumn AbaGrade::coluna(Quadro q, const QString& grade, const QString& campo, const QString& titulo)
+{
+    const DefinicaoColuna* d = Registro::coluna(q, campo);
+    if (!d)
+        return GridColumn::texto(grade, campo, titulo);
+    if (d->soma)
+        return GridColumn::soma(grade, campo, titulo, d->formato, d->formatoRodape);
+    return GridColumn::texto(grade, campo, titulo, d->formato);
+}
+
 std::optional<QHash<QString, QVariant>> AbaGrade::totais() const
 {
     try {

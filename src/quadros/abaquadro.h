@@ -108,6 +108,10 @@ public:
     AbaGrade(BancadaQuadros& bancada, const Descricao& d, QWidget* parent = nullptr);
     ~AbaGrade() override;
 
+    // A figure of the table as the registry shows it: its cell format and, when the table
+    // adds it up, its footer.
+    static GridColumn coluna(Quadro q, const QString& grade, const QString& campo, const QString& titulo);
+
     QToolButton* botao(Papel papel) const { return m_botoes.value(papel); }
     DataGrid* grade() const override { return m_grade; }
     void carregada() override;

@@ -10,9 +10,8 @@ AbaGrade::Descricao descricao()
     const QString g = QStringLiteral("gridQ1DBTableView1");
     QList<GridColumn> c{GridColumn::texto(g, QStringLiteral("COLUNA1"), QStringLiteral("UNIDADE"))};
     for (int n = 2; n <= 18; ++n)
-        c << GridColumn::soma(g, QStringLiteral("COLUNA%1").arg(n), QStringLiteral("COLUNA %1").arg(n),
-                              QStringLiteral(",0.00"), QStringLiteral(",0.00"));
-    c << GridColumn::soma(g, QStringLiteral("QUANTIDADE"), QStringLiteral("QUANTIDADE"), QString(), QStringLiteral("0"));
+        c << AbaGrade::coluna(Quadro::I, g, QStringLiteral("COLUNA%1").arg(n), QStringLiteral("COLUNA %1").arg(n));
+    c << AbaGrade::coluna(Quadro::I, g, QStringLiteral("QUANTIDADE"), QStringLiteral("QUANTIDADE"));
     return {Quadro::I,
             "Panel6",
             {{AbaGrade::Inclui, "btnIncluiQ1", "&Inclui"},

@@ -18,15 +18,12 @@ namespace {
 AbaGrade::Descricao descricao()
 {
     const QString g = QStringLiteral("gridQ2");
-    const QString quantidade = QStringLiteral("QUANTIDADE"), coef = QStringLiteral("0.000000");
+    const QString quantidade = QStringLiteral("QUANTIDADE");
     QList<GridColumn> c{GridColumn::oculta(g, QStringLiteral("ID_OBRA")), GridColumn::oculta(g, QStringLiteral("ITEM")),
                         GridColumn::texto(g, QStringLiteral("UNIDADE"), QStringLiteral("UNIDADE"))};
-    for (int n = 20; n <= 38; ++n) {
-        const bool coeficiente = n == 31;
-        c << GridColumn::soma(g, QStringLiteral("COLUNA%1").arg(n), QStringLiteral("COLUNA %1").arg(n),
-                              coeficiente ? coef : QStringLiteral("0.00"), coeficiente ? coef : QStringLiteral(",0.00"));
-    }
-    c << GridColumn::soma(g, quantidade, quantidade, QStringLiteral("0"), QStringLiteral("0"))
+    for (int n = 20; n <= 38; ++n)
+        c << AbaGrade::coluna(Quadro::II, g, QStringLiteral("COLUNA%1").arg(n), QStringLiteral("COLUNA %1").arg(n));
+    c << AbaGrade::coluna(Quadro::II, g, quantidade, quantidade)
       << GridColumn::oculta(g, QStringLiteral("PARTE_AREA_COMUM")) << GridColumn::oculta(g, QStringLiteral("OBSERVACOES"));
     return {Quadro::II,
             "Panel9",

@@ -11,17 +11,15 @@ struct Variante {
     QString quadro;             // in the texts: "4B" or "4B1"
     QStringList areas;          // the area columns' letters
     QString coeficiente;        // the coefficient column's letter
-    QString formatoArea;        // cells; the footers group thousands on both
-    QString formatoCoeficiente;
     bool avisoNoCalculo;        // whether "&Calcula" warns that hand corrections are lost
 };
 
 const Variante& variante(Quadro indice)
 {
     static const Variante q4b{QString(), QStringLiteral("4B"), {"B", "C", "D", "E", "F"}, QStringLiteral("G"),
-                              QStringLiteral(",0.00"), QStringLiteral(",0.000000"), false};
+                              false};
     static const Variante q4b1{QStringLiteral("1"), QStringLiteral("4B1"), {"B", "C", "D", "E", "F", "G", "H", "I"},
-                               QStringLiteral("J"), QStringLiteral("0.00"), QStringLiteral("0.000000"), true};
+                               QStringLiteral("J"), true};
     return indice == Quadro::IVB1 ? q4b1 : q4b;
 }
 
@@ -30,15 +28,14 @@ AbaGrade::Descricao descricao(Quadro indice)
     const Variante& v = variante(indice);
     const QString g = QStringLiteral("gridQ4B") + v.sufixo;
     const QString quantidade = QStringLiteral("QUANTIDADE");
-    const auto coluna = [&](const QString& letra, const QString& formato, const QString& rodape) {
-        return GridColumn::soma(g, QStringLiteral("COLUNA") + letra, QStringLiteral("COLUNA ") + letra, formato, rodape);
+    const auto coluna = [&](const QString& letra) {
+        return AbaGrade::coluna(indice, g, QStringLiteral("COLUNA") + letra, QStringLiteral("COLUNA ") + letra);
     };
     QList<GridColumn> c{GridColumn::oculta(g, QStringLiteral("ID_OBRA")), GridColumn::oculta(g, QStringLiteral("ITEM")),
                         GridColumn::texto(g, QStringLiteral("UNIDADE"), QStringLiteral("UNIDADE (COL. A)"))};
     for (const QString& letra : v.areas)
-        c << coluna(letra, v.formatoArea, QStringLiteral(",0.00"));
-    c << coluna(v.coeficiente, v.formatoCoeficiente, QStringLiteral("0.000000"))
-      << GridColumn::soma(g, quantidade, quantidade, QStringLiteral("0"), QStringLiteral("0"))
+        c << coluna(letra);
+    c << coluna(v.coeficiente) << AbaGrade::coluna(indice, g, quantidade, quantidade)
       << GridColumn::texto(g, QStringLiteral("OBSERVACOES"), QStringLiteral("OBSERVAÇÕES"));
     const auto nome = [&](const char* n) { return QString::fromLatin1(n) + v.sufixo; };
     return {indice,

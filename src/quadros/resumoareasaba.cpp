@@ -8,10 +8,8 @@ namespace {
 AbaGrade::Descricao descricao()
 {
     const QString g = QStringLiteral("dxDBGrid1");
-    const QString quantidade = QStringLiteral("QUANTIDADE");
-    const QString area = QStringLiteral(",0.00"), fracao = QStringLiteral(",0.000000");
-    const auto col = [&](const char* campo, const char* titulo, const QString& formato, const QString& rodape) {
-        return GridColumn::soma(g, QString::fromLatin1(campo), QString::fromUtf8(titulo), formato, rodape);
+    const auto col = [&](const char* campo, const char* titulo) {
+        return AbaGrade::coluna(Quadro::ResumoAreas, g, QString::fromLatin1(campo), QString::fromUtf8(titulo));
     };
     return {Quadro::ResumoAreas,
             "pBotoesRA",
@@ -24,12 +22,9 @@ AbaGrade::Descricao descricao()
             g,
             {GridColumn::oculta(g, QStringLiteral("ID_OBRA")), GridColumn::oculta(g, QStringLiteral("ITEM")),
              GridColumn::texto(g, QStringLiteral("UNIDADE"), QStringLiteral("UNIDADE")),
-             col("AREA_PRIVATIVA", "ÁREA PRIVATIVA", area, area), col("AREA_COMUM", "ÁREA COMUM", area, area),
-             col("AREA_TOTAL", "ÁREA TOTAL", area, area),
-             col("FRACAO_SOLO", "FRAÇÃO SOLO", fracao, QStringLiteral("0.000000")),
-             col("VALOR_FRACAO", "VALOR FRAÇÃO", area, area), col("PERCENTUAL_SOLO", "PERCENTUAL SOLO", fracao, fracao),
-             // The cells whole, the total with two decimals.
-             GridColumn::soma(g, quantidade, quantidade, QStringLiteral("0"), QStringLiteral("0.00"))},
+             col("AREA_PRIVATIVA", "ÁREA PRIVATIVA"), col("AREA_COMUM", "ÁREA COMUM"), col("AREA_TOTAL", "ÁREA TOTAL"),
+             col("FRACAO_SOLO", "FRAÇÃO SOLO"), col("VALOR_FRACAO", "VALOR FRAÇÃO"),
+             col("PERCENTUAL_SOLO", "PERCENTUAL SOLO"), col("QUANTIDADE", "QUANTIDADE")},
             false,
             QStringLiteral(" - UNIDADE: "),
             QStringLiteral("UNIDADE")};

@@ -24,8 +24,8 @@ Tfrm_ImprimeTabela::Tabela quadro1()
     t.numeros = numeros(1, 18);
 
     t.colunaDeTexto(QStringLiteral("COLUNA1"));
-    t.colunasDeArea(2, 18);
-    t.colunaQuantidade();
+    t.colunasDeArea(Quadro::I, 2, 18);
+    t.colunaQuantidade(Quadro::I);
     return t;
 }
 

@@ -42,11 +42,11 @@ Tfrm_ImprimeTabela::Tabela quadro2()
     t.numeros = numeros(19, 38);
 
     t.colunaDeTexto(QStringLiteral("UNIDADE"));
-    t.colunasDeArea(20, 30);
+    t.colunasDeArea(Quadro::II, 20, 30);
     // Columns 31 to 38 are formatted by the detail's hook.
     for (int n = 31; n <= 38; ++n)
         t.colunas.append({rotuloDetalhe(n), QString(), false, QStringLiteral("ppLblTC%1").arg(n)});
-    t.colunaQuantidade();
+    t.colunaQuantidade(Quadro::II);
     return t;
 }
 

@@ -66,11 +66,7 @@ Tfrm_ImprimeTabela::Tabela quadro4A()
     t.numeros = numeros(39, 52);
 
     t.colunaDeTexto(QStringLiteral("UNIDADE"));
-    for (int n = 40; n <= 52; ++n) {
-        const bool coeficiente = n >= 42 && n <= 44, contagem = n >= 50;
-        const QString formato = contagem ? QStringLiteral("0") : coeficiente ? QStringLiteral(",0.000000") : QStringLiteral(",0.00");
-        t.colunas.append({QStringLiteral("COLUNA%1").arg(n), formato, true, QStringLiteral("ppLblTC%1").arg(n)});
-    }
+    t.colunasDeArea(Quadro::IVA, 40, 52);
     return t;
 }
 

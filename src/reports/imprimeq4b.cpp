@@ -34,14 +34,12 @@ void letras(Tfrm_ImprimeTabela::Tabela& t, int comLetra)
 
 // The rows: A as text, the areas and the coefficient from their floating values, the
 // quantity and the remark.
-void colunas(Tfrm_ImprimeTabela::Tabela& t, const Tfrm_ImprimeAreasReais::Folha& q, const QString& formatoQuantidade)
+void colunas(Tfrm_ImprimeTabela::Tabela& t, const Tfrm_ImprimeAreasReais::Folha& q)
 {
     t.colunaDeTexto(QStringLiteral("UNIDADE"));
-    for (const QString& letra : q.areas)
-        t.colunas.append({QStringLiteral("COLUNA") + letra, QStringLiteral(",0.00"), true, QStringLiteral("ppLblTC") + letra});
-    t.colunas.append({QStringLiteral("COLUNA") + q.coeficiente, QStringLiteral(",0.000000"), true,
-                      QStringLiteral("ppLblTC") + q.coeficiente});
-    t.colunas.append({QStringLiteral("QUANTIDADE"), formatoQuantidade, true, q.totalQuantidade});
+    for (const QString& letra : q.areas + QStringList{q.coeficiente})
+        t.colunaDoRegistro(q.quadro, QStringLiteral("COLUNA") + letra, QStringLiteral("ppLblTC") + letra);
+    t.colunaDoRegistro(q.quadro, QStringLiteral("QUANTIDADE"), q.totalQuantidade);
     t.colunaDeTexto(QStringLiteral("OBSERVACOES"));
 }
 
@@ -72,7 +70,7 @@ Tfrm_ImprimeTabela::Tabela quadro4B()
     t.celulas.append({7, 7, Grupo, Letras, linhas({"Quantidade", "(número de", "unidades", "idênticas)"}, 9)});
     t.celulas.append({8, 8, Grupo, Letras, linhas({"Observações"}, 10)});
     letras(t, 7);
-    colunas(t, Q4B, QStringLiteral("0"));
+    colunas(t, Q4B);
     return t;
 }
 
@@ -104,7 +102,7 @@ Tfrm_ImprimeTabela::Tabela quadro4B1()
     t.celulas.append({11, 11, Grupo, Letras, linhas({"Observações"}, 9)});
     letras(t, 10);
     // The quantity as the field holds it: 4 prints "4", 2,5 prints "2,5".
-    colunas(t, Q4B1, Fmt::OwnText);
+    colunas(t, Q4B1);
     return t;
 }
 

@@ -30,15 +30,13 @@ Tfrm_ImprimeTabela::Tabela resumoDeAreas()
     for (int k = 0; k < 8; ++k)
         t.celulas.append({k, k, 0, 0, {{QString::fromUtf8(titulos[k].titulo), titulos[k].pt}}});
 
-    const QString area = QStringLiteral(",0.00"), fracao = QStringLiteral(",0.000000");
     t.colunaDeTexto(QStringLiteral("UNIDADE"));
-    t.colunas.append({QStringLiteral("AREA_PRIVATIVA"), area, true, QStringLiteral("ppLblTAP")});
-    t.colunas.append({QStringLiteral("AREA_COMUM"), area, true, QStringLiteral("ppLblTAC")});
-    t.colunas.append({QStringLiteral("AREA_TOTAL"), area, true, QStringLiteral("ppLblTAT")});
-    t.colunas.append({QStringLiteral("FRACAO_SOLO"), fracao, true, QStringLiteral("ppLblTFS")});
-    t.colunas.append({QStringLiteral("VALOR_FRACAO"), area, true, QStringLiteral("ppLblTVF")});
-    t.colunas.append({QStringLiteral("PERCENTUAL_SOLO"), fracao, true, QStringLiteral("ppLblTPS")});
-    t.colunas.append({QStringLiteral("QUANTIDADE"), QStringLiteral("0"), true, QStringLiteral("ppLblTQtd")});
+    const Quadro q = Quadro::ResumoAreas;
+    for (const auto& [campo, total] : {std::pair{"AREA_PRIVATIVA", "ppLblTAP"}, {"AREA_COMUM", "ppLblTAC"},
+                                       {"AREA_TOTAL", "ppLblTAT"}, {"FRACAO_SOLO", "ppLblTFS"},
+                                       {"VALOR_FRACAO", "ppLblTVF"}, {"PERCENTUAL_SOLO", "ppLblTPS"},
+                                       {"QUANTIDADE", "ppLblTQtd"}})
+        t.colunaDoRegistro(q, QString::fromLatin1(campo), QString::fromLatin1(total));
     return t;
 }
 

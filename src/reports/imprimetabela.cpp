@@ -1,5 +1,7 @@
 #include "imprimetabela.h"
 
+#include "registro.h"
+
 #include "fb.h"
 #include "formats.h"
 #include "quadro3calculo.h"
@@ -76,10 +78,16 @@ void Tfrm_ImprimeTabela::observacao(const QString& texto)
     baixo.rect.moveTop(s.height);
 }
 
-void Tfrm_ImprimeTabela::Tabela::colunasDeArea(int de, int ate)
+void Tfrm_ImprimeTabela::Tabela::colunaDoRegistro(Quadro q, const QString& campo, const QString& rotuloTotal)
+{
+    const DefinicaoColuna* d = Registro::coluna(q, campo);
+    colunas.append({campo, d ? d->formatoImpressao : QString(), true, rotuloTotal});
+}
+
+void Tfrm_ImprimeTabela::Tabela::colunasDeArea(Quadro q, int de, int ate)
 {
     for (int n = de; n <= ate; ++n)
-        colunas.append({QStringLiteral("COLUNA%1").arg(n), QStringLiteral(",0.00"), true, QStringLiteral("ppLblTC%1").arg(n)});
+        colunaDoRegistro(q, QStringLiteral("COLUNA%1").arg(n), QStringLiteral("ppLblTC%1").arg(n));
 }
 
 Totais Tfrm_ImprimeTabela::totais(Quadro q)

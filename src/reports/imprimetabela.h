@@ -41,13 +41,12 @@ public:
 
         // The row's text, left-aligned (COLUNA1, UNIDADE).
         void colunaDeTexto(const QString& coluna) { colunas.append({coluna, QString(), true, QString()}); }
-        // COLUNA<de> to COLUNA<ate> in ",0.00", totals in ppLblTC<n>.
-        void colunasDeArea(int de, int ate);
-        // QUANTIDADE in ",0.00", total in ppLblTQtd.
-        void colunaQuantidade()
-        {
-            colunas.append({QStringLiteral("QUANTIDADE"), QStringLiteral(",0.00"), true, QStringLiteral("ppLblTQtd")});
-        }
+        // A figure of the table in its printed format (the registry's), its total in the label.
+        void colunaDoRegistro(Quadro q, const QString& campo, const QString& rotuloTotal);
+        // COLUNA<de> to COLUNA<ate>, totals in ppLblTC<n>.
+        void colunasDeArea(Quadro q, int de, int ate);
+        // QUANTIDADE, total in ppLblTQtd.
+        void colunaQuantidade(Quadro q) { colunaDoRegistro(q, QStringLiteral("QUANTIDADE"), QStringLiteral("ppLblTQtd")); }
     };
 
 protected:

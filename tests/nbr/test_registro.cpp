@@ -64,6 +64,9 @@ private slots:
             vistas << chave;
             QCOMPARE(Registro::coluna(d.quadro, d.campo.toLower()), &d);
             QVERIFY(!d.titulo.isEmpty() && !d.conteudo.isEmpty() && !d.calculo.isEmpty());
+            // A figure that adds up shows its total and prints in a format of its own.
+            if (d.soma)
+                QVERIFY2(!d.formatoRodape.isEmpty() && !d.formatoImpressao.isEmpty(), qPrintable(chave));
         }
         const QList<Quadro> lista = Registro::comColunas();
         QCOMPARE(QSet<Quadro>(lista.begin(), lista.end()), comEntradas);
