@@ -7,12 +7,39 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The figures wrap at their column's width; a tree view asks the row's height without saying
+// the column's width, so the delegate reads it from the header.
+class QuebraLinhas : public QStyledItemDelegate {
+public:
+    explicit QuebraLinhas(QTreeView* arvore) : QStyledItemDelegate(arvore), m_arvore(arvore) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        const int margem = 2 * (m_arvore->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_arvore) + 1);
+        const int largura = m_arvore->header()->sectionSize(index.column()) - margem;
+        if (largura > 0) {
+            const QRect texto = option.fontMetrics.boundingRect(QRect(0, 0, largura, 0), Qt::TextWordWrap,
+                                                                index.data().toString());
+            s.setHeight(qMax(s.height(), texto.height() + 4));
+        }
+        return s;
+    }
+
+private:
+    QTreeView* m_arvore;
+};
+
+} // namespace
 
 TfObras_Conferencia::TfObras_Conferencia(TDM& dm, qint64 idObra, const QString& obra, Modo modo, QWidget* parent)
     : QDialog(parent), m_dm(dm), m_idObra(idObra)
@@ -38,6 +65,12 @@ TfObras_Conferencia::TfObras_Conferencia(TDM& dm, qint64 idObra, const QString& 
     lvConferencia->setAlternatingRowColors(true);
     lvConferencia->setWordWrap(true);
     lvConferencia->header()->setStretchLastSection(true);
+    // A long figure wraps: the rows take their heights again whenever the figures column resizes.
+    lvConferencia->setItemDelegateForColumn(3, new QuebraLinhas(lvConferencia));
+    connect(lvConferencia->header(), &QHeaderView::sectionResized, lvConferencia, [this](int coluna) {
+        if (coluna == 3)
+            lvConferencia->doItemsLayout();
+    });
 
     lblResultado = new QLabel(this);
     lblResultado->setObjectName(QStringLiteral("lblResultado"));
@@ -87,27 +120,33 @@ bool TfObras_Conferencia::confere()
     lvConferencia->clear();
     const QIcon certo = style()->standardIcon(QStyle::SP_DialogApplyButton);
     const QIcon errado = style()->standardIcon(QStyle::SP_MessageBoxCritical);
-    int falhas = 0;
+    QList<std::pair<QTreeWidgetItem*, QString>> falhas;
     for (const Conferencia::Item& i : itens) {
         auto* linha = new QTreeWidgetItem(lvConferencia, {i.ok ? QStringLiteral("OK") : QStringLiteral("FALHA"), i.quadro,
                                                           i.descricao, i.figuras});
         linha->setIcon(0, i.ok ? certo : errado);
+        linha->setToolTip(3, i.figuras);
         if (!i.ok) {
-            ++falhas;
             for (int c = 0; c < 4; ++c)
                 linha->setForeground(c, QColor(0xb0, 0x00, 0x00));
-            linha->setToolTip(3, i.acao);
-            // what to do, on the line below, across the columns
-            auto* acao = new QTreeWidgetItem(lvConferencia, {QString(), QString(), QStringLiteral("→ ") + i.acao});
-            acao->setToolTip(2, i.acao);
+            linha->setToolTip(3, i.figuras + u'\n' + i.acao);
+            falhas << std::pair{linha, i.acao};
         }
     }
+    // The columns fit the checks alone; the figures take the rest of the width.
     for (int c = 0; c < 3; ++c)
         lvConferencia->resizeColumnToContents(c);
-    m_aprovada = falhas == 0;
+    // What to do, on the line below the failure, across the whole width.
+    for (const auto& [linha, acao] : std::as_const(falhas)) {
+        auto* item = new QTreeWidgetItem({QStringLiteral("        → ") + acao});
+        item->setToolTip(0, acao);
+        lvConferencia->insertTopLevelItem(lvConferencia->indexOfTopLevelItem(linha) + 1, item);
+        item->setFirstColumnSpanned(true);
+    }
+    m_aprovada = falhas.isEmpty();
     lblResultado->setText(m_aprovada ? QStringLiteral("Todas as %1 conferências estão corretas.").arg(itens.size())
                                      : QStringLiteral("%1 de %2 conferências falharam: corrija os quadros antes de "
-                                                      "protocolar.").arg(falhas).arg(itens.size()));
+                                                      "protocolar.").arg(falhas.size()).arg(itens.size()));
     lblResultado->setStyleSheet(m_aprovada ? QString() : QStringLiteral("color: #b00000; font-weight: bold"));
     return true;
 }

@@ -11,6 +11,7 @@
 #include "tdm.h"
 #include "testdb.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -109,8 +110,28 @@ private slots:
         QCOMPARE(falha.size(), 1);
         QCOMPARE(falha[0]->text(3), QStringLiteral("Quadro II 36; página 1 40"));
         const int linha = w.lvConferencia->indexOfTopLevelItem(falha[0]);
-        QVERIFY(w.lvConferencia->topLevelItem(linha + 1)->text(2).startsWith(QStringLiteral("→ Corrija a quantidade")));
+        QVERIFY(w.lvConferencia->topLevelItem(linha + 1)->text(0).trimmed().startsWith(QStringLiteral("→ Corrija a quantidade")));
         QCOMPARE(w.lblResultado->text(), QStringLiteral("1 de 25 conferências falharam: corrija os quadros antes de protocolar."));
+        // At the window's own size every figure shows whole: within the viewport, wrapped when long.
+        QVERIFY(dm->escreve(nullptr, QString(), [](fb::Command& c) {
+            c.setSql(QStringLiteral("update QUADRO2 set COLUNA32 = COLUNA32 + 1 where ITEM = 1"));
+            c.execQuery();
+        }));
+        QVERIFY(w.confere());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QHeaderView* h = w.lvConferencia->header();
+        QVERIFY(h->sectionPosition(3) + h->sectionSize(3) <= w.lvConferencia->viewport()->width());
+        const int largura = h->sectionSize(3) - 2 * w.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 2;
+        for (int i = 0; i < w.lvConferencia->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = w.lvConferencia->topLevelItem(i);
+            if (item->text(3).isEmpty())
+                continue;
+            const QRect texto = w.lvConferencia->fontMetrics().boundingRect(QRect(0, 0, largura, 0), Qt::TextWordWrap,
+                                                                           item->text(3));
+            QVERIFY2(texto.width() <= largura, qPrintable(item->text(3)));
+            QTRY_VERIFY2(texto.height() <= w.lvConferencia->visualItemRect(item).height(), qPrintable(item->text(3)));
+        }
         QSignalSpy aceito(&w, &QDialog::accepted);
         w.btnImprime->click();
         QCOMPARE(aceito.size(), 1);
