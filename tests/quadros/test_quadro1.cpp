@@ -282,7 +282,7 @@ private slots:
         msgs.answer(QMessageBox::Ok);
         double quantidade = 0;
         dirige([&](RowDialog* dlg) {
-            auto* e = dlg->findChild<NumericEdit*>(QStringLiteral("editQuantidade"));
+            auto* e = ACHA(NumericEdit, dlg, "editQuantidade");
             e->setFocus();
             e->selectAll();
             QTest::keyClicks(e, QStringLiteral("1234"));

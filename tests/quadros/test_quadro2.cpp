@@ -214,8 +214,8 @@ private slots:
         QString lido;
         dirige([&](RowDialog* dlg) {
             QCOMPARE(dlg->windowTitle(), QStringLiteral("Dorvalis - QDX 12721 - Acerto Quadro 2 - UNIDADE: B"));
-            lido = dlg->findChild<QLineEdit*>(QStringLiteral("editColuna31"))->text();
-            dlg->findChild<NumericEdit*>(QStringLiteral("editColuna31"))->setDoubleValue(0.123457);
+            lido = ACHA(QLineEdit, dlg, "editColuna31")->text();
+            ACHA(NumericEdit, dlg, "editColuna31")->setDoubleValue(0.123457);
             digita(dlg, "editColuna37", 999.99);
             dlg->btnGrava->click();
             QVERIFY(!dlg->isVisible());

@@ -1,5 +1,6 @@
 // Number and date fields as a user types in them, and the data grid over a real query:
 // cells, footers with and without hooks, the shared current row.
+#include "acha.h"
 #include "campos.h"
 #include "datagrid.h"
 #include "totais.h"
@@ -331,8 +332,7 @@ private slots:
         QCOMPARE(e->text(), kept);
         QCOMPARE(campos.valor(QStringLiteral("OBS")).toString(), kept);
         QCOMPARE(msgs.texts().value(0), message);
-        auto* contador = e->findChild<QLabel*>(QString::fromLatin1(LimiteTexto::NomeContador));
-        QVERIFY(contador);
+        auto* contador = ACHA(QLabel, e, LimiteTexto::NomeContador);
         QCOMPARE(contador->isVisible() ? contador->text() : QString(), counter);
         QCOMPARE(contador->property("recusa").toBool(), refused);
     }
@@ -401,7 +401,7 @@ private slots:
         campos.adiciona(form, estado, &w);
         campos.adiciona(form, Campo::numero("editArea", "Área", "AREA"), &w);
         campos.adiciona(form, Campo::data("editData", "Data", "DATA"), &w);
-        QVERIFY(w.findChild<QLineEdit*>(QStringLiteral("editUF")));
+        ACHA(QLineEdit, &w, "editUF");
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         auto* uf = campos.edit<QLineEdit>(QStringLiteral("UF_OBRA"));
