@@ -13,7 +13,6 @@
 #include "obras_conferencia.h"
 #include "planilhasauxiliares.h"
 #include "principal.h"
-#include "scriptedmessages.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -54,7 +53,6 @@ class TestAjuda : public QObject {
     TestDb db{TestDb::ComExemplo};
     std::unique_ptr<TDM> dm;
     qint64 exemplo = 0;
-    ScriptedMessages msgs;
 
     // F1's page for a widget that carries a help context (or inherits one).
     static QString f1(const QWidget* w) { return Ajuda::pagina(InputAids::contextoDeAjuda(w), w); }

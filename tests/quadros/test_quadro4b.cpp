@@ -258,9 +258,13 @@ private slots:
             ACHA(QPushButton, dlg, "btnGrava")->click();
         });
         ScriptedMessages msgs;
+        // A character past the limit is refused: the digits typed after it are refused too,
+        // each with the message.
+        const int recusados = mensagem.isEmpty() ? 0 : int(digitado.size()) - 8;
+        msgs.answer(QMessageBox::Ok, recusados);
         b.achar(qPrintable(QStringLiteral("btnAlteraQ4B") + sufixo(aba)))->click();
-        // A character past the limit is refused: the digits typed after it are refused too.
         QCOMPARE(msgs.texts().value(0), mensagem);
+        QCOMPARE(msgs.texts(), QStringList(recusados, mensagem));
         if (gravado.typeId() == QMetaType::Double)
             QCOMPARE(coluna(aba, id, 2, gravadoEm), gravado.toDouble());
         else

@@ -135,19 +135,16 @@ class TestObras : public QObject {
 private slots:
     void initTestCase()
     {
-        Fmt::installProcessFormats();
         qApp->installEventFilter(&aids);
-        QVERIFY2(busca.ok(), qPrintable(busca.error()));
-        QVERIFY2(exemplo.ok(), qPrintable(exemplo.error()));
-        QVERIFY2(vazio.ok(), qPrintable(vazio.error()));
         QVERIFY2(recusa.ok(), qPrintable(recusa.error()));
         QVERIFY(injetaFalha(recusa, QStringLiteral("OBRAS"), QStringLiteral("before insert"),
                             QStringLiteral("obra recusada")));
-        dmBusca = busca.connect();
-        dmExemplo = exemplo.connect();
-        dmVazio = vazio.connect();
-        dmRecusa = recusa.connect();
-        QVERIFY(dmBusca && dmExemplo && dmVazio && dmRecusa);
+        conecta(busca, dmBusca);
+        conecta(exemplo, dmExemplo);
+        conecta(vazio, dmVazio);
+        conecta(recusa, dmRecusa);
+        if (QTest::currentTestFailed())
+            return;
         insereObra(*dmBusca, QStringLiteral("12"), QStringLiteral("CASA AZUL DO IPÊ"));
         insereObra(*dmBusca, QStringLiteral("123"), QStringLiteral("Minha Casa"));
         insereObra(*dmBusca, QStringLiteral(" 12"), QStringLiteral("Edifício D'Oeste"));
@@ -543,7 +540,8 @@ private slots:
         QFETCH(QString, botao);
         QFETCH(QString, fim);
         ScriptedMessages msgs;
-        msgs.answer(QMessageBox::Yes);
+        if (fim == u"btnGrava")
+            msgs.answer(QMessageBox::Yes);         // the save's question
         Janela j(*dmExemplo);
         QVERIFY(QTest::qWaitForWindowActive(&j.w));
         j.pesquisa(QStringLiteral("ipê"), true);
