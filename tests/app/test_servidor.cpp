@@ -58,12 +58,14 @@ class TestServidor : public QObject {
     {
         return QDir(servidor.caminho(QString())).entryList(QDir::Files);
     }
-    static QString le(const QString& caminho)
+    static QString leArquivo(const QString& caminho)
     {
         QFile f(caminho);
         f.open(QIODevice::ReadOnly);
         return QString::fromUtf8(f.readAll());
     }
+    // Read through the data module's own read query: its transaction and connection are
+    // what some checks here are about.
     static QVariant valor(TDM& dm, const QString& sql)
     {
         dm.qryGeral.close();
@@ -135,7 +137,7 @@ private slots:
         QVERIFY(msgs.unexpected().isEmpty());
         QCOMPARE(valor(dm, QStringLiteral("select CURRENT_USER from RDB$DATABASE")).toString(), usuario);
 
-        QCOMPARE(le(arquivo), QStringLiteral("[Dados]\npath=%1\nUser=%2\nPassword=%3\n")
+        QCOMPARE(leArquivo(arquivo), QStringLiteral("[Dados]\npath=%1\nUser=%2\nPassword=%3\n")
                                   .arg(servidor.banco(QStringLiteral("QDX.FDB")), usuario, senha));
         struct stat st;
         QVERIFY(::stat(QFile::encodeName(arquivo).constData(), &st) == 0);

@@ -87,7 +87,8 @@ qint64 novaObra(TDM& dm, const QString& codigo, const QVariant& tipoCalculo, con
                                     {QStringLiteral("OBRA"), QStringLiteral("Obra ") + codigo},
                                     {QStringLiteral("TIPO_CALCULO"), tipoCalculo}};
     for (auto it = outras.cbegin(); it != outras.cend(); ++it) {
-        colunas << it.key();
+        if (!colunas.contains(it.key()))
+            colunas << it.key();
         params.insert(it.key(), it.value());
     }
     QStringList marcas;

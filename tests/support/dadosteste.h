@@ -26,8 +26,8 @@ void executa(TDM& dm, const QStringList& sqls);
 // The first column of the first row (null when there is no row).
 QVariant le(TDM& dm, const QString& sql, const QHash<QString, QVariant>& params = {});
 
-// A work named "Obra <codigo>", with its calculation mode and any other OBRAS columns;
-// returns its ID.
+// A work named "Obra <codigo>", with its calculation mode and any other OBRAS columns
+// (OBRA among them for another name); returns its ID.
 qint64 novaObra(TDM& dm, const QString& codigo, const QVariant& tipoCalculo = QVariant(),
                 const QHash<QString, QVariant>& outras = {});
 

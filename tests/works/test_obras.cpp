@@ -70,7 +70,7 @@ bool injetaFalha(const TestDb& db, const QString& tabela, const QString& evento,
 
 void insereObra(TDM& dm, const QString& codigo, const QString& obra)
 {
-    executa(dm, QStringLiteral("insert into OBRAS (CODIGO, OBRA) values (:c, :o)"), {{"c", codigo}, {"o", obra}});
+    novaObra(dm, codigo, QVariant(), {{QStringLiteral("OBRA"), obra}});
 }
 
 // A works window shown and active, with its widgets by name.
