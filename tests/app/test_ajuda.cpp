@@ -1,6 +1,7 @@
 // The guide: F1 on every place that carries a help context opens an existing page, every
 // link leads somewhere, the column entries match the workbench's grids (and show as their
 // headings' tooltips), and the search finds a column by number and by name.
+#include "acha.h"
 #include "../quadros/bancada.h"
 #include "abaquadro.h"
 #include "ajuda.h"
@@ -12,7 +13,6 @@
 #include "obras_conferencia.h"
 #include "planilhasauxiliares.h"
 #include "principal.h"
-#include "scriptedmessages.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -53,7 +53,6 @@ class TestAjuda : public QObject {
     TestDb db{TestDb::ComExemplo};
     std::unique_ptr<TDM> dm;
     qint64 exemplo = 0;
-    ScriptedMessages msgs;
 
     // F1's page for a widget that carries a help context (or inherits one).
     static QString f1(const QWidget* w) { return Ajuda::pagina(InputAids::contextoDeAjuda(w), w); }
@@ -119,8 +118,7 @@ private slots:
             {&planilhas, "btnImprime", "planilhas.html"},    {&conferencia, "lvConferencia", "conferencia.html"},
         };
         for (const auto& c : casos) {
-            const QWidget* w = c.janela->findChild<QWidget*>(QString::fromLatin1(c.widget));
-            QVERIFY2(w, c.widget);
+            const QWidget* w = ACHA(QWidget, c.janela, c.widget);
             QCOMPARE(f1(w), QString::fromLatin1(c.pagina));
         }
     }
@@ -137,7 +135,7 @@ private slots:
         QTRY_VERIFY(g->view()->hasFocus());
         QString fonte;
         onNextModal([&fonte](QWidget* w) {
-            fonte = child<QTextBrowser>(w, "tbAjuda")->source().toString();
+            fonte = ACHA(QTextBrowser, w, "tbAjuda")->source().toString();
             w->close();
         });
         QTest::keyClick(g->view(), Qt::Key_F1);

@@ -1,4 +1,5 @@
 // Focus colour, Enter/Esc/arrow navigation and F1 help on a small data-entry form.
+#include "acha.h"
 #include "inputaids.h"
 
 #include <QCheckBox>
@@ -198,8 +199,7 @@ private slots:
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
-        auto* nome = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(nome);
+        auto* nome = ACHA(QLineEdit, &dlg, "fileNameEdit");
         nome->setFocus();
         QVERIFY(nome->palette().color(QPalette::Base) != InputAids::FocusColor);
         QTest::keyClicks(nome, QStringLiteral("quadro.pdf"));

@@ -69,8 +69,8 @@ private slots:
         QCOMPARE(w.painel(1), QString());
         QCOMPARE(w.painel(2), QStringLiteral("Construtora Exemplo"));
         for (const char* name : {"btnObras", "btnFazBackup", "btnRestaura", "btnScripts", "btnSair", "btnLogo"})
-            QVERIFY2(w.findChild<QToolButton*>(QString::fromLatin1(name)), name);
-        QVERIFY(w.findChild<QFrame*>(QStringLiteral("Bevel1")));
+            ACHA(QToolButton, &w, name);
+        ACHA(QFrame, &w, "Bevel1");
         QCOMPARE(w.btnLogo->focusPolicy(), Qt::NoFocus);
         QVERIFY(w.btnFazBackup->isEnabled() && w.btnRestaura->isEnabled() && w.btnScripts->isEnabled());
 
@@ -152,7 +152,7 @@ private slots:
             cursorNormal = !QApplication::overrideCursor();
             m->close();
         });
-        w.findChild<QToolButton*>(botao)->click();
+        ACHA(QToolButton, &w, botao)->click();
         QCOMPARE(aberta, janela);
         QCOMPARE(tituloVisto, titulo);
         QVERIFY(cursorNormal);

@@ -58,12 +58,14 @@ class TestServidor : public QObject {
     {
         return QDir(servidor.caminho(QString())).entryList(QDir::Files);
     }
-    static QString le(const QString& caminho)
+    static QString leArquivo(const QString& caminho)
     {
         QFile f(caminho);
         f.open(QIODevice::ReadOnly);
         return QString::fromUtf8(f.readAll());
     }
+    // Read through the data module's own read query: its transaction and connection are
+    // what some checks here are about.
     static QVariant valor(TDM& dm, const QString& sql)
     {
         dm.qryGeral.close();
@@ -135,7 +137,7 @@ private slots:
         QVERIFY(msgs.unexpected().isEmpty());
         QCOMPARE(valor(dm, QStringLiteral("select CURRENT_USER from RDB$DATABASE")).toString(), usuario);
 
-        QCOMPARE(le(arquivo), QStringLiteral("[Dados]\npath=%1\nUser=%2\nPassword=%3\n")
+        QCOMPARE(leArquivo(arquivo), QStringLiteral("[Dados]\npath=%1\nUser=%2\nPassword=%3\n")
                                   .arg(servidor.banco(QStringLiteral("QDX.FDB")), usuario, senha));
         struct stat st;
         QVERIFY(::stat(QFile::encodeName(arquivo).constData(), &st) == 0);
@@ -472,7 +474,7 @@ private slots:
         QVERIFY(dm.DataModuleCreate());
         TfObras obras(dm, nullptr);
         obras.show();
-        obras.findChild<QPushButton*>(QStringLiteral("btnPesquisa"))->click();
+        ACHA(QPushButton, &obras, "btnPesquisa")->click();
         QVERIFY(obras.qryObras().isOpen());
         const int linhas = obras.qryObras().rowCount();
         QVERIFY(linhas > 0);
@@ -505,11 +507,11 @@ private slots:
         // the next search asks again and Yes brings the list back.
         servidor.derruba();
         msgs.answer(QMessageBox::No);
-        obras.findChild<QPushButton*>(QStringLiteral("btnPesquisa"))->click();
+        ACHA(QPushButton, &obras, "btnPesquisa")->click();
         QVERIFY(!dm.IBDQDX.connected());
         QVERIFY2(servidor.inicia(), qPrintable(servidor.erro()));
         msgs.answer(QMessageBox::Yes);
-        obras.findChild<QPushButton*>(QStringLiteral("btnPesquisa"))->click();
+        ACHA(QPushButton, &obras, "btnPesquisa")->click();
         QCOMPARE(msgs.shown().size(), 3);
         QVERIFY(msgs.texts()[2].startsWith(QStringLiteral("A conexão com o banco de dados foi perdida")));
         QVERIFY(dm.IBDQDX.connected());
@@ -567,10 +569,9 @@ private slots:
         TfQuadros bancada(dm, obras, nullptr);
         bancada.show();
         bancada.pcQuadros->setCurrentIndex(pagina(Quadro::II));
-        auto* outro = bancada.findChild<QRadioButton*>(QStringLiteral("rgCalculoQ2Item%1").arg((itemGravado + 1) % 3));
-        auto* doBanco = bancada.findChild<QRadioButton*>(QStringLiteral("rgCalculoQ2Item%1").arg(itemGravado));
-        auto* calcula = bancada.findChild<QAbstractButton*>(QStringLiteral("btnCalculaQ2"));
-        QVERIFY(outro && doBanco && calcula);
+        auto* outro = ACHA(QRadioButton, &bancada, QStringLiteral("rgCalculoQ2Item%1").arg((itemGravado + 1) % 3));
+        auto* doBanco = ACHA(QRadioButton, &bancada, QStringLiteral("rgCalculoQ2Item%1").arg(itemGravado));
+        auto* calcula = ACHA(QAbstractButton, &bancada, "btnCalculaQ2");
         outro->setChecked(true);
 
         servidor.derruba();

@@ -3,6 +3,7 @@
 // database: qryQ on the work's row of the tab's table, reloaded when the tab asks, as
 // the workbench does.
 
+#include "acha.h"
 #include "fb.h"
 #include "registro.h"
 #include "tdm.h"
@@ -48,7 +49,7 @@ template <typename Aba> struct AbaTeste {
         q.open();
         return q.field(coluna);
     }
-    template <typename T = QLineEdit> T* w(const char* nome) const { return aba->template findChild<T*>(QString::fromLatin1(nome)); }
+    template <typename T = QLineEdit> T* w(const char* nome) const { return acha<T>(aba.get(), QString::fromLatin1(nome)); }
     QToolButton* botao(const char* nome) const { return w<QToolButton>(nome); }
     // Which of the named buttons are not hidden, in the given order.
     QStringList visiveis(const QStringList& nomes) const

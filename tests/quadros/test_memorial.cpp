@@ -73,10 +73,7 @@ class TestMemorial : public QObject {
 private slots:
     void initTestCase()
     {
-        Fmt::installProcessFormats();
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        dm = db.connect();
-        QVERIFY(dm);
+        conecta(db, dm);
     }
 
     // Three rows in one opening take 1, 2, 3, the fields cleared after each; the row buttons

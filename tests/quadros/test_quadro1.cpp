@@ -24,7 +24,6 @@ class TestQuadro1 : public QObject {
 private slots:
     void initTestCase()
     {
-        Fmt::installProcessFormats();
         QVERIFY2(db.ok(), qPrintable(db.error()));
         // A floor named FALHA cannot be stored: the way to see a save fail.
         QVERIFY(db.isql(QStringLiteral("create exception QDX_TESTE 'falha de teste';\n"
@@ -32,8 +31,7 @@ private slots:
                                        "create trigger TESTE_QUADRO1 for QUADRO1 before insert or update as\n"
                                        "begin if (new.COLUNA1 = 'FALHA') then exception QDX_TESTE; end^\n"
                                        "set term ; ^\ncommit;\n")));
-        dm = db.connect();
-        QVERIFY(dm);
+        conecta(db, dm);
     }
 
     void includeThreeInOneOpening()
@@ -282,7 +280,7 @@ private slots:
         msgs.answer(QMessageBox::Ok);
         double quantidade = 0;
         dirige([&](RowDialog* dlg) {
-            auto* e = dlg->findChild<NumericEdit*>(QStringLiteral("editQuantidade"));
+            auto* e = ACHA(NumericEdit, dlg, "editQuantidade");
             e->setFocus();
             e->selectAll();
             QTest::keyClicks(e, QStringLiteral("1234"));

@@ -50,7 +50,6 @@ class TestQuadro2 : public QObject {
 private slots:
     void initTestCase()
     {
-        Fmt::installProcessFormats();
         QVERIFY2(db.ok(), qPrintable(db.error()));
         // Failures on demand: the IV-B row of a unit named TRAVADA cannot be deleted, and the
         // work coded FALHA-TC cannot have its mode changed.
@@ -62,8 +61,7 @@ private slots:
             "create trigger TESTE_OBRAS for OBRAS before update as\n"
             "begin if (new.CODIGO = 'FALHA-TC' and new.TIPO_CALCULO is distinct from old.TIPO_CALCULO) then exception QDX_TESTE; end^\n"
             "set term ; ^\ncommit;\n")));
-        dm = db.connect();
-        QVERIFY(dm);
+        conecta(db, dm);
     }
 
     // A new work: only Inclui, Sair and Acerto; the first unit saved brings the rest.
@@ -214,8 +212,8 @@ private slots:
         QString lido;
         dirige([&](RowDialog* dlg) {
             QCOMPARE(dlg->windowTitle(), QStringLiteral("Dorvalis - QDX 12721 - Acerto Quadro 2 - UNIDADE: B"));
-            lido = dlg->findChild<QLineEdit*>(QStringLiteral("editColuna31"))->text();
-            dlg->findChild<NumericEdit*>(QStringLiteral("editColuna31"))->setDoubleValue(0.123457);
+            lido = ACHA(QLineEdit, dlg, "editColuna31")->text();
+            ACHA(NumericEdit, dlg, "editColuna31")->setDoubleValue(0.123457);
             digita(dlg, "editColuna37", 999.99);
             dlg->btnGrava->click();
             QVERIFY(!dlg->isVisible());

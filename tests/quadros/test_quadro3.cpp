@@ -446,15 +446,15 @@ private slots:
                 if (auto* e = w->findChild<QLineEdit*>(QString::fromLatin1(n)))
                     lido << e->text();
                 else
-                    lido << child<QLabel>(w, n)->text();
+                    lido << ACHA(QLabel, w, n)->text();
             }
             for (const char* n : {"Label13", "Label16", "Label17"})
-                fixos << child<QLabel>(w, n)->text();
+                fixos << ACHA(QLabel, w, n)->text();
             ativo = QTest::qWaitForWindowActive(w);
-            child<QLineEdit>(w, "editAreaPG")->setFocus();
+            ACHA(QLineEdit, w, "editAreaPG")->setFocus();
             QApplication::processEvents();
             focoDepois = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-            child<QPushButton>(w, "btnOK")->click();
+            ACHA(QPushButton, w, "btnOK")->click();
         });
         ScriptedMessages msgs;
         b->botao("btnTotaisQ3")->click();

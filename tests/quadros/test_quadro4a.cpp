@@ -47,10 +47,7 @@ class TestQuadro4A : public QObject {
 private slots:
     void initTestCase()
     {
-        Fmt::installProcessFormats();
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        dm = db.connect();
-        QVERIFY(dm);
+        conecta(db, dm);
     }
 
     // Yes: every row back to the calculation, the adjustment gone, the sub-rogated count kept;
@@ -150,11 +147,11 @@ private slots:
         QString visto;
         onNextModal([&](QWidget* dlg) {
             visto = dlg->windowTitle();
-            auto* e = child<QLineEdit>(dlg, qPrintable(campo));
+            auto* e = ACHA(QLineEdit, dlg, qPrintable(campo));
             e->setFocus();
             e->selectAll();
             QTest::keyClicks(e, digitado);
-            child<QPushButton>(dlg, "btnGrava")->click();
+            ACHA(QPushButton, dlg, "btnGrava")->click();
         });
         ScriptedMessages msgs;
         b.achar(qPrintable(botao))->click();
@@ -176,8 +173,8 @@ private slots:
         b.vaiPara(3);
         QString valor;
         onNextModal([&](QWidget* dlg) {
-            valor = child<QLineEdit>(dlg, "editColuna51")->text();
-            child<QPushButton>(dlg, "btnCancela")->click();
+            valor = ACHA(QLineEdit, dlg, "editColuna51")->text();
+            ACHA(QPushButton, dlg, "btnCancela")->click();
         });
         ajusta(id, 3, QStringLiteral("COLUNA51=1"));
         b.w->recarrega();
@@ -195,10 +192,10 @@ private slots:
         QStringList vistos;
         onNextModal([&](QWidget* dlg) {
             for (const char* n : {"editSub1", "editSub2", "editSub3"})
-                vistos << child<QLineEdit>(dlg, n)->text();
-            child<QLineEdit>(dlg, "editSub1")->setText(QStringLiteral("Unidades 101 e 102"));
-            child<QLineEdit>(dlg, "editSub3")->setText(QString(50, u'x'));
-            child<QPushButton>(dlg, "btnGrava")->click();
+                vistos << ACHA(QLineEdit, dlg, n)->text();
+            ACHA(QLineEdit, dlg, "editSub1")->setText(QStringLiteral("Unidades 101 e 102"));
+            ACHA(QLineEdit, dlg, "editSub3")->setText(QString(50, u'x'));
+            ACHA(QPushButton, dlg, "btnGrava")->click();
         });
         ScriptedMessages msgs;
         b.achar("btnSubrogadas")->click();

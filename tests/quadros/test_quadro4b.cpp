@@ -56,10 +56,7 @@ class TestQuadro4B : public QObject {
 private slots:
     void initTestCase()
     {
-        Fmt::installProcessFormats();
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        dm = db.connect();
-        QVERIFY(dm);
+        conecta(db, dm);
     }
 
     // Each button after a hand correction of row 2's D (and B, C): its question; on Yes the
@@ -200,13 +197,13 @@ private slots:
                 vistos << g->title();
             foco = dlg->focusWidget() ? dlg->focusWidget()->objectName() : QString();
             // The tab order from B through every field.
-            for (QWidget* x = child<QWidget>(dlg, "editColunaB"); ordem.size() < campos.size(); x = x->nextInFocusChain())
+            for (QWidget* x = ACHA(QWidget, dlg, "editColunaB"); ordem.size() < campos.size(); x = x->nextInFocusChain())
                 if (campos.contains(x->objectName()))
                     ordem << x->objectName();
-            negrito = child<QLineEdit>(dlg, "editColunaF")->font().bold();
-            valorB = child<NumericEdit>(dlg, "editColunaB")->doubleValue();
-            obs = child<QLineEdit>(dlg, "editObs")->text();
-            child<QPushButton>(dlg, "btnCancela")->click();
+            negrito = ACHA(QLineEdit, dlg, "editColunaF")->font().bold();
+            valorB = ACHA(NumericEdit, dlg, "editColunaB")->doubleValue();
+            obs = ACHA(QLineEdit, dlg, "editObs")->text();
+            ACHA(QPushButton, dlg, "btnCancela")->click();
         });
         emit b.grade(qPrintable(QStringLiteral("gridQ4B") + sufixo(aba)))->doubleClicked();
         QCOMPARE(visto, titulo);
@@ -254,16 +251,20 @@ private slots:
         Bancada b(*dm, id, aba);
         b.vaiPara(2);
         onNextModal([&](QWidget* dlg) {
-            auto* e = child<QLineEdit>(dlg, qPrintable(campo));
+            auto* e = ACHA(QLineEdit, dlg, qPrintable(campo));
             e->setFocus();
             e->selectAll();
             QTest::keyClicks(e, digitado);
-            child<QPushButton>(dlg, "btnGrava")->click();
+            ACHA(QPushButton, dlg, "btnGrava")->click();
         });
         ScriptedMessages msgs;
+        // A character past the limit is refused: the digits typed after it are refused too,
+        // each with the message.
+        const int recusados = mensagem.isEmpty() ? 0 : int(digitado.size()) - 8;
+        msgs.answer(QMessageBox::Ok, recusados);
         b.achar(qPrintable(QStringLiteral("btnAlteraQ4B") + sufixo(aba)))->click();
-        // A character past the limit is refused: the digits typed after it are refused too.
         QCOMPARE(msgs.texts().value(0), mensagem);
+        QCOMPARE(msgs.texts(), QStringList(recusados, mensagem));
         if (gravado.typeId() == QMetaType::Double)
             QCOMPARE(coluna(aba, id, 2, gravadoEm), gravado.toDouble());
         else
@@ -288,9 +289,9 @@ private slots:
         Bancada b(*dm, id, aba);
         b.vaiPara(2);
         onNextModal([&](QWidget* dlg) {
-            child<NumericEdit>(dlg, "editColunaB")->setValue(Decimal::fromInt(100));
-            child<NumericEdit>(dlg, "editColunaC")->setValue(Decimal::fromInt(7));
-            child<QPushButton>(dlg, "btnGrava")->click();
+            ACHA(NumericEdit, dlg, "editColunaB")->setValue(Decimal::fromInt(100));
+            ACHA(NumericEdit, dlg, "editColunaC")->setValue(Decimal::fromInt(7));
+            ACHA(QPushButton, dlg, "btnGrava")->click();
         });
         ScriptedMessages msgs;
         b.achar(qPrintable(QStringLiteral("btnAlteraQ4B") + sufixo(aba)))->click();

@@ -54,7 +54,7 @@ class TestResumoAreas : public QObject {
         onNextModal([f](QWidget* dlg) {
             f(dlg);
             if (dlg->isVisible())
-                child<QPushButton>(dlg, "btnCancela")->click();
+                ACHA(QPushButton, dlg, "btnCancela")->click();
         });
         if (como == u"dxDBGrid1")
             emit b.grade("dxDBGrid1")->doubleClicked();
@@ -63,7 +63,7 @@ class TestResumoAreas : public QObject {
     }
     static void digitaNoCampo(QWidget* dlg, const QString& campo, const QString& texto)
     {
-        auto* e = child<QLineEdit>(dlg, qPrintable(campo));
+        auto* e = ACHA(QLineEdit, dlg, qPrintable(campo));
         e->setFocus();
         e->selectAll();
         QTest::keyClicks(e, texto);
@@ -72,10 +72,7 @@ class TestResumoAreas : public QObject {
 private slots:
     void initTestCase()
     {
-        Fmt::installProcessFormats();
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        dm = db.connect();
-        QVERIFY(dm);
+        conecta(db, dm);
     }
 
     // Each button after a hand correction of row 2 (private 10, common 5, total 999): its
@@ -198,11 +195,11 @@ private slots:
             for (QLabel* l : dlg->findChildren<QLabel*>())
                 rotulos << l->text();
             foco = dlg->focusWidget() ? dlg->focusWidget()->objectName() : QString();
-            for (QWidget* x = child<QWidget>(dlg, qPrintable(campos[0])); ordem.size() < campos.size(); x = x->nextInFocusChain())
+            for (QWidget* x = ACHA(QWidget, dlg, qPrintable(campos[0])); ordem.size() < campos.size(); x = x->nextInFocusChain())
                 if (campos.contains(x->objectName()))
                     ordem << x->objectName();
             for (const QString& c : campos) {
-                auto* e = child<NumericEdit>(dlg, qPrintable(c));
+                auto* e = ACHA(NumericEdit, dlg, qPrintable(c));
                 valores << e->doubleValue();
                 negrito = negrito && e->font().bold() && (e->alignment() & Qt::AlignRight);
             }
@@ -248,7 +245,7 @@ private slots:
         ScriptedMessages msgs;
         abre(b, como, [&](QWidget* dlg) {
             digitaNoCampo(dlg, campo, digitado);
-            child<QPushButton>(dlg, "btnGrava")->click();
+            ACHA(QPushButton, dlg, "btnGrava")->click();
         });
         QVERIFY(msgs.shown().isEmpty());
         QCOMPARE(coluna(id, 2, gravadoEm), gravado);
@@ -285,7 +282,7 @@ private slots:
         QString texto;
         abre(b, como, [&](QWidget* dlg) {
             digitaNoCampo(dlg, campo, digitado);
-            texto = child<QLineEdit>(dlg, qPrintable(campo))->text();
+            texto = ACHA(QLineEdit, dlg, qPrintable(campo))->text();
         });
         QVERIFY(msgs.unexpected().isEmpty());
         QCOMPARE(msgs.shown().size(), recusado ? 1 : 0);
@@ -305,14 +302,14 @@ private slots:
         msgs.answer(QMessageBox::Ok);
         QString area, fracao, depois;
         abre(b, QStringLiteral("btnAcertoRA"), [&](QWidget* dlg) {
-            area = child<QLineEdit>(dlg, "editAreaPrivativa")->text();
-            fracao = child<QLineEdit>(dlg, "editFracaoSolo")->text();
-            auto* e = child<QLineEdit>(dlg, "editAreaPrivativa");
+            area = ACHA(QLineEdit, dlg, "editAreaPrivativa")->text();
+            fracao = ACHA(QLineEdit, dlg, "editFracaoSolo")->text();
+            auto* e = ACHA(QLineEdit, dlg, "editAreaPrivativa");
             e->setFocus();
             e->end(false);
             QTest::keyClicks(e, QStringLiteral("9"));
             depois = e->text();
-            child<QPushButton>(dlg, "btnGrava")->click();
+            ACHA(QPushButton, dlg, "btnGrava")->click();
         });
         QCOMPARE(area, QStringLiteral("123456,78"));
         QCOMPARE(fracao, QStringLiteral("12,500000"));

@@ -276,7 +276,7 @@ private slots:
                 QVERIFY(dlg);
                 modo = dlg->modo;
                 visto = dlg->windowTitle();
-                auto* e = child<QLineEdit>(dlg, qPrintable(campo));
+                auto* e = ACHA(QLineEdit, dlg, qPrintable(campo));
                 e->setFocus();
                 QTest::keyClicks(e, QStringLiteral("Teste"));
                 dlg->btnGrava->click();
@@ -401,7 +401,7 @@ private slots:
         bool fechado = false;
         onNextModal([&](QWidget* dlg) {
             QVERIFY(QTest::qWaitForWindowActive(dlg));
-            auto* e = child<QLineEdit>(dlg, qPrintable(campo));
+            auto* e = ACHA(QLineEdit, dlg, qPrintable(campo));
             e->setFocus();
             e->selectAll();
             if (!digitado.isEmpty()) {

@@ -1,7 +1,8 @@
 #pragma once
-// Test works written straight into a test database, and reports generated from them the
-// way the workbench does (the tab's SELECT open, the work's OBRAS row).
+// Test works written straight into a test database (dadosteste.h), and reports generated
+// from them the way the workbench does (the tab's SELECT open, the work's OBRAS row).
 
+#include "dadosteste.h"
 #include "fb.h"
 #include "relatorios.h"
 #include "registro.h"
@@ -10,57 +11,15 @@
 #include <QProcess>
 #include <QtTest>
 
-inline void sql(TDM& dm, const QString& text, const QHash<QString, QVariant>& params = {})
+// A work with the header fields the reports print; returns its ID.
+inline int obraComCabecalho(TDM& dm, const QString& codigo, const QVariant& tipoCalculo = QVariant(),
+                            const QVariant& incorporador = QStringLiteral("Construtora Alfa Ltda."))
 {
-    fb::execute(dm.IBTQDXGeral, text, params);
-    dm.IBTQDXGeral.commit();
-}
-
-// A work with the header fields; returns its ID.
-inline int novaObra(TDM& dm, const QString& codigo, const QVariant& tipoCalculo = QVariant(),
-                    const QVariant& incorporador = QStringLiteral("Construtora Alfa Ltda."))
-{
-    sql(dm, QStringLiteral("insert into OBRAS (CODIGO, OBRA, ENDERECO_OBRA, INCORPORADOR, PROFISSIONAL, CREA, TIPO_CALCULO) "
-                           "values (:c, :o, :e, :i, :p, :crea, :t)"),
-        {{QStringLiteral("c"), codigo}, {QStringLiteral("o"), QStringLiteral("Obra ") + codigo},
-         {QStringLiteral("e"), QStringLiteral("Rua XV de Novembro, 100")}, {QStringLiteral("i"), incorporador},
-         {QStringLiteral("p"), QStringLiteral("Eng. João Silva")}, {QStringLiteral("crea"), QStringLiteral("PR-1234/D")},
-         {QStringLiteral("t"), tipoCalculo}});
-    const auto r = fb::execute(dm.IBTQDX, QStringLiteral("select max(ID) from OBRAS"), {});
-    return r.rows[0][0].toInt();
-}
-
-// A floor: columns given as SQL literals ("COLUNA2" -> "10.5").
-inline void pavimento(TDM& dm, int obra, int item, const QString& nome, const QMap<QString, QString>& colunas,
-                      const QString& quantidade = QStringLiteral("1"))
-{
-    QStringList nomes{QStringLiteral("ID_OBRA"), QStringLiteral("ITEM"), QStringLiteral("COLUNA1"), QStringLiteral("QUANTIDADE")};
-    QStringList valores{QString::number(obra), QString::number(item), u'\'' + nome + u'\'', quantidade};
-    for (auto it = colunas.begin(); it != colunas.end(); ++it) {
-        nomes << it.key();
-        valores << it.value();
-    }
-    sql(dm, QStringLiteral("insert into QUADRO1 (%1) values (%2)").arg(nomes.join(u','), valores.join(u',')));
-}
-
-// A unit: user columns on insert, then the calculated ones (31 to 38) as a calculation leaves them.
-inline void unidade(TDM& dm, int obra, int item, const QString& nome, const QMap<QString, QString>& colunas,
-                    const QString& quantidade = QStringLiteral("1"))
-{
-    QStringList nomes{QStringLiteral("ID_OBRA"), QStringLiteral("ITEM"), QStringLiteral("UNIDADE"), QStringLiteral("QUANTIDADE")};
-    QStringList valores{QString::number(obra), QString::number(item), u'\'' + nome + u'\'', quantidade};
-    QStringList calculadas;
-    for (auto it = colunas.begin(); it != colunas.end(); ++it) {
-        if (it.key().mid(6).toInt() >= 31)
-            calculadas << it.key() + u'=' + it.value();
-        else {
-            nomes << it.key();
-            valores << it.value();
-        }
-    }
-    sql(dm, QStringLiteral("insert into QUADRO2 (%1) values (%2)").arg(nomes.join(u','), valores.join(u',')));
-    if (!calculadas.isEmpty())
-        sql(dm, QStringLiteral("update QUADRO2 set %1 where ID_OBRA=%2 and ITEM=%3").arg(calculadas.join(u',')).arg(obra).arg(item));
+    return int(novaObra(dm, codigo, tipoCalculo,
+                        {{QStringLiteral("ENDERECO_OBRA"), QStringLiteral("Rua XV de Novembro, 100")},
+                         {QStringLiteral("INCORPORADOR"), incorporador},
+                         {QStringLiteral("PROFISSIONAL"), QStringLiteral("Eng. João Silva")},
+                         {QStringLiteral("CREA"), QStringLiteral("PR-1234/D")}}));
 }
 
 inline QVariantMap linhaObra(TDM& dm, int obra)

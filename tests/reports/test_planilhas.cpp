@@ -1,6 +1,7 @@
 // The worksheets window over a work: the refusal without a choice, each worksheet's title and
 // headings, the choice cleared after every preview, the work's texts trimmed and the date as
 // typed.
+#include "acha.h"
 #include "dateedit.h"
 #include "formats.h"
 #include "planilhas.h"
@@ -31,18 +32,17 @@ class TestPlanilhas : public QObject {
             w.mostraPrevia = [this](const rpt::Document& d, QWidget*) { previas << d; };
             w.show();
         }
-        void escolhe(int i) { w.findChild<QRadioButton*>(QStringLiteral("rgPlanilhasItem%1").arg(i))->click(); }
+        void escolhe(int i) { ACHA(QRadioButton, &w, QStringLiteral("rgPlanilhasItem%1").arg(i))->click(); }
     };
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        Fmt::installProcessFormats();
-        dm = db.connect();
-        QVERIFY(dm);
-        obra = novaObra(*dm, QStringLiteral("PL"));
-        sql(*dm, QStringLiteral("update OBRAS set OBRA='  Edifício Aurora  ', ENDERECO_OBRA=' Rua A, 1 ', INCORPORADOR='Alfa ', "
+        conecta(db, dm);
+        if (QTest::currentTestFailed())
+            return;
+        obra = obraComCabecalho(*dm, QStringLiteral("PL"));
+        executa(*dm, QStringLiteral("update OBRAS set OBRA='  Edifício Aurora  ', ENDERECO_OBRA=' Rua A, 1 ', INCORPORADOR='Alfa ', "
                                 "PROFISSIONAL=' Eng. Beta' where ID=%1").arg(obra));
     }
 

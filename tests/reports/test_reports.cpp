@@ -50,12 +50,11 @@ class TestReports : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        Fmt::installProcessFormats();
-        dm = db.connect();
-        QVERIFY(dm);
+        conecta(db, dm);
+        if (QTest::currentTestFailed())
+            return;
 
-        obraQ1 = novaObra(*dm, QStringLiteral("Q1"));
+        obraQ1 = obraComCabecalho(*dm, QStringLiteral("Q1"));
         pavimento(*dm, obraQ1, 1, QStringLiteral("Térreo"),
                   {{"COLUNA2", "1234.5"}, {"COLUNA3", "2.25"}, {"COLUNA4", "1.125"}, {"COLUNA7", "1.005"},
                    {"COLUNA8", "0"}, {"COLUNA9", "0"}, {"COLUNA12", "7"}, {"COLUNA13", "0.5"}, {"COLUNA14", "0.25"}},
@@ -65,26 +64,26 @@ private slots:
 
         const QVariant modos[3] = {QStringLiteral("N"), QStringLiteral("2"), QVariant()};
         for (int i = 0; i < 3; ++i) {
-            obraModos[i] = novaObra(*dm, QStringLiteral("M%1").arg(i), modos[i]);
+            obraModos[i] = obraComCabecalho(*dm, QStringLiteral("M%1").arg(i), modos[i]);
             unidadesDeModo(obraModos[i]);
         }
-        obraSemQ1 = novaObra(*dm, QStringLiteral("SQ1"), QStringLiteral("N"));
+        obraSemQ1 = obraComCabecalho(*dm, QStringLiteral("SQ1"), QStringLiteral("N"));
         unidade(*dm, obraSemQ1, 1, QStringLiteral("Loja"), {{"COLUNA20", "50"}, {"COLUNA31", "1"}, {"COLUNA32", "9"}});
 
         // Quadro III: T5 600, T10 150, T15 250, T17 1000.
-        obraQ3Areas = novaObra(*dm, QStringLiteral("A3"));
+        obraQ3Areas = obraComCabecalho(*dm, QStringLiteral("A3"));
         pavimento(*dm, obraQ3Areas, 1, QStringLiteral("Tipo"),
                   {{"COLUNA2", "250"}, {"COLUNA3", "50"}, {"COLUNA7", "50"}, {"COLUNA8", "25"}, {"COLUNA12", "125"}},
                   QStringLiteral("2"));
         // CUB 1.000,00 over T18 500.
-        obraQ3Custo = novaObra(*dm, QStringLiteral("C3"));
+        obraQ3Custo = obraComCabecalho(*dm, QStringLiteral("C3"));
         pavimento(*dm, obraQ3Custo, 1, QStringLiteral("Tipo"), {{"COLUNA2", "250"}}, QStringLiteral("2"));
-        sql(*dm, QStringLiteral("update QUADRO3 set DESIGNACAO='R8-N', PADRAOACABAMENTO='Normal', PAVIMENTOS=8, "
+        executa(*dm, QStringLiteral("update QUADRO3 set DESIGNACAO='R8-N', PADRAOACABAMENTO='Normal', PAVIMENTOS=8, "
                                 "AREA=5998.73, QUARTOS=3, SALAS=1, BANHEIROS=2, QEMPREGADO=0, SINDICATO='Sinduscon-PR', "
                                 "CUB=1000, PMATERIAL=40, PMAODEOBRA=60, DATA='2008-03-15', FUNDACOES=10000, "
                                 "IMPOSTOS=-100, RENUMINCORPORADOR=5000 where ID_OBRA=%1").arg(obraQ3Custo));
-        obraQ3Vazia = novaObra(*dm, QStringLiteral("V3"));
-        sql(*dm, QStringLiteral("update QUADRO3 set CUB=1000, PMATERIAL=40, PMAODEOBRA=60, FUNDACOES=1000 where ID_OBRA=%1")
+        obraQ3Vazia = obraComCabecalho(*dm, QStringLiteral("V3"));
+        executa(*dm, QStringLiteral("update QUADRO3 set CUB=1000, PMATERIAL=40, PMAODEOBRA=60, FUNDACOES=1000 where ID_OBRA=%1")
                      .arg(obraQ3Vazia));
     }
 
@@ -115,7 +114,7 @@ private slots:
         QFETCH(QString, dataImpressa);
         QFETCH(QVariant, incorporador);
         QFETCH(QString, nomeInc);
-        const int obra = novaObra(*dm, QStringLiteral("H%1").arg(QTest::currentDataTag()).left(10), QVariant(), incorporador);
+        const int obra = obraComCabecalho(*dm, QStringLiteral("H%1").arg(QTest::currentDataTag()).left(10), QVariant(), incorporador);
         pavimento(*dm, obra, 1, QStringLiteral("Térreo"), {{"COLUNA2", "1"}});
         unidade(*dm, obra, 1, QStringLiteral("Loja"), {{"COLUNA20", "1"}});
         const rpt::Document d = relatorio(*dm, aba, obra, data);
@@ -237,7 +236,7 @@ private slots:
         QFETCH(QString, campo);
         QFETCH(QString, texto);
         QFETCH(bool, menor);
-        const int obra = novaObra(*dm, QStringLiteral("L%1").arg(QTest::currentDataTag()).left(10));
+        const int obra = obraComCabecalho(*dm, QStringLiteral("L%1").arg(QTest::currentDataTag()).left(10));
         if (aba == Quadro::I)
             pavimento(*dm, obra, 1, texto, {{"COLUNA2", "99999999.99"}});
         else
@@ -334,7 +333,7 @@ private slots:
 
     void quadro2TercoDeCoeficiente()
     {
-        const int obra = novaObra(*dm, QStringLiteral("T3"));
+        const int obra = obraComCabecalho(*dm, QStringLiteral("T3"));
         unidade(*dm, obra, 1, QStringLiteral("U1"), {{"COLUNA31", "0.333333333333"}}, QStringLiteral("3"));
         const rpt::Document d = relatorio(*dm, Quadro::II, obra);
         QCOMPARE(d.named(QStringLiteral("ppLblC31")), QStringList{QStringLiteral("0,333333")});
@@ -413,7 +412,7 @@ private slots:
     {
         QFETCH(int, linhas);
         QFETCH(QList<int>, porPagina);
-        const int obra = novaObra(*dm, QStringLiteral("P%1").arg(linhas), QStringLiteral("2"));
+        const int obra = obraComCabecalho(*dm, QStringLiteral("P%1").arg(linhas), QStringLiteral("2"));
         for (int i = 1; i <= linhas; ++i)
             fb::execute(dm->IBTQDXGeral,
                         QStringLiteral("insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20) values (:o, :i, :u, 1)"),
@@ -583,11 +582,11 @@ private slots:
         // The whole caption fits the title bar (its font, beside the bar's buttons).
         QVERIFY(dlg.width() > QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(dlg.windowTitle()) + 100);
         QVERIFY(!QApplication::overrideCursor());
-        QCOMPARE(child<QLineEdit>(&dlg, "editData")->text(), Fmt::date(QDate::currentDate()));
-        QCOMPARE(child<QLabel>(&dlg, "lblDataImpressao")->text(), QStringLiteral("Data Impressão"));
-        QVERIFY(child<QWidget>(&dlg, "pData") && child<QWidget>(&dlg, "pBotoes"));
-        QCOMPARE(child<QPushButton>(&dlg, "btnVisualiza")->text(), QStringLiteral(" &Visualiza"));
-        QCOMPARE(child<QPushButton>(&dlg, "btnCancela")->text(), QStringLiteral(" &Cancela"));
+        QCOMPARE(ACHA(QLineEdit, &dlg, "editData")->text(), Fmt::date(QDate::currentDate()));
+        QCOMPARE(ACHA(QLabel, &dlg, "lblDataImpressao")->text(), QStringLiteral("Data Impressão"));
+        QVERIFY(ACHA(QWidget, &dlg, "pData") && ACHA(QWidget, &dlg, "pBotoes"));
+        QCOMPARE(ACHA(QPushButton, &dlg, "btnVisualiza")->text(), QStringLiteral(" &Visualiza"));
+        QCOMPARE(ACHA(QPushButton, &dlg, "btnCancela")->text(), QStringLiteral(" &Cancela"));
 
         // Typed over the date the dialog opens with, as a user does: the field has the
         // date mask of the other date fields.
@@ -637,19 +636,19 @@ private slots:
     {
         QFETCH(QVariant, modo);
         QFETCH(bool, normal);
-        const int obra = novaObra(*dm, QStringLiteral("Q4-%1").arg(QTest::currentDataTag()), modo);
+        const int obra = obraComCabecalho(*dm, QStringLiteral("Q4-%1").arg(QTest::currentDataTag()), modo);
         pavimento(*dm, obra, 1, QStringLiteral("Tipo"), {{"COLUNA2", "200.25"}, {"COLUNA12", "30.5"}}, QStringLiteral("3"));
         unidade(*dm, obra, 1, QStringLiteral("Apto A"), {{"COLUNA20", "50"}}, QStringLiteral("10"));
         unidade(*dm, obra, 2, QStringLiteral("Loja"), {{"COLUNA20", "40"}});
         const auto linha = [&](int item, const char* valores) {
-            sql(*dm, QStringLiteral("update QUADRO4A set %1 where ID_OBRA=%2 and ITEM=%3").arg(QString::fromLatin1(valores)).arg(obra).arg(item));
+            executa(*dm, QStringLiteral("update QUADRO4A set %1 where ID_OBRA=%2 and ITEM=%3").arg(QString::fromLatin1(valores)).arg(obra).arg(item));
         };
         linha(1, "COLUNA40=100, COLUNA41=1000, COLUNA42=0.1, COLUNA43=0.2, COLUNA44=0.3, COLUNA45=10, COLUNA46=20, "
                  "COLUNA47=30, COLUNA48=40, COLUNA49=50, COLUNA50=10, COLUNA51=2, COLUNA52=8");
         linha(2, "COLUNA40=50, COLUNA41=500, COLUNA42=0.05, COLUNA43=0.4, COLUNA44=0.6, COLUNA45=5, COLUNA46=6, "
                  "COLUNA47=7, COLUNA48=8, COLUNA49=9, COLUNA50=1, COLUNA51=0, COLUNA52=1");
-        sql(*dm, QStringLiteral("update QUADRO3 set TOTALQ3=1234567.89 where ID_OBRA=%1").arg(obra));
-        sql(*dm, QStringLiteral("update QUADRO4ASUBROGADAS set SUB1='  Apto 101 ', SUB2='', SUB3='Loja 1' where ID_OBRA=%1").arg(obra));
+        executa(*dm, QStringLiteral("update QUADRO3 set TOTALQ3=1234567.89 where ID_OBRA=%1").arg(obra));
+        executa(*dm, QStringLiteral("update QUADRO4ASUBROGADAS set SUB1='  Apto 101 ', SUB2='', SUB3='Loja 1' where ID_OBRA=%1").arg(obra));
         // Quadro I's global areas, as the database sums them: real 3 × (200,25 + 30,5), equivalent the same.
         const auto global = [&](int n) {
             const auto r = fb::execute(dm->IBTQDX, QStringLiteral("select cast(sum(COLUNA%1*QUANTIDADE) as numeric(18,2)) "
@@ -679,11 +678,11 @@ private slots:
     // under it: the rule under the remark is below its last line.
     void quadro4AObservacaoLonga()
     {
-        const int obra = novaObra(*dm, QStringLiteral("Q4-OBS"), QStringLiteral("2"));
+        const int obra = obraComCabecalho(*dm, QStringLiteral("Q4-OBS"), QStringLiteral("2"));
         unidade(*dm, obra, 1, QStringLiteral("Apto A"), {{"COLUNA20", "50"}});
         // Three names of 50 characters of the widest letters: wider together than the frame.
         const QString sub = QStringLiteral("MW MW MW ").repeated(5) + QStringLiteral("MWMWM");
-        sql(*dm, QStringLiteral("update QUADRO4ASUBROGADAS set SUB1='%1', SUB2='%1', SUB3='%1' where ID_OBRA=%2").arg(sub).arg(obra));
+        executa(*dm, QStringLiteral("update QUADRO4ASUBROGADAS set SUB1='%1', SUB2='%1', SUB3='%1' where ID_OBRA=%2").arg(sub).arg(obra));
         const rpt::Document d = relatorio(*dm, Quadro::IVA, obra);
         const rpt::Text* obs = d.find(QStringLiteral("ppLblObs"));
         const QStringList linhas = obs->text.split(u'\n');
@@ -725,7 +724,7 @@ private slots:
         QFETCH(bool, comQ1);
         const bool normal = modo == QVariant(QStringLiteral("N"));
         const bool b1 = aba == Quadro::IVB1;
-        const int obra = novaObra(*dm, QStringLiteral("B%1").arg(QTest::currentDataTag()).left(10), modo);
+        const int obra = obraComCabecalho(*dm, QStringLiteral("B%1").arg(QTest::currentDataTag()).left(10), modo);
         if (comQ1)   // column 15 (= 12 + 13): 2 x 30,25
             pavimento(*dm, obra, 1, QStringLiteral("Tipo"), {{"COLUNA2", "100"}, {"COLUNA12", "30.25"}}, QStringLiteral("2"));
         // Column 28 (= 25 + 26): 4 x 12,5 + 2,5 x 2
@@ -734,7 +733,7 @@ private slots:
         const QString tabela = b1 ? QStringLiteral("QUADRO4B1") : QStringLiteral("QUADRO4B");
         const QString coef = b1 ? QStringLiteral("COLUNAJ") : QStringLiteral("COLUNAG");
         const auto linha = [&](int item, const QString& valores) {
-            sql(*dm, QStringLiteral("update %1 set %2 where ID_OBRA=%3 and ITEM=%4").arg(tabela, valores).arg(obra).arg(item));
+            executa(*dm, QStringLiteral("update %1 set %2 where ID_OBRA=%3 and ITEM=%4").arg(tabela, valores).arg(obra).arg(item));
         };
         linha(1, QStringLiteral("COLUNAB=40, COLUNAC=10, COLUNAD=50, COLUNAE=20, COLUNAF=70, %1=0.15").arg(coef));
         linha(2, QStringLiteral("COLUNAB=10, COLUNAC=0, COLUNAD=10, COLUNAE=5, COLUNAF=15, %1=0.1").arg(coef));
@@ -800,18 +799,18 @@ private slots:
         QFETCH(QVariant, modo);
         QFETCH(bool, comQ4B);
         const bool normal = modo == QVariant(QStringLiteral("N"));
-        const int obra = novaObra(*dm, QStringLiteral("RA%1").arg(QTest::currentDataTag()).left(10), modo);
-        sql(*dm, QStringLiteral("update OBRAS set AREA_TERRENO=1234.5, VALOR_TERRENO=250000.5 where ID=%1").arg(obra));
+        const int obra = obraComCabecalho(*dm, QStringLiteral("RA%1").arg(QTest::currentDataTag()).left(10), modo);
+        executa(*dm, QStringLiteral("update OBRAS set AREA_TERRENO=1234.5, VALOR_TERRENO=250000.5 where ID=%1").arg(obra));
         // Column 15 (= 12 + 13): 2 x 30,25; column 28 (= 25 + 26): 4 x 12,5 + 2 x 2.
         pavimento(*dm, obra, 1, QStringLiteral("Tipo"), {{"COLUNA2", "100"}, {"COLUNA12", "30.25"}}, QStringLiteral("2"));
         unidade(*dm, obra, 1, QStringLiteral("Apto A"), {{"COLUNA20", "50"}, {"COLUNA25", "12.5"}}, QStringLiteral("4"));
         unidade(*dm, obra, 2, QStringLiteral("Loja"), {{"COLUNA20", "10"}, {"COLUNA25", "2"}}, QStringLiteral("2"));
         // Column D of Quadro IV-B: 4 x 50 + 2 x 10.
-        sql(*dm, QStringLiteral("update QUADRO4B set COLUNAD=iif(ITEM=1, 50, 10) where ID_OBRA=%1").arg(obra));
+        executa(*dm, QStringLiteral("update QUADRO4B set COLUNAD=iif(ITEM=1, 50, 10) where ID_OBRA=%1").arg(obra));
         if (!comQ4B)
-            sql(*dm, QStringLiteral("delete from QUADRO4B where ID_OBRA=%1").arg(obra));
+            executa(*dm, QStringLiteral("delete from QUADRO4B where ID_OBRA=%1").arg(obra));
         const auto linha = [&](int item, const char* valores) {
-            sql(*dm, QStringLiteral("update RESUMOAREA set %1 where ID_OBRA=%2 and ITEM=%3")
+            executa(*dm, QStringLiteral("update RESUMOAREA set %1 where ID_OBRA=%2 and ITEM=%3")
                          .arg(QString::fromLatin1(valores)).arg(obra).arg(item));
         };
         linha(1, "AREA_PRIVATIVA=40, AREA_COMUM=10, AREA_TOTAL=50, FRACAO_SOLO=0.150001, VALOR_FRACAO=1000.5, "
@@ -882,17 +881,17 @@ private slots:
         // One work for the four reports, made by the first case.
         int& obra = obraDescritiva;
         if (!obra) {
-            obra = novaObra(*dm, QStringLiteral("DESC"));
-            sql(*dm, QStringLiteral("update QUADRO5 set TEXTO='Primeira linha do texto' || ascii_char(13) || ascii_char(10) || "
+            obra = obraComCabecalho(*dm, QStringLiteral("DESC"));
+            executa(*dm, QStringLiteral("update QUADRO5 set TEXTO='Primeira linha do texto' || ascii_char(13) || ascii_char(10) || "
                                     "ascii_char(13) || ascii_char(10) || 'Terceira' where ID_OBRA=%1").arg(obra));
-            sql(*dm, QStringLiteral("insert into QUADRO6 (ID_OBRA, ITEM, EQUIPAMENTO, DETALHES) values (%1, 2, 'Bomba', 'D2')").arg(obra));
-            sql(*dm, QStringLiteral("insert into QUADRO6 (ID_OBRA, ITEM, EQUIPAMENTO, DETALHES) values (%1, 1, 'Elevador', 'D1')").arg(obra));
-            sql(*dm, QStringLiteral("insert into QUADRO6 (ID_OBRA, ITEM, EQUIPAMENTO) values (%1, 3, 'Portão')").arg(obra));
-            sql(*dm, QStringLiteral("insert into QUADRO7 (ID_OBRA, ITEM, DEPENDENCIAS) values (%1, 1, 'Sala')").arg(obra));
-            sql(*dm, QStringLiteral("insert into QUADRO7 (ID_OBRA, ITEM, DEPENDENCIAS) values (%1, 2, 'Cozinha')").arg(obra));
-            sql(*dm, QStringLiteral("insert into QUADRO7 (ID_OBRA, ITEM, DEPENDENCIAS) values (%1, 3, '  Banho')").arg(obra));
+            executa(*dm, QStringLiteral("insert into QUADRO6 (ID_OBRA, ITEM, EQUIPAMENTO, DETALHES) values (%1, 2, 'Bomba', 'D2')").arg(obra));
+            executa(*dm, QStringLiteral("insert into QUADRO6 (ID_OBRA, ITEM, EQUIPAMENTO, DETALHES) values (%1, 1, 'Elevador', 'D1')").arg(obra));
+            executa(*dm, QStringLiteral("insert into QUADRO6 (ID_OBRA, ITEM, EQUIPAMENTO) values (%1, 3, 'Portão')").arg(obra));
+            executa(*dm, QStringLiteral("insert into QUADRO7 (ID_OBRA, ITEM, DEPENDENCIAS) values (%1, 1, 'Sala')").arg(obra));
+            executa(*dm, QStringLiteral("insert into QUADRO7 (ID_OBRA, ITEM, DEPENDENCIAS) values (%1, 2, 'Cozinha')").arg(obra));
+            executa(*dm, QStringLiteral("insert into QUADRO7 (ID_OBRA, ITEM, DEPENDENCIAS) values (%1, 3, '  Banho')").arg(obra));
             for (const auto& [item, teto] : {std::pair{1, "'Gesso'"}, std::pair{2, "null"}, std::pair{3, "'Laje'"}})
-                sql(*dm, QStringLiteral("insert into QUADRO8 (ID_OBRA, ITEM, DEPENDENCIAS, TETOS) values (%1, %2, 'Dep', %3)")
+                executa(*dm, QStringLiteral("insert into QUADRO8 (ID_OBRA, ITEM, DEPENDENCIAS, TETOS) values (%1, %2, 'Dep', %3)")
                              .arg(obra).arg(item).arg(QString::fromLatin1(teto)));
         }
         // The rows as the tab's query gives them.
@@ -925,7 +924,7 @@ private slots:
     // under the common header on every page; the bottom rule closes its last line.
     void quadro5TresPaginas()
     {
-        const int obra = novaObra(*dm, QStringLiteral("Q5L"));
+        const int obra = obraComCabecalho(*dm, QStringLiteral("Q5L"));
         QStringList paragrafos;
         for (int i = 1; i <= 60; ++i) {
             QStringList palavras;
@@ -935,7 +934,7 @@ private slots:
         }
         paragrafos << QStringLiteral("X").repeated(400);     // one word wider than the page
         const QString todo = paragrafos.join(QStringLiteral("\r\n"));
-        sql(*dm, QStringLiteral("update QUADRO5 set TEXTO=:t where ID_OBRA=:o"), {{QStringLiteral("t"), todo}, {QStringLiteral("o"), obra}});
+        executa(*dm, QStringLiteral("update QUADRO5 set TEXTO=:t where ID_OBRA=:o"), {{QStringLiteral("t"), todo}, {QStringLiteral("o"), obra}});
 
         const rpt::Document d = relatorio(*dm, Quadro::V, obra);
         QCOMPARE(d.pages.size(), 3);
@@ -1073,7 +1072,7 @@ private slots:
         if (!erro.isEmpty())
             msgs.answer(QMessageBox::Ok);
         onNextModal([](QWidget* w) {
-            w->findChild<QAction*>(QStringLiteral("actSalvaPdf"))->trigger();
+            ACHA(QAction, w, "actSalvaPdf")->trigger();
             w->close();
         });
         previa.mostra(nullptr);

@@ -27,6 +27,10 @@ void onNextModal(std::function<void(QWidget*)> f, int deadlineMs)
         timer->deleteLater();
         QPointer<QWidget> window = w;
         f(w);
+        if (QTest::currentTestFailed() && window && window->isVisible() && window == QApplication::activeModalWidget()) {
+            window->close();
+            return;
+        }
         QTimer::singleShot(deadlineMs, [window] {
             if (window && window->isVisible() && window == QApplication::activeModalWidget()) {
                 QTest::qFail("a modal window was left open; closed to go on", __FILE__, __LINE__);
@@ -35,9 +39,4 @@ void onNextModal(std::function<void(QWidget*)> f, int deadlineMs)
         });
     });
     timer->start();
-}
-
-void missingChild(QWidget* w, const char* name)
-{
-    qFatal("no child named %s in %s", name, w ? qPrintable(w->objectName()) : "(no window)");
 }

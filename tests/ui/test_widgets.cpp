@@ -1,5 +1,6 @@
 // Number and date fields as a user types in them, and the data grid over a real query:
 // cells, footers with and without hooks, the shared current row.
+#include "acha.h"
 #include "campos.h"
 #include "datagrid.h"
 #include "totais.h"
@@ -128,19 +129,21 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("refused");   // keystrokes refused, each with the message
         const QString none;
-        QTest::newRow("count at its bound") << "0" << 3 << "999" << "999.0000" << none;
+        QTest::newRow("count at its bound") << "0" << 3 << "999" << "999.0000" << none << 0;
         QTest::newRow("count one digit over") << "0" << 3 << "1234" << "123.0000"
-                                              << "Valor acima do limite deste campo: o maior valor aceito é 999.";
-        QTest::newRow("area at its bound") << ",0.00" << 6 << "999.999,99" << "999999.9900" << none;
-        QTest::newRow("area, leading zeros do not count") << ",0.00" << 6 << "000123456,5" << "123456.5000" << none;
+                                              << "Valor acima do limite deste campo: o maior valor aceito é 999." << 1;
+        QTest::newRow("area at its bound") << ",0.00" << 6 << "999.999,99" << "999999.9900" << none << 0;
+        QTest::newRow("area, leading zeros do not count") << ",0.00" << 6 << "000123456,5" << "123456.5000" << none << 0;
         QTest::newRow("twenty nines in an area") << ",0.00" << 6 << QString(20, u'9') << "999999.0000"
-                                                 << "Valor acima do limite deste campo: o maior valor aceito é 999.999,99.";
+                                                 << "Valor acima do limite deste campo: o maior valor aceito é 999.999,99." << 14;
         QTest::newRow("negative area over") << ",0.00" << 6 << "-1234567" << "-123456.0000"
-                                            << "Valor acima do limite deste campo: o maior valor aceito é 999.999,99.";
+                                            << "Valor acima do limite deste campo: o maior valor aceito é 999.999,99." << 1;
         QTest::newRow("unbounded field: what NUMERIC(18,4) holds") << ",0.00" << 0 << "123456789012345678,99"
                                                                    << "12345678901234.9900"
-                                                                   << "Valor acima do limite deste campo: o maior valor aceito é 99.999.999.999.999,99.";
+                                                                   << "Valor acima do limite deste campo: o maior valor aceito é 99.999.999.999.999,99."
+                                                                   << 4;
     }
     void numericBounds()
     {
@@ -149,7 +152,9 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, value);
         QFETCH(QString, message);
+        QFETCH(int, refused);
         ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok, refused);
         NumericEdit e;
         e.setDisplayFormat(format);
         e.setMaxDigits(digits);
@@ -162,7 +167,7 @@ private slots:
         if (message.isEmpty()) {
             QVERIFY(msgs.shown().isEmpty());
         } else {
-            QVERIFY(!msgs.shown().isEmpty());
+            QCOMPARE(msgs.texts(), QStringList(refused, message));
             QCOMPARE(msgs.shown().first().text, message);
             QCOMPARE(msgs.shown().first().caption, QStringLiteral("ALERTA"));
             QCOMPARE(msgs.shown().first().icon, QMessageBox::Warning);
@@ -181,6 +186,7 @@ private slots:
         e.setFocus();
         e.selectAll();
         QApplication::clipboard()->setText(QStringLiteral("123.456.789.012.345.678,99"));
+        msgs.answer(QMessageBox::Ok);
         e.paste();
         QCOMPARE(e.value(), Decimal::fromInt(5));
         QCOMPARE(e.text(), QStringLiteral("5,00"));
@@ -264,6 +270,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         e->setFocus();
         e->selectAll();
+        if (!message.isEmpty())
+            msgs.answer(QMessageBox::Ok);
         QTest::keyClicks(e, keys);
         other->setFocus();
         QCOMPARE(campos.valor(QStringLiteral("COLUNAG")).toDouble(), value);
@@ -326,13 +334,14 @@ private slots:
         QTest::keyClicks(e, typed);
         if (!pasted.isEmpty()) {
             QApplication::clipboard()->setText(pasted);
+            if (!message.isEmpty())
+                msgs.answer(QMessageBox::Ok);
             e->paste();
         }
         QCOMPARE(e->text(), kept);
         QCOMPARE(campos.valor(QStringLiteral("OBS")).toString(), kept);
         QCOMPARE(msgs.texts().value(0), message);
-        auto* contador = e->findChild<QLabel*>(QString::fromLatin1(LimiteTexto::NomeContador));
-        QVERIFY(contador);
+        auto* contador = ACHA(QLabel, e, LimiteTexto::NomeContador);
         QCOMPARE(contador->isVisible() ? contador->text() : QString(), counter);
         QCOMPARE(contador->property("recusa").toBool(), refused);
     }
@@ -401,7 +410,7 @@ private slots:
         campos.adiciona(form, estado, &w);
         campos.adiciona(form, Campo::numero("editArea", "Área", "AREA"), &w);
         campos.adiciona(form, Campo::data("editData", "Data", "DATA"), &w);
-        QVERIFY(w.findChild<QLineEdit*>(QStringLiteral("editUF")));
+        ACHA(QLineEdit, &w, "editUF");
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         auto* uf = campos.edit<QLineEdit>(QStringLiteral("UF_OBRA"));

@@ -3,6 +3,7 @@
 // commits a change to another column of that row, or deletes it; A saves. A's save must
 // not overwrite B's change: A is told, the row is read again (B's value shows where A
 // typed nothing) and A's typing stays; a second save writes both.
+#include "acha.h"
 #include "numericedit.h"
 #include "obras.h"
 #include "quadro1.h"
@@ -88,14 +89,14 @@ class TestEstacoes : public QObject {
             dlg->modo = RowDialog::Modo::Alteracao;
             dlg->show();
             auto* d = dlg.get();
-            f.digita = [d] { d->findChild<NumericEdit*>(QStringLiteral("editColuna2"))->setValue(Decimal::fromInt(123)); };
+            f.digita = [d] { acha<NumericEdit>(d, "editColuna2")->setValue(Decimal::fromInt(123)); };
             f.grava = [this, d](bool erro) {
                 if (erro)
                     msgs->answer(QMessageBox::Ok);
                 d->btnGrava->click();
             };
             f.aberto = [d] { return d->isVisible(); };
-            f.mostra = [d](const char* c) { return d->findChild<NumericEdit*>(QString::fromLatin1(c))->text(); };
+            f.mostra = [d](const char* c) { return acha<NumericEdit>(d, c)->text(); };
             f.vivos = {q, dlg};
         } else if (nome == u"quadro3" || nome == u"quadro5") {
             const bool q3 = nome == u"quadro3";
@@ -115,41 +116,41 @@ class TestEstacoes : public QObject {
             });
             t->carrega();
             t->show();
-            t->findChild<QToolButton*>(q3 ? QStringLiteral("btnAlteraQ3") : QStringLiteral("btnAlteraQ5"))->click();
+            acha<QToolButton>(t, q3 ? QStringLiteral("btnAlteraQ3") : QStringLiteral("btnAlteraQ5"))->click();
             const QString grava = q3 ? QStringLiteral("btnGravaQ3") : QStringLiteral("btnGravaQ5");
             if (q3)
-                f.digita = [t] { t->findChild<NumericEdit*>(QStringLiteral("editFundacoes"))->setValue(Decimal::fromInt(4321)); };
+                f.digita = [t] { acha<NumericEdit>(t, "editFundacoes")->setValue(Decimal::fromInt(4321)); };
             else
-                f.digita = [t] { t->findChild<QTextEdit*>(QStringLiteral("reQ5"))->setPlainText(QStringLiteral("Texto da estação A")); };
+                f.digita = [t] { acha<QTextEdit>(t, "reQ5")->setPlainText(QStringLiteral("Texto da estação A")); };
             f.grava = [this, t, grava](bool erro) {
                 msgs->answer(QMessageBox::Yes);
                 if (erro)
                     msgs->answer(QMessageBox::Ok);
-                t->findChild<QToolButton*>(grava)->click();
+                acha<QToolButton>(t, grava)->click();
             };
             f.aberto = [t] { return t->emEdicao(); };
             f.mostra = [t](const char* c) {
                 if (auto* n = t->findChild<NumericEdit*>(QString::fromLatin1(c)))
                     return n->text();
-                return t->findChild<QTextEdit*>(QString::fromLatin1(c))->toPlainText();
+                return acha<QTextEdit>(t, c)->toPlainText();
             };
             f.vivos = {q, aba};
         } else {
             auto w = std::make_shared<TfObras>(*a, nullptr);
             auto* o = w.get();
             o->show();
-            o->findChild<QPushButton*>(QStringLiteral("btnPesquisa"))->click();
+            acha<QPushButton>(o, "btnPesquisa")->click();
             o->qryObras().locate(QStringLiteral("ID"), obra);
-            o->findChild<QToolButton*>(QStringLiteral("btnAltera"))->click();
-            f.digita = [o] { o->findChild<QLineEdit*>(QStringLiteral("editObra"))->setText(QStringLiteral("Nome da estação A")); };
+            acha<QToolButton>(o, "btnAltera")->click();
+            f.digita = [o] { acha<QLineEdit>(o, "editObra")->setText(QStringLiteral("Nome da estação A")); };
             f.grava = [this, o](bool erro) {
                 msgs->answer(QMessageBox::Yes);
                 if (erro)
                     msgs->answer(QMessageBox::Ok);
-                o->findChild<QToolButton*>(QStringLiteral("btnGrava"))->click();
+                acha<QToolButton>(o, "btnGrava")->click();
             };
-            f.aberto = [o] { return !o->findChild<QToolButton*>(QStringLiteral("btnGrava"))->isHidden(); };
-            f.mostra = [o](const char* c) { return o->findChild<QLineEdit*>(QString::fromLatin1(c))->text(); };
+            f.aberto = [o] { return !acha<QToolButton>(o, "btnGrava")->isHidden(); };
+            f.mostra = [o](const char* c) { return acha<QLineEdit>(o, c)->text(); };
             f.vivos = {w};
         }
         return f;
@@ -282,7 +283,7 @@ private slots:
         TfQuadro1_Manutencao dlg(*a, q, obra, nullptr);
         dlg.modo = RowDialog::Modo::Alteracao;
         dlg.show();
-        dlg.findChild<NumericEdit*>(QStringLiteral("editColuna2"))->setValue(Decimal::fromInt(9));
+        acha<NumericEdit>(&dlg, "editColuna2")->setValue(Decimal::fromInt(9));
         QVERIFY(outraEstacao(QStringLiteral("delete from QUADRO1 where ID_OBRA=:ID and ITEM=900")));
         for (int i = 0; i < 2; ++i) {
             mensagens.answer(QMessageBox::Ok);
@@ -291,7 +292,7 @@ private slots:
             QCOMPARE(mensagens.shown().size(), i + 1);
             QVERIFY2(mensagens.texts()[i].startsWith(Excluiu), qPrintable(mensagens.texts()[i]));
         }
-        QCOMPARE(dlg.findChild<NumericEdit*>(QStringLiteral("editColuna2"))->text(), QStringLiteral("9,00"));
+        QCOMPARE(acha<NumericEdit>(&dlg, "editColuna2")->text(), QStringLiteral("9,00"));
         QCOMPARE(valor(QStringLiteral("select count(*) from QUADRO1 where ID_OBRA=:ID and ITEM=900")), QStringLiteral("0"));
         QVERIFY(mensagens.unexpected().isEmpty());
     }

@@ -1,5 +1,7 @@
 // The works listings: the engine's "Página N de M", the window's choices and the order of the
 // works printed, the empty register, and page 1.
+#include "acha.h"
+#include "dadosteste.h"
 #include "fb.h"
 #include "formats.h"
 #include "imprimelistagem.h"
@@ -31,27 +33,18 @@ class TestListagens : public QObject {
         std::optional<rpt::Document> impresso;
         w.mostraPrevia = [&](const rpt::Document& d, QWidget*) { impresso = d; };
         w.show();
-        w.findChild<QRadioButton*>(QStringLiteral("rgTipoItem%1").arg(tipo))->click();
-        w.findChild<QRadioButton*>(QStringLiteral("rgOrdenacaoItem%1").arg(ordem))->click();
+        if (!clica(&w, QStringLiteral("rgTipoItem%1").arg(tipo)) || !clica(&w, QStringLiteral("rgOrdenacaoItem%1").arg(ordem)))
+            return std::nullopt;
         w.btnImprime->click();
         w.close();
         return impresso;
     }
 
-    void insere(const QStringList& comandos)
-    {
-        for (const QString& c : comandos)
-            fb::execute(dm->IBTQDXGeral, c, {});
-        dm->IBTQDXGeral.commit();
-    }
 
 private slots:
     void initTestCase()
     {
-        Fmt::installProcessFormats();
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        dm = db.connect();
-        QVERIFY(dm);
+        conecta(db, dm);
     }
 
     // The engine fills the page labels once it knows how many pages there are.
@@ -93,10 +86,10 @@ private slots:
     // Works put in out of order (one without a code), then every listing and order.
     void ordem_data()
     {
-        insere({QStringLiteral("insert into OBRAS (CODIGO, OBRA, INCORPORADOR) values ('C-3', 'Edifício Aurora', 'Alfa')"),
-                QStringLiteral("insert into OBRAS (CODIGO, OBRA, INCORPORADOR) values ('A-1', '  Residencial Cedro  ', 'Beta')"),
-                QStringLiteral("insert into OBRAS (CODIGO, OBRA, INCORPORADOR) values ('', 'Bloco Sem Código', 'Gama')"),
-                QStringLiteral("insert into OBRAS (CODIGO, OBRA, INCORPORADOR) values ('B-2', 'Torre Bela Vista', 'Delta')")});
+        executa(*dm, QStringList{QStringLiteral("insert into OBRAS (CODIGO, OBRA, INCORPORADOR) values ('C-3', 'Edifício Aurora', 'Alfa')"),
+                                 QStringLiteral("insert into OBRAS (CODIGO, OBRA, INCORPORADOR) values ('A-1', '  Residencial Cedro  ', 'Beta')"),
+                                 QStringLiteral("insert into OBRAS (CODIGO, OBRA, INCORPORADOR) values ('', 'Bloco Sem Código', 'Gama')"),
+                                 QStringLiteral("insert into OBRAS (CODIGO, OBRA, INCORPORADOR) values ('B-2', 'Torre Bela Vista', 'Delta')")});
         QTest::addColumn<int>("tipo");
         QTest::addColumn<int>("ordem");
         QTest::addColumn<QString>("rotulo");
@@ -130,7 +123,7 @@ private slots:
         QStringList obras;
         for (int i = 0; i < 12; ++i)
             obras << QStringLiteral("insert into OBRAS (CODIGO, OBRA) values ('X-%1', 'Obra %1')").arg(i, 2, 10, QLatin1Char('0'));
-        insere(obras);
+        executa(*dm, obras);
         const auto d = imprime(0, 0);
         QVERIFY(d);
         QCOMPARE(d->pages.size(), 2);

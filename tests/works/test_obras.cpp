@@ -1,6 +1,7 @@
 // The works window and the copy of a work, driven as a user would on a real database:
 // searches, the buttons of each state, saving with its checks, the delete of a work
 // from all its tables in one transaction, and the copy with its proposals.
+#include "dadosteste.h"
 #include "datagrid.h"
 #include "dateedit.h"
 #include "decimal.h"
@@ -36,17 +37,7 @@ const QStringList Navegando = {"btnInclui", "btnAltera", "btnExclui", "btnListag
 const QStringList TabelasDaObra = {"RESUMOAREA", "QUADRO8", "QUADRO7", "QUADRO6", "QUADRO5", "QUADRO4B1", "QUADRO4B",
                                    "QUADRO4ASUBROGADAS", "QUADRO4A", "QUADRO3", "QUADRO2", "QUADRO1", "OBRAS"};
 
-QVariant consulta(TDM& dm, const QString& sql)
-{
-    dm.qryGeral.close();
-    dm.qryGeral.setSql(sql);
-    dm.qryGeral.open();
-    const QVariant v = dm.qryGeral.isEmpty() ? QVariant() : dm.qryGeral.value(0, 0);
-    dm.qryGeral.close();
-    return v;
-}
-
-int conta(TDM& dm, const QString& sql) { return consulta(dm, sql).toInt(); }
+int conta(TDM& dm, const QString& sql) { return le(dm, sql).toInt(); }
 
 int contaObras(TDM& dm) { return conta(dm, QStringLiteral("select count(*) from OBRAS")); }
 
@@ -77,33 +68,16 @@ bool injetaFalha(const TestDb& db, const QString& tabela, const QString& evento,
                             .arg(tabela, evento, texto)));
 }
 
-// A statement written as the program writes, for setting up a case.
-void executa(TDM& dm, const QString& sql, const QVariantMap& parametros)
-{
-    QVERIFY(dm.escreve(nullptr, QStringLiteral("Erro"), [&](fb::Command& c) {
-        c.setSql(sql);
-        for (auto p = parametros.cbegin(); p != parametros.cend(); ++p)
-            c.setParam(p.key(), p.value());
-        c.execQuery();
-    }));
-}
-
 void insereObra(TDM& dm, const QString& codigo, const QString& obra)
 {
-    executa(dm, QStringLiteral("insert into OBRAS (CODIGO, OBRA) values (:c, :o)"), {{"c", codigo}, {"o", obra}});
+    novaObra(dm, codigo, QVariant(), {{QStringLiteral("OBRA"), obra}});
 }
 
 // A works window shown and active, with its widgets by name.
 struct Janela {
     TfObras w;
     explicit Janela(TDM& dm) : w(dm, nullptr) { w.show(); }
-    template <typename T = QLineEdit> T* c(const QString& nome) const
-    {
-        T* found = w.findChild<T*>(nome);
-        if (!found)
-            qFatal("sem %s", qPrintable(nome));
-        return found;
-    }
+    template <typename T = QLineEdit> T* c(const QString& nome) const { return acha<T>(&w, nome); }
     QToolButton* b(const QString& nome) const { return c<QToolButton>(nome); }
     DataGrid* grid() const { return c<DataGrid>(QStringLiteral("gridObras")); }
     QStringList visiveis() const
@@ -161,19 +135,16 @@ class TestObras : public QObject {
 private slots:
     void initTestCase()
     {
-        Fmt::installProcessFormats();
         qApp->installEventFilter(&aids);
-        QVERIFY2(busca.ok(), qPrintable(busca.error()));
-        QVERIFY2(exemplo.ok(), qPrintable(exemplo.error()));
-        QVERIFY2(vazio.ok(), qPrintable(vazio.error()));
         QVERIFY2(recusa.ok(), qPrintable(recusa.error()));
         QVERIFY(injetaFalha(recusa, QStringLiteral("OBRAS"), QStringLiteral("before insert"),
                             QStringLiteral("obra recusada")));
-        dmBusca = busca.connect();
-        dmExemplo = exemplo.connect();
-        dmVazio = vazio.connect();
-        dmRecusa = recusa.connect();
-        QVERIFY(dmBusca && dmExemplo && dmVazio && dmRecusa);
+        conecta(busca, dmBusca);
+        conecta(exemplo, dmExemplo);
+        conecta(vazio, dmVazio);
+        conecta(recusa, dmRecusa);
+        if (QTest::currentTestFailed())
+            return;
         insereObra(*dmBusca, QStringLiteral("12"), QStringLiteral("CASA AZUL DO IPÊ"));
         insereObra(*dmBusca, QStringLiteral("123"), QStringLiteral("Minha Casa"));
         insereObra(*dmBusca, QStringLiteral(" 12"), QStringLiteral("Edifício D'Oeste"));
@@ -495,7 +466,7 @@ private slots:
         j.c(QStringLiteral("editData"))->setText(digitada);
         j.b(QStringLiteral("btnGrava"))->click();
         QVERIFY(msgs.unexpected().isEmpty());
-        QCOMPARE(consulta(*dmExemplo, QStringLiteral("select max(DATA_APROVACAO) from OBRAS where CODIGO='%1'")
+        QCOMPARE(le(*dmExemplo, QStringLiteral("select max(DATA_APROVACAO) from OBRAS where CODIGO='%1'")
                                           .arg(codigo)).toDateTime(),
                  QDateTime(gravada, QTime(0, 0)));
     }
@@ -517,7 +488,7 @@ private slots:
         QTest::keyClicks(j.c(QStringLiteral("editValorTerreno")), QStringLiteral(",99"));
         j.b(QStringLiteral("btnGrava"))->click();
         QVERIFY(msgs.unexpected().isEmpty());
-        QCOMPARE(decimalOf(consulta(*dm, QStringLiteral("select VALOR_TERRENO from OBRAS where CODIGO='VT-1'"))),
+        QCOMPARE(decimalOf(le(*dm, QStringLiteral("select VALOR_TERRENO from OBRAS where CODIGO='VT-1'"))),
                  *Decimal::fromPlainText(QStringLiteral("999999999999.99")));
         QLineEdit* valor = j.c(QStringLiteral("editValorTerreno"));
         QCOMPARE(valor->text(), QStringLiteral("999.999.999.999,99"));
@@ -535,7 +506,7 @@ private slots:
         j.pesquisa(QStringLiteral("ipê"), true);
         const int id = j.idAtual();
         QCOMPARE(j.c(QStringLiteral("editValorTerreno"))->text(),
-                 Fmt::format(consulta(*dm, QStringLiteral("select VALOR_TERRENO from OBRAS where ID=%1").arg(id)),
+                 Fmt::format(le(*dm, QStringLiteral("select VALOR_TERRENO from OBRAS where ID=%1").arg(id)),
                              QStringLiteral(",0.00")));
         j.b(QStringLiteral("btnAltera"))->click();
         j.c(QStringLiteral("editObra"))->setText(QStringLiteral("Residencial Ipê Roxo"));
@@ -543,9 +514,9 @@ private slots:
         j.b(QStringLiteral("btnGrava"))->click();
         QVERIFY(msgs.unexpected().isEmpty());
         QCOMPARE(contaObras(*dm), obras);
-        QCOMPARE(consulta(*dm, QStringLiteral("select OBRA from OBRAS where ID=%1").arg(id)).toString(),
+        QCOMPARE(le(*dm, QStringLiteral("select OBRA from OBRAS where ID=%1").arg(id)).toString(),
                  QStringLiteral("Residencial Ipê Roxo"));
-        QCOMPARE(decimalOf(consulta(*dm, QStringLiteral("select VALOR_TERRENO from OBRAS where ID=%1").arg(id))),
+        QCOMPARE(decimalOf(le(*dm, QStringLiteral("select VALOR_TERRENO from OBRAS where ID=%1").arg(id))),
                  *Decimal::fromPlainText(QStringLiteral("987654321.05")));
         // Searched again by name, as "Por Obra" was selected.
         QCOMPARE(j.c(QStringLiteral("editPesquisa"))->text(), QStringLiteral("Residencial Ipê Roxo"));
@@ -569,7 +540,8 @@ private slots:
         QFETCH(QString, botao);
         QFETCH(QString, fim);
         ScriptedMessages msgs;
-        msgs.answer(QMessageBox::Yes);
+        if (fim == u"btnGrava")
+            msgs.answer(QMessageBox::Yes);         // the save's question
         Janela j(*dmExemplo);
         QVERIFY(QTest::qWaitForWindowActive(&j.w));
         j.pesquisa(QStringLiteral("ipê"), true);
@@ -640,7 +612,7 @@ private slots:
         if (!aviso.isEmpty())
             textos.prepend(aviso);
         QCOMPARE(msgs.texts(), textos);
-        QCOMPARE(consulta(*dmExemplo, QStringLiteral("select %1 from OBRAS where ID=(select max(ID) from OBRAS)")
+        QCOMPARE(le(*dmExemplo, QStringLiteral("select %1 from OBRAS where ID=(select max(ID) from OBRAS)")
                                           .arg(coluna)).toString(),
                  gravado);
     }
@@ -686,8 +658,8 @@ private slots:
                                 QStringLiteral("falha injetada")));
         auto dm = own.connect();
         insereObra(*dm, QStringLiteral("OUTRA"), QStringLiteral("Outra obra"));
-        const int id = consulta(*dm, QStringLiteral("select ID from OBRAS where CODIGO='IPE-01'")).toInt();
-        const int outra = consulta(*dm, QStringLiteral("select ID from OBRAS where CODIGO='OUTRA'")).toInt();
+        const int id = le(*dm, QStringLiteral("select ID from OBRAS where CODIGO='IPE-01'")).toInt();
+        const int outra = le(*dm, QStringLiteral("select ID from OBRAS where CODIGO='OUTRA'")).toInt();
         const QList<int> antes = linhasDaObra(*dm, id);
         const QList<int> outraAntes = linhasDaObra(*dm, outra);
         for (int n : antes)
@@ -776,10 +748,10 @@ private slots:
         QFETCH(QString, nomeGravado);
         QFETCH(bool, ficaNaNova);
         TDM& dm = *dmExemplo;
-        const int origem = consulta(dm, QStringLiteral("select min(ID) from OBRAS")).toInt();
+        const int origem = le(dm, QStringLiteral("select min(ID) from OBRAS")).toInt();
         executa(dm, QStringLiteral("update OBRAS set OBRA=:o where ID=:id"), {{"o", nomeOrigem}, {"id", origem}});
         const int obrasAntes = contaObras(dm);
-        const int maiorAntes = consulta(dm, QStringLiteral("select max(ID) from OBRAS")).toInt();
+        const int maiorAntes = le(dm, QStringLiteral("select max(ID) from OBRAS")).toInt();
 
         ScriptedMessages msgs;
         msgs.answer(resposta);
@@ -791,15 +763,15 @@ private slots:
         QString propostaCodigo, propostaNome, titulo;
         onNextModal([&](QWidget* d) {
             titulo = d->windowTitle();
-            auto* codigo = d->findChild<QLineEdit*>(QStringLiteral("editCodigo"));
-            auto* nome = d->findChild<QLineEdit*>(QStringLiteral("editObra"));
+            auto* codigo = ACHA(QLineEdit, d, "editCodigo");
+            auto* nome = ACHA(QLineEdit, d, "editObra");
             propostaCodigo = codigo->text();
             propostaNome = nome->text();
             if (!codigoDigitado.isNull())
                 codigo->setText(codigoDigitado.toString());
             if (!nomeDigitado.isNull())
                 nome->setText(nomeDigitado.toString());
-            d->findChild<QPushButton*>(QStringLiteral("btnCopia"))->click();
+            ACHA(QPushButton, d, "btnCopia")->click();
         });
         j.b(QStringLiteral("btnCopiaObra"))->click();
 
@@ -816,11 +788,11 @@ private slots:
         } else {
             QCOMPARE(msgs.texts()[1], QStringLiteral("Obra Copiada com Exito."));
             QCOMPARE(msgs.shown()[1].caption, QStringLiteral("Mensagem"));
-            const int nova = consulta(dm, QStringLiteral("select max(ID) from OBRAS")).toInt();
+            const int nova = le(dm, QStringLiteral("select max(ID) from OBRAS")).toInt();
             QVERIFY(nova > maiorAntes);
-            QCOMPARE(consulta(dm, QStringLiteral("select CODIGO from OBRAS where ID=%1").arg(nova)).toString(),
+            QCOMPARE(le(dm, QStringLiteral("select CODIGO from OBRAS where ID=%1").arg(nova)).toString(),
                      codigoGravado);
-            QCOMPARE(consulta(dm, QStringLiteral("select OBRA from OBRAS where ID=%1").arg(nova)).toString(),
+            QCOMPARE(le(dm, QStringLiteral("select OBRA from OBRAS where ID=%1").arg(nova)).toString(),
                      nomeGravado);
             QCOMPARE(conta(dm, QStringLiteral("select count(*) from QUADRO2 where ID_OBRA=%1").arg(nova)),
                      conta(dm, QStringLiteral("select count(*) from QUADRO2 where ID_OBRA=%1").arg(origem)));
@@ -870,9 +842,9 @@ private slots:
         bool completa = false, porCodigo = false;
         onNextModal([&](QWidget* w) {
             titulo = w->windowTitle();
-            completa = child<QRadioButton>(w, "rgTipoItem0")->isChecked();
-            porCodigo = child<QRadioButton>(w, "rgOrdenacaoItem0")->isChecked();
-            child<QPushButton>(w, "btnSair")->click();
+            completa = ACHA(QRadioButton, w, "rgTipoItem0")->isChecked();
+            porCodigo = ACHA(QRadioButton, w, "rgOrdenacaoItem0")->isChecked();
+            ACHA(QPushButton, w, "btnSair")->click();
         });
         j.b(QStringLiteral("btnListagens"))->click();
         QCOMPARE(titulo, QStringLiteral("Dorvalis - QDX 12721 - Listagens de Obras"));
@@ -891,7 +863,7 @@ private slots:
             auto* dlg = qobject_cast<TfPlanilhasAuxiliares*>(w);
             QVERIFY(dlg);
             dlg->mostraPrevia = [&](const rpt::Document& d, QWidget*) { obra = d.find(QStringLiteral("ppLblObra"))->text; };
-            child<QRadioButton>(w, "rgPlanilhasItem0")->click();
+            ACHA(QRadioButton, w, "rgPlanilhasItem0")->click();
             dlg->btnImprime->click();
             dlg->btnSair->click();
         });
@@ -912,7 +884,7 @@ private slots:
         Janela j(*dm);
         j.pesquisa(QString());
         const int origem = j.idAtual();
-        onNextModal([](QWidget* d) { d->findChild<QPushButton*>(QStringLiteral("btnCopia"))->click(); });
+        onNextModal([](QWidget* d) { ACHA(QPushButton, d, "btnCopia")->click(); });
         j.b(QStringLiteral("btnCopiaObra"))->click();
         QVERIFY(msgs.unexpected().isEmpty());
         QCOMPARE(msgs.shown().size(), 2);
@@ -937,7 +909,7 @@ private slots:
         QFETCH(QString, literal);
         QCOMPARE(literalSql(texto), literal);
         // And the database reads it back as the same text.
-        QCOMPARE(consulta(*dmBusca, QStringLiteral("select cast(%1 as varchar(20)) from rdb$database").arg(literalSql(texto)))
+        QCOMPARE(le(*dmBusca, QStringLiteral("select cast(%1 as varchar(20)) from rdb$database").arg(literalSql(texto)))
                      .toString(),
                  texto);
     }
@@ -1042,7 +1014,7 @@ private slots:
         auto dm = own.connect();
         insereObra(*dm, QStringLiteral("12"), QStringLiteral("CASA AZUL"));
         insereObra(*dm, QStringLiteral("123"), QStringLiteral("Minha Casa"));
-        const int antiga = consulta(*dm, QStringLiteral("select ID from OBRAS where CODIGO='12'")).toInt();
+        const int antiga = le(*dm, QStringLiteral("select ID from OBRAS where CODIGO='12'")).toInt();
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::Yes);
         Janela j(*dm);

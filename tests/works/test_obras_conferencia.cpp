@@ -35,18 +35,18 @@ private slots:
         ScriptedMessages msgs;
         TfObras obras(*dm, nullptr);
         obras.show();
-        obras.findChild<QRadioButton*>(QStringLiteral("rbCodigo"))->setChecked(true);
-        obras.findChild<QLineEdit*>(QStringLiteral("editPesquisa"))->setText(QStringLiteral("IPE-01"));
-        obras.findChild<QPushButton*>(QStringLiteral("btnPesquisa"))->click();
-        auto* conferencia = obras.findChild<QToolButton*>(QStringLiteral("btnConferencia"));
-        auto* dossie = obras.findChild<QToolButton*>(QStringLiteral("btnDossie"));
+        ACHA(QRadioButton, &obras, "rbCodigo")->setChecked(true);
+        ACHA(QLineEdit, &obras, "editPesquisa")->setText(QStringLiteral("IPE-01"));
+        ACHA(QPushButton, &obras, "btnPesquisa")->click();
+        auto* conferencia = ACHA(QToolButton, &obras, "btnConferencia");
+        auto* dossie = ACHA(QToolButton, &obras, "btnDossie");
         QVERIFY(conferencia->isVisible() && dossie->isVisible());
 
         QString resultado, titulo;
         onNextModal([&](QWidget* w) {
-            titulo = child<QLabel>(w, "lblTitulo")->text();
-            resultado = child<QLabel>(w, "lblResultado")->text();
-            child<QPushButton>(w, "btnSair")->click();
+            titulo = ACHA(QLabel, w, "lblTitulo")->text();
+            resultado = ACHA(QLabel, w, "lblResultado")->text();
+            ACHA(QPushButton, w, "btnSair")->click();
         });
         conferencia->click();
         QCOMPARE(titulo, QStringLiteral(" Conferência da obra IPE-01 - Residencial Ipê Amarelo"));
@@ -62,7 +62,7 @@ private slots:
                 data->btnVisualiza->click();
                 data->btnCancela->click();
             });
-            child<QPushButton>(w, "btnImprime")->click();
+            ACHA(QPushButton, w, "btnImprime")->click();
         });
         dossie->click();
         QVERIFY(impresso);
@@ -73,8 +73,8 @@ private slots:
         // Cancela on the check: no date asked (a dialog left open would fail the test).
         QString botao;
         onNextModal([&](QWidget* w) {
-            botao = child<QPushButton>(w, "btnSair")->text();
-            child<QPushButton>(w, "btnSair")->click();
+            botao = ACHA(QPushButton, w, "btnSair")->text();
+            ACHA(QPushButton, w, "btnSair")->click();
         });
         dossie->click();
         QCOMPARE(botao, QStringLiteral("  &Cancela"));

@@ -32,7 +32,7 @@ private slots:
             titulo = w->windowTitle();
             modal = qobject_cast<TfObras*>(w) && w->isModal() && w->parentWidget() == &principal;
             cursor = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
-            w->findChild<QToolButton*>(QStringLiteral("btnSair"))->click();
+            ACHA(QToolButton, w, "btnSair")->click();
         });
         principal.btnObras->click();
         QCOMPARE(titulo, QStringLiteral("Dorvalis - QDX 12721 - Obras"));
