@@ -5,7 +5,7 @@
 #include "fb.h"
 #include "formats.h"
 #include "quadros.h"
-#include "quadros_sql.h"
+#include "registro.h"
 #include "scriptedmessages.h"
 #include "tdm.h"
 #include "testdb.h"
@@ -45,9 +45,9 @@ double isqlMs(const TestDb& db, const QString& sql)
     return total;
 }
 
-QString selectDe(int aba, qint64 id)
+QString selectDe(Quadro q, qint64 id)
 {
-    return QuadrosSql::select(aba).replace(QStringLiteral(":ID"), QString::number(id)) + u';';
+    return QString(Registro::info(q).select).replace(QStringLiteral(":ID"), QString::number(id)) + u';';
 }
 
 template <typename F> double ms(F f)
@@ -82,10 +82,10 @@ int main(int argc, char** argv)
     }
     const qint64 id = 1;
     // isql-fb first: an embedded engine holds the file for one process at a time.
-    const double brutoQ1 = isqlMs(db, selectDe(AbaQ1, id));
-    const double brutoQ2 = isqlMs(db, selectDe(AbaQ2, id));
+    const double brutoQ1 = isqlMs(db, selectDe(Quadro::I, id));
+    const double brutoQ2 = isqlMs(db, selectDe(Quadro::II, id));
     const double brutoCalc = isqlMs(db, QStringLiteral("execute procedure QUADRO2_31_2COL(%1);\nupdate OBRAS set TIPO_CALCULO='2' where ID=%1;\ncommit;\n")
-                                            .arg(id) + selectDe(AbaQ2, id));
+                                            .arg(id) + selectDe(Quadro::II, id));
 
     auto dm = db.connect();
     if (!dm)
@@ -103,11 +103,11 @@ int main(int argc, char** argv)
         w->show();
     });
     linha("Open the workbench (Quadro I, 200 floors)", abre, brutoQ1, 0);
-    const double aba2 = ms([&] { w->pcQuadros->setCurrentIndex(AbaQ2); });
+    const double aba2 = ms([&] { w->pcQuadros->setCurrentIndex(pagina(Quadro::II)); });
     linha("Switch to Quadro II with footers", aba2, brutoQ2, 2);
-    const double aba1 = ms([&] { w->pcQuadros->setCurrentIndex(AbaQ1); });
+    const double aba1 = ms([&] { w->pcQuadros->setCurrentIndex(pagina(Quadro::I)); });
     linha("Switch back to Quadro I", aba1, brutoQ1, 2);
-    w->pcQuadros->setCurrentIndex(AbaQ2);
+    w->pcQuadros->setCurrentIndex(pagina(Quadro::II));
     msgs.answer(QMessageBox::Yes);
     const double calc = ms([&] { w->findChild<QToolButton*>(QStringLiteral("btnCalculaQ2"))->click(); });
     linha("Calculate Quadro II (2 casas) and reload", calc, brutoCalc, 0);

@@ -154,7 +154,10 @@ private slots:
         TfObras obras(*dm, nullptr);
         confere(&obras, tela);
         TfrmBackupRestore backup(*dm);
+        msgs.answer(QMessageBox::Ok);   // the reminder that a backup is made on the server's machine
         confere(&backup, tela);
+        QVERIFY(msgs.texts().value(0).startsWith(QStringLiteral("Esta operação deve ser realizada apenas na máquina SERVIDORA.")));
+        msgs.clear();
         TfrmScripts_Execucao scripts(*dm);
         confere(&scripts, tela);
         TfrmConfiguracao configuracao(*dm);
