@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <functional>
 
-void onNextModal(std::function<void(QWidget*)> f, int deadlineMs = 20000);
+void onNextModal(const std::function<void(QWidget*)>& f, int deadlineMs = 20000);
 
 // Reports a missing child of a window under test, and ends the test program at once (the
 // caller would otherwise go on with a null pointer).
