@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Static analysis of the C++ sources with the checks this code passes clean:
-#   scripts/analise.sh [cppcheck|clang-tidy|tudo] [--build DIR] [-j N] [--sem-gerar] [FILE...]
+#   scripts/analise.sh [cppcheck|clang-tidy|tudo] [--build DIR] [-j N] [--gera|--sem-gerar] [FILE...]
 # cppcheck (2.10) takes its suppressions from scripts/cppcheck-suppressions.txt;
 # clang-tidy (14) its checks from .clang-tidy. Both read DIR/compile_commands.json
 # (default build/, configured by CMake); clang-tidy also needs the build's generated
-# moc files, which it builds first unless --sem-gerar. Exit 1 when a tool reports anything.
+# moc files, which it builds when some are missing (--gera: always; --sem-gerar: never).
+# Exit 1 when a tool reports anything.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -20,8 +21,9 @@ while (($# > 0)); do
     --build) build=$2; shift ;;
     -j) jobs=$2; shift ;;
     --sem-gerar) gerar=0 ;;
+    --gera) gerar=2 ;;
     -j*) jobs=${1#-j} ;;
-    -*) echo "Uso: $(basename "$0") [cppcheck|clang-tidy|tudo] [--build PASTA] [-j N] [--sem-gerar] [ARQUIVO...]" >&2; exit 2 ;;
+    -*) echo "Uso: $(basename "$0") [cppcheck|clang-tidy|tudo] [--build PASTA] [-j N] [--gera|--sem-gerar] [ARQUIVO...]" >&2; exit 2 ;;
     *) arquivos+=("$1") ;;
   esac
   shift
@@ -65,10 +67,14 @@ roda_clang_tidy() {
     || { echo "analise.sh: run-clang-tidy não encontrado (apt-get install clang-tidy)" >&2; exit 2; }
   # The moc and resource files the sources include (CMake's clang-tidy target has
   # built them already).
+  # Building them is slow even when they are up to date: only the first time (or with --gera).
   if ((gerar)); then
-    local gerados
+    local gerados faltam=0
     mapfile -t gerados < <(cmake --build "$build" --target help | sed -n 's/^\.\.\. \(.*_autogen\)$/\1/p')
-    if ((${#gerados[@]} > 0)); then
+    for g in "${gerados[@]}"; do
+      [[ -n $(find "$build" -type d -name "$g" -print -quit) ]] || faltam=1
+    done
+    if ((faltam || gerar == 2)) && ((${#gerados[@]} > 0)); then
       cmake --build "$build" -j"$jobs" --target "${gerados[@]}" >/dev/null
     fi
   fi
