@@ -13,6 +13,7 @@ packages=(
   fonts-liberation poppler-utils
   zlib1g-dev
   time
+  clang-format cppcheck
 )
 
 missing=()

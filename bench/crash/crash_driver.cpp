@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     }
     const qint64 obra = args[2].toLongLong();
     const int primeiro = args[3].toInt();
-    const QString rodada = args[4];
+    const QString& rodada = args[4];
 
     QTemporaryDir pasta;
     const QString ini = pasta.filePath(QStringLiteral("qdx.ini"));

@@ -57,7 +57,7 @@ void altera(const QString& arquivo, F&& mudanca)
 
 } // namespace
 
-Diario::Diario(QString nome)
+Diario::Diario(const QString& nome)
     : m_arquivo(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u'/' + nome)
 {
 }

@@ -9,7 +9,7 @@
 
 class Diario {
 public:
-    explicit Diario(QString nome);
+    explicit Diario(const QString& nome);
 
     QString arquivo() const { return m_arquivo; }
 

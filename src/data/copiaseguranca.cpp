@@ -112,9 +112,9 @@ CopiaSeguranca::CopiaSeguranca(TDM& dm)
 {
 }
 
-fb::Servicos CopiaSeguranca::servicos(const fb::Local& l) const
+fb::Servicos CopiaSeguranca::servicos(const fb::Local& banco) const
 {
-    return fb::Servicos(l.servidor, m_dm.IBDQDX.userName, m_dm.IBDQDX.password);
+    return fb::Servicos(banco.servidor, m_dm.IBDQDX.userName, m_dm.IBDQDX.password);
 }
 
 // The backup file is on this machine, also for a database on a server: a name on a
@@ -166,11 +166,11 @@ QString CopiaSeguranca::recusaArquivo(const QString& caminho) const
 }
 
 // A file of the server that Firebird finds, database or not.
-bool CopiaSeguranca::existeNoServidor(const fb::Local& l) const
+bool CopiaSeguranca::existeNoServidor(const fb::Local& banco) const
 {
     try {
         fb::Database db;
-        abre(db, l.nome());
+        abre(db, banco.nome());
         return true;
     } catch (const fb::Error& e) {
         return e.has(isc_bad_db_format) || e.alreadyOpened();

@@ -289,7 +289,7 @@ int executa(const QStringList& args)
     const QStringList chaves{QStringLiteral("--dossie"), QStringLiteral("--conferencia"),
                              QStringLiteral("--pagina1")};   // without a value
     for (int i = 1; i < args.size(); ++i) {
-        const QString a = args[i];
+        const QString& a = args[i];
         if (a == u"-h" || a == u"--help" || a == u"--ajuda") {
             QTextStream(stdout) << uso();
             return Ok;

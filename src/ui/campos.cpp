@@ -136,15 +136,6 @@ void Campos::define(const QString& coluna, const QVariant& valor)
         t->setText(valor.isNull() ? QString() : valor.toString());
 }
 
-const Campo& Campos::campo(const QString& coluna) const
-{
-    for (const Campo& c : m_campos)
-        if (c.coluna.compare(coluna, Qt::CaseInsensitive) == 0)
-            return c;
-    static const Campo nenhum;
-    return nenhum;
-}
-
 void Campos::preenche(const std::function<QVariant(const QString&)>& linha)
 {
     m_preenchidos.clear();

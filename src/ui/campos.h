@@ -81,7 +81,6 @@ public:
     void parametros(const std::function<void(const QString& nome, const QVariant& valor)>& define) const;
 
 private:
-    const Campo& campo(const QString& coluna) const;
     QList<Campo> m_campos;
     QList<QWidget*> m_widgets;
     QHash<QString, QVariant> m_preenchidos;   // each field's value as preenche left it

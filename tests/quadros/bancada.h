@@ -66,7 +66,7 @@ struct Bancada {
 #include <QTableView>
 
 // Drives the next row dialog with f, then closes it if f left it open (also after a failed check).
-inline void dirige(std::function<void(RowDialog*)> f)
+inline void dirige(const std::function<void(RowDialog*)>& f)
 {
     onNextModal([f](QWidget* w) {
         auto* dlg = qobject_cast<RowDialog*>(w);

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-void onNextModal(std::function<void(QWidget*)> f, int deadlineMs)
+void onNextModal(const std::function<void(QWidget*)>& f, int deadlineMs)
 {
     QPointer<QWidget> before = QApplication::activeModalWidget();
     auto* timer = new QTimer;

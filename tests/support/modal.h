@@ -10,4 +10,4 @@
 #include <QWidget>
 #include <functional>
 
-void onNextModal(std::function<void(QWidget*)> f, int deadlineMs = 20000);
+void onNextModal(const std::function<void(QWidget*)>& f, int deadlineMs = 20000);
