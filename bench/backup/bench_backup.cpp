@@ -63,7 +63,8 @@ int main(int argc, char* argv[])
     if (!f.open(QIODevice::ReadOnly) || !db.isql(QString::fromUtf8(f.readAll())))
         return 1;
     const QDir dir(db.dir());
-    const QString fbkGbak = dir.filePath(QStringLiteral("gbak.fbk")), fbkNosso = dir.filePath(QStringLiteral("nosso.fbk"));
+    const QString fbkGbak = dir.filePath(QStringLiteral("gbak.fbk")),
+                  fbkNosso = dir.filePath(QStringLiteral("nosso.fbk"));
     const QString fdbGbak = dir.filePath(QStringLiteral("gbak.fdb"));
     std::printf("Database: %lld KB\n", QFileInfo(db.path()).size() / 1024);
 
@@ -75,8 +76,9 @@ int main(int argc, char* argv[])
     });
     const double gbakRestore = melhor([&] {
         QFile::remove(fdbGbak);
-        ok = ok && gbak({QStringLiteral("-c"), QStringLiteral("-p"), QStringLiteral("4096"), QStringLiteral("-use_all_space"),
-                         fbkGbak, fdbGbak});
+        ok = ok
+             && gbak({QStringLiteral("-c"), QStringLiteral("-p"), QStringLiteral("4096"),
+                      QStringLiteral("-use_all_space"), fbkGbak, fdbGbak});
     });
     if (!ok)
         return 1;
@@ -94,7 +96,8 @@ int main(int argc, char* argv[])
     });
     // The whole safe restore over the connected database: new file, verification, swap, reconnection.
     const double seguro = melhor([&] { copia.restaura(fbkNosso, db.path()); });
-    std::printf("Backup: %lld KB (gbak %lld KB)\n", QFileInfo(fbkNosso).size() / 1024, QFileInfo(fbkGbak).size() / 1024);
+    std::printf("Backup: %lld KB (gbak %lld KB)\n", QFileInfo(fbkNosso).size() / 1024,
+                QFileInfo(fbkGbak).size() / 1024);
     linha("backup (services, verbose)", backup, gbakBackup);
     linha("restore (services, verbose)", restore, gbakRestore);
     linha("safe restore over the connected db", seguro, gbakRestore);

@@ -84,8 +84,11 @@ int main(int argc, char** argv)
     // isql-fb first: an embedded engine holds the file for one process at a time.
     const double brutoQ1 = isqlMs(db, selectDe(Quadro::I, id));
     const double brutoQ2 = isqlMs(db, selectDe(Quadro::II, id));
-    const double brutoCalc = isqlMs(db, QStringLiteral("execute procedure QUADRO2_31_2COL(%1);\nupdate OBRAS set TIPO_CALCULO='2' where ID=%1;\ncommit;\n")
-                                            .arg(id) + selectDe(Quadro::II, id));
+    const double brutoCalc = isqlMs(
+        db, QStringLiteral(
+                "execute procedure QUADRO2_31_2COL(%1);\nupdate OBRAS set TIPO_CALCULO='2' where ID=%1;\ncommit;\n")
+                    .arg(id)
+                + selectDe(Quadro::II, id));
 
     auto dm = db.connect();
     if (!dm)
@@ -112,7 +115,8 @@ int main(int argc, char** argv)
     const double calc = ms([&] { w->findChild<QToolButton*>(QStringLiteral("btnCalculaQ2"))->click(); });
     linha("Calculate Quadro II (2 casas) and reload", calc, brutoCalc, 0);
     std::printf("Quadro II footer COLUNA 31: %s\n",
-                qPrintable(w->findChild<DataGrid*>(QStringLiteral("gridQ2"))->footerText(QStringLiteral("gridQ2COLUNA31"))));
+                qPrintable(
+                    w->findChild<DataGrid*>(QStringLiteral("gridQ2"))->footerText(QStringLiteral("gridQ2COLUNA31"))));
     delete w;
     obras.close();
     return 0;

@@ -71,9 +71,7 @@ int main(int argc, char* argv[])
     qint64 maiorPausa = 0;
     QTimer relogio;
     relogio.setInterval(10);
-    QObject::connect(&relogio, &QTimer::timeout, [&] {
-        maiorPausa = std::max(maiorPausa, tique.restart());
-    });
+    QObject::connect(&relogio, &QTimer::timeout, [&] { maiorPausa = std::max(maiorPausa, tique.restart()); });
     ScriptedMessages msgs;
     msgs.answer(QMessageBox::Yes);
     relogio.start();

@@ -1,7 +1,7 @@
 #include "ajuda.h"
 
-#include "registro.h"
 #include "frmbackuprestore.h"
+#include "registro.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +17,10 @@
 // The pages live in a static library: register them before the first use.
 static void registraPaginas()
 {
-    static const bool feito = [] { Q_INIT_RESOURCE(ajuda); return true; }();
+    static const bool feito = [] {
+        Q_INIT_RESOURCE(ajuda);
+        return true;
+    }();
     Q_UNUSED(feito);
 }
 
@@ -234,7 +237,8 @@ QList<Achado> busca(const QString& termo)
     if (busca.isEmpty())
         return r;
     // "31", "coluna 31", "col. B": the column of that number in every table.
-    static const QRegularExpression numero(QStringLiteral("^(?:(?:coluna|col)\\s*\\.?\\s*([0-9a-j]{1,2})|([0-9]{1,2}))$"));
+    static const QRegularExpression numero(
+        QStringLiteral("^(?:(?:coluna|col)\\s*\\.?\\s*([0-9a-j]{1,2})|([0-9]{1,2}))$"));
     const QRegularExpressionMatch m = numero.match(simples(termo.trimmed()));
     const QString n = m.hasMatch() ? (m.captured(1) + m.captured(2)) : QString();
     for (const DefinicaoColuna& d : Registro::colunas()) {

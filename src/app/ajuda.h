@@ -25,7 +25,7 @@ QString texto(const QString& pagina);
 QStringList paginas();
 
 struct Achado {
-    QString pagina;     // with the anchor of a column
+    QString pagina; // with the anchor of a column
     QString titulo;
     QString trecho;
 };

@@ -12,10 +12,10 @@
 
 namespace {
 
-std::atomic<bool> encerrando{false};   // a request came and the windows are being closed
-std::mutex mutex;                      // guards the two below
-Encerramento* atual = nullptr;         // the object that closes the windows
-bool pendente = false;                 // a request came before it existed
+std::atomic<bool> encerrando{false}; // a request came and the windows are being closed
+std::mutex mutex;                    // guards the two below
+Encerramento* atual = nullptr;       // the object that closes the windows
+bool pendente = false;               // a request came before it existed
 
 } // namespace
 
@@ -58,7 +58,7 @@ void Encerramento::sinalRecebido()
 // returns) and the opener's own code runs before the next round closes the opener.
 void Encerramento::fechaJanelas()
 {
-    constexpr int MaisRodadas = 50;   // a window that keeps reopening does not hold the exit
+    constexpr int MaisRodadas = 50; // a window that keeps reopening does not hold the exit
     if (QWidget* modal = QApplication::activeModalWidget(); modal && ++m_rodadas < MaisRodadas) {
         if (auto* d = qobject_cast<QDialog*>(modal))
             d->done(QDialog::Rejected);

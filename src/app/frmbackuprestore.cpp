@@ -20,8 +20,8 @@
 #include <QVBoxLayout>
 
 TfrmBackupRestore::TfrmBackupRestore(TDM& dm, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::WindowSystemMenuHint),
       m_dm(dm)
 {
     setObjectName(QStringLiteral("frmBackupRestore"));
@@ -31,7 +31,8 @@ TfrmBackupRestore::TfrmBackupRestore(TDM& dm, QWidget* parent)
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     lblTitulo->setAlignment(Qt::AlignCenter);
     lblTitulo->setAutoFillBackground(true);
-    lblTitulo->setStyleSheet(QStringLiteral("background-color: #000080; color: white; font-weight: bold; padding: 6px;"));
+    lblTitulo->setStyleSheet(
+        QStringLiteral("background-color: #000080; color: white; font-weight: bold; padding: 6px;"));
 
     pLocalizacao = new QWidget(this);
     pLocalizacao->setObjectName(QStringLiteral("pLocalizacao"));
@@ -97,7 +98,7 @@ TfrmBackupRestore::TfrmBackupRestore(TDM& dm, QWidget* parent)
 void TfrmBackupRestore::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (e->spontaneous())                       // back from minimized: nothing to say again
+    if (e->spontaneous()) // back from minimized: nothing to say again
         return;
     const bool backup = Tag == 1;
     setWindowTitle(backup ? QStringLiteral("QDX - Backup") : QStringLiteral("QDX - Restaura"));
@@ -121,8 +122,9 @@ void TfrmBackupRestore::preenche()
         const QString padrao = CopiaSeguranca::backupPadrao(banco);
         if (Tag == 1)
             return padrao;
-        const QFileInfoList copias = QFileInfo(padrao).dir().entryInfoList(
-            {QStringLiteral("*.FBK"), QStringLiteral("*.fbk")}, QDir::Files, QDir::Time);
+        const QFileInfoList copias = QFileInfo(padrao).dir().entryInfoList({QStringLiteral("*.FBK"),
+                                                                            QStringLiteral("*.fbk")},
+                                                                           QDir::Files, QDir::Time);
         return copias.isEmpty() ? QString() : copias.first().filePath();
     };
     if (!banco.isEmpty() && editArquivo->text().isEmpty())
@@ -204,7 +206,8 @@ void TfrmBackupRestore::btnBackupClick()
             return;
         }
         if (copia.ehBanco(editDestino->text())) {
-            Messages::informa(this, QStringLiteral("O Arquivo de Backup informado é um banco de dados. Informe outro arquivo."));
+            Messages::informa(this, QStringLiteral(
+                                        "O Arquivo de Backup informado é um banco de dados. Informe outro arquivo."));
             editDestino->setFocus();
             return;
         }
@@ -255,17 +258,22 @@ void TfrmBackupRestore::executa(bool backup)
         editDados->appendPlainText(frase);
         fim.dismiss();
         ocupado(false);
-        Messages::show(this, {QStringLiteral("ERRO"),
-                              (backup ? QStringLiteral("Erro no BackUp.\n\n") : QStringLiteral("Erro na Restauração.\n\n"))
-                                  + frase,
-                              QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
+        Messages::show(this,
+                       {QStringLiteral("ERRO"),
+                        (backup ? QStringLiteral("Erro no BackUp.\n\n") : QStringLiteral("Erro na Restauração.\n\n"))
+                            + frase,
+                        QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
         return;
     }
     fim.dismiss();
     ocupado(false);
     Messages::informa(this, backup ? QStringLiteral("BackUp Finalizado.") : QStringLiteral("Restauração Finalizada."));
     if (m_dm.IBTQDX.active()) {
-        try { m_dm.IBTQDX.commit(); } catch (const fb::Error&) { m_dm.IBTQDX.rollback(); }
+        try {
+            m_dm.IBTQDX.commit();
+        } catch (const fb::Error&) {
+            m_dm.IBTQDX.rollback();
+        }
     }
     accept();
 }

@@ -20,7 +20,7 @@ class TfrmBackupRestore : public QDialog {
 public:
     explicit TfrmBackupRestore(TDM& dm, QWidget* parent = nullptr);
 
-    int Tag = 1;                        // 1 backup, 2 restore
+    int Tag = 1; // 1 backup, 2 restore
 
     // The file dialogs; tests may replace them. They return "" when cancelled.
     std::function<QString()> OpenDialog1;
@@ -56,5 +56,5 @@ private:
     TDM& m_dm;
     QString m_ultimoBanco, m_ultimoBackup;
     bool m_ocupado = false;
-    std::optional<CursorEspera> m_espera;   // while a service runs
+    std::optional<CursorEspera> m_espera; // while a service runs
 };

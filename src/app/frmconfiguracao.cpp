@@ -16,8 +16,8 @@
 #include <QStyle>
 
 TfrmConfiguracao::TfrmConfiguracao(TDM& dm, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint
-                          | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
       m_dm(dm)
 {
     setObjectName(QStringLiteral("frmConfiguracao"));
@@ -37,7 +37,8 @@ TfrmConfiguracao::TfrmConfiguracao(TDM& dm, QWidget* parent)
     editSenha->setEchoMode(QLineEdit::Password);
     auto* credenciais = new QGridLayout(m_credenciais);
     credenciais->setContentsMargins(0, 0, 0, 0);
-    credenciais->addWidget(new QLabel(QStringLiteral("O servidor recusou o usuário ou a senha."), m_credenciais), 0, 0, 1, 2);
+    credenciais->addWidget(new QLabel(QStringLiteral("O servidor recusou o usuário ou a senha."), m_credenciais), 0, 0,
+                           1, 2);
     credenciais->addWidget(new QLabel(QStringLiteral("Usuário"), m_credenciais), 1, 0);
     credenciais->addWidget(new QLabel(QStringLiteral("Senha"), m_credenciais), 1, 1);
     credenciais->addWidget(editUsuario, 2, 0);
@@ -70,9 +71,7 @@ TfrmConfiguracao::TfrmConfiguracao(TDM& dm, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    escolheArquivo = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Banco de dados"));
-    };
+    escolheArquivo = [this] { return QFileDialog::getOpenFileName(this, QStringLiteral("Banco de dados")); };
 
     connect(btnPesquisa, &QPushButton::clicked, this, &TfrmConfiguracao::btnPesquisaClick);
     connect(btnTestar, &QPushButton::clicked, this, &TfrmConfiguracao::btnTestarClick);
@@ -166,7 +165,8 @@ void TfrmConfiguracao::btnTestarClick()
     }
     if (!m_dm.tentaConectar(nome)) {
         Messages::show(this, {QStringLiteral("Configuração"),
-                              QStringLiteral("Não foi possivel estabelecer a conexão com o servidor !\n\n") + m_dm.erroConexao,
+                              QStringLiteral("Não foi possivel estabelecer a conexão com o servidor !\n\n")
+                                  + m_dm.erroConexao,
                               QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
         if (m_dm.loginRecusado)
             mostraCredenciais(true);

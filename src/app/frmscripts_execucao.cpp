@@ -21,8 +21,8 @@
 #include <QVBoxLayout>
 
 TfrmScripts_Execucao::TfrmScripts_Execucao(TDM& dm, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::WindowSystemMenuHint),
       m_dm(dm)
 {
     setObjectName(QStringLiteral("frmScripts_Execucao"));
@@ -187,8 +187,9 @@ void TfrmScripts_Execucao::carrega(const QString& nome)
     memoScript->setPlainText(mostrado.toString());
     const QLocale l;
     const qsizetype linhas = QStringView(m_texto).count(u'\n') + (m_texto.endsWith(u'\n') ? 0 : 1);
-    lblTrecho->setText(QStringLiteral("Arquivo grande: mostradas as primeiras %1 de %2 linhas; executa o arquivo inteiro.")
-                           .arg(l.toString(mostrado.count(u'\n')), l.toString(linhas)));
+    lblTrecho->setText(
+        QStringLiteral("Arquivo grande: mostradas as primeiras %1 de %2 linhas; executa o arquivo inteiro.")
+            .arg(l.toString(mostrado.count(u'\n')), l.toString(linhas)));
     lblTrecho->show();
 }
 
@@ -320,10 +321,10 @@ void TfrmScripts_Execucao::btnExportarClick()
                 tr.rollback();
                 const QString m = mantidas(IBScript);
                 memoResultado->appendPlainText(
-                    IBScript.conferido() ? QStringLiteral("** Execução cancelada após %1 de %2 instruções. **")
-                                               .arg(QLocale().toString(IBScript.executadas()),
-                                                    QLocale().toString(IBScript.total()))
-                                         : QStringLiteral("** Execução cancelada ao conferir o script. **"));
+                    IBScript.conferido()
+                        ? QStringLiteral("** Execução cancelada após %1 de %2 instruções. **")
+                              .arg(QLocale().toString(IBScript.executadas()), QLocale().toString(IBScript.total()))
+                        : QStringLiteral("** Execução cancelada ao conferir o script. **"));
                 memoResultado->appendPlainText(m.isEmpty() ? QStringLiteral("Nada foi alterado no banco.") : m);
                 return;
             }

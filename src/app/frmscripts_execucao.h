@@ -15,7 +15,9 @@ class QProgressBar;
 class QPushButton;
 class QWidget;
 class TDM;
-namespace fb { class ScriptSql; }
+namespace fb {
+class ScriptSql;
+}
 
 class TfrmScripts_Execucao : public QDialog {
     Q_OBJECT
@@ -28,13 +30,13 @@ public:
     QLineEdit* editScript;
     QPushButton* btnLocaliza;
     QPlainTextEdit* memoScript;
-    QLabel* lblCodificacao;            // the encoding the file was read in
-    QLabel* lblTrecho;                 // shown when the memo holds only the start of a long file
+    QLabel* lblCodificacao; // the encoding the file was read in
+    QLabel* lblTrecho;      // shown when the memo holds only the start of a long file
     QGroupBox* gbResultado;
     QPlainTextEdit* memoResultado;
     QWidget* pBotoes;
-    QProgressBar* pbExecucao;          // while a script runs
-    QPushButton* btnCancelar;          // while a script runs
+    QProgressBar* pbExecucao; // while a script runs
+    QPushButton* btnCancelar; // while a script runs
     QPushButton* btnExportar;
     QPushButton* btnSair;
 
@@ -46,7 +48,7 @@ public:
     static constexpr int FatiaMs = 50;
 
 public slots:
-    void reject() override;            // while a script runs: cancels it instead
+    void reject() override; // while a script runs: cancels it instead
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -66,8 +68,8 @@ private:
     void mostraErro(const fb::ScriptSql& script, const QString& erro);
 
     TDM& m_dm;
-    QString m_texto;                   // the script as loaded: what runs
-    QStringList m_registro;            // log lines not yet in memoResultado
+    QString m_texto;        // the script as loaded: what runs
+    QStringList m_registro; // log lines not yet in memoResultado
     qsizetype m_linhasRegistradas = 0;
     bool m_executando = false;
     bool m_cancelar = false;

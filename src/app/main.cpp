@@ -1,11 +1,11 @@
 #include "ajuda.h"
-#include "arquivodestino.h"
 #include "aplicacao.h"
+#include "arquivodestino.h"
 #include "encerramento.h"
-#include "frmconfiguracao.h"
 #include "fb.h"
-#include "instalacao.h"
+#include "frmconfiguracao.h"
 #include "inputaids.h"
+#include "instalacao.h"
 #include "messages.h"
 #include "primeirouso.h"
 #include "principal.h"
@@ -21,8 +21,8 @@ int main(int argc, char* argv[])
     const QString pastaTravas = fb::prepareEnvironment();
     Aplicacao app(argc, argv);
     if (!pastaTravas.isEmpty()) {
-        Messages::show(nullptr, {QStringLiteral("Erro"), pastaTravas, QMessageBox::Critical, QMessageBox::Ok,
-                                 QMessageBox::Ok});
+        Messages::show(nullptr,
+                       {QStringLiteral("Erro"), pastaTravas, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
         return 1;
     }
     Encerramento encerramento;

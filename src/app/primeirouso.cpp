@@ -49,22 +49,25 @@ bool oferece(const QString& pastaDados, const QString& banco, const QString& ini
     if (QFileInfo::exists(banco))
         return apontaIni(ini, banco);
     for (;;) {
-        const auto r = Messages::show(
-            nullptr, {QStringLiteral("Primeiro Uso"),
-                      QStringLiteral("Nenhum banco de dados foi configurado.\n\n"
-                                     "Sim: criar um cadastro com a obra de exemplo em %1.\n"
-                                     "Não: criar um cadastro vazio em %1.\n"
-                                     "Abrir: escolher um banco de dados que você já tem.\n"
-                                     "Cancelar: informar o banco de dados na janela de configuração.").arg(banco),
-                      QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Open | QMessageBox::Cancel,
-                      QMessageBox::Yes});
+        const auto r = Messages::show(nullptr,
+                                      {QStringLiteral("Primeiro Uso"),
+                                       QStringLiteral("Nenhum banco de dados foi configurado.\n\n"
+                                                      "Sim: criar um cadastro com a obra de exemplo em %1.\n"
+                                                      "Não: criar um cadastro vazio em %1.\n"
+                                                      "Abrir: escolher um banco de dados que você já tem.\n"
+                                                      "Cancelar: informar o banco de dados na janela de configuração.")
+                                           .arg(banco),
+                                       QMessageBox::Question,
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Open | QMessageBox::Cancel,
+                                       QMessageBox::Yes});
         if (r == QMessageBox::Open) {
             const QString arquivo = escolheArquivo();
             if (arquivo.isEmpty())
                 continue;
             if (!CopiaSeguranca::ehBanco(arquivo)) {
-                Messages::alerta(nullptr, QStringLiteral("%1 não é um banco de dados. Escolha o arquivo .FDB do cadastro.")
-                                              .arg(arquivo));
+                Messages::alerta(
+                    nullptr,
+                    QStringLiteral("%1 não é um banco de dados. Escolha o arquivo .FDB do cadastro.").arg(arquivo));
                 continue;
             }
             if (!apontaIni(ini, arquivo)) {

@@ -24,8 +24,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-
-
 TfPrincipal::TfPrincipal(TDM& dm, QWidget* parent) : QMainWindow(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("fPrincipal"));
@@ -154,8 +152,8 @@ QString TfPrincipal::textoVersao(const QString& productVersion, const QString& f
 {
     const QString versao = productVersion.isEmpty() ? QString() : QStringLiteral("Versão ") + productVersion;
     const QString compilacao = fileVersion.isEmpty()
-        ? QString()
-        : QStringLiteral("   Compilação ") + LimpaString(fileVersion.mid(4, 5));
+                                   ? QString()
+                                   : QStringLiteral("   Compilação ") + LimpaString(fileVersion.mid(4, 5));
     return versao + compilacao;
 }
 
@@ -176,7 +174,7 @@ void TfPrincipal::btnObrasClick()
 // One handler for both buttons: the window's Tag says backup (1) or restore (2).
 void TfPrincipal::btnFazBackupClick()
 {
-    CursorEspera espera;   // the window restores it when shown
+    CursorEspera espera; // the window restores it when shown
     TfrmBackupRestore frm(m_dm, this);
     frm.Tag = sender() == btnRestaura ? 2 : 1;
     frm.exec();
@@ -184,7 +182,7 @@ void TfPrincipal::btnFazBackupClick()
 
 void TfPrincipal::btnScriptsClick()
 {
-    CursorEspera espera;   // the window restores it when shown
+    CursorEspera espera; // the window restores it when shown
     TfrmScripts_Execucao frm(m_dm, this);
     frm.exec();
 }
@@ -199,8 +197,9 @@ void TfPrincipal::btnLogoClick()
 
 void TfPrincipal::btnSairClick()
 {
-    const auto r = Messages::show(this, {QStringLiteral("Mensagem"), QStringLiteral("Confirma Encerramento do Sistema ?"),
-                                         QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes});
+    const auto r = Messages::show(this,
+                                  {QStringLiteral("Mensagem"), QStringLiteral("Confirma Encerramento do Sistema ?"),
+                                   QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes});
     if (r == QMessageBox::Yes)
         close();
 }

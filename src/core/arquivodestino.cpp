@@ -44,7 +44,8 @@ QString recusa(const QString& caminho)
         return QString();
     if (e.tipo == Plataforma::Tipo::Ilegivel)
         return QStringLiteral("Não foi possível ler %1: %2.").arg(caminho, e.erro);
-    return QStringLiteral("%1 é %2, não um arquivo comum; escolha outro nome. Nada foi gravado.").arg(caminho, tipo(e.tipo));
+    return QStringLiteral("%1 é %2, não um arquivo comum; escolha outro nome. Nada foi gravado.")
+        .arg(caminho, tipo(e.tipo));
 }
 
 QFileDevice::Permissions permissoes(const QString& referencia)
@@ -62,10 +63,7 @@ QString diario()
     return parciais().arquivo();
 }
 
-Parcial::Parcial(QString caminho)
-    : m_entrada(parciais(), std::move(caminho))
-{
-}
+Parcial::Parcial(QString caminho) : m_entrada(parciais(), std::move(caminho)) {}
 
 QStringList removeParciais()
 {

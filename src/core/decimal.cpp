@@ -4,10 +4,16 @@
 
 std::int64_t roundDivHalfEven(__int128 n, __int128 d)
 {
-    if (d < 0) { n = -n; d = -d; }
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
     __int128 q = n / d;
     __int128 r = n % d;
-    if (r < 0) { r += d; --q; } // floor division
+    if (r < 0) {
+        r += d;
+        --q;
+    } // floor division
     const __int128 twice = 2 * r;
     if (twice > d || (twice == d && (q % 2 != 0)))
         ++q;
@@ -31,17 +37,21 @@ std::optional<Decimal> Decimal::fromPlainText(const QString& text)
     for (; i < t.size(); ++i) {
         const QChar c = t[i];
         if (c == u'.') {
-            if (seenPoint) return std::nullopt;
+            if (seenPoint)
+                return std::nullopt;
             seenPoint = true;
         } else if (c.isDigit() && c.unicode() < 128) {
             seenDigit = true;
-            if (digits > (__int128(1) << 100)) return std::nullopt; // absurdly long
+            if (digits > (__int128(1) << 100))
+                return std::nullopt; // absurdly long
             digits = digits * 10 + (c.unicode() - '0');
-            if (seenPoint) ++decimals;
+            if (seenPoint)
+                ++decimals;
         } else if ((c == u'e' || c == u'E') && seenDigit) {
             bool ok = false;
             const int exp = t.mid(i + 1).toInt(&ok);
-            if (!ok || exp > 30 || exp < -30) return std::nullopt;
+            if (!ok || exp > 30 || exp < -30)
+                return std::nullopt;
             decimals -= exp;
             break;
         } else {
@@ -53,10 +63,12 @@ std::optional<Decimal> Decimal::fromPlainText(const QString& text)
     __int128 scaled;
     if (decimals <= Scale) {
         scaled = digits;
-        for (int k = decimals; k < Scale; ++k) scaled *= 10;
+        for (int k = decimals; k < Scale; ++k)
+            scaled *= 10;
     } else {
         __int128 div = 1;
-        for (int k = Scale; k < decimals; ++k) div *= 10;
+        for (int k = Scale; k < decimals; ++k)
+            div *= 10;
         scaled = roundDivHalfEven(digits, div);
     }
     const __int128 limit = __int128(INT64_MAX);
@@ -75,7 +87,8 @@ Decimal Decimal::fromDouble(double v)
 QString Decimal::toPlainText() const
 {
     const bool negative = m_raw < 0;
-    const unsigned long long a = negative ? 0ULL - static_cast<unsigned long long>(m_raw) : static_cast<unsigned long long>(m_raw);
+    const unsigned long long a = negative ? 0ULL - static_cast<unsigned long long>(m_raw)
+                                          : static_cast<unsigned long long>(m_raw);
     QString s = QString::number(a / One) + u'.' + QString::number(a % One).rightJustified(Scale, u'0');
     return negative ? u'-' + s : s;
 }
@@ -85,7 +98,8 @@ Decimal Decimal::rounded(int decimals) const
     if (decimals >= Scale)
         return *this;
     std::int64_t step = 1;
-    for (int k = decimals; k < Scale; ++k) step *= 10;
+    for (int k = decimals; k < Scale; ++k)
+        step *= 10;
     return fromRaw(roundDivHalfEven(m_raw, step) * step);
 }
 
@@ -106,13 +120,13 @@ Decimal decimalOf(const QVariant& v)
     if (v.metaType() == QMetaType::fromType<Decimal>())
         return v.value<Decimal>();
     switch (v.metaType().id()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short:
-    case QMetaType::UInt: case QMetaType::ULongLong:
-        return Decimal::fromInt(v.toLongLong());
-    case QMetaType::QString:
-        return Decimal::fromPlainText(v.toString()).value_or(Decimal{});
-    default:
-        return Decimal::fromDouble(v.toDouble());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return Decimal::fromInt(v.toLongLong());
+    case QMetaType::QString: return Decimal::fromPlainText(v.toString()).value_or(Decimal{});
+    default: return Decimal::fromDouble(v.toDouble());
     }
 }
 

@@ -15,7 +15,12 @@ public:
     static constexpr std::int64_t One = 10000;
 
     constexpr Decimal() = default;
-    static constexpr Decimal fromRaw(std::int64_t raw) { Decimal d; d.m_raw = raw; return d; }
+    static constexpr Decimal fromRaw(std::int64_t raw)
+    {
+        Decimal d;
+        d.m_raw = raw;
+        return d;
+    }
     static constexpr Decimal fromInt(std::int64_t units) { return fromRaw(units * One); }
     // Shortest decimal text of the double, then rounded half to even to four decimals,
     // so 1.00005 (typed) becomes 1.0000 rather than whatever its binary image rounds to.
@@ -35,8 +40,16 @@ public:
     friend constexpr Decimal operator+(Decimal a, Decimal b) { return fromRaw(a.m_raw + b.m_raw); }
     friend constexpr Decimal operator-(Decimal a, Decimal b) { return fromRaw(a.m_raw - b.m_raw); }
     friend constexpr Decimal operator-(Decimal a) { return fromRaw(-a.m_raw); }
-    Decimal& operator+=(Decimal b) { m_raw += b.m_raw; return *this; }
-    Decimal& operator-=(Decimal b) { m_raw -= b.m_raw; return *this; }
+    Decimal& operator+=(Decimal b)
+    {
+        m_raw += b.m_raw;
+        return *this;
+    }
+    Decimal& operator-=(Decimal b)
+    {
+        m_raw -= b.m_raw;
+        return *this;
+    }
     // Product rounded half to even to four decimals.
     friend Decimal operator*(Decimal a, Decimal b);
     // Quotient rounded half to even to four decimals; b must not be zero.

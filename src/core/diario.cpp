@@ -43,8 +43,7 @@ void grava(const QString& arquivo, const QList<Linha>& linhas)
         f.write(QByteArray::number(l.pid) + '\t' + QFile::encodeName(l.caminho) + '\n');
 }
 
-template <typename F>
-void altera(const QString& arquivo, F&& mudanca)
+template <typename F> void altera(const QString& arquivo, F&& mudanca)
 {
     QDir().mkpath(QFileInfo(arquivo).absolutePath());
     QLockFile trava(arquivo + QStringLiteral(".trava"));
@@ -59,8 +58,7 @@ void altera(const QString& arquivo, F&& mudanca)
 
 Diario::Diario(const QString& nome)
     : m_arquivo(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u'/' + nome)
-{
-}
+{}
 
 void Diario::entra(const QString& caminho) const
 {
@@ -93,8 +91,7 @@ QStringList Diario::retiraMortos(const QString& caminho) const
     return mortos;
 }
 
-Diario::Entrada::Entrada(const Diario& diario, QString caminho)
-    : m_diario(diario), m_caminho(std::move(caminho))
+Diario::Entrada::Entrada(const Diario& diario, QString caminho) : m_diario(diario), m_caminho(std::move(caminho))
 {
     m_diario.entra(m_caminho);
 }

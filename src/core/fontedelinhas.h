@@ -12,8 +12,8 @@ public:
     using QObject::QObject;
 
     virtual bool isOpen() const = 0;
-    virtual int currentRow() const = 0;        // -1 when empty or closed
-    virtual void setCurrentRow(int row) = 0;   // emits afterScroll when it moves
+    virtual int currentRow() const = 0;      // -1 when empty or closed
+    virtual void setCurrentRow(int row) = 0; // emits afterScroll when it moves
 
 signals:
     void afterOpen();

@@ -42,13 +42,20 @@ QString assemble(bool negative, const QString& plain, bool thousands)
     QString s = frac.isEmpty() ? intPart : intPart + DecimalSeparator + frac;
     bool allZero = true;
     for (QChar c : plain)
-        if (c.isDigit() && c != u'0') { allZero = false; break; }
+        if (c.isDigit() && c != u'0') {
+            allZero = false;
+            break;
+        }
     if (negative && !allZero)
         s.prepend(u'-');
     return s;
 }
 
-struct Pattern { int decimals = 0; bool thousands = false; int width = 0; };
+struct Pattern {
+    int decimals = 0;
+    bool thousands = false;
+    int width = 0;
+};
 
 Pattern parsePattern(const QString& p)
 {
@@ -76,10 +83,12 @@ QString formatDecimal(Decimal value, int decimals, bool thousands)
 {
     // Rounds half away from zero, as the database does when it casts a sum to two places.
     const bool negative = value.raw() < 0;
-    unsigned long long a = negative ? 0ULL - static_cast<unsigned long long>(value.raw()) : static_cast<unsigned long long>(value.raw());
+    unsigned long long a = negative ? 0ULL - static_cast<unsigned long long>(value.raw())
+                                    : static_cast<unsigned long long>(value.raw());
     if (decimals < Decimal::Scale) {
         unsigned long long step = 1;
-        for (int k = decimals; k < Decimal::Scale; ++k) step *= 10;
+        for (int k = decimals; k < Decimal::Scale; ++k)
+            step *= 10;
         a = (a + step / 2) / step;
         QString plain = QString::number(a);
         if (decimals > 0) {
@@ -89,7 +98,7 @@ QString formatDecimal(Decimal value, int decimals, bool thousands)
         return assemble(negative, plain, thousands);
     }
     QString plain = QString::number(a / Decimal::One) + u'.'
-        + QString::number(a % Decimal::One).rightJustified(Decimal::Scale, u'0');
+                    + QString::number(a % Decimal::One).rightJustified(Decimal::Scale, u'0');
     plain += QString(decimals - Decimal::Scale, u'0');
     return assemble(negative, plain, thousands);
 }
@@ -118,14 +127,21 @@ QString roundedPlain(double a, int decimals)
     if (up) {
         int i = keep - 1;
         for (; i >= 0; --i) {
-            if (digits[i] == u'9') { digits[i] = u'0'; continue; }
+            if (digits[i] == u'9') {
+                digits[i] = u'0';
+                continue;
+            }
             digits[i] = QChar(digits[i].unicode() + 1);
             break;
         }
-        if (i < 0) { digits.prepend(u'1'); ++intDigits; }
+        if (i < 0) {
+            digits.prepend(u'1');
+            ++intDigits;
+        }
     }
     QString plain = digits.left(intDigits);
-    while (plain.size() > 1 && plain.startsWith(u'0')) plain.remove(0, 1);
+    while (plain.size() > 1 && plain.startsWith(u'0'))
+        plain.remove(0, 1);
     if (decimals > 0)
         plain += u'.' + digits.mid(intDigits, decimals);
     return plain;
@@ -206,8 +222,7 @@ namespace {
 // Typed pt_BR number to plain "-1234.56" text, or nothing when it is not a number.
 std::optional<QString> plainNumber(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral(
-        "^([+-]?)(\\d{1,3}(?:\\.\\d{3})+|\\d+)?(?:,(\\d*))?$"));
+    static const QRegularExpression re(QStringLiteral("^([+-]?)(\\d{1,3}(?:\\.\\d{3})+|\\d+)?(?:,(\\d*))?$"));
     const QString t = text.trimmed();
     const auto m = re.match(t);
     if (t.isEmpty() || !m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))

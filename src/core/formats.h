@@ -31,8 +31,8 @@ QString format(const QVariant& value, const QString& pattern);
 QString formatDecimal(Decimal value, int decimals, bool thousands);
 QString formatDouble(double value, int decimals, bool thousands);
 
-QString date(const QDate& d);                  // "dd/MM/yyyy"
-QString time(const QTime& t);                  // "hh:mm:ss"
+QString date(const QDate& d); // "dd/MM/yyyy"
+QString time(const QTime& t); // "hh:mm:ss"
 
 // Typed numbers: optional sign, digits, '.' only as a thousands separator between
 // groups of three, ',' as the decimal separator. Anything else is rejected.

@@ -19,7 +19,8 @@ bool IniFile::load()
     if (!m_lines.isEmpty() && m_lines.last().isEmpty())
         m_lines.removeLast();
     for (QString& l : m_lines)
-        if (l.endsWith(u'\r')) l.chop(1);
+        if (l.endsWith(u'\r'))
+            l.chop(1);
     return true;
 }
 
@@ -27,7 +28,8 @@ int IniFile::sectionLine(const QString& section) const
 {
     for (int i = 0; i < m_lines.size(); ++i) {
         const QString t = m_lines[i].trimmed();
-        if (t.startsWith(u'[') && t.endsWith(u']') && t.mid(1, t.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0)
+        if (t.startsWith(u'[') && t.endsWith(u']')
+            && t.mid(1, t.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -76,7 +78,8 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
     // After the section's last non-blank line.
     int at = s + 1;
     for (int i = s + 1; i < m_lines.size() && !m_lines[i].trimmed().startsWith(u'['); ++i)
-        if (!m_lines[i].trimmed().isEmpty()) at = i + 1;
+        if (!m_lines[i].trimmed().isEmpty())
+            at = i + 1;
     m_lines.insert(at, line);
 }
 

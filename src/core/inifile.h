@@ -8,8 +8,8 @@
 class IniFile {
 public:
     explicit IniFile(const QString& path);
-    bool load();                        // false when the file is missing or unreadable (empty then)
-    QString value(const QString& section, const QString& key) const;   // "" when absent
+    bool load(); // false when the file is missing or unreadable (empty then)
+    QString value(const QString& section, const QString& key) const; // "" when absent
     void setValue(const QString& section, const QString& key, const QString& value);
     // Writes and flushes, making its folder when missing; false on failure. A private file
     // (it holds a password) is readable and writable by its owner only, from the moment it

@@ -34,7 +34,7 @@ void entradaNula();
 enum class Tipo { Ausente, Comum, Pasta, Atalho, Dispositivo, Pipe, Socket, Especial, Ilegivel };
 struct Entrada {
     Tipo tipo = Tipo::Ausente;
-    QString erro;                      // the system's words when Ilegivel
+    QString erro; // the system's words when Ilegivel
 };
 // What lies at caminho, a link itself and not what it points at.
 Entrada examina(const QString& caminho);
@@ -60,7 +60,7 @@ QString pastaDeTravasPadrao();
 struct PastaPrivada {
     enum Problema { Nenhum, NaoCriada, NaoLida, NaoEPasta, DeOutroUsuario, AlteravelPorOutros, NaoFechada };
     Problema problema = Nenhum;
-    QString erro;                      // the system's words for NaoCriada, NaoLida, NaoFechada
+    QString erro; // the system's words for NaoCriada, NaoLida, NaoFechada
 };
 PastaPrivada preparaPastaPrivada(const QString& pasta);
 

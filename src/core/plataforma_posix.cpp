@@ -54,7 +54,7 @@ void recebePedidosDeTermino(std::function<void(int status)> pedido)
         sigemptyset(&sinais);
         sigaddset(&sinais, SIGTERM);
         sigaddset(&sinais, SIGINT);
-        pthread_sigmask(SIG_BLOCK, &sinais, nullptr);   // inherited by every thread made from now on
+        pthread_sigmask(SIG_BLOCK, &sinais, nullptr); // inherited by every thread made from now on
         std::thread([sinais, pedido = std::move(pedido)] {
             for (;;) {
                 int sinal = 0;
@@ -84,12 +84,18 @@ Entrada examina(const QString& caminho)
     if (::lstat(QFile::encodeName(caminho).constData(), &st) != 0)
         return errno == ENOENT ? Entrada{Tipo::Ausente, {}} : Entrada{Tipo::Ilegivel, erroDoSistema()};
     const mode_t m = st.st_mode;
-    if (S_ISREG(m)) return {Tipo::Comum, {}};
-    if (S_ISDIR(m)) return {Tipo::Pasta, {}};
-    if (S_ISLNK(m)) return {Tipo::Atalho, {}};
-    if (S_ISCHR(m) || S_ISBLK(m)) return {Tipo::Dispositivo, {}};
-    if (S_ISFIFO(m)) return {Tipo::Pipe, {}};
-    if (S_ISSOCK(m)) return {Tipo::Socket, {}};
+    if (S_ISREG(m))
+        return {Tipo::Comum, {}};
+    if (S_ISDIR(m))
+        return {Tipo::Pasta, {}};
+    if (S_ISLNK(m))
+        return {Tipo::Atalho, {}};
+    if (S_ISCHR(m) || S_ISBLK(m))
+        return {Tipo::Dispositivo, {}};
+    if (S_ISFIFO(m))
+        return {Tipo::Pipe, {}};
+    if (S_ISSOCK(m))
+        return {Tipo::Socket, {}};
     return {Tipo::Especial, {}};
 }
 
@@ -102,12 +108,18 @@ QFileDevice::Permissions permissoesDeNovoArquivo(const QString& referencia)
     if (!referencia.isEmpty() && ::stat(QFile::encodeName(referencia).constData(), &st) == 0 && S_ISREG(st.st_mode))
         modo &= st.st_mode;
     QFileDevice::Permissions p;
-    if (modo & S_IRUSR) p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
-    if (modo & S_IWUSR) p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-    if (modo & S_IRGRP) p |= QFileDevice::ReadGroup;
-    if (modo & S_IWGRP) p |= QFileDevice::WriteGroup;
-    if (modo & S_IROTH) p |= QFileDevice::ReadOther;
-    if (modo & S_IWOTH) p |= QFileDevice::WriteOther;
+    if (modo & S_IRUSR)
+        p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
+    if (modo & S_IWUSR)
+        p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    if (modo & S_IRGRP)
+        p |= QFileDevice::ReadGroup;
+    if (modo & S_IWGRP)
+        p |= QFileDevice::WriteGroup;
+    if (modo & S_IROTH)
+        p |= QFileDevice::ReadOther;
+    if (modo & S_IWOTH)
+        p |= QFileDevice::WriteOther;
     return p;
 }
 
@@ -146,7 +158,7 @@ PastaPrivada preparaPastaPrivada(const QString& pasta)
         return {PastaPrivada::DeOutroUsuario, {}};
     if (st.st_mode & (S_IWGRP | S_IWOTH))
         return {PastaPrivada::AlteravelPorOutros, {}};
-    if ((st.st_mode & 077) && ::chmod(path.constData(), 0700) != 0)     // readable by others: made private
+    if ((st.st_mode & 077) && ::chmod(path.constData(), 0700) != 0) // readable by others: made private
         return {PastaPrivada::NaoFechada, erroDoSistema()};
     return {};
 }

@@ -12,17 +12,18 @@
 #include <QStandardPaths>
 #include <QStringList>
 
-#include <optional>
 #include <ibase.h>
+#include <optional>
 
 namespace {
 
 // Tables, procedures and triggers the program relies on.
-const char* const tabelas[] = {"EMPRESA", "OBRAS", "QUADRO1", "QUADRO2", "QUADRO3", "QUADRO4A", "QUADRO4ASUBROGADAS",
-                               "QUADRO4B", "QUADRO4B1", "QUADRO5", "QUADRO6", "QUADRO7", "QUADRO8", "RESUMOAREA"};
-const char* const procedimentos[] = {"QUADRO2_31", "QUADRO2_31_NORMAL", "QUADRO2_31_2COL", "QUADRO4_CALC",
-                                     "QUADRO4B_REFAZ", "QUADRO4B_CALC", "QUADRO4B1_REFAZ", "QUADRO4B1_CALC",
-                                     "RESUMOAREA_REFAZ", "RESUMOAREA_CALC", "COPIA_OBRA"};
+const char* const tabelas[] = {
+    "EMPRESA",  "OBRAS",     "QUADRO1", "QUADRO2", "QUADRO3", "QUADRO4A", "QUADRO4ASUBROGADAS",
+    "QUADRO4B", "QUADRO4B1", "QUADRO5", "QUADRO6", "QUADRO7", "QUADRO8",  "RESUMOAREA"};
+const char* const procedimentos[] = {"QUADRO2_31",       "QUADRO2_31_NORMAL", "QUADRO2_31_2COL", "QUADRO4_CALC",
+                                     "QUADRO4B_REFAZ",   "QUADRO4B_CALC",     "QUADRO4B1_REFAZ", "QUADRO4B1_CALC",
+                                     "RESUMOAREA_REFAZ", "RESUMOAREA_CALC",   "COPIA_OBRA"};
 const char* const gatilhos[] = {"OBRAS_AI", "QUADRO1_BIU", "QUADRO2_BIU", "QUADRO2_AI", "QUADRO2_AU"};
 
 const QString atualIntacto = QStringLiteral("O banco de dados atual não foi alterado.");
@@ -49,7 +50,7 @@ QString CopiaSeguranca::vizinho(const QString& caminho, const QString& rotulo, c
     if (const qsizetype ponto = nome.lastIndexOf(u'.'); ponto > 0)
         nome.truncate(ponto);
     const QString base = pasta + nome + u'-' + rotulo + u'-'
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString candidato = base + extensao;
     for (int n = 2; local && QFileInfo::exists(candidato); ++n)
         candidato = base + QStringLiteral("-%1").arg(n) + extensao;
@@ -72,7 +73,7 @@ QString CopiaSeguranca::backupPadrao(const QString& banco)
     const QString pasta = l.servidor.isEmpty() ? QFileInfo(l.caminho).absolutePath()
                                                : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     return pasta + QStringLiteral("/backup/QDX-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
-        + QStringLiteral(".FBK");
+           + QStringLiteral(".FBK");
 }
 
 QString CopiaSeguranca::explica(const fb::Error& e, const QString& arquivo, bool backup)
@@ -83,7 +84,8 @@ QString CopiaSeguranca::explica(const fb::Error& e, const QString& arquivo, bool
     // the file before the end of the backup (and asked for a next volume)
     if (e.has(isc_gbak_unexp_eof) || (!backup && e.has(isc_shutdown)))
         return QStringLiteral("O arquivo de backup %1 está incompleto (foi cortado ao ser gravado ou copiado). "
-                              "Restaure a partir de outra cópia do backup.").arg(arquivo);
+                              "Restaure a partir de outra cópia do backup.")
+            .arg(arquivo);
     if (e.has(isc_gbak_missing_bkup_desc) || e.has(isc_gbak_inv_bkup_ver) || e.has(isc_gbak_inv_bkup_ver2))
         return QStringLiteral("%1 não é um arquivo de backup. Escolha o arquivo .FBK gravado pelo backup da QDX.")
             .arg(arquivo);
@@ -96,21 +98,23 @@ QString CopiaSeguranca::explica(const fb::Error& e, const QString& arquivo, bool
     if (e.has(isc_no_priv) || e.has(isc_io_access_err) || diz("Permission denied")
         || (e.has(isc_gbak_open_bkup_error) && negado))
         return backup ? QStringLiteral("Não há permissão para gravar %1. Escolha uma pasta em que você possa gravar "
-                                       "ou peça acesso ao administrador.").arg(arquivo)
+                                       "ou peça acesso ao administrador.")
+                            .arg(arquivo)
                       : QStringLiteral("Não há permissão para ler %1 ou para gravar o banco de dados. Peça acesso "
-                                       "ao administrador.").arg(arquivo);
+                                       "ao administrador.")
+                            .arg(arquivo);
     if (e.has(isc_gbak_db_in_use) || e.has(isc_lock_timeout) || e.alreadyOpened())
-        return QStringLiteral("O banco de dados está em uso por outra estação. Encerre a QDX nas estações e tente de novo.");
-    return backup ? QStringLiteral("O backup não foi gravado em %1. Confira os nomes dos arquivos acima e tente de novo.")
-                        .arg(arquivo)
-                  : QStringLiteral("A restauração de %1 não foi feita. Confira os nomes dos arquivos acima e tente "
-                                   "de novo.").arg(arquivo);
+        return QStringLiteral(
+            "O banco de dados está em uso por outra estação. Encerre a QDX nas estações e tente de novo.");
+    return backup
+               ? QStringLiteral("O backup não foi gravado em %1. Confira os nomes dos arquivos acima e tente de novo.")
+                     .arg(arquivo)
+               : QStringLiteral("A restauração de %1 não foi feita. Confira os nomes dos arquivos acima e tente "
+                                "de novo.")
+                     .arg(arquivo);
 }
 
-CopiaSeguranca::CopiaSeguranca(TDM& dm)
-    : m_dm(dm)
-{
-}
+CopiaSeguranca::CopiaSeguranca(TDM& dm) : m_dm(dm) {}
 
 fb::Servicos CopiaSeguranca::servicos(const fb::Local& banco) const
 {
@@ -230,7 +234,8 @@ void CopiaSeguranca::verifica(const QString& nomeBanco) const
     confere(QStringLiteral("select RDB$TRIGGER_NAME from RDB$TRIGGERS where RDB$TRIGGER_INACTIVE = 0"), gatilhos);
     tr.commit();
     if (!faltam.isEmpty())
-        throw fb::Error(QStringLiteral("O backup não é de um banco de dados do QDX: faltam %1.").arg(faltam.join(u", ")));
+        throw fb::Error(
+            QStringLiteral("O backup não é de um banco de dados do QDX: faltam %1.").arg(faltam.join(u", ")));
 }
 
 // Counted from an attachment of its own, which sees the other accounts' attachments
@@ -243,16 +248,22 @@ void CopiaSeguranca::semOutrasConexoes(const fb::Local& alvo, bool conectado) co
         if (conectado) {
             fb::Transaction tr(m_dm.IBDQDX, fb::Transaction::ReadOnly);
             programa = fb::execute(tr, QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE"), {})
-                           .rows.value(0).value(0).toLongLong();
+                           .rows.value(0)
+                           .value(0)
+                           .toLongLong();
             tr.commit();
         }
         fb::Database db;
         abre(db, alvo.nome());
         fb::Transaction tr(db);
-        outras = fb::execute(tr, QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> "
-                                                "CURRENT_CONNECTION and MON$ATTACHMENT_ID <> %1 and MON$SYSTEM_FLAG = 0")
-                                     .arg(programa), {})
-                     .rows.value(0).value(0).toInt();
+        outras = fb::execute(tr,
+                             QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> "
+                                            "CURRENT_CONNECTION and MON$ATTACHMENT_ID <> %1 and MON$SYSTEM_FLAG = 0")
+                                 .arg(programa),
+                             {})
+                     .rows.value(0)
+                     .value(0)
+                     .toInt();
         tr.commit();
     } catch (const fb::Error& e) {
         if (!e.alreadyOpened())
@@ -260,8 +271,11 @@ void CopiaSeguranca::semOutrasConexoes(const fb::Local& alvo, bool conectado) co
         outras = 1;
     }
     if (outras > 0)
-        throw fb::Error(QStringLiteral("O banco de dados %1 está em uso por outra conexão; encerre a QDX nas estações e "
-                                       "tente de novo.").arg(alvo.caminho), {isc_gbak_db_in_use});
+        throw fb::Error(QStringLiteral(
+                            "O banco de dados %1 está em uso por outra conexão; encerre a QDX nas estações e "
+                            "tente de novo.")
+                            .arg(alvo.caminho),
+                        {isc_gbak_db_in_use});
 }
 
 void CopiaSeguranca::reconecta(bool conectado)
@@ -342,7 +356,8 @@ QString CopiaSeguranca::substitui(const QString& novo, const QString& banco)
             QFile::remove(anterior);
         QFile::remove(novo);
         reconecta(conectado);
-        throw fb::Error(QStringLiteral("Não foi possível pôr o banco restaurado em %1.\n").arg(alvo.caminho) + atualIntacto);
+        throw fb::Error(QStringLiteral("Não foi possível pôr o banco restaurado em %1.\n").arg(alvo.caminho)
+                        + atualIntacto);
     }
     try {
         reconecta(conectado);
@@ -364,7 +379,8 @@ QString CopiaSeguranca::substitui(const QString& novo, const QString& banco)
 QString CopiaSeguranca::restauraServidor(const QString& arquivo, const fb::Local& alvo, bool conectado)
 {
     const fb::Servicos svc = servicos(alvo);
-    const fb::Local novo = alvo.com(vizinho(alvo.caminho, QStringLiteral("restaurando"), extensaoDe(alvo.caminho), false));
+    const fb::Local novo = alvo.com(
+        vizinho(alvo.caminho, QStringLiteral("restaurando"), extensaoDe(alvo.caminho), false));
     QString seguranca;
     try {
         svc.restaura(arquivo, novo.caminho, false, linha);
@@ -392,9 +408,12 @@ QString CopiaSeguranca::restauraServidor(const QString& arquivo, const fb::Local
                 svc.restaura(seguranca, alvo.caminho, true, linha);
             onde = QStringLiteral("O banco de dados foi reposto a partir de %1.").arg(seguranca);
         } catch (const fb::Error& e2) {
-            onde = QStringLiteral("O banco de dados não pôde ser reposto (%1); restaure-o de %2.").arg(e2.text(), seguranca);
+            onde = QStringLiteral("O banco de dados não pôde ser reposto (%1); restaure-o de %2.")
+                       .arg(e2.text(), seguranca);
         }
-        try { reconecta(conectado); } catch (const fb::Error&) {}
+        try {
+            reconecta(conectado);
+        } catch (const fb::Error&) {}
         throw fb::Error(e.text() + u'\n' + onde, e.codes());
     }
     reconecta(conectado);

@@ -29,19 +29,19 @@ public:
     // ("" when it may; a name on a server is the server's to judge).
     QString recusaArquivo(const QString& caminho) const;
 
-    void backup(const QString& banco, const QString& arquivo);          // throws fb::Error
+    void backup(const QString& banco, const QString& arquivo); // throws fb::Error
     // Returns the name under which the former database was kept ("" when there was none).
-    QString restaura(const QString& arquivo, const QString& banco);    // throws fb::Error
+    QString restaura(const QString& arquivo, const QString& banco); // throws fb::Error
 
     // The two steps of a restore, for whoever makes the new database in between (the
     // upgrade runs its scripts there). The backup restored into a new database beside
     // banco, named with rotulo, and verified; returns its name (host:path on a server).
     // Nothing is left behind on failure.
-    QString restauraEmNovo(const QString& arquivo, const QString& banco, const QString& rotulo);  // throws fb::Error
+    QString restauraEmNovo(const QString& arquivo, const QString& banco, const QString& rotulo); // throws fb::Error
     // The new file novo put in place of the local database banco, as a restore puts it;
     // returns the name of the previous copy ("" when there was none). On failure novo is
     // removed and banco is as it was.
-    QString substitui(const QString& novo, const QString& banco);      // throws fb::Error
+    QString substitui(const QString& novo, const QString& banco); // throws fb::Error
 
     // Where a backup of banco goes unless the user says otherwise: <folder>/backup/QDX-<date>.FBK
     // beside a local database; for a database on a server, the backup folder of the user's
@@ -53,7 +53,7 @@ public:
 
     // Attaches db to a database with the program's user and password (on a server, with
     // the administrator role).
-    void abre(fb::Database& db, const QString& nome) const;            // throws fb::Error
+    void abre(fb::Database& db, const QString& nome) const; // throws fb::Error
 
     // A database fit for the program; throws fb::Error saying what is wrong.
     void verifica(const QString& nomeBanco) const;

@@ -47,16 +47,18 @@ void confere(QWidget* parent, const QString& caminho)
             .arg(caminho, antes.kinds.join(QStringLiteral(", ")));
     if (depois.errors == 0)
         Messages::show(parent, {QStringLiteral("Banco de Dados Reparado"),
-                                encontrado + QStringLiteral("\n\nO banco de dados foi reparado e verificado de novo, sem "
-                                                            "erros. O arquivo como estava foi guardado em %1.")
-                                                 .arg(copia),
+                                encontrado
+                                    + QStringLiteral("\n\nO banco de dados foi reparado e verificado de novo, sem "
+                                                     "erros. O arquivo como estava foi guardado em %1.")
+                                          .arg(copia),
                                 QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
     else
         Messages::show(parent, {QStringLiteral("Banco de Dados Danificado"),
-                                encontrado + QStringLiteral("\n\nO reparo não eliminou todos os erros (%1). Restaure o "
-                                                            "último backup (Backup/Restore, \"Restaura\"). O arquivo "
-                                                            "como estava antes do reparo foi guardado em %2.")
-                                                 .arg(depois.kinds.join(QStringLiteral(", ")), copia),
+                                encontrado
+                                    + QStringLiteral("\n\nO reparo não eliminou todos os erros (%1). Restaure o "
+                                                     "último backup (Backup/Restore, \"Restaura\"). O arquivo "
+                                                     "como estava antes do reparo foi guardado em %2.")
+                                          .arg(depois.kinds.join(QStringLiteral(", ")), copia),
                                 QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
 }
 

@@ -8,13 +8,11 @@
 #include <QApplication>
 
 const char* const TDM::TabelasDaObra[12] = {
-    "RESUMOAREA", "QUADRO8", "QUADRO7", "QUADRO6", "QUADRO5", "QUADRO4B1",
-    "QUADRO4B", "QUADRO4ASUBROGADAS", "QUADRO4A", "QUADRO3", "QUADRO2", "QUADRO1",
+    "RESUMOAREA",         "QUADRO8",  "QUADRO7", "QUADRO6", "QUADRO5", "QUADRO4B1", "QUADRO4B",
+    "QUADRO4ASUBROGADAS", "QUADRO4A", "QUADRO3", "QUADRO2", "QUADRO1",
 };
 
-TDM::TDM(const QString& ini, QObject* parent) : QObject(parent), iniPath(ini)
-{
-}
+TDM::TDM(const QString& ini, QObject* parent) : QObject(parent), iniPath(ini) {}
 
 TDM::~TDM()
 {
@@ -74,8 +72,10 @@ bool TDM::tentaConectar(const QString& nome, QString* erro, bool* emUso)
     } catch (const fb::Error& e) {
         erroConexao = e.text();
         loginRecusado = e.loginRefused();
-        if (erro) *erro = e.text();
-        if (emUso) *emUso = e.alreadyOpened();
+        if (erro)
+            *erro = e.text();
+        if (emUso)
+            *emUso = e.alreadyOpened();
         return false;
     }
 }
@@ -86,8 +86,9 @@ bool TDM::conexaoPerdida(QWidget* parent, const fb::Error& e, const QString& per
         return false;
     QApplication::restoreOverrideCursor();
     QString texto = QStringLiteral("A conexão com o banco de dados foi perdida (servidor desligado ou reiniciado, "
-                                   "ou rede interrompida):\n") + e.text()
-        + (perda.isEmpty() ? QString() : QStringLiteral("\n\n") + perda) + QStringLiteral("\n\nDeseja reconectar?");
+                                   "ou rede interrompida):\n")
+                    + e.text() + (perda.isEmpty() ? QString() : QStringLiteral("\n\n") + perda)
+                    + QStringLiteral("\n\nDeseja reconectar?");
     for (;;) {
         const auto r = Messages::show(parent, {QStringLiteral("Erro de Conexão"), texto, QMessageBox::Critical,
                                                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes});
@@ -133,8 +134,8 @@ bool TDM::DataModuleCreate()
             texto += QStringLiteral("\n\n") + erroConexao;
             if (emUso)
                 texto += QStringLiteral("\n\n") + textoEmUso();
-            Messages::show(nullptr, {QStringLiteral("Erro de Conexão"), texto,
-                                     QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
+            Messages::show(nullptr, {QStringLiteral("Erro de Conexão"), texto, QMessageBox::Critical, QMessageBox::Ok,
+                                     QMessageBox::Ok});
         }
         if (!conectou || !versaoAceita()) {
             if (mostraConfiguracao)
@@ -145,9 +146,9 @@ bool TDM::DataModuleCreate()
         }
         if (IBDQDX.connected())
             break;
-        const auto r = Messages::show(nullptr, {QStringLiteral("Atenção"), QStringLiteral("Deseja Desistir ?"),
-                                                QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-                                                QMessageBox::No});
+        const auto r = Messages::show(nullptr,
+                                      {QStringLiteral("Atenção"), QStringLiteral("Deseja Desistir ?"),
+                                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No});
         if (r == QMessageBox::Yes)
             return false;
     }
@@ -163,9 +164,9 @@ void TDM::leEmpresa()
         qryGeral.open();
         Empresa e;
         QString* campos[] = {&e.empresa, &e.endereco, &e.cidade, &e.bairro, &e.cep,
-                             &e.uf, &e.cnpj, &e.fone, &e.fax, &e.celular};
+                             &e.uf,      &e.cnpj,     &e.fone,   &e.fax,    &e.celular};
         const char* nomes[] = {"EMPRESA", "ENDERECO", "CIDADE", "BAIRRO", "CEP",
-                               "UF", "CNPJ", "FONE", "FAX", "CELULAR"};
+                               "UF",      "CNPJ",     "FONE",   "FAX",    "CELULAR"};
         for (int i = 0; i < 10; ++i)
             *campos[i] = qryGeral.field(QString::fromLatin1(nomes[i])).toString();
         qryGeral.close();
@@ -197,8 +198,9 @@ bool TDM::escreve(QWidget* parent, const QString& sentencaErro, const std::funct
         // Lost before the commit, nothing was written; lost during it, the server alone
         // knows, and the window reads back what it holds.
         const QString perda = sentencaErro + u' '
-            + (confirmando ? QStringLiteral("Não foi possível confirmar a gravação: confira os dados depois de reconectar.")
-                           : QStringLiteral("Nada foi gravado."));
+                              + (confirmando ? QStringLiteral(
+                                     "Não foi possível confirmar a gravação: confira os dados depois de reconectar.")
+                                             : QStringLiteral("Nada foi gravado."));
         if (!conexaoPerdida(parent, e, perda))
             Messages::erro(parent, sentencaErro, e.text());
         return false;

@@ -18,7 +18,7 @@ class TDM : public QObject {
     Q_OBJECT
 public:
     explicit TDM(const QString& iniPath, QObject* parent = nullptr);
-    ~TDM() override;                   // DataModuleDestroy
+    ~TDM() override; // DataModuleDestroy
 
     // The connection loop and the company values. False when the user gave up. A database
     // of another schema version counts as not connected unless the user has it upgraded.
@@ -29,7 +29,6 @@ public:
     // shows the operation's sentence followed by the database's text, and returns false;
     // the transaction is rolled back on every other way out too.
     bool escreve(QWidget* parent, const QString& sentencaErro, const std::function<void(fb::Command&)>& passos);
-
 
     // The tables that hold a work's rows, children before parents (the order of a delete).
     static const char* const TabelasDaObra[12];
@@ -75,6 +74,6 @@ signals:
 
 private:
     void leEmpresa();
-    bool versaoAceita();               // disconnects from a database of another version
+    bool versaoAceita(); // disconnects from a database of another version
     void desconecta();
 };

@@ -25,7 +25,8 @@ QString leDados(const QString& nome)
 {
     QFile f(nome);
     if (!f.open(QIODevice::ReadOnly))
-        throw fb::Error(QStringLiteral("Falta o arquivo de atualização %1; o banco de dados não foi alterado.").arg(nome));
+        throw fb::Error(
+            QStringLiteral("Falta o arquivo de atualização %1; o banco de dados não foi alterado.").arg(nome));
     return QString::fromUtf8(f.readAll());
 }
 
@@ -46,10 +47,9 @@ void removeSobras(const QString& caminho)
 {
     const QFileInfo banco(caminho);
     const QString data = QStringLiteral("-\\d{8}-\\d{6}(-\\d+)?");
-    const QRegularExpression sobra(
-        u'^' + QRegularExpression::escape(banco.completeBaseName())
-        + QStringLiteral("-(atualizando%1\\.%2|versao\\d+%1-gravando%1\\.FBK)$")
-              .arg(data, QRegularExpression::escape(banco.suffix())));
+    const QRegularExpression sobra(u'^' + QRegularExpression::escape(banco.completeBaseName())
+                                   + QStringLiteral("-(atualizando%1\\.%2|versao\\d+%1-gravando%1\\.FBK)$")
+                                         .arg(data, QRegularExpression::escape(banco.suffix())));
     QDir pasta = banco.absoluteDir();
     for (const QString& nome : pasta.entryList(QDir::Files))
         if (sobra.match(nome).hasMatch())
@@ -103,7 +103,8 @@ void atualizaCopia(CopiaSeguranca& copia, const QString& nome, int de, const QSt
             }
         } catch (const fb::Error& e) {
             throw fb::Error(QStringLiteral("Erro no script de atualização para a versão %1:\n%2")
-                                .arg(QString::number(versao), e.text()), {e.code()});
+                                .arg(QString::number(versao), e.text()),
+                            {e.code()});
         }
         if (const int v = le(db); v != Esperada)
             throw fb::Error(QStringLiteral("O banco atualizado ficou na versão %1.").arg(v));
@@ -192,8 +193,10 @@ QString atualiza(TDM& dm, int de, const fb::Linha& linha)
         atualizaCopia(copia, novo, de, scripts, esperado, linha);
     } catch (const fb::Error& e) {
         descarta(dm, novo);
-        throw comBackup(e, QStringLiteral("\n\nA atualização foi feita numa cópia, descartada: o banco de dados não foi "
-                                          "alterado e continua na versão %1.\n").arg(de));
+        throw comBackup(e,
+                        QStringLiteral("\n\nA atualização foi feita numa cópia, descartada: o banco de dados não foi "
+                                       "alterado e continua na versão %1.\n")
+                            .arg(de));
     }
     try {
         if (aqui) {
@@ -230,12 +233,13 @@ bool confere(TDM& dm, QWidget* parent)
         return true;
     const QString banco = dm.IBDQDX.databaseName;
     if (versao > Esperada) {
-        Messages::show(parent, {caption,
-                                QStringLiteral("O banco de dados %1 é da versão %2, mais nova que a deste programa (%3).\n"
-                                               "Instale a versão mais nova do programa para usá-lo. O banco de dados não "
-                                               "foi alterado.")
-                                    .arg(banco, QString::number(versao), QString::number(Esperada)),
-                                QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
+        Messages::show(parent,
+                       {caption,
+                        QStringLiteral("O banco de dados %1 é da versão %2, mais nova que a deste programa (%3).\n"
+                                       "Instale a versão mais nova do programa para usá-lo. O banco de dados não "
+                                       "foi alterado.")
+                            .arg(banco, QString::number(versao), QString::number(Esperada)),
+                        QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
         return false;
     }
     const auto r = Messages::show(
@@ -249,9 +253,10 @@ bool confere(TDM& dm, QWidget* parent)
         return false;
     try {
         const QString backup = atualiza(dm, versao);
-        Messages::informa(parent, QStringLiteral("Banco de dados atualizado para a versão %1.\n"
-                                                 "Backup da versão anterior: %2")
-                                              .arg(QString::number(Esperada), backup),
+        Messages::informa(parent,
+                          QStringLiteral("Banco de dados atualizado para a versão %1.\n"
+                                         "Backup da versão anterior: %2")
+                              .arg(QString::number(Esperada), backup),
                           caption);
         return true;
     } catch (const fb::Error& e) {

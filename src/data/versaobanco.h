@@ -22,7 +22,7 @@ constexpr int Base = 1;
 // The version that brought the table.
 constexpr int ComTabela = 2;
 
-int le(fb::Database& db);             // throws fb::Error
+int le(fb::Database& db); // throws fb::Error
 
 // Brings dm's database from version de to Esperada without touching it until the end:
 // checks that every script is there and that no other connection uses the database, writes
@@ -38,7 +38,7 @@ QString atualiza(TDM& dm, int de, const fb::Linha& linha = {});
 // The program's objects as a database has them, one line each, sorted: its tables with
 // their columns' types, procedures, triggers, exceptions, named indexes and constraints.
 // An upgraded database must have those of a new one (esquema.txt in the data folder).
-QStringList esquema(fb::Database& db);  // throws fb::Error
+QStringList esquema(fb::Database& db); // throws fb::Error
 
 // The check made on connecting: the same version goes on; an older one is upgraded when
 // the user agrees; a newer one is refused. False when the program cannot use the database

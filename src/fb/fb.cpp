@@ -15,7 +15,10 @@ using namespace Firebird;
 
 namespace fb {
 
-IMaster* master() { return fb_get_master_interface(); }
+IMaster* master()
+{
+    return fb_get_master_interface();
+}
 
 Error errorOf(const FbException& e)
 {
@@ -26,7 +29,7 @@ Error errorOf(const FbException& e)
         const intptr_t kind = *v++;
         if (kind == isc_arg_gds)
             codes << long(*v);
-        v += kind == isc_arg_cstring ? 2 : 1;       // a counted string carries its length first
+        v += kind == isc_arg_cstring ? 2 : 1; // a counted string carries its length first
     }
     return Error(QString::fromUtf8(buf).trimmed(), codes);
 }
@@ -53,12 +56,14 @@ QString positional(const QString& sql, QStringList& names)
         const QChar c = sql[i];
         if (c == u'\'' || c == u'"') {
             qsizetype j = i + 1;
-            while (j < n && sql[j] != c) ++j;      // a doubled quote is two strings in a row
+            while (j < n && sql[j] != c)
+                ++j; // a doubled quote is two strings in a row
             out += sql.mid(i, j - i + 1);
             i = j;
         } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
             qsizetype j = sql.indexOf(u'\n', i);
-            if (j < 0) j = n;
+            if (j < 0)
+                j = n;
             out += sql.mid(i, j - i);
             i = j - 1;
         } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
@@ -68,7 +73,8 @@ QString positional(const QString& sql, QStringList& names)
             i = j - 1;
         } else if (c == u':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_')) {
             qsizetype j = i + 1;
-            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_' || sql[j] == u'$')) ++j;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_' || sql[j] == u'$'))
+                ++j;
             names << sql.mid(i + 1, j - i - 1).toUpper();
             out += u'?';
             i = j - 1;
@@ -107,11 +113,13 @@ QTime decodeTime(ISC_TIME t)
 bool isInteger(const QVariant& v)
 {
     switch (v.metaType().id()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
-    case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
-        return true;
-    default:
-        return false;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return true;
+    default: return false;
     }
 }
 
@@ -122,8 +130,8 @@ struct Input {
     std::vector<unsigned char> buffer;
 };
 
-void bindInput(Status& st, IAttachment* att, ITransaction* tra, IStatement* stmt,
-               const QStringList& names, const QHash<QString, QVariant>& params, Input& in)
+void bindInput(Status& st, IAttachment* att, ITransaction* tra, IStatement* stmt, const QStringList& names,
+               const QHash<QString, QVariant>& params, Input& in)
 {
     Released<IMessageMetadata> orig(stmt->getInputMetadata(&st));
     const unsigned count = orig->getCount(&st);
@@ -148,7 +156,7 @@ void bindInput(Status& st, IAttachment* att, ITransaction* tra, IStatement* stmt
             b->setLength(&st, i, length);
         };
         if (!v.isValid() || v.isNull())
-            b->setType(&st, i, origType | 1u);                  // NULL of the parameter's own type
+            b->setType(&st, i, origType | 1u); // NULL of the parameter's own type
         else if (v.metaType() == QMetaType::fromType<Decimal>())
             set(SQL_INT64, 8, -Decimal::Scale);
         else if (v.metaType().id() == QMetaType::QString && origType == SQL_BLOB) {
@@ -187,12 +195,16 @@ void bindInput(Status& st, IAttachment* att, ITransaction* tra, IStatement* stmt
         const QVariant& v = params[names[int(i)]];
         unsigned char* data = buf + in.meta->getOffset(&st, i);
         auto* nullFlag = reinterpret_cast<short*>(buf + in.meta->getNullOffset(&st, i));
-        if (!v.isValid() || v.isNull()) { *nullFlag = -1; continue; }
+        if (!v.isValid() || v.isNull()) {
+            *nullFlag = -1;
+            continue;
+        }
         *nullFlag = 0;
         const unsigned type = in.meta->getType(&st, i) & ~1u;
         switch (type) {
         case SQL_INT64: {
-            const ISC_INT64 x = v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().raw() : v.toLongLong();
+            const ISC_INT64 x = v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().raw()
+                                                                               : v.toLongLong();
             std::memcpy(data, &x, sizeof x);
             break;
         }
@@ -204,11 +216,27 @@ void bindInput(Status& st, IAttachment* att, ITransaction* tra, IStatement* stmt
             std::memcpy(data + sizeof len, t.constData(), size_t(t.size()));
             break;
         }
-        case SQL_DOUBLE: { const double x = v.toDouble(); std::memcpy(data, &x, sizeof x); break; }
-        case SQL_FLOAT: { const float x = v.toFloat(); std::memcpy(data, &x, sizeof x); break; }
+        case SQL_DOUBLE: {
+            const double x = v.toDouble();
+            std::memcpy(data, &x, sizeof x);
+            break;
+        }
+        case SQL_FLOAT: {
+            const float x = v.toFloat();
+            std::memcpy(data, &x, sizeof x);
+            break;
+        }
         case SQL_BOOLEAN: *data = v.toBool() ? 1 : 0; break;
-        case SQL_TYPE_DATE: { const ISC_DATE x = encodeDate(v.toDate()); std::memcpy(data, &x, sizeof x); break; }
-        case SQL_TYPE_TIME: { const ISC_TIME x = encodeTime(v.toTime()); std::memcpy(data, &x, sizeof x); break; }
+        case SQL_TYPE_DATE: {
+            const ISC_DATE x = encodeDate(v.toDate());
+            std::memcpy(data, &x, sizeof x);
+            break;
+        }
+        case SQL_TYPE_TIME: {
+            const ISC_TIME x = encodeTime(v.toTime());
+            std::memcpy(data, &x, sizeof x);
+            break;
+        }
         case SQL_TIMESTAMP: {
             const QDateTime dt = v.toDateTime();
             ISC_TIMESTAMP x{encodeDate(dt.date()), encodeTime(dt.time())};
@@ -236,8 +264,8 @@ QString readBlob(Status& st, IAttachment* att, ITransaction* tra, ISC_QUAD id)
     return QString::fromUtf8(bytes);
 }
 
-QVariant readColumn(Status& st, IAttachment* att, ITransaction* tra, IMessageMetadata* meta,
-                    const unsigned char* buf, unsigned i)
+QVariant readColumn(Status& st, IAttachment* att, ITransaction* tra, IMessageMetadata* meta, const unsigned char* buf,
+                    unsigned i)
 {
     if (*reinterpret_cast<const short*>(buf + meta->getNullOffset(&st, i)))
         return QVariant();
@@ -248,17 +276,20 @@ QVariant readColumn(Status& st, IAttachment* att, ITransaction* tra, IMessageMet
         if (scale == 0)
             return QVariant::fromValue(qint64(x));
         if (scale >= -Decimal::Scale) {
-            for (int k = scale; k > -Decimal::Scale; --k) x *= 10;
+            for (int k = scale; k > -Decimal::Scale; --k)
+                x *= 10;
             return QVariant::fromValue(Decimal::fromRaw(x));
         }
         double d = double(x);
-        for (int k = scale; k < 0; ++k) d /= 10.0;
+        for (int k = scale; k < 0; ++k)
+            d /= 10.0;
         return d;
     };
     switch (type) {
     case SQL_TEXT: {
         QString s = QString::fromUtf8(reinterpret_cast<const char*>(data), meta->getLength(&st, i));
-        while (s.endsWith(u' ')) s.chop(1);
+        while (s.endsWith(u' '))
+            s.chop(1);
         return s;
     }
     case SQL_VARYING: {
@@ -266,14 +297,43 @@ QVariant readColumn(Status& st, IAttachment* att, ITransaction* tra, IMessageMet
         std::memcpy(&len, data, sizeof len);
         return QString::fromUtf8(reinterpret_cast<const char*>(data + sizeof len), len);
     }
-    case SQL_SHORT: { short x; std::memcpy(&x, data, sizeof x); return scale ? scaled(x) : QVariant(int(x)); }
-    case SQL_LONG: { ISC_LONG x; std::memcpy(&x, data, sizeof x); return scale ? scaled(x) : QVariant(int(x)); }
-    case SQL_INT64: { ISC_INT64 x; std::memcpy(&x, data, sizeof x); return scaled(x); }
-    case SQL_FLOAT: { float x; std::memcpy(&x, data, sizeof x); return x; }
-    case SQL_DOUBLE: case SQL_D_FLOAT: { double x; std::memcpy(&x, data, sizeof x); return x; }
+    case SQL_SHORT: {
+        short x;
+        std::memcpy(&x, data, sizeof x);
+        return scale ? scaled(x) : QVariant(int(x));
+    }
+    case SQL_LONG: {
+        ISC_LONG x;
+        std::memcpy(&x, data, sizeof x);
+        return scale ? scaled(x) : QVariant(int(x));
+    }
+    case SQL_INT64: {
+        ISC_INT64 x;
+        std::memcpy(&x, data, sizeof x);
+        return scaled(x);
+    }
+    case SQL_FLOAT: {
+        float x;
+        std::memcpy(&x, data, sizeof x);
+        return x;
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double x;
+        std::memcpy(&x, data, sizeof x);
+        return x;
+    }
     case SQL_BOOLEAN: return bool(*data);
-    case SQL_TYPE_DATE: { ISC_DATE x; std::memcpy(&x, data, sizeof x); return decodeDate(x); }
-    case SQL_TYPE_TIME: { ISC_TIME x; std::memcpy(&x, data, sizeof x); return decodeTime(x); }
+    case SQL_TYPE_DATE: {
+        ISC_DATE x;
+        std::memcpy(&x, data, sizeof x);
+        return decodeDate(x);
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME x;
+        std::memcpy(&x, data, sizeof x);
+        return decodeTime(x);
+    }
     case SQL_TIMESTAMP: {
         ISC_TIMESTAMP x;
         std::memcpy(&x, data, sizeof x);
@@ -285,8 +345,7 @@ QVariant readColumn(Status& st, IAttachment* att, ITransaction* tra, IMessageMet
         return readBlob(st, att, tra, id);
     }
     case SQL_NULL: return QVariant();
-    default:
-        throw Error(QStringLiteral("Tipo de coluna não suportado (%1)").arg(type));
+    default: throw Error(QStringLiteral("Tipo de coluna não suportado (%1)").arg(type));
     }
 }
 
@@ -297,10 +356,13 @@ QString checkPrivateFolder(const QString& dir)
     const Plataforma::PastaPrivada p = Plataforma::preparaPastaPrivada(dir);
     switch (p.problema) {
     case Plataforma::PastaPrivada::Nenhum: return QString();
-    case Plataforma::PastaPrivada::NaoCriada: return QStringLiteral("Não foi possível criar a pasta %1: %2").arg(dir, p.erro);
-    case Plataforma::PastaPrivada::NaoLida: return QStringLiteral("Não foi possível ler a pasta %1: %2").arg(dir, p.erro);
+    case Plataforma::PastaPrivada::NaoCriada:
+        return QStringLiteral("Não foi possível criar a pasta %1: %2").arg(dir, p.erro);
+    case Plataforma::PastaPrivada::NaoLida:
+        return QStringLiteral("Não foi possível ler a pasta %1: %2").arg(dir, p.erro);
     case Plataforma::PastaPrivada::NaoEPasta: return QStringLiteral("%1 não é uma pasta.").arg(dir);
-    case Plataforma::PastaPrivada::DeOutroUsuario: return QStringLiteral("A pasta %1 pertence a outro usuário.").arg(dir);
+    case Plataforma::PastaPrivada::DeOutroUsuario:
+        return QStringLiteral("A pasta %1 pertence a outro usuário.").arg(dir);
     case Plataforma::PastaPrivada::AlteravelPorOutros:
         return QStringLiteral("A pasta %1 pode ser alterada por outros usuários.").arg(dir);
     case Plataforma::PastaPrivada::NaoFechada:
@@ -316,10 +378,11 @@ QString prepareEnvironment()
     const QString dir = escolhida ? qEnvironmentVariable("FIREBIRD_LOCK") : Plataforma::pastaDeTravasPadrao();
     const QString problem = checkPrivateFolder(dir);
     if (!problem.isEmpty())
-        return problem + (escolhida ? QStringLiteral("\nEla guarda os arquivos de trava do Firebird deste usuário "
-                                                     "(variável FIREBIRD_LOCK); escolha uma pasta só sua.")
-                                    : QStringLiteral("\nEla guarda os arquivos de trava do Firebird deste usuário; "
-                                                     "remova-a ou peça ao administrador que a remova."));
+        return problem
+               + (escolhida ? QStringLiteral("\nEla guarda os arquivos de trava do Firebird deste usuário "
+                                             "(variável FIREBIRD_LOCK); escolha uma pasta só sua.")
+                            : QStringLiteral("\nEla guarda os arquivos de trava do Firebird deste usuário; "
+                                             "remova-a ou peça ao administrador que a remova."));
     qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
     return QString();
 }
@@ -363,7 +426,9 @@ const QString Database::DefaultPassword = QStringLiteral("wintrpass");
 
 Database::~Database()
 {
-    try { disconnect(); } catch (const Error&) {}
+    try {
+        disconnect();
+    } catch (const Error&) {}
 }
 
 Local Local::de(const QString& nomeBanco)
@@ -459,7 +524,10 @@ Validation validate(const QString& path, bool mend)
         Released<IProvider> prov(master()->getDispatcher());
         const QByteArray name = path.toUtf8();
         IAttachment* att = prov->attachDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        static const struct { unsigned char item; const char* kind; } kinds[] = {
+        static const struct {
+            unsigned char item;
+            const char* kind;
+        } kinds[] = {
             {isc_info_page_errors, "páginas"},
             {isc_info_record_errors, "registros"},
             {isc_info_bpage_errors, "páginas de blobs"},
@@ -509,7 +577,7 @@ void Database::disconnect()
         t->rollback();
     Status st;
     try {
-        m_att->detach(&st);                       // releases the attachment on success
+        m_att->detach(&st); // releases the attachment on success
         m_att = nullptr;
         m_aberto.reset();
     } catch (const FbException& e) {
@@ -523,7 +591,10 @@ void Database::disconnect()
 
 // ---------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Database& db, Mode mode) : m_db(db), m_mode(mode) { db.m_transactions << this; }
+Transaction::Transaction(Database& db, Mode mode) : m_db(db), m_mode(mode)
+{
+    db.m_transactions << this;
+}
 
 Transaction::~Transaction()
 {
@@ -556,10 +627,10 @@ void Transaction::commit()
         return;
     Status st;
     try {
-        m_tra->commit(&st);                       // releases on success
+        m_tra->commit(&st); // releases on success
         m_tra = nullptr;
     } catch (const FbException& e) {
-        throw errorOf(e);                         // still active: the caller rolls back
+        throw errorOf(e); // still active: the caller rolls back
     }
 }
 
@@ -580,7 +651,7 @@ void Transaction::rollback()
 
 Result execute(Transaction& tr, const QString& sql, const QHash<QString, QVariant>& givenParams)
 {
-    QHash<QString, QVariant> params;                       // names are matched without case
+    QHash<QString, QVariant> params; // names are matched without case
     for (auto it = givenParams.constBegin(); it != givenParams.constEnd(); ++it)
         params.insert(it.key().toUpper(), it.value());
     tr.start();
@@ -613,8 +684,8 @@ Result execute(Transaction& tr, const QString& sql, const QHash<QString, QVarian
             rs->close(&st);
             rs.take();
         } else {
-            stmt->execute(&st, tra, in.meta.p, in.buffer.empty() ? nullptr : in.buffer.data(),
-                          cols ? out.p : nullptr, cols ? row.data() : nullptr);
+            stmt->execute(&st, tra, in.meta.p, in.buffer.empty() ? nullptr : in.buffer.data(), cols ? out.p : nullptr,
+                          cols ? row.data() : nullptr);
             if (cols)
                 takeRow();
             result.affected = qint64(stmt->getAffectedRecords(&st));
@@ -707,9 +778,10 @@ bool Query::locate(const QString& column, const QVariant& value)
         return false;
     for (int r = 0; r < rowCount(); ++r) {
         const QVariant& v = m_result.rows[r][c];
-        const bool equal = v.metaType() == QMetaType::fromType<Decimal>() || value.metaType() == QMetaType::fromType<Decimal>()
-            ? decimalOf(v) == decimalOf(value)
-            : v == value || (!v.isNull() && v.toString() == value.toString());
+        const bool equal = v.metaType() == QMetaType::fromType<Decimal>()
+                                   || value.metaType() == QMetaType::fromType<Decimal>()
+                               ? decimalOf(v) == decimalOf(value)
+                               : v == value || (!v.isNull() && v.toString() == value.toString());
         if (equal) {
             setCurrentRow(r);
             return true;

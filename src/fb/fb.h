@@ -19,14 +19,18 @@
 #include <optional>
 #include <stdexcept>
 
-namespace Firebird { class IAttachment; class ITransaction; }
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+} // namespace Firebird
 
 namespace fb {
 
 class Error : public std::runtime_error {
 public:
     explicit Error(const QString& text, QList<long> codes = {})
-        : std::runtime_error(text.toStdString()), m_text(text), m_codes(std::move(codes)) {}
+        : std::runtime_error(text.toStdString()), m_text(text), m_codes(std::move(codes))
+    {}
     QString text() const { return m_text; }
     long code() const { return m_codes.value(0); } // Firebird's primary error code, 0 for our own errors
     bool has(long code) const { return m_codes.contains(code); }
@@ -64,13 +68,13 @@ QString checkPrivateFolder(const QString& dir);
 
 // Where a database name points: a file here (embedded) or a path on a server.
 struct Local {
-    QString servidor;                  // "" for a file on this machine; may carry "/port"
+    QString servidor; // "" for a file on this machine; may carry "/port"
     QString caminho;
 
     static Local de(const QString& nomeBanco);
-    QString nome() const;              // servidor:caminho, or the plain path
+    QString nome() const; // servidor:caminho, or the plain path
     Local com(const QString& outroCaminho) const { return {servidor, outroCaminho}; }
-    bool operator==(const Local& o) const;   // same file (local paths compared canonically)
+    bool operator==(const Local& o) const; // same file (local paths compared canonically)
 };
 
 class Database {
@@ -82,13 +86,13 @@ public:
 
     static const QString DefaultUser, DefaultPassword;
 
-    QString databaseName;              // local path (embedded) or host:path (server)
+    QString databaseName; // local path (embedded) or host:path (server)
     QString userName = DefaultUser;
     QString password = DefaultPassword;
-    QString roleName;                  // "" for none
+    QString roleName; // "" for none
 
-    void connect();                    // throws Error
-    void disconnect();                 // rolls back nothing: callers end their transactions
+    void connect();    // throws Error
+    void disconnect(); // rolls back nothing: callers end their transactions
     bool connected() const { return m_att != nullptr; }
     Firebird::IAttachment* handle() const { return m_att; }
 
@@ -113,7 +117,7 @@ struct Validation {
     int errors = 0;
     QStringList kinds;
 };
-Validation validate(const QString& path, bool mend);   // throws Error
+Validation validate(const QString& path, bool mend); // throws Error
 
 // read_committed, rec_version, nowait; read-write for writes, read-only for reads (a
 // read-only read-committed transaction does not hold back garbage collection on a
@@ -128,7 +132,7 @@ public:
 
     void start();
     void commit();
-    void rollback();                   // never throws; an inactive transaction is left as is
+    void rollback(); // never throws; an inactive transaction is left as is
     bool active() const { return m_tra != nullptr; }
     Database& database() const { return m_db; }
     Firebird::ITransaction* handle() const { return m_tra; }
@@ -140,9 +144,9 @@ private:
 };
 
 struct Result {
-    QStringList columns;               // aliases, upper case unless quoted
+    QStringList columns; // aliases, upper case unless quoted
     QVector<QVector<QVariant>> rows;
-    qint64 affected = 0;               // rows inserted, updated or deleted by the statement
+    qint64 affected = 0;                        // rows inserted, updated or deleted by the statement
     int columnIndex(const QString& name) const; // case-insensitive; -1 when absent
 };
 
@@ -153,9 +157,17 @@ Result execute(Transaction& tr, const QString& sql, const QHash<QString, QVarian
 // Holds SQL built line by line and its named parameters (names compared without case).
 class Statement {
 public:
-    void clearSql() { m_sql.clear(); m_params.clear(); }
+    void clearSql()
+    {
+        m_sql.clear();
+        m_params.clear();
+    }
     void addSql(const QString& line) { m_sql << line; }
-    void setSql(const QString& sql) { clearSql(); m_sql << sql; }
+    void setSql(const QString& sql)
+    {
+        clearSql();
+        m_sql << sql;
+    }
     QString sql() const { return m_sql.join(u'\n'); }
     void setParam(const QString& name, const QVariant& value) { m_params.insert(name.toUpper(), value); }
     const QHash<QString, QVariant>& params() const { return m_params; }
@@ -169,8 +181,8 @@ private:
 class Command : public Statement {
 public:
     explicit Command(Transaction& tr) : m_tr(tr) {}
-    void execQuery();                  // throws Error; starts the transaction if needed
-    QVariant field(const QString& name) const; // output of the last execution (first row)
+    void execQuery();                                         // throws Error; starts the transaction if needed
+    QVariant field(const QString& name) const;                // output of the last execution (first row)
     qint64 rowsAffected() const { return m_result.affected; } // by the last execution
     Transaction& transaction() const { return m_tr; }
 
@@ -185,7 +197,7 @@ class Query : public FonteDeLinhas, public Statement {
 public:
     explicit Query(Transaction& tr, QObject* parent = nullptr) : FonteDeLinhas(parent), m_tr(tr) {}
 
-    void open();                       // throws Error; starts the read transaction if needed
+    void open(); // throws Error; starts the read transaction if needed
     void close();
     bool isOpen() const override { return m_open; }
 

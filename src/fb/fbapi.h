@@ -22,8 +22,8 @@ Error errorOf(const Firebird::FbException& e);
 
 // Prepares a statement, its text passed with its length. A text holding U+0000 is refused
 // (Error): a NUL ends the statement for whatever reads it as a C string.
-Firebird::IStatement* prepara(Status& st, Firebird::IAttachment* att, Firebird::ITransaction* tra,
-                              const QString& sql, unsigned dialeto);
+Firebird::IStatement* prepara(Status& st, Firebird::IAttachment* att, Firebird::ITransaction* tra, const QString& sql,
+                              unsigned dialeto);
 
 template <typename T> struct Released {
     T* p = nullptr;
@@ -31,13 +31,22 @@ template <typename T> struct Released {
     explicit Released(T* q) : p(q) {}
     ~Released()
     {
-        if (!p) return;
-        if constexpr (requires { p->release(); }) p->release(); else p->dispose();
+        if (!p)
+            return;
+        if constexpr (requires { p->release(); })
+            p->release();
+        else
+            p->dispose();
     }
     Released(const Released&) = delete;
     Released& operator=(const Released&) = delete;
     T* operator->() const { return p; }
-    T* take() { T* q = p; p = nullptr; return q; }
+    T* take()
+    {
+        T* q = p;
+        p = nullptr;
+        return q;
+    }
 };
 
 } // namespace fb

@@ -5,7 +5,10 @@
 namespace Instrucoes {
 
 namespace {
-QString virgula(qsizetype i, qsizetype n) { return i + 1 < n ? QStringLiteral(",") : QString(); }
+QString virgula(qsizetype i, qsizetype n)
+{
+    return i + 1 < n ? QStringLiteral(",") : QString();
+}
 } // namespace
 
 void insere(fb::Statement& s, const QString& tabela, const QStringList& colunas)
@@ -34,8 +37,7 @@ void altera(fb::Statement& s, const QString& tabela, const QStringList& colunas,
 
 LinhaCarregada::LinhaCarregada(const QString& tabela, const QStringList& condicao)
     : m_tabela(tabela), m_condicao(condicao)
-{
-}
+{}
 
 void LinhaCarregada::carrega(const QStringList& colunas, const std::function<QVariant(const QString&)>& valor)
 {
@@ -67,13 +69,16 @@ void LinhaCarregada::confere(const fb::Command& c)
         return;
     const bool existe = !fb::execute(c.transaction(),
                                      QStringLiteral("select 1 from %1 ").arg(m_tabela) + m_condicao.join(u'\n'),
-                                     m_chave).rows.isEmpty();
+                                     m_chave)
+                             .rows.isEmpty();
     if (existe)
-        throw fb::RowConflict(QStringLiteral("Outra estação alterou estes dados depois que foram abertos; nada foi gravado. "
-                                             "Os dados foram lidos de novo e o que foi digitado continua na tela: confira "
-                                             "e grave de novo para substituir a alteração da outra estação."),
+        throw fb::RowConflict(QStringLiteral(
+                                  "Outra estação alterou estes dados depois que foram abertos; nada foi gravado. "
+                                  "Os dados foram lidos de novo e o que foi digitado continua na tela: confira "
+                                  "e grave de novo para substituir a alteração da outra estação."),
                               false);
-    throw fb::RowConflict(QStringLiteral("Outra estação excluiu estes dados depois que foram abertos; nada foi gravado."),
+    throw fb::RowConflict(QStringLiteral(
+                              "Outra estação excluiu estes dados depois que foram abertos; nada foi gravado."),
                           true);
 }
 
@@ -97,6 +102,6 @@ bool LinhaCarregada::releiaSeConflito(fb::Transaction& leitura)
     try {
         return releia(leitura);
     } catch (const fb::Error&) {
-        return false;   // the next save reports what is wrong
+        return false; // the next save reports what is wrong
     }
 }

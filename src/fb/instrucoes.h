@@ -7,7 +7,11 @@
 #include <QVariant>
 #include <functional>
 
-namespace fb { class Command; class Statement; class Transaction; }
+namespace fb {
+class Command;
+class Statement;
+class Transaction;
+} // namespace fb
 
 namespace Instrucoes {
 

@@ -76,7 +76,8 @@ bool classifica(QStringView bruto, InstrucaoScript& ins, QString& terminador)
         ins.tipo = InstrucaoScript::Rollback;
     } else if (recusada.match(k).hasMatch()) {
         throw Error(QStringLiteral("O script contém \"%1\": criar, excluir ou trocar de banco de dados não é permitido "
-                                   "aqui. Nenhuma instrução foi executada.").arg(texto.simplified()));
+                                   "aqui. Nenhuma instrução foi executada.")
+                        .arg(texto.simplified()));
     }
     return true;
 }
@@ -89,7 +90,7 @@ bool DivisorScript::proxima(InstrucaoScript& ins)
     const qsizetype n = t.size();
     auto linhaDe = [&](qsizetype pos) { return m_linha + QStringView(t).mid(m_pos, pos - m_pos).count(u'\n'); };
     while (!m_fim) {
-        qsizetype fim = n;                     // of the statement; n when the text ends first
+        qsizetype fim = n; // of the statement; n when the text ends first
         for (qsizetype i = m_pos; i < n;) {
             const QChar c = t[i];
             if (c == u'\'' || c == u'"') {
@@ -97,11 +98,15 @@ bool DivisorScript::proxima(InstrucaoScript& ins)
                 for (;; ++j) {
                     j = t.indexOf(c, j);
                     if (j < 0)
-                        throw Error(QStringLiteral("O script termina dentro de %1 aberto na linha %2. Nenhuma instrução "
-                                                   "foi executada.")
-                                        .arg(c == u'\'' ? QStringLiteral("um texto") : QStringLiteral("um nome entre aspas"))
-                                        .arg(linhaDe(i)));
-                    if (j + 1 < n && t[j + 1] == c) { ++j; continue; }   // a doubled quote
+                        throw Error(
+                            QStringLiteral("O script termina dentro de %1 aberto na linha %2. Nenhuma instrução "
+                                           "foi executada.")
+                                .arg(c == u'\'' ? QStringLiteral("um texto") : QStringLiteral("um nome entre aspas"))
+                                .arg(linhaDe(i)));
+                    if (j + 1 < n && t[j + 1] == c) {
+                        ++j;
+                        continue;
+                    } // a doubled quote
                     break;
                 }
                 i = j + 1;
@@ -112,7 +117,8 @@ bool DivisorScript::proxima(InstrucaoScript& ins)
                 const qsizetype j = t.indexOf(QStringLiteral("*/"), i + 2);
                 if (j < 0)
                     throw Error(QStringLiteral("O script termina dentro de um comentário aberto na linha %1. Nenhuma "
-                                               "instrução foi executada.").arg(linhaDe(i)));
+                                               "instrução foi executada.")
+                                    .arg(linhaDe(i)));
                 i = j + 2;
             } else if (QStringView(t).mid(i).startsWith(m_terminador, Qt::CaseInsensitive)) {
                 fim = i;
@@ -148,7 +154,8 @@ void ScriptSql::inicia(const QString& texto)
     // Firebird would read a statement only up to a NUL: refused before anything runs.
     if (const qsizetype nulo = texto.indexOf(QChar(0)); nulo >= 0)
         throw Error(QStringLiteral("O script contém um caractere nulo (U+0000) na linha %1. Nenhuma instrução foi "
-                                   "executada.").arg(QStringView(texto).left(nulo).count(u'\n') + 1));
+                                   "executada.")
+                        .arg(QStringView(texto).left(nulo).count(u'\n') + 1));
     m_texto = texto;
     m_conferencia = DivisorScript(texto);
     m_execucao = DivisorScript(texto);
@@ -238,10 +245,12 @@ ArquivoScript leScript(const QString& caminho)
     const auto linhaDoByte = [&](qsizetype pos) { return bytes.left(pos).count('\n') + 1; };
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
         throw Error(QStringLiteral("O arquivo %1 está em UTF-16. Grave-o em UTF-8 ou em ANSI (Windows-1252) para "
-                                   "executá-lo.").arg(caminho));
+                                   "executá-lo.")
+                        .arg(caminho));
     if (const qsizetype nulo = bytes.indexOf('\0'); nulo >= 0)
         throw Error(QStringLiteral("O arquivo %1 não é um script de texto: contém um byte nulo na linha %2.")
-                        .arg(caminho).arg(linhaDoByte(nulo)));
+                        .arg(caminho)
+                        .arg(linhaDoByte(nulo)));
     ArquivoScript a;
     QStringDecoder utf8(QStringDecoder::Utf8);
     a.texto = utf8.decode(bytes);
@@ -260,10 +269,11 @@ ArquivoScript leScript(const QString& caminho)
     });
     if (controle != a.texto.cend()) {
         const qsizetype pos = controle - a.texto.cbegin();
-        throw Error(QStringLiteral("O arquivo %1 não é um script de texto: contém o caractere de controle U+%2 na linha %3.")
-                        .arg(caminho)
-                        .arg(QString::number(controle->unicode(), 16).toUpper().rightJustified(4, u'0'))
-                        .arg(QStringView(a.texto).left(pos).count(u'\n') + 1));
+        throw Error(
+            QStringLiteral("O arquivo %1 não é um script de texto: contém o caractere de controle U+%2 na linha %3.")
+                .arg(caminho)
+                .arg(QString::number(controle->unicode(), 16).toUpper().rightJustified(4, u'0'))
+                .arg(QStringView(a.texto).left(pos).count(u'\n') + 1));
     }
     a.texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     a.texto.replace(u'\r', u'\n');

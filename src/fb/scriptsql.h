@@ -15,9 +15,9 @@ namespace fb {
 struct InstrucaoScript {
     enum Tipo { Sql, Terminador, Dialeto, AutoDdl, Commit, Rollback };
     Tipo tipo = Sql;
-    QString texto;                     // as written, trimmed
-    QString valor;                     // the new terminator, dialect or ON/OFF
-    qsizetype linha = 0;               // of the statement's first character, from 1
+    QString texto;       // as written, trimmed
+    QString valor;       // the new terminator, dialect or ON/OFF
+    qsizetype linha = 0; // of the statement's first character, from 1
 };
 
 // Walks a script statement by statement. proxima() throws Error when the text ends inside
@@ -29,17 +29,17 @@ public:
     qsizetype posicao() const { return m_pos; }
 
 private:
-    QString m_texto;                   // shared with the caller's, not copied
+    QString m_texto; // shared with the caller's, not copied
     QString m_terminador = QStringLiteral(";");
     qsizetype m_pos = 0;
-    qsizetype m_linha = 1;             // the line at m_pos
+    qsizetype m_linha = 1; // the line at m_pos
     bool m_fim = false;
 };
 
 class ScriptSql {
 public:
     explicit ScriptSql(Transaction& tr) : m_tr(tr) {}
-    Linha aoAnalisar;                  // each statement, before it runs
+    Linha aoAnalisar; // each statement, before it runs
 
     // The whole script, checked then run. Throws Error; nothing has run when the check fails.
     void executa(const QString& texto);
@@ -48,15 +48,15 @@ public:
     // or runs one statement and returns false when the script is over. Throws Error.
     void inicia(const QString& texto);
     bool passo();
-    bool conferido() const { return m_conferido; }           // checked: now running
+    bool conferido() const { return m_conferido; } // checked: now running
     int percentualConferido() const;
-    qsizetype total() const { return m_total; }              // statements, once checked
+    qsizetype total() const { return m_total; } // statements, once checked
     qsizetype executadas() const { return m_executadas; }
     // Of the statements run, the first confirmadas() were committed by the script (COMMIT,
     // or a DDL statement under AUTODDL): rolling the transaction back keeps them.
     qsizetype confirmadas() const { return m_confirmadas; }
     qsizetype linhaConfirmada() const { return m_linhaConfirmada; } // line of the last of them
-    const InstrucaoScript& atual() const { return m_atual; }  // the statement last taken to run
+    const InstrucaoScript& atual() const { return m_atual; }        // the statement last taken to run
 
 private:
     bool executaSql(const InstrucaoScript& ins);
@@ -67,7 +67,7 @@ private:
     InstrucaoScript m_atual;
     bool m_conferido = false;
     qsizetype m_total = 0, m_executadas = 0, m_confirmadas = 0, m_linhaConfirmada = 0;
-    unsigned m_dialeto = 3;            // SQL dialect 3 unless the script sets another
+    unsigned m_dialeto = 3; // SQL dialect 3 unless the script sets another
     bool m_autoddl = true;
 };
 
@@ -75,7 +75,7 @@ private:
 // when the bytes are not UTF-8. Line ends become "\n", as a memo shows them.
 struct ArquivoScript {
     QString texto;
-    QString codificacao;               // "UTF-8", "UTF-8 com BOM" or "Windows-1252"
+    QString codificacao; // "UTF-8", "UTF-8 com BOM" or "Windows-1252"
 };
 // Throws Error when the file cannot be read or is not text: a NUL byte, or a control
 // character other than tab, line feed, form feed and carriage return.

@@ -14,7 +14,10 @@ namespace fb {
 
 namespace {
 
-unsigned short vax16(const unsigned char* p) { return static_cast<unsigned short>(p[0] | (p[1] << 8)); }
+unsigned short vax16(const unsigned char* p)
+{
+    return static_cast<unsigned short>(p[0] | (p[1] << 8));
+}
 
 unsigned vax32(const unsigned char* p)
 {
@@ -35,8 +38,7 @@ const char* const fluxoEntrada = "stdin";
 
 Servicos::Servicos(QString servidor, QString usuario, QString senha)
     : m_servidor(std::move(servidor)), m_usuario(std::move(usuario)), m_senha(std::move(senha))
-{
-}
+{}
 
 namespace {
 
@@ -57,17 +59,18 @@ void executa(const QString& servidor, const QString& usuario, const QString& sen
         spb->insertString(&st, isc_spb_password, senha.toUtf8().constData());
         const QByteArray gerente = (servidor.isEmpty() ? QString() : servidor + u':').toUtf8() + "service_mgr";
         Released<IProvider> prov(master()->getDispatcher());
-        Released<IService> svc(prov->attachServiceManager(&st, gerente.constData(), spb->getBufferLength(&st),
-                                                           spb->getBuffer(&st)));
+        Released<IService> svc(
+            prov->attachServiceManager(&st, gerente.constData(), spb->getBufferLength(&st), spb->getBuffer(&st)));
         Released<IXpbBuilder> acao(util->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0));
         monta(st, acao.p);
         svc->start(&st, acao->getBufferLength(&st), acao->getBuffer(&st));
 
-        std::vector<unsigned char> pede{static_cast<unsigned char>(fluxo.saida ? isc_info_svc_to_eof : isc_info_svc_line)};
+        std::vector<unsigned char> pede{
+            static_cast<unsigned char>(fluxo.saida ? isc_info_svc_to_eof : isc_info_svc_line)};
         if (fluxo.entrada)
             pede.push_back(isc_info_svc_stdin);
-        std::vector<unsigned char> buf(32000), envio;  // lengths travel in 16 bits
-        unsigned pedido = 0;                            // bytes the service asked for
+        std::vector<unsigned char> buf(32000), envio; // lengths travel in 16 bits
+        unsigned pedido = 0;                          // bytes the service asked for
         qint64 recebidos = 0;
         for (bool mais = true; mais;) {
             // Each query waits at most a second for the service: a service that ended
@@ -124,20 +127,17 @@ void executa(const QString& servidor, const QString& usuario, const QString& sen
                     pedido = vax32(p);
                     p += 4;
                     break;
-                case isc_info_truncated:                    // the rest comes with the next query
+                case isc_info_truncated: // the rest comes with the next query
                     truncada = espera = true;
                     break;
                 case isc_info_data_not_ready:
-                case isc_info_svc_timeout:
-                    espera = true;
-                    break;
-                default:
-                    throw Error(QStringLiteral("Resposta inesperada do serviço do Firebird (item %1).").arg(item));
+                case isc_info_svc_timeout: espera = true; break;
+                default: throw Error(QStringLiteral("Resposta inesperada do serviço do Firebird (item %1).").arg(item));
                 }
             }
             mais = dados || pedido || espera;
         }
-        svc->detach(&st);                                   // releases on success
+        svc->detach(&st); // releases on success
         svc.take();
     } catch (const FbException& e) {
         throw errorOf(e);
@@ -152,14 +152,16 @@ void Servicos::backup(const QString& banco, const QString& arquivo, const Linha&
     const bool remoto = !m_servidor.isEmpty();
     if (remoto && !saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw Error(QStringLiteral("Não foi possível gravar %1: %2").arg(arquivo, saida.errorString()));
-    executa(m_servidor, m_usuario, m_senha, [&](Status& st, IXpbBuilder* b) {
-        b->insertTag(&st, isc_action_svc_backup);
-        b->insertString(&st, isc_spb_dbname, banco.toUtf8().constData());
-        b->insertString(&st, isc_spb_bkp_file, remoto ? fluxoSaida : arquivo.toUtf8().constData());
-        if (!remoto)                                        // the output is the file itself
-            b->insertTag(&st, isc_spb_verbose);
-        b->insertInt(&st, isc_spb_options, isc_spb_bkp_no_garbage_collect);
-    }, linha, {nullptr, remoto ? &saida : nullptr});
+    executa(m_servidor, m_usuario, m_senha,
+            [&](Status& st, IXpbBuilder* b) {
+                b->insertTag(&st, isc_action_svc_backup);
+                b->insertString(&st, isc_spb_dbname, banco.toUtf8().constData());
+                b->insertString(&st, isc_spb_bkp_file, remoto ? fluxoSaida : arquivo.toUtf8().constData());
+                if (!remoto) // the output is the file itself
+                    b->insertTag(&st, isc_spb_verbose);
+                b->insertInt(&st, isc_spb_options, isc_spb_bkp_no_garbage_collect);
+            },
+            linha, {nullptr, remoto ? &saida : nullptr});
     if (remoto && !saida.flush())
         throw Error(QStringLiteral("Não foi possível gravar %1: %2").arg(arquivo, saida.errorString()));
 }
@@ -170,15 +172,17 @@ void Servicos::restaura(const QString& arquivo, const QString& banco, bool subst
     const bool remoto = !m_servidor.isEmpty();
     if (remoto && !entrada.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Não foi possível ler %1: %2").arg(arquivo, entrada.errorString()));
-    executa(m_servidor, m_usuario, m_senha, [&](Status& st, IXpbBuilder* b) {
-        b->insertTag(&st, isc_action_svc_restore);
-        b->insertString(&st, isc_spb_bkp_file, remoto ? fluxoEntrada : arquivo.toUtf8().constData());
-        b->insertString(&st, isc_spb_dbname, banco.toUtf8().constData());
-        b->insertTag(&st, isc_spb_verbose);
-        b->insertInt(&st, isc_spb_options,
-                     (substitui ? isc_spb_res_replace : isc_spb_res_create) | isc_spb_res_use_all_space);
-        b->insertInt(&st, isc_spb_res_page_size, 4096);
-    }, linha, {remoto ? &entrada : nullptr, nullptr});
+    executa(m_servidor, m_usuario, m_senha,
+            [&](Status& st, IXpbBuilder* b) {
+                b->insertTag(&st, isc_action_svc_restore);
+                b->insertString(&st, isc_spb_bkp_file, remoto ? fluxoEntrada : arquivo.toUtf8().constData());
+                b->insertString(&st, isc_spb_dbname, banco.toUtf8().constData());
+                b->insertTag(&st, isc_spb_verbose);
+                b->insertInt(&st, isc_spb_options,
+                             (substitui ? isc_spb_res_replace : isc_spb_res_create) | isc_spb_res_use_all_space);
+                b->insertInt(&st, isc_spb_res_page_size, 4096);
+            },
+            linha, {remoto ? &entrada : nullptr, nullptr});
 }
 
 void Servicos::descarta(const QString& banco) const noexcept
@@ -195,13 +199,13 @@ void Servicos::descarta(const QString& banco) const noexcept
             dpb->insertString(&st, isc_dpb_password, m_senha.toUtf8().constData());
             Released<IProvider> prov(master()->getDispatcher());
             const QByteArray nome = Local{m_servidor, banco}.nome().toUtf8();
-            Released<IAttachment> att(prov->attachDatabase(&st, nome.constData(), dpb->getBufferLength(&st),
-                                                           dpb->getBuffer(&st)));
-            att->dropDatabase(&st);                          // releases on success
+            Released<IAttachment> att(
+                prov->attachDatabase(&st, nome.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st)));
+            att->dropDatabase(&st); // releases on success
             att.take();
             return;
         } catch (const FbException& e) {
-            if (errorOf(e).has(isc_io_error))                // no such file
+            if (errorOf(e).has(isc_io_error)) // no such file
                 return;
         }
     }

@@ -2,8 +2,8 @@
 
 #include "fb.h"
 #include "formats.h"
-#include "quadro3calculo.h"
 #include "quadro.h"
+#include "quadro3calculo.h"
 #include "totais.h"
 
 #include <QScopeGuard>
@@ -14,13 +14,28 @@ namespace Conferencia {
 namespace {
 
 // Printed amounts are rounded half away from zero to the cent; the registry adds what is printed.
-double centavos(double v) { return std::round(v * 100.0) / 100.0; }
-bool mesmoCentavo(double a, double b) { return std::abs(centavos(a) - centavos(b)) < 0.001; }
+double centavos(double v)
+{
+    return std::round(v * 100.0) / 100.0;
+}
+bool mesmoCentavo(double a, double b)
+{
+    return std::abs(centavos(a) - centavos(b)) < 0.001;
+}
 // Coefficients are printed with six places.
-bool somaUm(double s) { return std::abs(s - 1.0) < 0.0000005; }
+bool somaUm(double s)
+{
+    return std::abs(s - 1.0) < 0.0000005;
+}
 
-QString n2(double v) { return Fmt::formatDouble(v, 2, true); }
-QString n6(double v) { return Fmt::formatDouble(v, 6, true); }
+QString n2(double v)
+{
+    return Fmt::formatDouble(v, 2, true);
+}
+QString n6(double v)
+{
+    return Fmt::formatDouble(v, 6, true);
+}
 
 double numero(const QVariant& v)
 {
@@ -58,8 +73,7 @@ private:
         return Totais::le(consulta, q, m_id);
     }
     void coeficientes(const QString& chave, const QString& quadro, Quadro tabela, const QString& coluna,
-                      const QString& acao,
-                      const QString& descricao = QStringLiteral("Os coeficientes somam 1,000000"));
+                      const QString& acao, const QString& descricao = QStringLiteral("Os coeficientes somam 1,000000"));
     void recalculo(const QString& chave, const QString& quadro, const QString& tabela, const QString& procedimento,
                    const QString& botao);
 
@@ -91,8 +105,9 @@ void Conferente::coeficientes(const QString& chave, const QString& quadro, Quadr
 void Conferente::recalculo(const QString& chave, const QString& quadro, const QString& tabela,
                            const QString& procedimento, const QString& botao)
 {
-    Item i{chave, quadro, QStringLiteral("Recalculado depois da última alteração"), {}, true,
-           QStringLiteral("Use \"%1\" no %2 e confira os valores antes de imprimir.").arg(botao, quadro)};
+    Item i{
+        chave, quadro, QStringLiteral("Recalculado depois da última alteração"),
+        {},    true,   QStringLiteral("Use \"%1\" no %2 e confira os valores antes de imprimir.").arg(botao, quadro)};
     const QString sql = QStringLiteral("select * from %1 where ID_OBRA = :ID order by ITEM").arg(tabela);
     const auto antes = fb::execute(m_tr, sql, {{QStringLiteral("ID"), m_id}}).rows;
     if (antes.isEmpty()) {
@@ -101,9 +116,11 @@ void Conferente::recalculo(const QString& chave, const QString& quadro, const QS
         return;
     }
     fb::execute(m_tr, QStringLiteral("savepoint QDX_CONFERENCIA"), {});
-    const auto desfaz = qScopeGuard([this] { fb::execute(m_tr, QStringLiteral("rollback to savepoint QDX_CONFERENCIA"), {}); });
+    const auto desfaz = qScopeGuard(
+        [this] { fb::execute(m_tr, QStringLiteral("rollback to savepoint QDX_CONFERENCIA"), {}); });
     try {
-        fb::execute(m_tr, QStringLiteral("execute procedure %1(:ID)").arg(procedimento), {{QStringLiteral("ID"), m_id}});
+        fb::execute(m_tr, QStringLiteral("execute procedure %1(:ID)").arg(procedimento),
+                    {{QStringLiteral("ID"), m_id}});
     } catch (const fb::Error& e) {
         i.ok = false;
         i.figuras = QStringLiteral("o cálculo não pôde ser refeito: %1").arg(e.text().section(u'\n', 0, 0));
@@ -123,7 +140,9 @@ void Conferente::recalculo(const QString& chave, const QString& quadro, const QS
     i.figuras = i.ok ? QStringLiteral("%1 linha(s), todas como o cálculo as daria").arg(antes.size())
                      : QStringLiteral("%1 não recalculado depois da última alteração: %2 de %3 linha(s) diferem do "
                                       "cálculo")
-                           .arg(quadro).arg(diferentes).arg(antes.size());
+                           .arg(quadro)
+                           .arg(diferentes)
+                           .arg(antes.size());
     add(i);
 }
 
@@ -147,9 +166,11 @@ QList<Item> Conferente::executa()
     // Quadro II: its coefficients, its units against page 1, its totals against Quadro I.
     const Totais q2 = totais(Quadro::II);
     const auto somaQ2 = [&q2](int coluna) { return numero(q2.valor(QStringLiteral("COLUNA%1").arg(coluna))); };
-    coeficientes(QStringLiteral("coeficientes-q2"), qII, Quadro::II, QStringLiteral("COLUNA31"), QStringLiteral("Use \"Calcula\" no Quadro II (o modo \"2\" fecha a soma)."));
+    coeficientes(QStringLiteral("coeficientes-q2"), qII, Quadro::II, QStringLiteral("COLUNA31"),
+                 QStringLiteral("Use \"Calcula\" no Quadro II (o modo \"2\" fecha a soma)."));
     {
-        const qint64 unidades = qRound64(numero(q2.valor(QStringLiteral("QUANTIDADE")))), naPagina1 = obra[3].toLongLong();
+        const qint64 unidades = qRound64(numero(q2.valor(QStringLiteral("QUANTIDADE")))),
+                     naPagina1 = obra[3].toLongLong();
         add({QStringLiteral("unidades"), qII, QStringLiteral("As unidades somam o número de unidades da página 1"),
              QStringLiteral("Quadro II %1; página 1 %2").arg(unidades).arg(naPagina1), unidades == naPagina1,
              QStringLiteral("Corrija a quantidade de unidades no cadastro da obra ou as quantidades do Quadro II.")});
@@ -161,7 +182,8 @@ QList<Item> Conferente::executa()
                  QStringLiteral("Total da coluna %1 igual ao da coluna %2 do Quadro I").arg(n2q).arg(n1q),
                  QStringLiteral("Quadro II %1; Quadro I %2").arg(n2(somaQ2(n2q)), n2(q1(n1q).toDouble())),
                  mesmoCentavo(somaQ2(n2q), q1(n1q).toDouble()),
-                 QStringLiteral("Use \"Calcula\" no Quadro II; se continuar diferente, confira as áreas dos Quadros I e II.")});
+                 QStringLiteral(
+                     "Use \"Calcula\" no Quadro II; se continuar diferente, confira as áreas dos Quadros I e II.")});
     }
     if (modo.isEmpty())
         add({QStringLiteral("recalculo-q2"), qII, QStringLiteral("Recalculado depois da última alteração"),
@@ -169,8 +191,7 @@ QList<Item> Conferente::executa()
              QStringLiteral("Use \"Calcula\" no Quadro II e escolha o modo de cálculo.")});
     else
         recalculo(QStringLiteral("recalculo-q2"), qII, QStringLiteral("QUADRO2"),
-                  Modos::procedimento(Modos::deCodigo(modo).value_or(ModoCalculo::Seis)),
-                  QStringLiteral("Calcula"));
+                  Modos::procedimento(Modos::deCodigo(modo).value_or(ModoCalculo::Seis)), QStringLiteral("Calcula"));
 
     // Quadro III: the basis of the cost and its total.
     const QString qIII = QStringLiteral("Quadro III");
@@ -186,9 +207,10 @@ QList<Item> Conferente::executa()
         const QVariant data = q3.value(colunas.columnIndex(QStringLiteral("DATA")));
         const Decimal cub = coluna(QStringLiteral("CUB"));
         add({QStringLiteral("cub"), qIII, QStringLiteral("CUB e mês de referência informados"),
-             QStringLiteral("CUB %1; mês %2").arg(Fmt::formatDecimal(cub, 2, true),
-                                                  data.isNull() ? QStringLiteral("não informado")
-                                                                : data.toDate().toString(QStringLiteral("MM/yyyy"))),
+             QStringLiteral("CUB %1; mês %2")
+                 .arg(Fmt::formatDecimal(cub, 2, true), data.isNull()
+                                                            ? QStringLiteral("não informado")
+                                                            : data.toDate().toString(QStringLiteral("MM/yyyy"))),
              cub > Decimal() && !data.isNull(), QStringLiteral("Informe o CUB e a sua data no Quadro III.")});
         const auto calculado = CalculoQ3::custoGlobal(q1(18), coluna).mostrado();
         totalQ3 = coluna(QStringLiteral("TOTALQ3")).toDouble();
@@ -201,27 +223,38 @@ QList<Item> Conferente::executa()
 
     // Quadro IV-A.
     const QString qIVA = QStringLiteral("Quadro IV-A");
-    coeficientes(QStringLiteral("coeficientes-q4a"), qIVA, Quadro::IVA, QStringLiteral("COLUNA44"), QStringLiteral("Use \"Calcula\" no Quadro IV-A."));
+    coeficientes(QStringLiteral("coeficientes-q4a"), qIVA, Quadro::IVA, QStringLiteral("COLUNA44"),
+                 QStringLiteral("Use \"Calcula\" no Quadro IV-A."));
     {
         const Totais a = totais(Quadro::IVA);
-        const auto soma41 = numero(a.valor(QStringLiteral("COLUNA41"))), soma46 = numero(a.valor(QStringLiteral("COLUNA46")));
-        for (const auto& [chave, coluna, soma] : {std::tuple{QStringLiteral("q4a-41"), 41, soma41},
-                                                  std::tuple{QStringLiteral("q4a-46"), 46, soma46}})
+        const auto soma41 = numero(a.valor(QStringLiteral("COLUNA41"))),
+                   soma46 = numero(a.valor(QStringLiteral("COLUNA46")));
+        for (const auto& [chave, coluna, soma] :
+             {std::tuple{QStringLiteral("q4a-41"), 41, soma41}, std::tuple{QStringLiteral("q4a-46"), 46, soma46}})
             if (a.linhas() > 0)
                 add({chave, qIVA, QStringLiteral("Total da coluna %1 igual ao custo global do Quadro III").arg(coluna),
                      QStringLiteral("Quadro IV-A %1; Quadro III %2").arg(n2(soma), n2(totalQ3)),
-                     mesmoCentavo(soma, totalQ3), QStringLiteral("Use \"Calcula\" no Quadro IV-A depois de gravar o Quadro III.")});
-        const auto excede = fb::execute(m_tr, QStringLiteral(
-            "select a.UNIDADE, a.COLUNA51, q.QUANTIDADE from QUADRO4A a "
-            "join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM "
-            "where a.ID_OBRA = :ID and (coalesce(a.COLUNA51, 0) > q.QUANTIDADE or coalesce(a.COLUNA51, 0) < 0) "
-            "order by a.ITEM"), {{QStringLiteral("ID"), m_id}}).rows;
+                     mesmoCentavo(soma, totalQ3),
+                     QStringLiteral("Use \"Calcula\" no Quadro IV-A depois de gravar o Quadro III.")});
+        const auto excede =
+            fb::execute(
+                m_tr,
+                QStringLiteral(
+                    "select a.UNIDADE, a.COLUNA51, q.QUANTIDADE from QUADRO4A a "
+                    "join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM "
+                    "where a.ID_OBRA = :ID and (coalesce(a.COLUNA51, 0) > q.QUANTIDADE or coalesce(a.COLUNA51, 0) < 0) "
+                    "order by a.ITEM"),
+                {{QStringLiteral("ID"), m_id}})
+                .rows;
         QStringList unidades;
         for (const auto& r : excede)
-            unidades << QStringLiteral("%1 (%2 de %3)").arg(r[0].toString().trimmed(), Fmt::formatDecimal(decimalOf(r[1]), 0, false),
-                                                           Fmt::formatDecimal(decimalOf(r[2]), 0, false));
-        add({QStringLiteral("subrogadas"), qIVA, QStringLiteral("Unidades subrogadas (coluna 51) dentro das unidades da linha"),
-             unidades.isEmpty() ? QStringLiteral("todas dentro") : unidades.join(QStringLiteral("; ")), unidades.isEmpty(),
+            unidades << QStringLiteral("%1 (%2 de %3)")
+                            .arg(r[0].toString().trimmed(), Fmt::formatDecimal(decimalOf(r[1]), 0, false),
+                                 Fmt::formatDecimal(decimalOf(r[2]), 0, false));
+        add({QStringLiteral("subrogadas"), qIVA,
+             QStringLiteral("Unidades subrogadas (coluna 51) dentro das unidades da linha"),
+             unidades.isEmpty() ? QStringLiteral("todas dentro") : unidades.join(QStringLiteral("; ")),
+             unidades.isEmpty(),
              QStringLiteral("Corrija a coluna 51 no Quadro IV-A (botão \"Subrogadas\" ou \"Acerto\").")});
     }
     recalculo(QStringLiteral("recalculo-q4a"), qIVA, QStringLiteral("QUADRO4A"), QStringLiteral("QUADRO4_CALC"),
@@ -229,25 +262,28 @@ QList<Item> Conferente::executa()
 
     // Quadros IV-B and IV-B-1.
     const QString qIVB = QStringLiteral("Quadro IV-B"), qIVB1 = QStringLiteral("Quadro IV-B-1");
-    coeficientes(QStringLiteral("coeficientes-q4b"), qIVB, Quadro::IVB, QStringLiteral("COLUNAG"), QStringLiteral("Use \"Calcula\" no Quadro IV-B."));
+    coeficientes(QStringLiteral("coeficientes-q4b"), qIVB, Quadro::IVB, QStringLiteral("COLUNAG"),
+                 QStringLiteral("Use \"Calcula\" no Quadro IV-B."));
     {
         const Totais b = totais(Quadro::IVB);
         const double f = numero(b.valor(QStringLiteral("COLUNAF")));
         if (b.linhas() > 0)
-            add({QStringLiteral("q4b-f"), qIVB, QStringLiteral("Total da coluna F igual à área real global do Quadro I"),
+            add({QStringLiteral("q4b-f"), qIVB,
+                 QStringLiteral("Total da coluna F igual à área real global do Quadro I"),
                  QStringLiteral("Quadro IV-B %1; Quadro I %2").arg(n2(f), n2(q1(17).toDouble())),
-                 mesmoCentavo(f, q1(17).toDouble()),
-                 QStringLiteral("Use \"Refaz\" e \"Calcula\" no Quadro IV-B.")});
+                 mesmoCentavo(f, q1(17).toDouble()), QStringLiteral("Use \"Refaz\" e \"Calcula\" no Quadro IV-B.")});
     }
     recalculo(QStringLiteral("recalculo-q4b"), qIVB, QStringLiteral("QUADRO4B"), QStringLiteral("QUADRO4B_CALC"),
               QStringLiteral("Calcula"));
-    coeficientes(QStringLiteral("coeficientes-q4b1"), qIVB1, Quadro::IVB1, QStringLiteral("COLUNAJ"), QStringLiteral("Use \"Calcula\" no Quadro IV-B-1."));
+    coeficientes(QStringLiteral("coeficientes-q4b1"), qIVB1, Quadro::IVB1, QStringLiteral("COLUNAJ"),
+                 QStringLiteral("Use \"Calcula\" no Quadro IV-B-1."));
     {
         const Totais b1 = totais(Quadro::IVB1);
         const double i = numero(b1.valor(QStringLiteral("COLUNAI")));
         if (b1.linhas() > 0)
             add({QStringLiteral("q4b1-i"), qIVB1, QStringLiteral("Total da coluna I igual à área do terreno"),
-                 QStringLiteral("Quadro IV-B-1 %1; terreno %2").arg(n2(i), n2(areaTerreno)), mesmoCentavo(i, areaTerreno),
+                 QStringLiteral("Quadro IV-B-1 %1; terreno %2").arg(n2(i), n2(areaTerreno)),
+                 mesmoCentavo(i, areaTerreno),
                  QStringLiteral("Use \"Calcula\" no Quadro IV-B-1 depois de corrigir a área do terreno.")});
     }
     recalculo(QStringLiteral("recalculo-q4b1"), qIVB1, QStringLiteral("QUADRO4B1"), QStringLiteral("QUADRO4B1_CALC"),
@@ -255,18 +291,22 @@ QList<Item> Conferente::executa()
 
     // The area summary.
     const QString ra = QStringLiteral("Resumo de Áreas");
-    coeficientes(QStringLiteral("coeficientes-ra"), ra, Quadro::ResumoAreas, QStringLiteral("FRACAO_SOLO"), QStringLiteral("Use \"Calcula\" no Resumo de Áreas."),
+    coeficientes(QStringLiteral("coeficientes-ra"), ra, Quadro::ResumoAreas, QStringLiteral("FRACAO_SOLO"),
+                 QStringLiteral("Use \"Calcula\" no Resumo de Áreas."),
                  QStringLiteral("As frações ideais do solo somam 1,000000"));
     {
         const Totais r = totais(Quadro::ResumoAreas);
         const double valor = numero(r.valor(QStringLiteral("VALOR_FRACAO"))),
                      area = numero(r.valor(QStringLiteral("PERCENTUAL_SOLO")));
         if (r.linhas() > 0) {
-            const QString acao = QStringLiteral("Use \"Calcula\" no Resumo de Áreas depois de corrigir o terreno da obra.");
+            const QString acao = QStringLiteral(
+                "Use \"Calcula\" no Resumo de Áreas depois de corrigir o terreno da obra.");
             add({QStringLiteral("ra-valor"), ra, QStringLiteral("Valores das frações somam o valor do terreno"),
-                 QStringLiteral("Resumo %1; terreno %2").arg(n2(valor), n2(valorTerreno)), mesmoCentavo(valor, valorTerreno), acao});
+                 QStringLiteral("Resumo %1; terreno %2").arg(n2(valor), n2(valorTerreno)),
+                 mesmoCentavo(valor, valorTerreno), acao});
             add({QStringLiteral("ra-area"), ra, QStringLiteral("Parcelas do solo somam a área do terreno"),
-                 QStringLiteral("Resumo %1; terreno %2").arg(n2(area), n2(areaTerreno)), mesmoCentavo(area, areaTerreno), acao});
+                 QStringLiteral("Resumo %1; terreno %2").arg(n2(area), n2(areaTerreno)),
+                 mesmoCentavo(area, areaTerreno), acao});
         }
     }
     recalculo(QStringLiteral("recalculo-ra"), ra, QStringLiteral("RESUMOAREA"), QStringLiteral("RESUMOAREA_CALC"),
@@ -290,8 +330,8 @@ QStringList linhas(const QList<Item>& itens)
 {
     QStringList l;
     for (const Item& i : itens) {
-        l << QStringLiteral("%1  %2: %3 — %4").arg(i.ok ? QStringLiteral("OK   ") : QStringLiteral("FALHA"), i.quadro,
-                                                     i.descricao, i.figuras);
+        l << QStringLiteral("%1  %2: %3 — %4")
+                 .arg(i.ok ? QStringLiteral("OK   ") : QStringLiteral("FALHA"), i.quadro, i.descricao, i.figuras);
         if (!i.ok)
             l << QStringLiteral("       %1").arg(i.acao);
     }

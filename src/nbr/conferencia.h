@@ -8,17 +8,19 @@
 #include <QString>
 #include <QStringList>
 
-namespace fb { class Database; }
+namespace fb {
+class Database;
+}
 
 namespace Conferencia {
 
 struct Item {
-    QString chave;      // stable name of the check, e.g. "coeficientes-q2"
-    QString quadro;     // "Quadro II", "Resumo de Áreas", ...
-    QString descricao;  // what is checked
-    QString figuras;    // the figures found, in the program's formats
+    QString chave;     // stable name of the check, e.g. "coeficientes-q2"
+    QString quadro;    // "Quadro II", "Resumo de Áreas", ...
+    QString descricao; // what is checked
+    QString figuras;   // the figures found, in the program's formats
     bool ok = true;
-    QString acao;       // what to do when it falls short
+    QString acao; // what to do when it falls short
 };
 
 // Every check of the work, in the order of the tables; throws fb::Error when the database

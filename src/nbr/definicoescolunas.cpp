@@ -8,8 +8,17 @@ namespace {
 DefinicaoColuna e(Quadro q, const char* campo, const char* numero, const char* titulo, const char* conteudo,
                   const char* calculo, bool digitada)
 {
-    return {q, QString::fromLatin1(campo), QString::fromLatin1(numero), QString::fromUtf8(titulo),
-            QString::fromUtf8(conteudo), QString::fromUtf8(calculo), digitada, std::nullopt, {}, {}, {}};
+    return {q,
+            QString::fromLatin1(campo),
+            QString::fromLatin1(numero),
+            QString::fromUtf8(titulo),
+            QString::fromUtf8(conteudo),
+            QString::fromUtf8(calculo),
+            digitada,
+            std::nullopt,
+            {},
+            {},
+            {}};
 }
 
 // Quadro I: the areas of ONE floor; the row stands for QUANTIDADE identical floors.
@@ -26,8 +35,7 @@ void quadro1(QList<DefinicaoColuna>& t)
         const char* grupo;
         const char* explica;
     } grupos[] = {
-        {2, "Área Privativa (divisão não proporcional)",
-         "área privativa das unidades que ficam neste pavimento"},
+        {2, "Área Privativa (divisão não proporcional)", "área privativa das unidades que ficam neste pavimento"},
         {7, "Área de Uso Comum de divisão não proporcional",
          "área de uso comum deste pavimento que pertence a unidades determinadas (não é repartida pelo coeficiente)"},
         {12, "Área de Uso Comum de divisão proporcional",
@@ -49,22 +57,26 @@ void quadro1(QList<DefinicaoColuna>& t)
                ("Digite no campo \"Real - COLUNA " + r + "\" do diálogo do Quadro 1.").constData(), true);
         t << e(q, ("COLUNA" + eq).constData(), eq.constData(),
                (grupo + " - Coberta de Padrão Diferente ou Descoberta - Equivalente").constData(),
-               ("A área da coluna " + r + " convertida em área equivalente de custo padrão (área real vezes o "
-                "coeficiente de equivalência que a NBR 12721 dá para o tipo de área).")
+               ("A área da coluna " + r
+                + " convertida em área equivalente de custo padrão (área real vezes o "
+                  "coeficiente de equivalência que a NBR 12721 dá para o tipo de área).")
                    .constData(),
-               ("Digite no campo \"Equivalente - COLUNA " + eq + "\" a área já convertida: o programa não aplica "
-                "coeficiente de equivalência.")
+               ("Digite no campo \"Equivalente - COLUNA " + eq
+                + "\" a área já convertida: o programa não aplica "
+                  "coeficiente de equivalência.")
                    .constData(),
                true);
-        t << e(q, ("COLUNA" + tr).constData(), tr.constData(), (grupo + " - Total Real (" + c + "+" + r + ")").constData(),
-               ("Área real total da " + explica + ".").constData(),
-               (tr + " = " + c + " + " + r + ", calculada pelo banco de dados a cada gravação do pavimento.").constData(),
-               false);
-        t << e(q, ("COLUNA" + te).constData(), te.constData(),
-               (grupo + " - Total Equivalente em área de custo padrão (" + c + "+" + eq + ")").constData(),
-               ("Área equivalente total, em área de custo padrão, da " + explica + ".").constData(),
-               (te + " = " + c + " + " + eq + ", calculada pelo banco de dados a cada gravação do pavimento.").constData(),
-               false);
+        t << e(
+            q, ("COLUNA" + tr).constData(), tr.constData(), (grupo + " - Total Real (" + c + "+" + r + ")").constData(),
+            ("Área real total da " + explica + ".").constData(),
+            (tr + " = " + c + " + " + r + ", calculada pelo banco de dados a cada gravação do pavimento.").constData(),
+            false);
+        t << e(
+            q, ("COLUNA" + te).constData(), te.constData(),
+            (grupo + " - Total Equivalente em área de custo padrão (" + c + "+" + eq + ")").constData(),
+            ("Área equivalente total, em área de custo padrão, da " + explica + ".").constData(),
+            (te + " = " + c + " + " + eq + ", calculada pelo banco de dados a cada gravação do pavimento.").constData(),
+            false);
     }
     t << e(q, "COLUNA17", "17", "Área do Pavimento - Real (5+10+15)", "Área real do pavimento, em m².",
            "17 = 5 + 10 + 15, calculada pelo banco de dados a cada gravação. O total (17 × Quantidade) é a área real "
@@ -135,16 +147,21 @@ void quadro2(QList<DefinicaoColuna>& t)
         int n;
         const char* tipo;
         int t1;
-    } proporcionais[] = {{32, "Coberta Padrão (31XT12)", 12}, {33, "Real (31XT13)", 13}, {34, "Equivalente (31XT14)", 14}};
+    } proporcionais[] = {{32, "Coberta Padrão (31XT12)", 12},
+                         {33, "Real (31XT13)", 13},
+                         {34, "Equivalente (31XT14)", 14}};
     for (const auto& p : proporcionais) {
         const QByteArray n = QByteArray::number(p.n), tq = QByteArray::number(p.t1);
         t << e(q, ("COLUNA" + n).constData(), n.constData(),
                (QByteArray("Área de Uso Comum de divisão proporcional - ") + p.tipo).constData(),
-               ("A parte da unidade na coluna " + tq + " do Quadro I (área de uso comum de divisão proporcional), em m².")
+               ("A parte da unidade na coluna " + tq
+                + " do Quadro I (área de uso comum de divisão proporcional), em m².")
                    .constData(),
                ("Calcula: " + n + " = 31 × T" + tq + ", sendo T" + tq + " a soma de (coluna " + tq
                 + " do Quadro I × Quantidade). Com Arredondamento (2 Casas): arredondado a 2 casas, com o resíduo "
-                  "distribuído para que a soma de (" + n + " × Quantidade) seja T" + tq + " em 2 casas. Pode ser "
+                  "distribuído para que a soma de ("
+                + n + " × Quantidade) seja T" + tq
+                + " em 2 casas. Pode ser "
                   "corrigido em Acerto.")
                    .constData(),
                false);
@@ -201,7 +218,8 @@ void quadro4A(QList<DefinicaoColuna>& t)
       "46 = 44 × custo global da construção (item 13 do Quadro III).");
     c("COLUNA47", "47", "Custo da subrogação suportado por cada unidade (46 - 41)",
       "Quanto a unidade paga a mais pelas unidades dadas em pagamento do terreno.", "47 = 46 - 41.");
-    c("COLUNA48", "48", "Área real das unidades subrogadas (QII - 37)", "Área real da unidade (coluna 37 do Quadro II).",
+    c("COLUNA48", "48", "Área real das unidades subrogadas (QII - 37)",
+      "Área real da unidade (coluna 37 do Quadro II).",
       "48 = coluna 37 do Quadro II. T48 = soma de (48 × 51): só as unidades subrogadas contam.");
     c("COLUNA49", "49", "Quota da área real dada em pagamento do terreno (44xT48)",
       "A parte da unidade na área real dada em pagamento do terreno.", "49 = 44 × T48.");
@@ -248,11 +266,12 @@ void quadro4B(QList<DefinicaoColuna>& t, Quadro q)
            "Área real total da unidade (igual à coluna 37 do Quadro II).",
            "Refaz: F = coluna 37 do Quadro II. Calcula: F = D + E.", false);
     if (b1) {
-        t << e(q, "COLUNAG", "G", "Área de Terreno de Uso Exclusivo (inclui área do terreno na projeção da edificação)",
-               "Área do terreno de uso exclusivo da unidade, em m².",
-               "Digite em Altera (\"Área de Uso Exclusivo - COLUNA G\") e depois use Calcula; o Refaz a zera. A soma de "
-               "(G × Quantidade) não pode passar da área do terreno da obra.",
-               true);
+        t << e(
+            q, "COLUNAG", "G", "Área de Terreno de Uso Exclusivo (inclui área do terreno na projeção da edificação)",
+            "Área do terreno de uso exclusivo da unidade, em m².",
+            "Digite em Altera (\"Área de Uso Exclusivo - COLUNA G\") e depois use Calcula; o Refaz a zera. A soma de "
+            "(G × Quantidade) não pode passar da área do terreno da obra.",
+            true);
         t << e(q, "COLUNAH", "H", "Área de Terreno de Uso Comum", "A parte da unidade no terreno de uso comum, em m².",
                "Refaz: H = J × área do terreno da obra. Calcula: H = J × (área do terreno - soma de (G × Quantidade)).",
                false);
@@ -262,9 +281,9 @@ void quadro4B(QList<DefinicaoColuna>& t, Quadro q)
     t << e(q, ("COLUNA" + QByteArray(coef)).constData(), coef,
            b1 ? "Coeficiente de Proporcionalidade (31)" : "Coeficiente de Proporcionalidade",
            "Coeficiente de proporcionalidade da unidade, com seis casas.",
-           (QByteArray("Refaz: ") + coef + " = coluna 31 do Quadro II. Calcula: " + coef + " = " + coef
-            + " / soma de (" + coef + " × Quantidade), para que os coeficientes somem 1; se todos forem zero, "
-            + coef + " = F / soma de (F × Quantidade). Pode ser corrigido em Altera.")
+           (QByteArray("Refaz: ") + coef + " = coluna 31 do Quadro II. Calcula: " + coef + " = " + coef + " / soma de ("
+            + coef + " × Quantidade), para que os coeficientes somem 1; se todos forem zero, " + coef
+            + " = F / soma de (F × Quantidade). Pode ser corrigido em Altera.")
                .constData(),
            false);
     t << e(q, "QUANTIDADE", "", "Quantidade (número de unidades idênticas)",
@@ -368,8 +387,9 @@ void formatos(QList<DefinicaoColuna>& t)
                 d.formatoImpressao = impressao;
             }
     };
-    const QString area = QStringLiteral(",0.00"), semMilhar = QStringLiteral("0.00"), coef = QStringLiteral(",0.000000"),
-                  coefSemMilhar = QStringLiteral("0.000000"), inteiro = QStringLiteral("0");
+    const QString area = QStringLiteral(",0.00"), semMilhar = QStringLiteral("0.00"),
+                  coef = QStringLiteral(",0.000000"), coefSemMilhar = QStringLiteral("0.000000"),
+                  inteiro = QStringLiteral("0");
     const QStringList quantidade{QStringLiteral("QUANTIDADE")};
     const auto colunas = [](std::initializer_list<int> numeros) {
         QStringList l;
@@ -387,7 +407,8 @@ void formatos(QList<DefinicaoColuna>& t)
     f(Quadro::I, colunas({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}), area, area, area);
     f(Quadro::I, quantidade, QString(), inteiro, area);
 
-    f(Quadro::II, colunas({20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 32, 33, 34, 35, 36, 37, 38}), semMilhar, area, area);
+    f(Quadro::II, colunas({20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 32, 33, 34, 35, 36, 37, 38}), semMilhar, area,
+      area);
     f(Quadro::II, colunas({31}), coefSemMilhar, coefSemMilhar, coef);
     f(Quadro::II, quantidade, inteiro, inteiro, area);
 

@@ -15,12 +15,15 @@ Q_DECLARE_METATYPE(Quadro)
 inline constexpr int NumQuadros = 11;
 
 inline constexpr std::array<Quadro, NumQuadros> TodosQuadros{
-    Quadro::I,  Quadro::II, Quadro::III, Quadro::IVA,  Quadro::IVB,        Quadro::IVB1,
-    Quadro::V,  Quadro::VI, Quadro::VII, Quadro::VIII, Quadro::ResumoAreas,
+    Quadro::I, Quadro::II, Quadro::III, Quadro::IVA,  Quadro::IVB,         Quadro::IVB1,
+    Quadro::V, Quadro::VI, Quadro::VII, Quadro::VIII, Quadro::ResumoAreas,
 };
 
 // The workbench page of a table, and back (none for an index out of range).
-constexpr int pagina(Quadro q) { return int(q); }
+constexpr int pagina(Quadro q)
+{
+    return int(q);
+}
 constexpr std::optional<Quadro> quadroDaPagina(int p)
 {
     if (p < 0 || p >= NumQuadros)
@@ -30,9 +33,9 @@ constexpr std::optional<Quadro> quadroDaPagina(int p)
 
 // How "&Calcula" of Quadro II divides the coefficients (the work's OBRAS.TIPO_CALCULO).
 enum class ModoCalculo {
-    Seis,        // "6": "Sem Arredondamento"
-    DuasCasas,   // "2": "Com Arredondamento (2 Casas)", the printed sheet adds up
-    Normal,      // "N": "Normal (Sem Arredondamento)", totals printed from the work's own
+    Seis,      // "6": "Sem Arredondamento"
+    DuasCasas, // "2": "Com Arredondamento (2 Casas)", the printed sheet adds up
+    Normal,    // "N": "Normal (Sem Arredondamento)", totals printed from the work's own
 };
 
 inline constexpr std::array<ModoCalculo, 3> TodosModos{ModoCalculo::Seis, ModoCalculo::DuasCasas, ModoCalculo::Normal};

@@ -12,7 +12,9 @@ TotaisQ1 leTotaisQ1(fb::Query& q, const QVariant& idObra)
     q.close();
     q.clearSql();
     for (int n = 2; n <= 17; ++n)
-        q.addSql(QStringLiteral("%1sum(coluna%2*quantidade) as totcol%2,").arg(n == 2 ? QStringLiteral("select ") : QString()).arg(n));
+        q.addSql(QStringLiteral("%1sum(coluna%2*quantidade) as totcol%2,")
+                     .arg(n == 2 ? QStringLiteral("select ") : QString())
+                     .arg(n));
     q.addSql(QStringLiteral("cast(sum(coluna18*quantidade) as numeric(18,2)) as totcol18"));
     q.addSql(QStringLiteral("from QUADRO1 where ID_OBRA=:id_obra"));
     q.setParam(QStringLiteral("id_obra"), idObra);
@@ -28,7 +30,7 @@ Custo::Custo(Decimal cub, Decimal t18) : m_valor(__int128(cub.raw()) * t18.raw()
 namespace {
 std::optional<Decimal> quociente(__int128 n, __int128 d)
 {
-    const __int128 q = n / d;   // the rounding moves it by at most one
+    const __int128 q = n / d; // the rounding moves it by at most one
     if (q >= INT64_MAX || q <= INT64_MIN)
         return std::nullopt;
     return Decimal::fromRaw(roundDivHalfEven(n, d));
@@ -42,7 +44,7 @@ std::optional<Decimal> Custo::valor() const
 
 std::optional<Decimal> Custo::mostrado() const
 {
-    constexpr __int128 Passo = __int128(Decimal::One) * 100;   // from 10^-8 to cents
+    constexpr __int128 Passo = __int128(Decimal::One) * 100; // from 10^-8 to cents
     const __int128 absoluto = m_valor < 0 ? -m_valor : m_valor;
     const __int128 centavos = (absoluto + Passo / 2) / Passo;
     if (centavos > INT64_MAX / 100)
@@ -60,7 +62,7 @@ std::optional<Decimal> Custo::porM2(Decimal area) const
 
 Decimal Custo::parcela(Decimal cub, Decimal t18, Decimal percentual)
 {
-    const __int128 basico = __int128(cub.raw()) * t18.raw();   // 10^-8
+    const __int128 basico = __int128(cub.raw()) * t18.raw(); // 10^-8
     return Decimal::fromRaw(roundDivHalfEven(basico * percentual.raw(), __int128(100) * Decimal::One * Decimal::One));
 }
 

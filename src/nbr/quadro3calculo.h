@@ -9,22 +9,24 @@
 #include <QVariant>
 #include <optional>
 
-namespace fb { class Query; }
+namespace fb {
+class Query;
+}
 
 namespace CalculoQ3 {
 
 // The cost items outside the CUB, in the order every computation adds them: group A makes
 // the first subtotal, B the second, C the global cost.
 inline const QStringList GrupoA{
-    QStringLiteral("FUNDACOES"), QStringLiteral("ELEVADORES"), QStringLiteral("FOGOES"),
-    QStringLiteral("AQUECEDORES"), QStringLiteral("BOMBASRECALQUE"), QStringLiteral("INCINERACAO"),
-    QStringLiteral("ARCONDICIONADO"), QStringLiteral("CALEFACAO"), QStringLiteral("VENTILACAO"),
-    QStringLiteral("OUTROS1"), QStringLiteral("PLAYGROUND"), QStringLiteral("URBANIZACAO"),
-    QStringLiteral("RECREACAO"), QStringLiteral("AJARDINAMENTO"), QStringLiteral("INSTALACAOCONDOMINIO"),
-    QStringLiteral("OUTROS2"), QStringLiteral("OUTROSSERVICOS")};
-inline const QStringList GrupoB{
-    QStringLiteral("IMPOSTOS"), QStringLiteral("PROJETOARQUITETONICO"), QStringLiteral("PROJETOESTRUTURAL"),
-    QStringLiteral("PROJETOINSTALACOES"), QStringLiteral("PROJETOSESPECIAIS")};
+    QStringLiteral("FUNDACOES"),      QStringLiteral("ELEVADORES"),     QStringLiteral("FOGOES"),
+    QStringLiteral("AQUECEDORES"),    QStringLiteral("BOMBASRECALQUE"), QStringLiteral("INCINERACAO"),
+    QStringLiteral("ARCONDICIONADO"), QStringLiteral("CALEFACAO"),      QStringLiteral("VENTILACAO"),
+    QStringLiteral("OUTROS1"),        QStringLiteral("PLAYGROUND"),     QStringLiteral("URBANIZACAO"),
+    QStringLiteral("RECREACAO"),      QStringLiteral("AJARDINAMENTO"),  QStringLiteral("INSTALACAOCONDOMINIO"),
+    QStringLiteral("OUTROS2"),        QStringLiteral("OUTROSSERVICOS")};
+inline const QStringList GrupoB{QStringLiteral("IMPOSTOS"), QStringLiteral("PROJETOARQUITETONICO"),
+                                QStringLiteral("PROJETOESTRUTURAL"), QStringLiteral("PROJETOINSTALACOES"),
+                                QStringLiteral("PROJETOSESPECIAIS")};
 inline const QStringList GrupoC{QStringLiteral("RENUMCONSTRUTOR"), QStringLiteral("RENUMINCORPORADOR")};
 
 // Quadro I's totals of the work, each column weighted by QUANTIDADE (zero without floors).
@@ -60,7 +62,7 @@ public:
     static Decimal parcela(Decimal cub, Decimal t18, Decimal percentual);
 
 private:
-    __int128 m_valor = 0;   // scaled by 10^8
+    __int128 m_valor = 0; // scaled by 10^8
 };
 
 // The global cost of a Quadro III row: CUB × T18 and the three groups; the function gives a

@@ -12,12 +12,12 @@
 
 struct DefinicaoColuna {
     Quadro quadro;
-    QString campo;       // the query's column: "COLUNA23"
-    QString numero;      // the standard's number or letter ("23", "B"); empty for none
-    QString titulo;      // the heading as printed
-    QString conteudo;    // what the column holds
-    QString calculo;     // how it is computed, or what to type and where
-    bool digitada;       // typed by the user (else computed)
+    QString campo;    // the query's column: "COLUNA23"
+    QString numero;   // the standard's number or letter ("23", "B"); empty for none
+    QString titulo;   // the heading as printed
+    QString conteudo; // what the column holds
+    QString calculo;  // how it is computed, or what to type and where
+    bool digitada;    // typed by the user (else computed)
 
     // How the column adds up under its table, in the grid's footer, the printed total and the
     // check alike: each row weighted by `peso` (a column of the same row; empty: added as it
@@ -38,19 +38,19 @@ struct DefinicaoColuna {
 
 struct InfoQuadro {
     Quadro quadro;
-    QString tabela;              // "QUADRO2"
-    QString nome;                // "Quadro II", "Quadro IV-B-1", "Resumo de Áreas"
-    QString pagina;              // the workbench page's objectName: "tsQuadro2"
-    QString titulo;              // the page's tab text
-    int contextoAjuda;           // F1's context number on the page and its grid; 0 for none
-    QString paginaAjuda;         // the guide's page of the tab: "quadro2.html"
-    QString paginaColunas;       // the guide's page of the columns; empty when it has none
-    QString relatorio;           // the report's name on qdx-pdf's command line: "4B1"
-    QStringList apelidos;        // other names qdx-pdf takes: "4B-1"
-    QString descricaoRelatorio;  // one line of qdx-pdf --help
-    QString calcula;             // "&Calcula"'s procedure (Quadro II: by mode, see Modos)
-    QString refaz;               // "&Refaz"'s procedure, refilling the table from Quadro II
-    QString select;              // the rows of the tab and of the report; one parameter, ID
+    QString tabela;             // "QUADRO2"
+    QString nome;               // "Quadro II", "Quadro IV-B-1", "Resumo de Áreas"
+    QString pagina;             // the workbench page's objectName: "tsQuadro2"
+    QString titulo;             // the page's tab text
+    int contextoAjuda;          // F1's context number on the page and its grid; 0 for none
+    QString paginaAjuda;        // the guide's page of the tab: "quadro2.html"
+    QString paginaColunas;      // the guide's page of the columns; empty when it has none
+    QString relatorio;          // the report's name on qdx-pdf's command line: "4B1"
+    QStringList apelidos;       // other names qdx-pdf takes: "4B-1"
+    QString descricaoRelatorio; // one line of qdx-pdf --help
+    QString calcula;            // "&Calcula"'s procedure (Quadro II: by mode, see Modos)
+    QString refaz;              // "&Refaz"'s procedure, refilling the table from Quadro II
+    QString select;             // the rows of the tab and of the report; one parameter, ID
 };
 
 namespace Registro {

@@ -16,7 +16,8 @@ QString Totais::select(Quadro q, const QStringList& semPeso)
                       .arg(d->soma->casas)
                       .arg(d->campo);
     }
-    return partes.join(QStringLiteral(",\n")) + QStringLiteral("\nfrom %1 where ID_OBRA=:ID").arg(Registro::info(q).tabela);
+    return partes.join(QStringLiteral(",\n"))
+           + QStringLiteral("\nfrom %1 where ID_OBRA=:ID").arg(Registro::info(q).tabela);
 }
 
 Totais Totais::le(fb::Query& q, Quadro quadro, const QVariant& idObra, const QStringList& semPeso)

@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <QVariant>
 
-namespace fb { class Query; }
+namespace fb {
+class Query;
+}
 
 class Totais {
 public:

@@ -10,8 +10,7 @@
 
 AbaEditavel::AbaEditavel(TDM& dm, fb::Query& qryQ, qint64 idObra, Quadro indice, const QString& tabela, QWidget* parent)
     : AbaQuadro(dm, qryQ, idObra, indice, parent), m_linha(tabela, {QStringLiteral(" where ID_OBRA=:ID")})
-{
-}
+{}
 
 PainelBotoes* AbaEditavel::monta(QWidget* conteudo, const char* nomePainel)
 {
@@ -90,7 +89,7 @@ void AbaEditavel::repouso()
 void AbaEditavel::btnGravaClick()
 {
     if (sender() == m_cancela) {
-        repouso();   // what was typed stays on screen until the tab is loaded again
+        repouso(); // what was typed stays on screen until the tab is loaded again
         return;
     }
     if (!preparaGravacao())

@@ -14,7 +14,9 @@
 
 class PainelBotoes;
 class QToolButton;
-namespace fb { class Command; }
+namespace fb {
+class Command;
+}
 
 class AbaEditavel : public AbaQuadro {
     Q_OBJECT

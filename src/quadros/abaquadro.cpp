@@ -1,11 +1,11 @@
 #include "abaquadro.h"
 
+#include "bancadaquadros.h"
 #include "cursorespera.h"
-#include "registro.h"
 #include "fb.h"
 #include "messages.h"
 #include "painel.h"
-#include "bancadaquadros.h"
+#include "registro.h"
 #include "rowdialog.h"
 #include "tdm.h"
 #include "totais.h"
@@ -172,7 +172,7 @@ void AbaGrade::dialogo(Papel papel, const Fabrica& cria)
     const auto abre = [this, papel, cria] {
         std::unique_ptr<QDialog> dlg;
         {
-            CursorEspera espera;   // released by the dialog once it shows
+            CursorEspera espera; // released by the dialog once it shows
             dlg = cria();
             if (auto* r = qobject_cast<RowDialog*>(dlg.get())) {
                 if (papel == Inclui || papel == Altera)

@@ -22,7 +22,9 @@ class PainelBotoes;
 class QToolButton;
 class TDM;
 class BancadaQuadros;
-namespace fb { class Query; }
+namespace fb {
+class Query;
+}
 
 class AbaQuadro : public QWidget {
     Q_OBJECT
@@ -65,12 +67,12 @@ private:
 // "&Calcula" and "&Refaz": a question, one procedure in one write, the reload.
 struct Procedimento {
     enum Depois {
-        RecarregaSempre,   // reload whatever the outcome, nothing said on success
-        AvisaSucesso,      // on success reload and say "Operação concluída com exito."
+        RecarregaSempre, // reload whatever the outcome, nothing said on success
+        AvisaSucesso,    // on success reload and say "Operação concluída com exito."
     };
     QString pergunta;
     QMessageBox::Icon icone = QMessageBox::Question;
-    QString procedimento;      // "QUADRO4_CALC": run as "execute procedure X(:idobra)"
+    QString procedimento; // "QUADRO4_CALC": run as "execute procedure X(:idobra)"
     QString sentencaErro;
     Depois depois = RecarregaSempre;
 
@@ -95,13 +97,13 @@ public:
     };
     struct Descricao {
         Quadro indice;
-        QString painel;                // the button panel's name
-        QList<Botao> botoes;           // left to right; all but "&Inclui" need rows
-        QString sair;                  // "&Sair" at the right edge
+        QString painel;      // the button panel's name
+        QList<Botao> botoes; // left to right; all but "&Inclui" need rows
+        QString sair;        // "&Sair" at the right edge
         QString grade;
         QList<GridColumn> colunas;
-        bool focoNaGrade = true;       // else the panel gets the focus after loading
-        QString rotuloTitulo;          // " - UNIDADE: " before the current row's campoTitulo
+        bool focoNaGrade = true; // else the panel gets the focus after loading
+        QString rotuloTitulo;    // " - UNIDADE: " before the current row's campoTitulo
         QString campoTitulo;
     };
 
@@ -152,6 +154,6 @@ private:
     PainelBotoes* m_painel;
     DataGrid* m_grade;
     QHash<Papel, QToolButton*> m_botoes;
-    QHash<Papel, std::function<void()>> m_abre;   // the dialogs' openers by role
+    QHash<Papel, std::function<void()>> m_abre; // the dialogs' openers by role
     Exclusao m_exclusao;
 };

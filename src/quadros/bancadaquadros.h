@@ -10,7 +10,9 @@ class DataGrid;
 class QDialog;
 class QWidget;
 class TDM;
-namespace fb { class Query; }
+namespace fb {
+class Query;
+}
 
 class BancadaQuadros {
 public:

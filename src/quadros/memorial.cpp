@@ -30,12 +30,12 @@ const Memorial Quadros[] = {
      QStringLiteral("Confirma Exclusão do Equipamento "),
      QStringLiteral("Erro ao Excluir Equipamento."),
      QStringLiteral("btnSairQ6")},
-    {Quadro::VII, cria<TfQuadro7_Manutencao>, QStringLiteral("7"), Dependencias, QStringLiteral("Informe a Descrição da Dependência."),
-     QStringLiteral("Confirma Exclusão da Dependência "), QStringLiteral("Erro ao Excluir Dependência."),
-     QStringLiteral("btnSairQ7")},
-    {Quadro::VIII, cria<TfQuadro8_Manutencao>, QStringLiteral("8"), Dependencias, QStringLiteral("Informe a Descrição da Dependência."),
-     QStringLiteral("Confirma Exclusão da Dependência "), QStringLiteral("Erro ao Excluir Dependência."),
-     QStringLiteral("btnSair")},
+    {Quadro::VII, cria<TfQuadro7_Manutencao>, QStringLiteral("7"), Dependencias,
+     QStringLiteral("Informe a Descrição da Dependência."), QStringLiteral("Confirma Exclusão da Dependência "),
+     QStringLiteral("Erro ao Excluir Dependência."), QStringLiteral("btnSairQ7")},
+    {Quadro::VIII, cria<TfQuadro8_Manutencao>, QStringLiteral("8"), Dependencias,
+     QStringLiteral("Informe a Descrição da Dependência."), QStringLiteral("Confirma Exclusão da Dependência "),
+     QStringLiteral("Erro ao Excluir Dependência."), QStringLiteral("btnSair")},
 };
 
 } // namespace
@@ -48,7 +48,8 @@ const Memorial& Memorial::de(Quadro aba)
     throw std::logic_error("not a descriptive list tab");
 }
 
-TfMemorial_Manutencao::TfMemorial_Manutencao(const Memorial& m, TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
+TfMemorial_Manutencao::TfMemorial_Manutencao(const Memorial& m, TDM& dm, fb::Query& qryQ, qint64 idObra,
+                                             QWidget* parent)
     : RowDialog(dm, qryQ, idObra, m.tabela(), parent)
 {
     setObjectName(QStringLiteral("fQuadro%1_Manutencao").arg(m.numero));
@@ -70,15 +71,12 @@ TfMemorial_Manutencao::TfMemorial_Manutencao(const Memorial& m, TDM& dm, fb::Que
 
 TfQuadro6_Manutencao::TfQuadro6_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
     : TfMemorial_Manutencao(Memorial::de(Quadro::VI), dm, qryQ, idObra, parent)
-{
-}
+{}
 
 TfQuadro7_Manutencao::TfQuadro7_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
     : TfMemorial_Manutencao(Memorial::de(Quadro::VII), dm, qryQ, idObra, parent)
-{
-}
+{}
 
 TfQuadro8_Manutencao::TfQuadro8_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
     : TfMemorial_Manutencao(Memorial::de(Quadro::VIII), dm, qryQ, idObra, parent)
-{
-}
+{}

@@ -10,22 +10,22 @@
 
 struct Memorial {
     struct Coluna {
-        const char* coluna;         // of the table, and the field's parameter
-        const char* cabecalho;      // grid heading
-        const char* grupo;          // the dialog's group box around the field
-        const char* campo;          // the field's objectName
-        int tamanho;                // most characters
+        const char* coluna;    // of the table, and the field's parameter
+        const char* cabecalho; // grid heading
+        const char* grupo;     // the dialog's group box around the field
+        const char* campo;     // the field's objectName
+        int tamanho;           // most characters
     };
     using Criador = std::unique_ptr<RowDialog> (*)(TDM&, fb::Query&, qint64, QWidget*);
 
     Quadro aba;
-    Criador dialogo;                // its row dialog
-    QString numero;                 // "6": names of the panel, grid, buttons and dialog
-    QList<Coluna> colunas;          // the first one is required
-    QString exigido;                // "Informe a Descrição do Equipamento."
-    QString exclusao;               // "Confirma Exclusão do Equipamento " + first column + "?"
+    Criador dialogo;       // its row dialog
+    QString numero;        // "6": names of the panel, grid, buttons and dialog
+    QList<Coluna> colunas; // the first one is required
+    QString exigido;       // "Informe a Descrição do Equipamento."
+    QString exclusao;      // "Confirma Exclusão do Equipamento " + first column + "?"
     QString erroExclusao;
-    QString sair;                   // the "&Sair" button's name
+    QString sair; // the "&Sair" button's name
 
     QString tabela() const { return Registro::info(aba).tabela; }
 

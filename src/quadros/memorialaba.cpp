@@ -1,7 +1,7 @@
 #include "memorialaba.h"
 
-#include "memorial.h"
 #include "bancadaquadros.h"
+#include "memorial.h"
 
 namespace {
 
@@ -9,7 +9,8 @@ AbaGrade::Descricao descricao(const Memorial& m)
 {
     const QString n = m.numero;
     const QString g = QStringLiteral("gridQ") + n;
-    QList<GridColumn> colunas{GridColumn::oculta(g, QStringLiteral("ID_OBRA")), GridColumn::oculta(g, QStringLiteral("ITEM"))};
+    QList<GridColumn> colunas{GridColumn::oculta(g, QStringLiteral("ID_OBRA")),
+                              GridColumn::oculta(g, QStringLiteral("ITEM"))};
     for (const Memorial::Coluna& c : m.colunas)
         colunas << GridColumn::texto(g, QString::fromLatin1(c.coluna), QString::fromUtf8(c.cabecalho));
     return {m.aba,

@@ -1,7 +1,7 @@
 #include "quadro1aba.h"
 
-#include "quadro1.h"
 #include "bancadaquadros.h"
+#include "quadro1.h"
 
 namespace {
 
@@ -35,10 +35,15 @@ Quadro1Aba::Quadro1Aba(BancadaQuadros& bancada) : AbaGrade(bancada, descricao())
     g->setFooterBold(true);
     g->usaEstiloDestaque(true);
 
-    const auto dialogo = [this] { return std::make_unique<TfQuadro1_Manutencao>(m_dm, m_qryQ, m_idObra, m_bancada.janela()); };
+    const auto dialogo = [this] {
+        return std::make_unique<TfQuadro1_Manutencao>(m_dm, m_qryQ, m_idObra, m_bancada.janela());
+    };
     AbaGrade::dialogo(Inclui, dialogo);
     AbaGrade::dialogo(Altera, dialogo);
-    exclusao({[this] { return QStringLiteral("Confirma Exclusão do Pavimento ") + campo(QStringLiteral("COLUNA1")).toString() + u'?'; },
+    exclusao({[this] {
+                  return QStringLiteral("Confirma Exclusão do Pavimento ") + campo(QStringLiteral("COLUNA1")).toString()
+                         + u'?';
+              },
               QStringLiteral("Erro ao Excluir Pavimento."),
               {QStringLiteral("QUADRO1")}});
 }

@@ -1,9 +1,9 @@
 #include "quadro2aba.h"
 
+#include "bancadaquadros.h"
 #include "painel.h"
 #include "quadro2.h"
 #include "quadro2acerto.h"
-#include "bancadaquadros.h"
 
 #include <algorithm>
 
@@ -24,7 +24,8 @@ AbaGrade::Descricao descricao()
     for (int n = 20; n <= 38; ++n)
         c << AbaGrade::coluna(Quadro::II, g, QStringLiteral("COLUNA%1").arg(n), QStringLiteral("COLUNA %1").arg(n));
     c << AbaGrade::coluna(Quadro::II, g, quantidade, quantidade)
-      << GridColumn::oculta(g, QStringLiteral("PARTE_AREA_COMUM")) << GridColumn::oculta(g, QStringLiteral("OBSERVACOES"));
+      << GridColumn::oculta(g, QStringLiteral("PARTE_AREA_COMUM"))
+      << GridColumn::oculta(g, QStringLiteral("OBSERVACOES"));
     return {Quadro::II,
             "Panel9",
             {{AbaGrade::Inclui, "btnIncluiQ2", "&Inclui"},
@@ -67,12 +68,17 @@ Quadro2Aba::Quadro2Aba(BancadaQuadros& bancada) : AbaGrade(bancada, descricao())
             grade()->recomputeFooters();
     });
 
-    const auto unidade = [this] { return std::make_unique<TfQuadro2_Manutencao>(m_dm, m_qryQ, m_idObra, m_bancada.janela()); };
+    const auto unidade = [this] {
+        return std::make_unique<TfQuadro2_Manutencao>(m_dm, m_qryQ, m_idObra, m_bancada.janela());
+    };
     dialogo(Inclui, unidade);
     dialogo(Altera, unidade);
     dialogo(Acerto, [this] { return std::make_unique<TfQuadro2_Acerto>(m_dm, m_qryQ, m_idObra, m_bancada.janela()); });
     // The unit's rows in IV-A, IV-B, IV-B-1 and the area summary go with it, or nothing goes.
-    exclusao({[this] { return QStringLiteral("Confirma Exclusão da Unidade ") + campo(QStringLiteral("UNIDADE")).toString() + u'?'; },
+    exclusao({[this] {
+                  return QStringLiteral("Confirma Exclusão da Unidade ") + campo(QStringLiteral("UNIDADE")).toString()
+                         + u'?';
+              },
               QStringLiteral("Erro ao Excluir Unidade."),
               {QStringLiteral("RESUMOAREA"), QStringLiteral("QUADRO4B1"), QStringLiteral("QUADRO4B"),
                QStringLiteral("QUADRO4A"), QStringLiteral("QUADRO2")}});

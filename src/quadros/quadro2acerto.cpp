@@ -10,14 +10,17 @@ TfQuadro2_Acerto::TfQuadro2_Acerto(TDM& dm, fb::Query& qryQ, qint64 idObra, QWid
     const QString area = QStringLiteral("0.00");
     monta({
         campos.grupo(QStringLiteral(" Área de uso Comum "),
-                     {Campo::numero("editColuna31", "Coeficiente - COLUNA 31", "COLUNA31", QStringLiteral("0.000000"), 1),
+                     {Campo::numero("editColuna31", "Coeficiente - COLUNA 31", "COLUNA31", QStringLiteral("0.000000"),
+                                    1),
                       Campo::numero("editColuna32", "Coberta Padrão - COLUNA 32", "COLUNA32", area),
                       Campo::numero("editColuna33", "Real - COLUNA 33", "COLUNA33", area),
                       Campo::numero("editColuna34", "Equivalente de Construção - COLUNA 34", "COLUNA34", area),
                       Campo::numero("editColuna35", "Total Real - COLUNA 35", "COLUNA35", area),
-                      Campo::numero("editColuna36", "Total de Construção - COLUNA 36", "COLUNA36", area)}, this),
+                      Campo::numero("editColuna36", "Total de Construção - COLUNA 36", "COLUNA36", area)},
+                     this),
         campos.grupo(QStringLiteral(" Área da Unidade "),
                      {Campo::numero("editColuna37", "Real - COLUNA 37", "COLUNA37", area),
-                      Campo::numero("editColuna38", "De Construção - COLUNA 38", "COLUNA38", area)}, this),
+                      Campo::numero("editColuna38", "De Construção - COLUNA 38", "COLUNA38", area)},
+                     this),
     });
 }

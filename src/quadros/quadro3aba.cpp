@@ -167,10 +167,12 @@ bool Quadro3Aba::preparaGravacao()
         return false;
     }
     // The cost from the values on screen, not the stored ones.
-    const auto total =
-        CalculoQ3::custoGlobal(*t18, [this](const QString& c) { return decimalOf(m_campos.valor(c)); }).valor();
+    const auto total = CalculoQ3::custoGlobal(*t18, [this](const QString& c) {
+                           return decimalOf(m_campos.valor(c));
+                       }).valor();
     if (!total) {
-        Messages::alerta(this, QStringLiteral("Custo global da construção grande demais: confira o Valor CUB e os valores."));
+        Messages::alerta(this,
+                         QStringLiteral("Custo global da construção grande demais: confira o Valor CUB e os valores."));
         m_campos.widget(QStringLiteral("CUB"))->setFocus();
         return false;
     }

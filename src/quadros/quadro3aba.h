@@ -46,5 +46,5 @@ private:
     std::optional<Decimal> leT18();
 
     Campos m_campos;
-    Decimal m_total;   // TOTALQ3 of the save under way
+    Decimal m_total; // TOTALQ3 of the save under way
 };

@@ -23,8 +23,8 @@ namespace {
 struct Linha {
     const char* rotulo;
     const char* valor;
-    const char* percentual;     // nullptr: the row has no share
-    const char* textoFixo;      // the share label's constant text, if any
+    const char* percentual; // nullptr: the row has no share
+    const char* textoFixo;  // the share label's constant text, if any
     QColor cor = Qt::black;
 };
 
@@ -143,9 +143,11 @@ void TfQuadro3_Totais::FormShow()
         for (const QStringList* grupo : {&CalculoQ3::GrupoA, &CalculoQ3::GrupoB, &CalculoQ3::GrupoC})
             subtotais << custo.soma(*grupo, coluna).mostrado();
 
-        const QList<std::optional<Decimal>> valores{
-            t(5), t(10) + t(15), t(17), t(6), t(11) + t(16), t(18),
-            subtotais[0], subtotais[1], subtotais[2], custo.porM2(t(18))};
+        const QList<std::optional<Decimal>> valores{t(5),          t(10) + t(15),
+                                                    t(17),         t(6),
+                                                    t(11) + t(16), t(18),
+                                                    subtotais[0],  subtotais[1],
+                                                    subtotais[2],  custo.porM2(t(18))};
         for (int i = 0; i < m_valores.size(); ++i)
             m_valores[i]->setText(valor(valores[i]));
         m_percentuais[0]->setText(percentual(t(5), t(17)));

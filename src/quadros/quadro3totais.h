@@ -8,7 +8,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TDM;
-namespace fb { class Query; }
+namespace fb {
+class Query;
+}
 
 class TfQuadro3_Totais : public QDialog {
     Q_OBJECT
@@ -31,6 +33,6 @@ private:
     TDM& m_dm;
     const fb::Query& m_qryQ;
     qint64 m_idObra;
-    QList<QLineEdit*> m_valores;   // the ten rows, top to bottom
-    QList<QLabel*> m_percentuais;  // the six area rows
+    QList<QLineEdit*> m_valores;  // the ten rows, top to bottom
+    QList<QLabel*> m_percentuais; // the six area rows
 };

@@ -49,7 +49,8 @@ TfQuadro4A_Acerto::TfQuadro4A_Acerto(TDM& dm, fb::Query& qryQ, qint64 idObra, QW
          Campo::numero("editColuna41", "Custo - COLUNA 41", "COLUNA41", Area, Digitos::Valor),
          Campo::coeficiente("editColuna42", "Coeficiente - COLUNA 42", "COLUNA42"),
          Campo::coeficiente("editColuna43", "Coeficiente - COLUNA 43", "COLUNA43"),
-         Campo::numero("editColuna44", "Coeficiente de Rateio - COLUNA 44", "COLUNA44", Coeficiente, Digitos::Coeficiente),
+         Campo::numero("editColuna44", "Coeficiente de Rateio - COLUNA 44", "COLUNA44", Coeficiente,
+                       Digitos::Coeficiente),
          Campo::numero("editColuna45", "Área Equivalente - COLUNA 45", "COLUNA45", Area),
          Campo::numero("editColuna46", "Custo de Construção Total - COLUNA 46", "COLUNA46", Area, Digitos::Valor),
          Campo::numero("editColuna47", "Custo da Subrogação - COLUNA 47", "COLUNA47", Area, Digitos::Valor),
@@ -151,7 +152,7 @@ void TfQuadro4A_Subrogadas::btnGravaClick()
             m_linha.confere(c);
     });
     if (!ok) {
-        m_linha.releiaSeConflito(m_dm.IBTQDX);   // the other station's lines; the fields keep what was typed
+        m_linha.releiaSeConflito(m_dm.IBTQDX); // the other station's lines; the fields keep what was typed
         editSub1->setFocus();
         return;
     }

@@ -1,7 +1,7 @@
 #include "quadro4aaba.h"
 
-#include "quadro4a.h"
 #include "bancadaquadros.h"
+#include "quadro4a.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ AbaGrade::Descricao descricao()
 
 Quadro4AAba::Quadro4AAba(BancadaQuadros& bancada) : AbaGrade(bancada, descricao())
 {
-    dialogo(Altera, [this] { return std::make_unique<TfQuadro4A_Manutencao>(m_dm, m_qryQ, m_idObra, m_bancada.janela()); });
+    dialogo(Altera,
+            [this] { return std::make_unique<TfQuadro4A_Manutencao>(m_dm, m_qryQ, m_idObra, m_bancada.janela()); });
     dialogo(Acerto, [this] { return std::make_unique<TfQuadro4A_Acerto>(m_dm, m_qryQ, m_idObra, m_bancada.janela()); });
     dialogo(Subrogadas, [this] { return std::make_unique<TfQuadro4A_Subrogadas>(m_dm, m_idObra, m_bancada.janela()); });
     procedimento(Calcula, {Procedimento::aviso(), QMessageBox::Question, QStringLiteral("QUADRO4_CALC"),

@@ -59,7 +59,7 @@ QWidget* Quadro5Aba::primeiroCampo() const
 void Quadro5Aba::atualiza(const QHash<QString, QVariant>& linha)
 {
     if (reQ5->toPlainText() != m_preenchido)
-        return;                                     // typed over: it stays
+        return; // typed over: it stays
     m_preenchido = linha.value(QStringLiteral("TEXTO")).toString().replace(CrLf, QStringLiteral("\n"));
     reQ5->setPlainText(m_preenchido);
 }

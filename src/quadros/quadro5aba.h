@@ -29,5 +29,5 @@ protected:
     void instrucao(fb::Command& c) override;
 
 private:
-    QString m_preenchido;                // the text as preenche showed it
+    QString m_preenchido; // the text as preenche showed it
 };

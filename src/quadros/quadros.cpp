@@ -3,6 +3,7 @@
 #include "abaquadro.h"
 #include "cursorespera.h"
 #include "dataimpressao.h"
+#include "memorialaba.h"
 #include "messages.h"
 #include "quadro1aba.h"
 #include "quadro2aba.h"
@@ -10,7 +11,6 @@
 #include "quadro4aaba.h"
 #include "quadro4baba.h"
 #include "quadro5aba.h"
-#include "memorialaba.h"
 #include "resumoareasaba.h"
 #include "tdm.h"
 
@@ -55,7 +55,9 @@ TfQuadros::TfQuadros(TDM& dm, fb::Query& qryObras, QWidget* parent)
         case Quadro::IVB:
         case Quadro::IVB1: a = new Quadro4BAba(*this, indice); break;
         case Quadro::V: a = new Quadro5Aba(dm, m_qryQ, id); break;
-        case Quadro::VI: case Quadro::VII: case Quadro::VIII: a = new MemorialAba(*this, indice); break;
+        case Quadro::VI:
+        case Quadro::VII:
+        case Quadro::VIII: a = new MemorialAba(*this, indice); break;
         case Quadro::ResumoAreas: a = new ResumoAreasAba(*this); break;
         }
         const InfoQuadro& info = Registro::info(indice);
@@ -210,8 +212,9 @@ bool TfQuadros::recarrega()
         return true;
     } catch (const fb::Error& e) {
         if (!m_dm.conexaoPerdida(this, e))
-            Messages::show(this, {QStringLiteral("Erro"), e.text(), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
-        return m_qryQ.isOpen();         // read again when the user reconnected
+            Messages::show(this,
+                           {QStringLiteral("Erro"), e.text(), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
+        return m_qryQ.isOpen(); // read again when the user reconnected
     }
 }
 

@@ -55,8 +55,8 @@ TfResumoAreas_Acerto::TfResumoAreas_Acerto(TDM& dm, fb::Query& qryQ, qint64 idOb
     modo = Modo::Alteracao; // always the current row
     nomeia(QStringLiteral("UNIDADE"), QStringLiteral(" - UNIDADE: "));
     monta({campos.grupo(QStringLiteral(" Resumo de Áreas  "),
-                        valores({"editAreaPrivativa", "editAreaComum", "editAreaTotal", "editFracaoSolo", "editValorFracao",
-                                 "editPercentualSolo"},
+                        valores({"editAreaPrivativa", "editAreaComum", "editAreaTotal", "editFracaoSolo",
+                                 "editValorFracao", "editPercentualSolo"},
                                 AreaEmOito, FracaoEmOito),
                         this)});
     valoresEmNegrito();

@@ -34,12 +34,15 @@ AbaGrade::Descricao descricao()
 
 ResumoAreasAba::ResumoAreasAba(BancadaQuadros& bancada) : AbaGrade(bancada, descricao())
 {
-    dialogo(Altera, [this] { return std::make_unique<TfResumoAreas_Manutencao>(m_dm, m_qryQ, m_idObra, m_bancada.janela()); });
-    dialogo(Acerto, [this] { return std::make_unique<TfResumoAreas_Acerto>(m_dm, m_qryQ, m_idObra, m_bancada.janela()); });
-    procedimento(Calcula, {Procedimento::comAviso(QStringLiteral("Confirma Calculo do Resumo de Áreas?")), QMessageBox::Warning,
-                           QStringLiteral("RESUMOAREA_CALC"), QStringLiteral("Erro ao Calcular Dados do Resumo de Áreas."),
-                           Procedimento::AvisaSucesso});
-    procedimento(Refaz, {Procedimento::comAviso(QStringLiteral("Confirma Retorno dos Dados do Quadro 2 para o Resumode Áreas?")),
+    dialogo(Altera,
+            [this] { return std::make_unique<TfResumoAreas_Manutencao>(m_dm, m_qryQ, m_idObra, m_bancada.janela()); });
+    dialogo(Acerto,
+            [this] { return std::make_unique<TfResumoAreas_Acerto>(m_dm, m_qryQ, m_idObra, m_bancada.janela()); });
+    procedimento(Calcula, {Procedimento::comAviso(QStringLiteral("Confirma Calculo do Resumo de Áreas?")),
+                           QMessageBox::Warning, QStringLiteral("RESUMOAREA_CALC"),
+                           QStringLiteral("Erro ao Calcular Dados do Resumo de Áreas."), Procedimento::AvisaSucesso});
+    procedimento(Refaz, {Procedimento::comAviso(
+                             QStringLiteral("Confirma Retorno dos Dados do Quadro 2 para o Resumode Áreas?")),
                          QMessageBox::Warning, QStringLiteral("RESUMOAREA_REFAZ"),
                          QStringLiteral("Erro ao Retornar Dados do Quadro 2 para o Resumo de Áreas."),
                          Procedimento::AvisaSucesso});

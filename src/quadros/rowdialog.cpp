@@ -163,7 +163,8 @@ void RowDialog::FormShow()
 void RowDialog::instrucao(fb::Command& c) const
 {
     if (modo == Modo::Inclusao) {
-        Instrucoes::insere(c, m_tabela, QStringList{QStringLiteral("ID_OBRA"), QStringLiteral("ITEM")} + campos.colunas());
+        Instrucoes::insere(c, m_tabela,
+                           QStringList{QStringLiteral("ID_OBRA"), QStringLiteral("ITEM")} + campos.colunas());
         c.setParam(QStringLiteral("ID_OBRA"), m_idObra);
         c.setParam(QStringLiteral("ITEM"), m_proximoItem);
     } else {
@@ -196,7 +197,7 @@ void RowDialog::btnGravaClick()
         if (modo == Modo::Inclusao)
             leProximoItem();
         else if (m_linha.releiaSeConflito(m_dm.IBTQDX))
-            campos.atualiza(m_linha.valores());     // the other station's values where nothing was typed
+            campos.atualiza(m_linha.valores()); // the other station's values where nothing was typed
         if (QWidget* w = primeiroCampo())
             w->setFocus();
         return;

@@ -18,7 +18,10 @@
 
 class QPushButton;
 class TDM;
-namespace fb { class Command; class Query; }
+namespace fb {
+class Command;
+class Query;
+} // namespace fb
 
 class RowDialog : public QDialog {
     Q_OBJECT
@@ -79,12 +82,12 @@ private:
     qint64 m_idObra;
     QString m_tabela;
     LinhaCarregada m_linha;
-    QVariant m_item;                   // the row being altered
+    QVariant m_item; // the row being altered
     QString m_obrigatorio;
     QString m_mensagemObrigatorio;
     QString m_colunaTitulo;
     QString m_rotuloTitulo;
-    QVariantList m_mostrados;          // the fields as shown before any typing
+    QVariantList m_mostrados; // the fields as shown before any typing
     int m_proximoItem = 1;
     bool m_mostrado = false;
 };

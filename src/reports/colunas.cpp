@@ -67,8 +67,11 @@ Linhas linhas(std::initializer_list<const char*> textos, double pt)
 
 Linhas equivalente(const QString& soma)
 {
-    return {{QStringLiteral("Equivalente"), 6}, {QStringLiteral("em área de"), 6}, {QStringLiteral("custo"), 6},
-            {QStringLiteral("padrão"), 6}, {soma, 6}};
+    return {{QStringLiteral("Equivalente"), 6},
+            {QStringLiteral("em área de"), 6},
+            {QStringLiteral("custo"), 6},
+            {QStringLiteral("padrão"), 6},
+            {soma, 6}};
 }
 
 void grupoDeAreas(QVector<Celula>& c, int k, const QString& somaReal, const QString& somaEquivalente,
@@ -116,7 +119,12 @@ void areaTotal(QVector<Celula>& c, int k, const QString& de, const QString& que,
 
 void quantidade(QVector<Celula>& c, int k, double pt)
 {
-    c.append({k, k, 0, 4, {{QStringLiteral("Quantidade (Número de"), pt}, {QStringLiteral("Pavimentos Idênticos)"), pt}}, 270});
+    c.append({k,
+              k,
+              0,
+              4,
+              {{QStringLiteral("Quantidade (Número de"), pt}, {QStringLiteral("Pavimentos Idênticos)"), pt}},
+              270});
 }
 
 } // namespace Colunas

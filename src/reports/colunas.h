@@ -12,11 +12,11 @@ namespace Colunas {
 // Heading rows, mm from the top of the frame: group, sub-group, cell, leaf, column number.
 inline const QVector<double> Faixas{42.9, 48.5, 53.5, 62.0, 76.5, 81.2};
 
-using Linhas = QVector<QPair<QString, double>>;   // text and point size, one per line
+using Linhas = QVector<QPair<QString, double>>; // text and point size, one per line
 
 struct Celula {
-    int de, ate;                       // first and last column (indexes into the boundaries)
-    int faixaDe, faixaAte;             // first and last heading row (0..4)
+    int de, ate;           // first and last column (indexes into the boundaries)
+    int faixaDe, faixaAte; // first and last heading row (0..4)
     Linhas linhas;
     int rotacao = 0;
 };

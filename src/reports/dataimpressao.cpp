@@ -1,11 +1,11 @@
 #include "dataimpressao.h"
 
+#include "cursorespera.h"
 #include "dateedit.h"
 #include "fb.h"
 #include "formats.h"
-#include "cursorespera.h"
-#include "relatorios.h"
 #include "previa.h"
+#include "relatorios.h"
 #include "tdm.h"
 
 #include <QApplication>
@@ -28,8 +28,7 @@ TfDataImpressao::Gerador daAba(TDM& dm, const ReportSource& source)
 
 TfDataImpressao::TfDataImpressao(TDM& dm, const ReportSource& source, QWidget* parent)
     : TfDataImpressao(dm, daAba(dm, source), parent)
-{
-}
+{}
 
 TfDataImpressao::TfDataImpressao(TDM& dm, Gerador gera, QWidget* parent)
     : QDialog(parent), m_dm(dm), m_gera(std::move(gera))
@@ -64,7 +63,8 @@ TfDataImpressao::TfDataImpressao(TDM& dm, Gerador gera, QWidget* parent)
     l2->addWidget(btnCancela);
 
     // Wide enough for the whole caption in the title bar, beside its buttons.
-    pData->setMinimumWidth(QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle()) + 120);
+    pData->setMinimumWidth(QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle())
+                           + 120);
 
     auto* l = new QVBoxLayout(this);
     l->addWidget(pData);
@@ -110,7 +110,8 @@ void TfDataImpressao::btnVisualizaClick()
     editDataExit();
     if (!m_gera)
         return;
-    Relatorios::visualiza(this, m_dm, [&] { return m_gera(data()); }, mostraPrevia);
+    Relatorios::visualiza(
+        this, m_dm, [&] { return m_gera(data()); }, mostraPrevia);
 }
 
 void TfDataImpressao::btnCancelaClick()

@@ -59,5 +59,5 @@ private:
     void editDataExit();
 
     TDM& m_dm;
-    Gerador m_gera;             // null for a tab without a report
+    Gerador m_gera; // null for a tab without a report
 };

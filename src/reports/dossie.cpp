@@ -27,7 +27,8 @@ Conjunto monta(TDM& dm, const QVariantMap& obra, const QDate& data)
         dm.qryCalcNormal.close();
     });
     Conjunto c;
-    c.documento.title = QStringLiteral("Quadros NBR 12721 - %1").arg(obra.value(QStringLiteral("CODIGO")).toString().trimmed());
+    c.documento.title = QStringLiteral("Quadros NBR 12721 - %1")
+                            .arg(obra.value(QStringLiteral("CODIGO")).toString().trimmed());
     for (const QString& nome : ordem()) {
         const Relatorios::Relatorio* r = Relatorios::peloNome(nome);
         if (!r)
@@ -49,7 +50,8 @@ Conjunto monta(TDM& dm, const QVariantMap& obra, const QDate& data)
         throw fb::Error(QStringLiteral("A obra não tem quadros com linhas; nada a imprimir."));
     c.documento.orientation = c.documento.pages[0].orientation;
     if (!c.omitidos.isEmpty())
-        c.documento.aviso = QStringLiteral("Sem linhas, fora do conjunto: %1").arg(c.omitidos.join(QStringLiteral("; ")));
+        c.documento.aviso = QStringLiteral("Sem linhas, fora do conjunto: %1")
+                                .arg(c.omitidos.join(QStringLiteral("; ")));
 
     // The numbers, now that the set is known.
     const QString total = QString::number(c.documento.pages.size());

@@ -61,7 +61,10 @@ namespace {
 // unique names does not make the cache grow with its pages.
 constexpr qsizetype MaxWhole = 4096;
 
-quint32 key(QChar a, QChar b) { return quint32(a.unicode()) << 16 | b.unicode(); }
+quint32 key(QChar a, QChar b)
+{
+    return quint32(a.unicode()) << 16 | b.unicode();
+}
 
 } // namespace
 
@@ -113,7 +116,7 @@ const Glyphs::Pair& Glyphs::pair(QChar a, QChar b)
                 pr.second = run.glyphIndexes()[1];
                 pr.firstX = pos[0].x();
                 pr.step = pos[1].x() - pos[0].x();
-                pr.lastAdvance = w.width - pos[1].x();   // meaningless after a blank: see walk()
+                pr.lastAdvance = w.width - pos[1].x(); // meaningless after a blank: see walk()
             }
         }
     }
@@ -216,7 +219,9 @@ QFont arial(double pt, bool bold, bool italic)
 void mergeRules(const QVector<Line>& lines, QMap<double, QVector<QLineF>>& out)
 {
     struct Key {
-        double width; bool vertical; double at;
+        double width;
+        bool vertical;
+        double at;
         bool operator<(const Key& o) const
         {
             return std::tie(width, vertical, at) < std::tie(o.width, o.vertical, o.at);
@@ -421,7 +426,7 @@ private:
         }
         p.save();
         p.translate(box.center());
-        p.rotate(-t.rotation);         // Qt turns clockwise
+        p.rotate(-t.rotation); // Qt turns clockwise
         p.drawText(QRectF(-box.height() / 2 + folga, -box.width() / 2, box.height() - 2 * folga, box.width()), flags,
                    t.text);
         p.restore();
@@ -439,12 +444,12 @@ private:
     QPagedPaintDevice& m_device;
     QPdfWriter* m_pdf;
     const bool m_rapida;
-    CompressaoRapida m_compressao;             // made before the painter begins, gone after it ends
+    CompressaoRapida m_compressao; // made before the painter begins, gone after it ends
     QPainter m_p;
     double m_dpmm = 1;
     int m_pages = 0;
     std::map<std::tuple<double, bool, bool>, std::unique_ptr<Glyphs>> m_fonts;
-    Glyphs* m_pending = nullptr;               // the font whose run holds glyphs not drawn yet
+    Glyphs* m_pending = nullptr; // the font whose run holds glyphs not drawn yet
 };
 
 // Writes a PDF through a temporary file in the target folder, renamed at the end. paint

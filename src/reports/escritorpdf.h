@@ -79,16 +79,16 @@ public:
 
 private:
     struct Whole {
-        QList<QGlyphRun> runs;                 // placed from the line's top-left corner
+        QList<QGlyphRun> runs; // placed from the line's top-left corner
         double width = 0;
         double ascent = 0;
     };
     struct Pair {
         bool simple = false;
-        quint32 first = 0, second = 0;         // glyphs
-        double firstX = 0;                     // where the first glyph starts
-        double step = 0;                       // from the first glyph to the second
-        double lastAdvance = 0;                // the second's advance when it ends a text
+        quint32 first = 0, second = 0; // glyphs
+        double firstX = 0;             // where the first glyph starts
+        double step = 0;               // from the first glyph to the second
+        double lastAdvance = 0;        // the second's advance when it ends a text
     };
 
     Whole layout(const QString& text) const;
@@ -107,7 +107,7 @@ private:
     QString m_walked;
     bool m_walkedSimple = false;
     QVarLengthArray<const Pair*, 32> m_walk;
-    QList<quint32> m_glyphs;                   // the run
+    QList<quint32> m_glyphs; // the run
     QList<QPointF> m_positions;
 };
 

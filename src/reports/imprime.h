@@ -17,9 +17,9 @@ public:
     // the first detail line; the band holds it and the column headings inside it.
     struct Cabecalho {
         bool retrato = false;
-        double largura = 284.7;        // frame width
-        double altura = 81.2;          // frame height
-        double banda = 85.5;           // header band height
+        double largura = 284.7; // frame width
+        double altura = 81.2;   // frame height
+        double banda = 85.5;    // header band height
 
         static constexpr double LarguraPaisagem = 284.7, LarguraRetrato = 197.3;
         static Cabecalho paisagem(double alturaMoldura = 81.2, double alturaBanda = 85.5)
@@ -63,5 +63,5 @@ protected:
     QDate m_data;
 
 private:
-    rpt::Report m_relatorio;            // each report names it as its design does (ppRImprimeQ1...)
+    rpt::Report m_relatorio; // each report names it as its design does (ppRImprimeQ1...)
 };

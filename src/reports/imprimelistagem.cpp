@@ -5,7 +5,7 @@
 
 namespace {
 constexpr double LarguraRetrato = 197.3, LarguraPaisagem = 284.7;
-constexpr double ColunaEndereco = 99.4;    // the summary's second column
+constexpr double ColunaEndereco = 99.4; // the summary's second column
 const auto Esquerda = Qt::AlignLeft | Qt::AlignVCenter;
 const auto Direita = Qt::AlignRight | Qt::AlignVCenter;
 } // namespace
@@ -27,8 +27,8 @@ void Tfrm_ImprimeListagem::cabecalho(const QString& titulo, double largura, doub
     h.height = altura;
     h.label(QString(), {0, 0, 60, 7}, QStringLiteral("QDX - 12721"), 16, Esquerda, true);
     h.label(QString(), {0, 0, largura, 7}, titulo, 14, Qt::AlignCenter);
-    h.label(QStringLiteral("ppLblData"), {largura - 45, 0, 45, 3.5}, Fmt::date(m_data.isValid() ? m_data : QDate::currentDate()),
-            8, Direita);
+    h.label(QStringLiteral("ppLblData"), {largura - 45, 0, 45, 3.5},
+            Fmt::date(m_data.isValid() ? m_data : QDate::currentDate()), 8, Direita);
     h.label(QStringLiteral("ppLblPagina"), {largura - 45, 3.5, 45, 3.5}, QStringLiteral("Página %1 de %2"), 8, Direita)
         .paginacao = true;
     h.hline(0, largura, altura - 0.3);
@@ -60,13 +60,14 @@ void Tfrm_ImprimeListagem::completa()
     for (const auto& l : linhas) {
         const double fimValor = l.rotuloDireita ? Meio : LarguraRetrato;
         d.label(QString(), {0, y, Rotulo, Passo}, QString::fromUtf8(l.rotulo), 10, Direita);
-        rpt::Element& v = d.field(QString::fromLatin1(l.campo), {Rotulo + 1, y, fimValor - Rotulo - 2, Passo}, QString(), 8, Esquerda);
+        rpt::Element& v = d.field(QString::fromLatin1(l.campo), {Rotulo + 1, y, fimValor - Rotulo - 2, Passo},
+                                  QString(), 8, Esquerda);
         v.bold = true;
         v.encolhe = true;
         if (l.rotuloDireita) {
             d.label(QString(), {Meio, y, RotuloDireita, Passo}, QString::fromUtf8(l.rotuloDireita), 10, Direita);
-            rpt::Element& w = d.field(QString::fromLatin1(l.campoDireita), {Meio + RotuloDireita + 1, y,
-                                                                            LarguraRetrato - Meio - RotuloDireita - 1, Passo},
+            rpt::Element& w = d.field(QString::fromLatin1(l.campoDireita),
+                                      {Meio + RotuloDireita + 1, y, LarguraRetrato - Meio - RotuloDireita - 1, Passo},
                                       QString::fromLatin1(l.formato), 8, Esquerda);
             w.bold = true;
             w.encolhe = true;
@@ -89,7 +90,8 @@ void Tfrm_ImprimeListagem::resumida()
     rpt::Band& d = ppReport.detail;
     d.height = 8.6;
     d.label(QStringLiteral("ppDBText8"), {0, 0.3, ColunaEndereco - 1, 3.8}, QString(), 8).encolhe = true;
-    d.field(QStringLiteral("ENDERECO_OBRA"), {ColunaEndereco, 0.3, LarguraPaisagem - ColunaEndereco, 3.8}, QString(), 8, Esquerda)
+    d.field(QStringLiteral("ENDERECO_OBRA"), {ColunaEndereco, 0.3, LarguraPaisagem - ColunaEndereco, 3.8}, QString(), 8,
+            Esquerda)
         .encolhe = true;
     d.field(QStringLiteral("INCORPORADOR"), {0, 4.1, ColunaEndereco - 1, 3.8}, QString(), 8, Esquerda).encolhe = true;
     d.hline(0, LarguraPaisagem, d.height - 0.3);

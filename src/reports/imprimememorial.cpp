@@ -29,7 +29,10 @@ Tfrm_ImprimeTabela::Tabela lista(const QString& nome, const QString& titulo, con
 Tfrm_ImprimeTabela::Tabela dependencias(const QString& nome, const QString& titulo)
 {
     return lista(nome, titulo, {0, 58.0, 116.0, 176.2, 232.0, 284.7},
-                 {{"DEPENDÊNCIA", "DEPENDENCIAS"}, {"PISOS", "PISOS"}, {"PAREDES", "PAREDES"}, {"TETOS", "TETOS"},
+                 {{"DEPENDÊNCIA", "DEPENDENCIAS"},
+                  {"PISOS", "PISOS"},
+                  {"PAREDES", "PAREDES"},
+                  {"TETOS", "TETOS"},
                   {"OUTROS", "OUTROS"}});
 }
 
@@ -37,23 +40,26 @@ Tfrm_ImprimeTabela::Tabela dependencias(const QString& nome, const QString& titu
 
 Tfrm_ImprimeQ6::Tfrm_ImprimeQ6(TDM& dm, const ReportSource& source, const QDate& data)
     : Tfrm_ImprimeTabela(dm, source, data,
-                         lista(QStringLiteral("Quadro VI"), QStringLiteral("QUADRO VI - MEMORIAL DESCRITIVO DOS EQUIPAMENTOS"),
+                         lista(QStringLiteral("Quadro VI"),
+                               QStringLiteral("QUADRO VI - MEMORIAL DESCRITIVO DOS EQUIPAMENTOS"),
                                {0, 65.0, 129.9, 200.0, 284.7},
-                               {{"EQUIPAMENTO", "EQUIPAMENTO"}, {"TIPO(OU MARCA)", "TIPO"}, {"ACABAMENTO", "ACABAMENTO"},
+                               {{"EQUIPAMENTO", "EQUIPAMENTO"},
+                                {"TIPO(OU MARCA)", "TIPO"},
+                                {"ACABAMENTO", "ACABAMENTO"},
                                 {"DETALHES GERAIS", "DETALHES"}}))
-{
-}
+{}
 
 Tfrm_ImprimeQ7::Tfrm_ImprimeQ7(TDM& dm, const ReportSource& source, const QDate& data)
-    : Tfrm_ImprimeTabela(dm, source, data,
-                         dependencias(QStringLiteral("Quadro VII"),
-                                      QStringLiteral("QUADRO VII - MEMORIAL DESCRITIVO DOS ACABAMENTOS (Dependências de Uso Privativo)")))
-{
-}
+    : Tfrm_ImprimeTabela(
+        dm, source, data,
+        dependencias(QStringLiteral("Quadro VII"),
+                     QStringLiteral(
+                         "QUADRO VII - MEMORIAL DESCRITIVO DOS ACABAMENTOS (Dependências de Uso Privativo)")))
+{}
 
 Tfrm_ImprimeQ8::Tfrm_ImprimeQ8(TDM& dm, const ReportSource& source, const QDate& data)
-    : Tfrm_ImprimeTabela(dm, source, data,
-                         dependencias(QStringLiteral("Quadro VIII"),
-                                      QStringLiteral("QUADRO VIII - MEMORIAL DESCRITIVO DOS ACABAMENTOS (Dependências de Uso Comum)")))
-{
-}
+    : Tfrm_ImprimeTabela(
+        dm, source, data,
+        dependencias(QStringLiteral("Quadro VIII"),
+                     QStringLiteral("QUADRO VIII - MEMORIAL DESCRITIVO DOS ACABAMENTOS (Dependências de Uso Comum)")))
+{}

@@ -6,7 +6,7 @@
 namespace {
 
 constexpr double Largura = 197.4, Altura = 279.9;
-constexpr double Linha = 6.2;       // one line of the form
+constexpr double Linha = 6.2; // one line of the form
 constexpr double Recuo = 1.5;
 const auto Esquerda = Qt::AlignLeft | Qt::AlignVCenter;
 
@@ -20,7 +20,7 @@ Tfrm_ImprimeP1::Tfrm_ImprimeP1(TDM& dm, const ReportSource& source, const QDate&
     rpt::Report& r = ppRImprimeP1;
     r.title = QStringLiteral("Página 1 da NBR");
     r.orientation = QPageLayout::Portrait;
-    rpt::Band& b = r.header;       // the whole page is the header band
+    rpt::Band& b = r.header; // the whole page is the header band
     b.height = 282;
     b.frame({0, 0, Largura, Altura});
 
@@ -42,9 +42,11 @@ Tfrm_ImprimeP1::Tfrm_ImprimeP1(TDM& dm, const ReportSource& source, const QDate&
             Qt::AlignCenter, true)
         .italico = true;
     b.vline(Largura - Folha, 0, Titulo);
-    b.label(QString(), {Largura - Folha + 1.5, 0.5, Folha - 3, 5}, QStringLiteral("Folha Nº"), 11, Esquerda).italico = true;
+    b.label(QString(), {Largura - Folha + 1.5, 0.5, Folha - 3, 5}, QStringLiteral("Folha Nº"), 11, Esquerda)
+        .italico = true;
     // Blank for numbering by hand; filled in the whole numbered set, as is the number of sheets.
-    b.label(QStringLiteral("ppLblFolha"), {Largura - Folha + 1.5, 5.5, Folha - 3, Titulo - 6}, QString(), 12, Qt::AlignCenter, true);
+    b.label(QStringLiteral("ppLblFolha"), {Largura - Folha + 1.5, 5.5, Folha - 3, Titulo - 6}, QString(), 12,
+            Qt::AlignCenter, true);
     y = Titulo;
     regua();
 
@@ -63,7 +65,8 @@ Tfrm_ImprimeP1::Tfrm_ImprimeP1(TDM& dm, const ReportSource& source, const QDate&
 
     // 3.4: two lines of caption beside a grid of six boxes, each code with its mark.
     b.label(QString(), {Recuo, y, 90, Linha}, QStringLiteral("3.4 Designação Projeto-padrão da"), 10, Esquerda);
-    b.label(QString(), {Recuo, y + Linha, 90, Linha}, QStringLiteral("ABNT NBR 12721 mais semelhante ao imóvel"), 10, Esquerda);
+    b.label(QString(), {Recuo, y + Linha, 90, Linha}, QStringLiteral("ABNT NBR 12721 mais semelhante ao imóvel"), 10,
+            Esquerda);
     constexpr double Grade = 100, Caixa = (Largura - Grade) / 3;
     b.vline(Grade, y, y + 2 * Linha);
     for (int i = 0; i < 6; ++i) {
@@ -85,34 +88,41 @@ Tfrm_ImprimeP1::Tfrm_ImprimeP1(TDM& dm, const ReportSource& source, const QDate&
     linha(QStringLiteral("3.7 Número de Pavimentos:"), QStringLiteral("NUMERO_PAVIMENTOS"));
     linha(QStringLiteral("3.8 Quantidade de Vagas de estacionamento para Veículos:"));
     linha(QStringLiteral("3.8.1 Vagas de Estacionamento (Unidade Autônoma):"), QStringLiteral("VAGAS_UNIDADE"));
-    linha(QStringLiteral("3.8.2 Vagas de Estacionamento (acessório de Unidade Autônoma):"), QStringLiteral("VAGAS_ACESSORIO_UNIDADE"));
+    linha(QStringLiteral("3.8.2 Vagas de Estacionamento (acessório de Unidade Autônoma):"),
+          QStringLiteral("VAGAS_ACESSORIO_UNIDADE"));
     linha(QStringLiteral("3.8.3 Vagas de Estacionamento (áreas de uso comum):"), QStringLiteral("VAGAS_USO_COMUM"));
     linha(QStringLiteral("3.9 Área do Lote/Terreno:"), QStringLiteral("ppLblAreaTerreno"));
     linha(QStringLiteral("3.10 Data de aprovação do projeto arquitetônico:"), QStringLiteral("DATA_APROVACAO"));
-    linha(QStringLiteral("3.11 Número do Alvará de aprovação do projeto arquitetônico:"), QStringLiteral("NUMERO_ALVARA"));
+    linha(QStringLiteral("3.11 Número do Alvará de aprovação do projeto arquitetônico:"),
+          QStringLiteral("NUMERO_ALVARA"));
 
     // 4: the statement on the number of sheets, with a box for that number written by hand.
-    b.label(QString(), {Recuo, y, Largura - 2 * Recuo, Linha}, QStringLiteral("4. INFORMAÇÕES PLANILHAS/QUADROS"), 10, Esquerda,
-            true);
+    b.label(QString(), {Recuo, y, Largura - 2 * Recuo, Linha}, QStringLiteral("4. INFORMAÇÕES PLANILHAS/QUADROS"), 10,
+            Esquerda, true);
     y += Linha;
     const QString inicio = QStringLiteral("Esta é a primeira folha de um total de");
     const double caixa = Recuo + rpt::textWidth(inicio, 10) + 2;
     b.label(QString(), {Recuo, y, caixa, Linha}, inicio, 10, Esquerda);
     b.frame({caixa, y + 0.6, 18, Linha - 1.2});
-    b.label(QStringLiteral("ppLblTotalFolhas"), {caixa, y + 0.6, 18, Linha - 1.2}, QString(), 10, Qt::AlignCenter, true);
+    b.label(QStringLiteral("ppLblTotalFolhas"), {caixa, y + 0.6, 18, Linha - 1.2}, QString(), 10, Qt::AlignCenter,
+            true);
     b.label(QString(), {caixa + 20, y, Largura - caixa - 20 - Recuo, Linha},
             QStringLiteral("folhas, todas numeradas seguidamente e assinada conjutamente"), 10, Esquerda);
     y += Linha;
-    b.label(QString(), {Recuo, y, Largura - 2 * Recuo, Linha},
-            QStringLiteral("pelo profissional responsável técnico, incorporador/propietário, para arquivamento e registro junto ao competente"),
-            10, Esquerda).encolhe = true;
+    b.label(
+         QString(), {Recuo, y, Largura - 2 * Recuo, Linha},
+         QStringLiteral(
+             "pelo profissional responsável técnico, incorporador/propietário, para arquivamento e registro junto ao competente"),
+         10, Esquerda)
+        .encolhe = true;
     y += Linha;
     b.label(QString(), {Recuo, y, Largura - 2 * Recuo, Linha},
-            QStringLiteral("Registro de Imóveis em atendimento ao disposto na Lei 4.591, de 16 de Dezembro de 1964."), 10, Esquerda);
+            QStringLiteral("Registro de Imóveis em atendimento ao disposto na Lei 4.591, de 16 de Dezembro de 1964."),
+            10, Esquerda);
     y += Linha;
     regua();
-    b.label(QString(), {Recuo, y, Largura - 2 * Recuo, Linha}, QStringLiteral("5. DATA, LOCAL, ASSINATURAS E CARIMBOS"), 10,
-            Esquerda, true);
+    b.label(QString(), {Recuo, y, Largura - 2 * Recuo, Linha}, QStringLiteral("5. DATA, LOCAL, ASSINATURAS E CARIMBOS"),
+            10, Esquerda, true);
 
     b.beforePrint = [this] { ppHeaderBand1BeforePrint(); };
 }
@@ -137,13 +147,15 @@ void Tfrm_ImprimeP1::ppHeaderBand1BeforePrint()
 {
     rpt::Band& b = ppRImprimeP1.header;
     const auto texto = [this](const char* c) { return campo(c).toString(); };
-    for (const char* c : {"INCORPORADOR", "ENDERECO_INCORPORADOR", "PROFISSIONAL", "CREA", "ART", "OBRA", "ENDERECO_OBRA",
-                          "PADRAO_ACABAMENTO", "NUMERO_ALVARA"})
+    for (const char* c : {"INCORPORADOR", "ENDERECO_INCORPORADOR", "PROFISSIONAL", "CREA", "ART", "OBRA",
+                          "ENDERECO_OBRA", "PADRAO_ACABAMENTO", "NUMERO_ALVARA"})
         b.setText(QString::fromLatin1(c), texto(c));
-    for (const char* c : {"QUANTIDADE_UNIDADES", "NUMERO_PAVIMENTOS", "VAGAS_UNIDADE", "VAGAS_ACESSORIO_UNIDADE", "VAGAS_USO_COMUM"})
+    for (const char* c :
+         {"QUANTIDADE_UNIDADES", "NUMERO_PAVIMENTOS", "VAGAS_UNIDADE", "VAGAS_ACESSORIO_UNIDADE", "VAGAS_USO_COMUM"})
         b.setText(QString::fromLatin1(c), campo(c).isNull() ? QString() : Fmt::format(campo(c), QStringLiteral("0")));
     const QVariant aprovacao = campo("DATA_APROVACAO");
-    b.setText(QStringLiteral("DATA_APROVACAO"), aprovacao.isNull() ? QString() : Fmt::date(aprovacao.toDateTime().date()));
+    b.setText(QStringLiteral("DATA_APROVACAO"),
+              aprovacao.isNull() ? QString() : Fmt::date(aprovacao.toDateTime().date()));
     b.setText(QStringLiteral("ppDBText2"), cnpjCpf(texto("CNPJ_CPF")));
     b.setText(QStringLiteral("ppLblCidade"), texto("CIDADE_OBRA") + QStringLiteral(" / ") + texto("UF_OBRA"));
     // The first code equal to the stored one, exactly, gets the mark.
@@ -154,5 +166,6 @@ void Tfrm_ImprimeP1::ppHeaderBand1BeforePrint()
         b.setText(QStringLiteral("ppLbl") + QString::fromLatin1(p), marca ? QStringLiteral("X") : QString());
         marcado = marcado || marca;
     }
-    b.setText(QStringLiteral("ppLblAreaTerreno"), Fmt::formatDouble(decimalOf(campo("AREA_TERRENO")).toDouble(), 2, true));
+    b.setText(QStringLiteral("ppLblAreaTerreno"),
+              Fmt::formatDouble(decimalOf(campo("AREA_TERRENO")).toDouble(), 2, true));
 }

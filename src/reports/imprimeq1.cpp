@@ -11,15 +11,16 @@ Tfrm_ImprimeTabela::Tabela quadro1()
     Tfrm_ImprimeTabela::Tabela t;
     t.nome = QStringLiteral("Quadro I");
     t.titulo = QStringLiteral("QUADRO I - CÁLCULO DAS ÁREAS NOS PAVIMENTOS E DA ÁREA GLOBAL (Colunas 1 a 18)");
-    t.limites = {0, 43.7, 58.2, 70.9, 83.6, 96.6, 109.5, 123.6, 135.7, 147.9, 159.8,
-                 172.2, 187.1, 200.3, 213.3, 227.5, 242.6, 258.5, 274.9, 284.7};
+    t.limites = {0,     43.7,  58.2,  70.9,  83.6,  96.6,  109.5, 123.6, 135.7, 147.9,
+                 159.8, 172.2, 187.1, 200.3, 213.3, 227.5, 242.6, 258.5, 274.9, 284.7};
     // Column n stands at index n - 1; the quantity at 18.
     QVector<Celula>& c = t.celulas;
     c.append({0, 0, 0, 3, {{QStringLiteral("PAVIMENTO"), 9}}});
     divisaoNaoProporcional(c, 1, 10, QStringLiteral("(2+3)"), QStringLiteral("(2+4)"), QStringLiteral("(7+8)"),
                            QStringLiteral("(7+9)"));
     divisaoProporcional(c, 11, QStringLiteral("(12+13)"), QStringLiteral("(12+14)"));
-    areaTotal(c, 16, QStringLiteral("DO"), QStringLiteral("PAVIMENTO"), QStringLiteral("(5+10+15)"), QStringLiteral("(6+11+16)"));
+    areaTotal(c, 16, QStringLiteral("DO"), QStringLiteral("PAVIMENTO"), QStringLiteral("(5+10+15)"),
+              QStringLiteral("(6+11+16)"));
     quantidade(c, 18, 8);
     t.numeros = numeros(1, 18);
 

@@ -2,8 +2,8 @@
 
 #include "colunas.h"
 #include "fb.h"
-#include "quadro3calculo.h"
 #include "formats.h"
+#include "quadro3calculo.h"
 #include "tdm.h"
 
 using namespace Colunas;
@@ -11,7 +11,10 @@ using namespace Colunas;
 namespace {
 
 // Index of column n (19..38) in the table; the quantity follows column 38.
-int col(int n) { return n - 19; }
+int col(int n)
+{
+    return n - 19;
+}
 
 QString rotuloDetalhe(int n)
 {
@@ -25,19 +28,33 @@ Tfrm_ImprimeTabela::Tabela quadro2()
     t.nome = QStringLiteral("Quadro II");
     t.titulo = QStringLiteral("QUADRO II - CÁLCULO DAS ÁREAS DAS UNIDADES AUTÔNOMAS (Colunas 19 a 38)");
     // The quantity column closes on the frame's right side (284.7 mm), as on Quadro I.
-    t.limites = {0, 33.1, 45.8, 58.5, 70.9, 83.9, 97.1, 110.3, 123.6, 135.7, 148.4, 160.9,
-                 174.1, 187.1, 200.0, 211.7, 224.1, 236.5, 249.5, 262.2, 274.9, 284.7};
+    t.limites = {0,     33.1,  45.8,  58.5,  70.9,  83.9,  97.1,  110.3, 123.6, 135.7, 148.4,
+                 160.9, 174.1, 187.1, 200.0, 211.7, 224.1, 236.5, 249.5, 262.2, 274.9, 284.7};
     QVector<Celula>& c = t.celulas;
     c.append({col(19), col(19), 0, 3, {{QStringLiteral("UNIDADE"), 9}}});
-    divisaoNaoProporcional(c, col(20), 11, QStringLiteral("(20+21)"), QStringLiteral("(20+22)"), QStringLiteral("(25+26)"),
-                           QStringLiteral("(25+27)"));
-    c.append({col(30), col(30), 1, 3,
-              {{QStringLiteral("Área Total"), 6}, {QStringLiteral("equivalente"), 6}, {QStringLiteral("em área"), 6},
-               {QStringLiteral("de custo"), 6}, {QStringLiteral("padrão"), 6}, {QStringLiteral("(24+29)"), 6}}});
-    c.append({col(31), col(31), 0, 3,
-              {{QStringLiteral("COEFICIENTE DE"), 7}, {QStringLiteral("PROPORCIONALIDADE"), 7}, {QStringLiteral("(30/T30)"), 7}}, 270});
+    divisaoNaoProporcional(c, col(20), 11, QStringLiteral("(20+21)"), QStringLiteral("(20+22)"),
+                           QStringLiteral("(25+26)"), QStringLiteral("(25+27)"));
+    c.append({col(30),
+              col(30),
+              1,
+              3,
+              {{QStringLiteral("Área Total"), 6},
+               {QStringLiteral("equivalente"), 6},
+               {QStringLiteral("em área"), 6},
+               {QStringLiteral("de custo"), 6},
+               {QStringLiteral("padrão"), 6},
+               {QStringLiteral("(24+29)"), 6}}});
+    c.append({col(31),
+              col(31),
+              0,
+              3,
+              {{QStringLiteral("COEFICIENTE DE"), 7},
+               {QStringLiteral("PROPORCIONALIDADE"), 7},
+               {QStringLiteral("(30/T30)"), 7}},
+              270});
     divisaoProporcional(c, col(32), QStringLiteral("(32+33)"), QStringLiteral("(32+34)"), QStringLiteral("(31XT12)"));
-    areaTotal(c, col(37), QStringLiteral("DA"), QStringLiteral("UNIDADE"), QStringLiteral("(23+28+35)"), QStringLiteral("(30+36)"));
+    areaTotal(c, col(37), QStringLiteral("DA"), QStringLiteral("UNIDADE"), QStringLiteral("(23+28+35)"),
+              QStringLiteral("(30+36)"));
     quantidade(c, col(39), 7);
     t.numeros = numeros(19, 38);
 

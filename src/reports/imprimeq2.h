@@ -13,5 +13,5 @@ public:
 private:
     void ppDetailBand1BeforePrint();
     void ppSummaryBand1BeforePrint();
-    QVector<int> m_colunas;            // indexes of COLUNA31..COLUNA38 in the rows
+    QVector<int> m_colunas; // indexes of COLUNA31..COLUNA38 in the rows
 };

@@ -7,13 +7,16 @@
 
 namespace {
 
-constexpr double Direita = 197.1;      // right rule of the form
-constexpr double Faixa = 4.2;          // strip of the turned captions
+constexpr double Direita = 197.1; // right rule of the form
+constexpr double Faixa = 4.2;     // strip of the turned captions
 constexpr double Recuo1 = 5.6, Recuo2 = 9.8, Recuo3 = 16.7;
-constexpr double Passo = 3.95;         // line pitch of the items
-constexpr double Fim = 211.1;          // last rule of the form
+constexpr double Passo = 3.95; // line pitch of the items
+constexpr double Fim = 211.1;  // last rule of the form
 
-QString area(Decimal v) { return Fmt::format(QVariant::fromValue(v), QStringLiteral("%14.2n")) + QStringLiteral(" m2"); }
+QString area(Decimal v)
+{
+    return Fmt::format(QVariant::fromValue(v), QStringLiteral("%14.2n")) + QStringLiteral(" m2");
+}
 QString dinheiro(std::optional<Decimal> v)
 {
     return v ? Fmt::format(QVariant::fromValue(*v), QStringLiteral("%14.2n")) : QString();
@@ -31,15 +34,14 @@ QString parcela(Decimal parte, Decimal todo)
 
 QString Tfrm_ImprimeQ3::mesAno(const QDate& d)
 {
-    static const char* const Meses[] = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho",
-                                        "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
+    static const char* const Meses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                                        "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
     if (!d.isValid())
         return QString();
     return QString::fromUtf8(Meses[d.month() - 1]) + QStringLiteral(" de ") + QString::number(d.year());
 }
 
-Tfrm_ImprimeQ3::Tfrm_ImprimeQ3(TDM& dm, const ReportSource& source, const QDate& data)
-    : Tfrm_Imprime(dm, source, data)
+Tfrm_ImprimeQ3::Tfrm_ImprimeQ3(TDM& dm, const ReportSource& source, const QDate& data) : Tfrm_Imprime(dm, source, data)
 {
     rpt::Report& r = ppRImprimeQ3;
     r.title = QStringLiteral("Quadro III");
@@ -72,7 +74,9 @@ Tfrm_ImprimeQ3::Tfrm_ImprimeQ3(TDM& dm, const ReportSource& source, const QDate&
 
     // 1. The standard project and its table.
     y = 0.5;
-    linha(Recuo1, QStringLiteral("1.  Projeto - padrão (Lei 4591 art. 53 p. 1) que mais se assemelha ao da incorporação projetada"));
+    linha(Recuo1,
+          QStringLiteral(
+              "1.  Projeto - padrão (Lei 4591 art. 53 p. 1) que mais se assemelha ao da incorporação projetada"));
     const double t0 = y + 0.3, t1 = t0 + 3.8, t2 = t1 + 3.6, t3 = t2 + 5.2, t4 = t3 + 4.2;
     const double cel[] = {Faixa, 40.2, 70.1, 86.5, 114.6, 136.0, 157.2, 177.8, Direita};
     d.hline(Faixa, Direita, t0);
@@ -96,18 +100,21 @@ Tfrm_ImprimeQ3::Tfrm_ImprimeQ3(TDM& dm, const ReportSource& source, const QDate&
                           QStringLiteral("Quartos de\nEmpregados")};
     for (int i = 0; i < 4; ++i)
         d.label(QString(), {cel[4 + i], t2, cel[5 + i] - cel[4 + i], t3 - t2}, uso[i], 6, centre);
-    const QStringList campos{QStringLiteral("DESIGNACAO"), QStringLiteral("PADRAOACABAMENTO"), QStringLiteral("PAVIMENTOS"),
-                             QStringLiteral("AREA"), QStringLiteral("QUARTOS"), QStringLiteral("SALAS"),
-                             QStringLiteral("BANHEIROS"), QStringLiteral("QEMPREGADO")};
+    const QStringList campos{QStringLiteral("DESIGNACAO"), QStringLiteral("PADRAOACABAMENTO"),
+                             QStringLiteral("PAVIMENTOS"), QStringLiteral("AREA"),
+                             QStringLiteral("QUARTOS"),    QStringLiteral("SALAS"),
+                             QStringLiteral("BANHEIROS"),  QStringLiteral("QEMPREGADO")};
     for (int i = 0; i < 8; ++i)
-        d.field(campos[i], {cel[i], t3, cel[i + 1] - cel[i], t4 - t3}, i == 3 ? QStringLiteral(",0.00") : QString(), 7, centre);
+        d.field(campos[i], {cel[i], t3, cel[i + 1] - cel[i], t4 - t3}, i == 3 ? QStringLiteral(",0.00") : QString(), 7,
+                centre);
     y = t4;
     fecha();
 
     // 2. and 3.: the union and the basic unit cost of the month.
     const QString t2s = QStringLiteral("2.  Sindicato que forneceu o csuto básico:");
     texto(Recuo1, t2s);
-    d.field(QStringLiteral("SINDICATO"), {Recuo1 + rpt::textWidth(t2s, 8) + 1, y, 80, Passo}, QString(), 7, left).bold = true;
+    d.field(QStringLiteral("SINDICATO"), {Recuo1 + rpt::textWidth(t2s, 8) + 1, y, 80, Passo}, QString(), 7, left)
+        .bold = true;
     y += Passo;
     fecha();
     const QString t3s = QStringLiteral("3.  Custo Unitário Básico para o mês de: ");
@@ -119,7 +126,11 @@ Tfrm_ImprimeQ3::Tfrm_ImprimeQ3(TDM& dm, const ReportSource& source, const QDate&
 
     // 4. Global areas and their shares.
     linha(Recuo1, QStringLiteral("4.  Área Globais do prédio projetado"));
-    const struct { const char* texto; const char* area; const char* parte; } areas[] = {
+    const struct {
+        const char* texto;
+        const char* area;
+        const char* parte;
+    } areas[] = {
         {"4.1  ÁREA REAL PRIVATIVA, GLOBAL (Q1,T5)", "ppLabel74", "ppLabel75"},
         {"4.2  ÁREA REAL DE USO COMUM, GLOBAL (Q1, T10+T15)", "ppLabel76", "ppLabel81"},
         {"4.3  ÁREA REAL, GLOBAL (Q1,T17)", "ppLabel77", nullptr},
@@ -140,11 +151,17 @@ Tfrm_ImprimeQ3::Tfrm_ImprimeQ3(TDM& dm, const ReportSource& source, const QDate&
     // Items 5 to 13: captions with, at the right, "R$" and an amount, either a column of
     // the record or a label that the detail's hook computes; rules close the groups.
     enum Tipo { Titulo, Campo, Calculado, Subtotal, Regua };
-    const struct { Tipo tipo; double recuo; const char* texto; const char* valor; } itens[] = {
+    const struct {
+        Tipo tipo;
+        double recuo;
+        const char* texto;
+        const char* valor;
+    } itens[] = {
         {Calculado, Recuo1, "5.  Custo Básico Global da Edificação (4.6 x Custo Unitário Básico (3))", "ppLabel86"},
         {Regua, 0, nullptr, nullptr},
         {Titulo, Recuo2, "5.1 - Composição do Custo Global Báscio da Edificação", nullptr},
-        {Calculado, Recuo3, "5.1.1 Custo Básico de Materiais e Outros (5. x % Mat. do CUB inf. em 3.)", "ppLblPMaterial"},
+        {Calculado, Recuo3, "5.1.1 Custo Básico de Materiais e Outros (5. x % Mat. do CUB inf. em 3.)",
+         "ppLblPMaterial"},
         {Calculado, Recuo3, "5.1.2 Custo Básico de Mão-de-Obra (5. x % Mão-de-Obra do CUB inf. em 3.)", "ppLblPMao"},
         {Regua, 0, nullptr, nullptr},
         {Titulo, Recuo1, "6.  Parcelas adicionais não consideradas no projeto-padrão", nullptr},
@@ -203,9 +220,11 @@ Tfrm_ImprimeQ3::Tfrm_ImprimeQ3(TDM& dm, const ReportSource& source, const QDate&
         }
         y += Passo;
     }
-    const QString t14 = QStringLiteral("14.  Custo unitário da obra em cálculo [custo total/área equivalente (13)/(4.6)]  = R$");
+    const QString t14 = QStringLiteral(
+        "14.  Custo unitário da obra em cálculo [custo total/área equivalente (13)/(4.6)]  = R$");
     texto(Recuo1, t14);
-    d.label(QStringLiteral("ppLabel120"), {Recuo1 + rpt::textWidth(t14, 8) + 1, y, 50, Passo}, QString(), 8, left, true);
+    d.label(QStringLiteral("ppLabel120"), {Recuo1 + rpt::textWidth(t14, 8) + 1, y, 50, Passo}, QString(), 8, left,
+            true);
     y += Passo;
     const double fim = std::max(y + 0.4, Fim);
     d.hline(0, Direita, fim);
@@ -216,7 +235,8 @@ Tfrm_ImprimeQ3::Tfrm_ImprimeQ3(TDM& dm, const ReportSource& source, const QDate&
     d.vline(Direita, 0, fim);
     d.label(QString(), {0, 19, Faixa, 34}, QStringLiteral("   INFORMAÇÕES GERAIS   "), 7, centre, false, 90);
     d.label(QString(), {0, 75, Faixa, 133},
-            QStringLiteral("AVALIAÇÃO DO CUSTO GLOBAL DA CONSTRUÇÃO E DO PREÇO POR m2 DA CONSTRUÇÃO"), 7, centre, false, 90);
+            QStringLiteral("AVALIAÇÃO DO CUSTO GLOBAL DA CONSTRUÇÃO E DO PREÇO POR m2 DA CONSTRUÇÃO"), 7, centre, false,
+            90);
     // The form is as tall as its content; the page keeps the header above it.
     d.height = fim + 0.5;
     d.beforePrint = [this] { ppDetailBand1BeforePrint(); };
@@ -264,5 +284,6 @@ void Tfrm_ImprimeQ3::ppDetailBand1BeforePrint()
     d.setText(QStringLiteral("ppLabel112"), dinheiro(custo.soma(CalculoQ3::GrupoA, coluna).mostrado()));
     d.setText(QStringLiteral("ppLabel115"), dinheiro(custo.soma(CalculoQ3::GrupoB, coluna).mostrado()));
     d.setText(QStringLiteral("ppLabel119"), dinheiro(custo.soma(CalculoQ3::GrupoC, coluna).mostrado()));
-    d.setText(QStringLiteral("ppLabel120"), Fmt::formatDecimal(custo.porM2(t18).value_or(Decimal{}), 2, true) + QStringLiteral("/m2"));
+    d.setText(QStringLiteral("ppLabel120"),
+              Fmt::formatDecimal(custo.porM2(t18).value_or(Decimal{}), 2, true) + QStringLiteral("/m2"));
 }

@@ -16,7 +16,10 @@ const QVector<double> FaixasQ4{42.9, 46.7, 46.7, 74.6, 78.4, 83.3};
 enum { Grupo, Celulas = 1, Formula = 3 };
 
 // Index of column n (39..52).
-int col(int n) { return n - 39; }
+int col(int n)
+{
+    return n - 39;
+}
 
 Tfrm_ImprimeTabela::Tabela quadro4A()
 {
@@ -45,11 +48,20 @@ Tfrm_ImprimeTabela::Tabela quadro4A()
         {40, {"Área Equivalente", "em área de custo", "padrão das", "unidades"}, 6, "(QII - 38)"},
         {41, {"CUSTO"}, 8, "(31xITEM 13 QIII)"},
         {42, {"Coeficiente de", "proporcionalidade", "para rateio do", "custo de", "construção"}, 6, "(QII - 31)"},
-        {43, {"Coeficiente de", "proporcionalidade", "das unidades", "que suportam o", "custo de", "construção"}, 6, "(42)"},
-        {44, {"Coeficiente de rateio", "de construção total", "(rerrateio do", "coeficiente de", "proporcionalidade",
-              "incorpora coeficiente", "das unidades dadas", "em pagamento", "do terreno)"}, 5, "(43/T43)"},
-        {45, {"Área equivalente", "em Área de Custo", "Padrão Total", "(rerrateio das", "áreas equivalentes",
-              "em Área de Custo", "em Área Própria +", "quota da área", "subrogada)"}, 5, "(44xT40)"},
+        {43,
+         {"Coeficiente de", "proporcionalidade", "das unidades", "que suportam o", "custo de", "construção"},
+         6,
+         "(42)"},
+        {44,
+         {"Coeficiente de rateio", "de construção total", "(rerrateio do", "coeficiente de", "proporcionalidade",
+          "incorpora coeficiente", "das unidades dadas", "em pagamento", "do terreno)"},
+         5,
+         "(43/T43)"},
+        {45,
+         {"Área equivalente", "em Área de Custo", "Padrão Total", "(rerrateio das", "áreas equivalentes",
+          "em Área de Custo", "em Área Própria +", "quota da área", "subrogada)"},
+         5,
+         "(44xT40)"},
         {46, {"Custo de", "Construção", "Total", "(Re-rateio do", "Custo)"}, 7, "(44xITEM 13 QIII)"},
         {47, {"Custo da", "subrogação", "suportado", "por cada", "unidade"}, 7, "(46 - 41)"},
         {48, {"Área real", "das unidades", "subrogadas"}, 7, "(QII - 37)"},

@@ -43,16 +43,21 @@ void colunas(Tfrm_ImprimeTabela::Tabela& t, const Tfrm_ImprimeAreasReais::Folha&
     t.colunaDeTexto(QStringLiteral("OBSERVACOES"));
 }
 
-const Tfrm_ImprimeAreasReais::Folha Q4B{Quadro::IVB, {"B", "C", "D", "E", "F"}, QStringLiteral("G"),
-                                         QStringLiteral("ppLblTQTD")};
-const Tfrm_ImprimeAreasReais::Folha Q4B1{Quadro::IVB1, {"B", "C", "D", "E", "F", "G", "H", "I"},
-                                          QStringLiteral("J"), QStringLiteral("ppLblTCQTD")};
+const Tfrm_ImprimeAreasReais::Folha Q4B{Quadro::IVB,
+                                        {"B", "C", "D", "E", "F"},
+                                        QStringLiteral("G"),
+                                        QStringLiteral("ppLblTQTD")};
+const Tfrm_ImprimeAreasReais::Folha Q4B1{Quadro::IVB1,
+                                         {"B", "C", "D", "E", "F", "G", "H", "I"},
+                                         QStringLiteral("J"),
+                                         QStringLiteral("ppLblTCQTD")};
 
 Tfrm_ImprimeTabela::Tabela quadro4B()
 {
     Tfrm_ImprimeTabela::Tabela t;
     t.nome = QStringLiteral("Quadro IV-B");
-    t.titulo = QStringLiteral("QUADRO IV B - Resumo das áreas reais para os atos de registro e escrituração (Colunas A a G)");
+    t.titulo = QStringLiteral(
+        "QUADRO IV B - Resumo das áreas reais para os atos de registro e escrituração (Colunas A a G)");
     t.cabecalho = Tfrm_Imprime::Cabecalho::paisagem(83.3, 85.5);
     t.faixas = FaixasQ4B;
     t.resumo = Tfrm_ImprimeTabela::SoTotais;
@@ -78,7 +83,8 @@ Tfrm_ImprimeTabela::Tabela quadro4B1()
 {
     Tfrm_ImprimeTabela::Tabela t;
     t.nome = QStringLiteral("Quadro IV-B-1");
-    t.titulo = QStringLiteral("QUADRO IV B1 - Resumo das áreas raeis para os atos de registro e escrituração  (Colunas A a J)");
+    t.titulo = QStringLiteral(
+        "QUADRO IV B1 - Resumo das áreas raeis para os atos de registro e escrituração  (Colunas A a J)");
     t.cabecalho = Tfrm_Imprime::Cabecalho::paisagem(83.3, 85.5);
     t.faixas = FaixasQ4B;
     t.resumo = Tfrm_ImprimeTabela::SoTotais;
@@ -94,7 +100,9 @@ Tfrm_ImprimeTabela::Tabela quadro4B1()
     celula(t, 5, true, linhas({"Área Real", "Total", "(37)=(D+E)"}, 7));
     t.celulas.append({6, 8, Grupo, Grupo, linhas({"ÁREA DE TERRENO"}, 8)});
     celula(t, 6, true,
-           linhas({"Área de", "Terreno de Uso", "Exclusivo", "(inclui área do", "terreno na proje-", "ção da edificação"}, 7));
+           linhas({"Área de", "Terreno de Uso", "Exclusivo", "(inclui área do", "terreno na proje-",
+                   "ção da edificação"},
+                  7));
     celula(t, 7, true, linhas({"Área de", "Terreno de", "Uso Comum"}, 7));
     celula(t, 8, true, linhas({"Área de", "Terreno", "Total"}, 7));
     celula(t, 9, false, linhas({"Coeficiente de", "Proporciona-", "lidade", "(31)"}, 7));
@@ -140,10 +148,8 @@ void Tfrm_ImprimeAreasReais::ppSummaryBand1BeforePrint()
 
 Tfrm_ImprimeQ4B::Tfrm_ImprimeQ4B(TDM& dm, const ReportSource& source, const QDate& data)
     : Tfrm_ImprimeAreasReais(dm, source, data, quadro4B(), Q4B)
-{
-}
+{}
 
 Tfrm_ImprimeQ4B1::Tfrm_ImprimeQ4B1(TDM& dm, const ReportSource& source, const QDate& data)
     : Tfrm_ImprimeAreasReais(dm, source, data, quadro4B1(), Q4B1)
-{
-}
+{}

@@ -11,10 +11,10 @@
 class Tfrm_ImprimeAreasReais : public Tfrm_ImprimeTabela {
 public:
     struct Folha {
-        ::Quadro quadro;             // Quadro::IVB or Quadro::IVB1
-        QStringList areas;           // the area columns' letters, B on
-        QString coeficiente;         // the coefficient column's letter
-        QString totalQuantidade;     // the quantity total's label
+        ::Quadro quadro;         // Quadro::IVB or Quadro::IVB1
+        QStringList areas;       // the area columns' letters, B on
+        QString coeficiente;     // the coefficient column's letter
+        QString totalQuantidade; // the quantity total's label
     };
 
 protected:

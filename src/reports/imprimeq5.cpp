@@ -2,8 +2,7 @@
 
 #include "fb.h"
 
-Tfrm_ImprimeQ5::Tfrm_ImprimeQ5(TDM& dm, const ReportSource& source, const QDate& data)
-    : Tfrm_Imprime(dm, source, data)
+Tfrm_ImprimeQ5::Tfrm_ImprimeQ5(TDM& dm, const ReportSource& source, const QDate& data) : Tfrm_Imprime(dm, source, data)
 {
     rpt::Report& r = ppRImprimeQ5;
     r.title = QStringLiteral("Quadro V");
@@ -19,7 +18,7 @@ Tfrm_ImprimeQ5::Tfrm_ImprimeQ5(TDM& dm, const ReportSource& source, const QDate&
 
     rpt::Band& d = r.detail;
     d.height = Linha;
-    d.vline(0, 0, Linha);                     // the sides first: they follow the band's height
+    d.vline(0, 0, Linha); // the sides first: they follow the band's height
     d.vline(Largura, 0, Linha);
     d.label(QStringLiteral("ppDBTexto"), {Margem, 0, Largura - 2 * Margem, Linha}, QString(), Pontos);
     m_regraFinal = int(d.elements.size());

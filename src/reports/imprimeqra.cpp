@@ -25,16 +25,19 @@ Tfrm_ImprimeTabela::Tabela resumoDeAreas()
     const struct {
         const char* titulo;
         double pt;
-    } titulos[] = {{"UNIDADE", 9},    {"Área Privativa", 8}, {"Área Comum", 8},  {"Área Total", 8},
+    } titulos[] = {{"UNIDADE", 9},     {"Área Privativa", 8}, {"Área Comum", 8},  {"Área Total", 8},
                    {"Fração Solo", 8}, {"Valor Fração", 8},   {"P. SOLO(m2)", 8}, {"Qtd.", 8}};
     for (int k = 0; k < 8; ++k)
         t.celulas.append({k, k, 0, 0, {{QString::fromUtf8(titulos[k].titulo), titulos[k].pt}}});
 
     t.colunaDeTexto(QStringLiteral("UNIDADE"));
     const Quadro q = Quadro::ResumoAreas;
-    for (const auto& [campo, total] : {std::pair{"AREA_PRIVATIVA", "ppLblTAP"}, {"AREA_COMUM", "ppLblTAC"},
-                                       {"AREA_TOTAL", "ppLblTAT"}, {"FRACAO_SOLO", "ppLblTFS"},
-                                       {"VALOR_FRACAO", "ppLblTVF"}, {"PERCENTUAL_SOLO", "ppLblTPS"},
+    for (const auto& [campo, total] : {std::pair{"AREA_PRIVATIVA", "ppLblTAP"},
+                                       {"AREA_COMUM", "ppLblTAC"},
+                                       {"AREA_TOTAL", "ppLblTAT"},
+                                       {"FRACAO_SOLO", "ppLblTFS"},
+                                       {"VALOR_FRACAO", "ppLblTVF"},
+                                       {"PERCENTUAL_SOLO", "ppLblTPS"},
                                        {"QUANTIDADE", "ppLblTQtd"}})
         t.colunaDoRegistro(q, QString::fromLatin1(campo), QString::fromLatin1(total));
     return t;

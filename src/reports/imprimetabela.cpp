@@ -30,7 +30,8 @@ Tfrm_ImprimeTabela::Tfrm_ImprimeTabela(TDM& dm, const ReportSource& source, cons
     for (int i = 0; i < t.colunas.size(); ++i) {
         const Coluna& c = t.colunas[i];
         const QRectF box = caixa(x, i, 0, Linha);
-        const auto align = c.formato.isEmpty() && c.ligada ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter;
+        const auto align = c.formato.isEmpty() && c.ligada ? Qt::AlignLeft | Qt::AlignVCenter
+                                                           : Qt::AlignRight | Qt::AlignVCenter;
         rpt::Element& e = c.ligada ? d.field(c.nome, box, c.formato, t.pontosDetalhe, align)
                                    : d.label(c.nome, box, QString(), t.pontosDetalhe, align);
         e.encolhe = true;
@@ -47,7 +48,8 @@ Tfrm_ImprimeTabela::Tfrm_ImprimeTabela(TDM& dm, const ReportSource& source, cons
     s.label(QString(), caixa(x, 0, 0, Linha), QStringLiteral("TOTAIS"), t.pontosTotais, Qt::AlignCenter);
     for (int i = 0; i < t.colunas.size(); ++i)
         if (!t.colunas[i].total.isEmpty())
-            s.label(t.colunas[i].total, caixa(x, i, 0, Linha), QString(), t.pontosDetalhe, Qt::AlignRight | Qt::AlignVCenter)
+            s.label(t.colunas[i].total, caixa(x, i, 0, Linha), QString(), t.pontosDetalhe,
+                    Qt::AlignRight | Qt::AlignVCenter)
                 .encolhe = true;
     if (t.resumo == SoTotais)
         return;

@@ -9,35 +9,37 @@
 #include "imprime.h"
 #include "totais.h"
 
-namespace fb { class Query; }
+namespace fb {
+class Query;
+}
 
 class Tfrm_ImprimeTabela : public Tfrm_Imprime {
 public:
     struct Coluna {
-        QString nome;                  // a column of the rows, or the label a detail hook fills
-        QString formato;               // display format of a bound number; empty: text, left-aligned
-        bool ligada = true;            // false: the detail's BeforePrint hook fills the label
-        QString total;                 // its label on the totals line; empty: none
+        QString nome;       // a column of the rows, or the label a detail hook fills
+        QString formato;    // display format of a bound number; empty: text, left-aligned
+        bool ligada = true; // false: the detail's BeforePrint hook fills the label
+        QString total;      // its label on the totals line; empty: none
     };
     // What the summary band holds under the last row.
     enum Resumo {
         SemResumo,
-        SoTotais,                      // the totals line alone
-        TotaisEAreasGlobais,           // and "ÁREA REAL GLOBAL: " / "ÁREA EQUIVALENTE GLOBAL: " (ppLblARG, ppLblAEG)
-        TotaisEObservacoes,            // and a remark line (ppLblObs)
+        SoTotais,            // the totals line alone
+        TotaisEAreasGlobais, // and "ÁREA REAL GLOBAL: " / "ÁREA EQUIVALENTE GLOBAL: " (ppLblARG, ppLblAEG)
+        TotaisEObservacoes,  // and a remark line (ppLblObs)
     };
     struct Tabela {
-        QString nome;                  // of the document ("Quadro I")
-        QString titulo;                // ppLabel3
+        QString nome;   // of the document ("Quadro I")
+        QString titulo; // ppLabel3
         Cabecalho cabecalho = Cabecalho::paisagem();
-        QVector<double> faixas = Colunas::Faixas;   // heading rows, mm from the frame's top
+        QVector<double> faixas = Colunas::Faixas; // heading rows, mm from the frame's top
         Resumo resumo = TotaisEAreasGlobais;
-        double pontosDetalhe = 5;      // size of the row and total figures
-        double pontosTotais = 6;       // size of the "TOTAIS" label
-        QVector<double> limites;       // column boundaries, mm from the frame's left; the last meets the frame
+        double pontosDetalhe = 5; // size of the row and total figures
+        double pontosTotais = 6;  // size of the "TOTAIS" label
+        QVector<double> limites;  // column boundaries, mm from the frame's left; the last meets the frame
         QVector<Colunas::Celula> celulas;
-        QStringList numeros;           // "[1]"... under each column
-        QVector<Coluna> colunas;       // one per column, left to right
+        QStringList numeros;     // "[1]"... under each column
+        QVector<Coluna> colunas; // one per column, left to right
 
         // The row's text, left-aligned (COLUNA1, UNIDADE).
         void colunaDeTexto(const QString& coluna) { colunas.append({coluna, QString(), true, QString()}); }
@@ -46,7 +48,10 @@ public:
         // COLUNA<de> to COLUNA<ate>, totals in ppLblTC<n>.
         void colunasDeArea(Quadro q, int de, int ate);
         // QUANTIDADE, total in ppLblTQtd.
-        void colunaQuantidade(Quadro q) { colunaDoRegistro(q, QStringLiteral("QUANTIDADE"), QStringLiteral("ppLblTQtd")); }
+        void colunaQuantidade(Quadro q)
+        {
+            colunaDoRegistro(q, QStringLiteral("QUANTIDADE"), QStringLiteral("ppLblTQtd"));
+        }
     };
 
 protected:
@@ -72,11 +77,11 @@ protected:
     // for each line past the first.
     void observacao(const QString& texto);
 
-    static constexpr double Linha = 2.9;   // height of a detail line
+    static constexpr double Linha = 2.9; // height of a detail line
 
 private:
-    static constexpr double Observacao = 5.5;                // the remark's box, for one line
+    static constexpr double Observacao = 5.5; // the remark's box, for one line
     static constexpr double PontosObservacao = 8;
-    static constexpr double PassoObservacao = PontosObservacao * 0.3528 * 1.15;   // line pitch
-    int m_lateraisObservacao = -1;     // the remark's side rules, then the rule under it
+    static constexpr double PassoObservacao = PontosObservacao * 0.3528 * 1.15; // line pitch
+    int m_lateraisObservacao = -1; // the remark's side rules, then the rule under it
 };

@@ -14,12 +14,12 @@
 namespace Planilhas {
 
 struct Planilha {
-    QString nome;                  // on qdx-pdf's command line ("1", "4B1"), compared without case
-    QString item;                  // the choice in the worksheets window ("Planilha Quadro I")
-    QString titulo;                // ppLblTitulo
-    QVector<double> limites;       // column boundaries, mm from the page's printable origin
-    QStringList colunas;           // the headings, left to right
-    QStringList apelidos = {};     // other names on the command line ("4B-1")
+    QString nome;              // on qdx-pdf's command line ("1", "4B1"), compared without case
+    QString item;              // the choice in the worksheets window ("Planilha Quadro I")
+    QString titulo;            // ppLblTitulo
+    QVector<double> limites;   // column boundaries, mm from the page's printable origin
+    QStringList colunas;       // the headings, left to right
+    QStringList apelidos = {}; // other names on the command line ("4B-1")
 };
 
 // In the order of the window's choices.
@@ -35,7 +35,7 @@ public:
 
     rpt::Report& ppRImprimePLAux = report();
 
-    static constexpr int LinhasEmBranco = 23;   // empty lines to write on
+    static constexpr int LinhasEmBranco = 23; // empty lines to write on
 
 private:
     void ppHeaderBand1BeforePrint();

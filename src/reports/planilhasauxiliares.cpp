@@ -100,8 +100,9 @@ void TfPlanilhasAuxiliares::btnImprimeClick()
 {
     const int i = escolha();
     if (i < 0) {
-        Messages::show(this, {QStringLiteral("ERRO"), QStringLiteral("Você deve Informar qual Planilha deseja Imprimir !"),
-                              QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
+        Messages::show(this,
+                       {QStringLiteral("ERRO"), QStringLiteral("Você deve Informar qual Planilha deseja Imprimir !"),
+                        QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
         rgPlanilhas->setFocus();
         return;
     }
@@ -110,8 +111,8 @@ void TfPlanilhasAuxiliares::btnImprimeClick()
         editData->setDate(QDate::currentDate());
     const Planilhas::Planilha& planilha = Planilhas::todas()[i];
     const ReportSource fonte{std::nullopt, ReportSource::obraDe(m_qryObras), m_qryObras};
-    Relatorios::visualiza(this, m_dm, [&] { return Tfrm_ImprimePLAux(m_dm, fonte, editData->date(), planilha).gera(); },
-                          mostraPrevia);
+    Relatorios::visualiza(
+        this, m_dm, [&] { return Tfrm_ImprimePLAux(m_dm, fonte, editData->date(), planilha).gera(); }, mostraPrevia);
     // Each print needs a new choice.
     m_planilhas->setExclusive(false);
     m_planilhas->checkedButton()->setChecked(false);

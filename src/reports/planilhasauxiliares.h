@@ -13,7 +13,9 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class TDM;
-namespace fb { class Query; }
+namespace fb {
+class Query;
+}
 
 class TfPlanilhasAuxiliares : public QDialog {
     Q_OBJECT

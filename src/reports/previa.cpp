@@ -19,7 +19,8 @@
 Previa::Previa(const rpt::Document& doc) : m_doc(doc)
 {
     escolheArquivo = [](QWidget* parent, const QString& sugestao) {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Salvar PDF"), sugestao, QStringLiteral("PDF (*.pdf)"));
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Salvar PDF"), sugestao,
+                                            QStringLiteral("PDF (*.pdf)"));
     };
     inicia = [](const QString& programa, const QStringList& argumentos) {
         return QProcess::startDetached(programa, argumentos);
@@ -74,7 +75,8 @@ QString Previa::enviaPorEmail(QWidget* parent)
         return caminho;
     abreUrl(QUrl::fromLocalFile(pasta.path()));
     Messages::informa(parent, QStringLiteral("O relatório foi gravado em\n%1\nAnexe esse arquivo a uma mensagem do seu "
-                                             "programa de e-mail.").arg(QDir::toNativeSeparators(caminho)));
+                                             "programa de e-mail.")
+                                  .arg(QDir::toNativeSeparators(caminho)));
     return caminho;
 }
 

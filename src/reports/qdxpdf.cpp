@@ -19,8 +19,8 @@
 #include "fb.h"
 #include "formats.h"
 #include "planilhas.h"
-#include "relatorios.h"
 #include "registro.h"
+#include "relatorios.h"
 #include "report.h"
 #include "tdm.h"
 #include "versaobanco.h"
@@ -98,10 +98,13 @@ void confereVersao(TDM& dm)
     const int versao = VersaoBanco::le(dm.IBDQDX);
     if (versao < VersaoBanco::Esperada)
         throw fb::Error(QStringLiteral("o banco de dados é da versão %1 e este programa usa a versão %2; abra-o no QDX "
-                                       "para atualizá-lo").arg(versao).arg(VersaoBanco::Esperada));
+                                       "para atualizá-lo")
+                            .arg(versao)
+                            .arg(VersaoBanco::Esperada));
     if (versao > VersaoBanco::Esperada)
         throw fb::Error(QStringLiteral("o banco de dados é da versão %1, mais nova que a deste programa (%2)")
-                            .arg(versao).arg(VersaoBanco::Esperada));
+                            .arg(versao)
+                            .arg(VersaoBanco::Esperada));
 }
 
 int falha(Saida codigo, const QString& texto, bool comUso = false)
@@ -115,7 +118,7 @@ int falha(Saida codigo, const QString& texto, bool comUso = false)
 // Connects to --banco, of this program's schema version; Ok, or the exit code (already said).
 int conecta(TDM& dm, const QHash<QString, QString>& op)
 {
-    dm.leCredenciais();                     // ISC_USER and ISC_PASSWORD for a server
+    dm.leCredenciais(); // ISC_USER and ISC_PASSWORD for a server
     QString erro;
     bool emUso = false;
     if (!dm.tentaConectar(op.value(QStringLiteral("--banco")), &erro, &emUso))
@@ -157,7 +160,8 @@ int executaListagem(const QHash<QString, QString>& op)
         obras.addSql(ordem == u"codigo" ? QStringLiteral("order by CODIGO") : QStringLiteral("order by OBRA"));
         obras.open();
         const QString saida = op.value(QStringLiteral("--saida"));
-        const bool gravou = relatorio->cria(dm, ReportSource{std::nullopt, {}, obras}, QDate::currentDate())->gravaPdf(saida, &erro);
+        const bool gravou = relatorio->cria(dm, ReportSource{std::nullopt, {}, obras}, QDate::currentDate())
+                                ->gravaPdf(saida, &erro);
         obras.close();
         if (!gravou)
             return falha(Gravacao, QStringLiteral("não foi possível gravar %1: %2").arg(saida, erro));
@@ -178,12 +182,14 @@ int leObraDosArgumentos(const QHash<QString, QString>& op, Obra& o)
     o.porCodigo = op.contains(QStringLiteral("--obra"));
     const bool porId = op.contains(QStringLiteral("--id"));
     if (o.porCodigo == porId)
-        return falha(Argumentos, QStringLiteral("informe a obra por --obra CODIGO ou por --id ID (uma das duas)"), true);
+        return falha(Argumentos, QStringLiteral("informe a obra por --obra CODIGO ou por --id ID (uma das duas)"),
+                     true);
     // An ID is a positive 32-bit integer, like OBRAS.ID.
     bool idOk = true;
     o.id = porId ? op.value(QStringLiteral("--id")).trimmed().toInt(&idOk) : 0;
     if (!idOk || (porId && o.id <= 0))
-        return falha(Argumentos, QStringLiteral("identificador de obra inválido: %1").arg(op.value(QStringLiteral("--id"))));
+        return falha(Argumentos,
+                     QStringLiteral("identificador de obra inválido: %1").arg(op.value(QStringLiteral("--id"))));
     return Ok;
 }
 
@@ -211,8 +217,9 @@ QVariantMap achaObra(TDM& dm, const QHash<QString, QString>& op, const Obra& o)
             throw;
     }
     if (g.isEmpty()) {
-        falha(NaoEncontrado, o.porCodigo ? QStringLiteral("obra não encontrada: código %1").arg(op.value(QStringLiteral("--obra")))
-                                         : QStringLiteral("obra não encontrada: ID %1").arg(o.id));
+        falha(NaoEncontrado,
+              o.porCodigo ? QStringLiteral("obra não encontrada: código %1").arg(op.value(QStringLiteral("--obra")))
+                          : QStringLiteral("obra não encontrada: ID %1").arg(o.id));
         return {};
     }
     g.first();
@@ -232,8 +239,10 @@ int executaConjunto(const QHash<QString, QString>& op)
     if (!dossie)
         for (const char* o : {"--data", "--saida"})
             if (op.contains(QString::fromLatin1(o)))
-                return falha(Argumentos, QStringLiteral("--conferencia não aceita %1").arg(QString::fromLatin1(o)), true);
-    const QStringList exigidas = dossie ? QStringList{QStringLiteral("--banco"), QStringLiteral("--data"), QStringLiteral("--saida")}
+                return falha(Argumentos, QStringLiteral("--conferencia não aceita %1").arg(QString::fromLatin1(o)),
+                             true);
+    const QStringList exigidas = dossie ? QStringList{QStringLiteral("--banco"), QStringLiteral("--data"),
+                                                      QStringLiteral("--saida")}
                                         : QStringList{QStringLiteral("--banco")};
     for (const QString& o : exigidas)
         if (op.value(o).isEmpty())
@@ -241,9 +250,11 @@ int executaConjunto(const QHash<QString, QString>& op)
     Obra o;
     if (const int r = leObraDosArgumentos(op, o); r != Ok)
         return r;
-    const auto data = dossie ? Fmt::parseDate(op.value(QStringLiteral("--data")).trimmed()) : std::optional<QDate>(QDate());
+    const auto data = dossie ? Fmt::parseDate(op.value(QStringLiteral("--data")).trimmed())
+                             : std::optional<QDate>(QDate());
     if (!data)
-        return falha(Argumentos, QStringLiteral("data inválida: %1 (use dd/MM/aaaa)").arg(op.value(QStringLiteral("--data"))));
+        return falha(Argumentos,
+                     QStringLiteral("data inválida: %1 (use dd/MM/aaaa)").arg(op.value(QStringLiteral("--data"))));
 
     TDM dm{QString()};
     if (const int r = conecta(dm, op); r != Ok)
@@ -252,10 +263,12 @@ int executaConjunto(const QHash<QString, QString>& op)
         const QVariantMap obra = achaObra(dm, op, o);
         if (obra.isEmpty())
             return NaoEncontrado;
-        const QList<Conferencia::Item> itens = Conferencia::confere(dm.IBDQDX, obra.value(QStringLiteral("ID")).toLongLong());
+        const QList<Conferencia::Item> itens = Conferencia::confere(dm.IBDQDX,
+                                                                    obra.value(QStringLiteral("ID")).toLongLong());
         QTextStream out(stdout);
         out << QStringLiteral("Conferência da obra %1 - %2")
-                   .arg(obra.value(QStringLiteral("CODIGO")).toString().trimmed(), obra.value(QStringLiteral("OBRA")).toString().trimmed())
+                   .arg(obra.value(QStringLiteral("CODIGO")).toString().trimmed(),
+                        obra.value(QStringLiteral("OBRA")).toString().trimmed())
             << Qt::endl;
         for (const QString& l : Conferencia::linhas(itens))
             out << l << Qt::endl;
@@ -283,11 +296,11 @@ int executaConjunto(const QHash<QString, QString>& op)
 int executa(const QStringList& args)
 {
     QHash<QString, QString> op;
-    const QStringList conhecidas{QStringLiteral("--banco"), QStringLiteral("--obra"),     QStringLiteral("--id"),
-                                 QStringLiteral("--quadro"), QStringLiteral("--data"),     QStringLiteral("--saida"),
+    const QStringList conhecidas{QStringLiteral("--banco"),    QStringLiteral("--obra"),  QStringLiteral("--id"),
+                                 QStringLiteral("--quadro"),   QStringLiteral("--data"),  QStringLiteral("--saida"),
                                  QStringLiteral("--listagem"), QStringLiteral("--ordem"), QStringLiteral("--planilha")};
     const QStringList chaves{QStringLiteral("--dossie"), QStringLiteral("--conferencia"),
-                             QStringLiteral("--pagina1")};   // without a value
+                             QStringLiteral("--pagina1")}; // without a value
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == u"-h" || a == u"--help" || a == u"--ajuda") {
@@ -311,10 +324,12 @@ int executa(const QStringList& args)
     if (op.contains(QStringLiteral("--dossie")) || op.contains(QStringLiteral("--conferencia")))
         return executaConjunto(op);
     // What to print of the work: one table, one worksheet or page 1, which has no date.
-    const bool porQuadro = op.contains(QStringLiteral("--quadro")), porPlanilha = op.contains(QStringLiteral("--planilha")),
+    const bool porQuadro = op.contains(QStringLiteral("--quadro")),
+               porPlanilha = op.contains(QStringLiteral("--planilha")),
                pagina1 = op.contains(QStringLiteral("--pagina1"));
     if (int(porQuadro) + int(porPlanilha) + int(pagina1) != 1)
-        return falha(Argumentos, QStringLiteral("informe o que imprimir: --quadro Q, --planilha P ou --pagina1 (um deles)"), true);
+        return falha(Argumentos,
+                     QStringLiteral("informe o que imprimir: --quadro Q, --planilha P ou --pagina1 (um deles)"), true);
     if (pagina1 && op.contains(QStringLiteral("--data")))
         return falha(Argumentos, QStringLiteral("--pagina1 não aceita --data"), true);
     QStringList exigidas{QStringLiteral("--banco"), QStringLiteral("--saida")};
@@ -332,8 +347,8 @@ int executa(const QStringList& args)
     if (porQuadro) {
         relatorio = Relatorios::peloNome(op.value(QStringLiteral("--quadro")));
         if (!relatorio || !relatorio->quadro)
-            return falha(Argumentos,
-                         QStringLiteral("quadro inválido: %1 (use %2)").arg(op.value(QStringLiteral("--quadro")), nomes()));
+            return falha(Argumentos, QStringLiteral("quadro inválido: %1 (use %2)")
+                                         .arg(op.value(QStringLiteral("--quadro")), nomes()));
     } else if (porPlanilha) {
         planilha = Planilhas::peloNome(op.value(QStringLiteral("--planilha")));
         if (!planilha)
@@ -342,9 +357,11 @@ int executa(const QStringList& args)
     } else {
         relatorio = Relatorios::peloNome(QStringLiteral("P1"));
     }
-    const auto data = pagina1 ? std::optional<QDate>(QDate()) : Fmt::parseDate(op.value(QStringLiteral("--data")).trimmed());
+    const auto data = pagina1 ? std::optional<QDate>(QDate())
+                              : Fmt::parseDate(op.value(QStringLiteral("--data")).trimmed());
     if (!data)
-        return falha(Argumentos, QStringLiteral("data inválida: %1 (use dd/MM/aaaa)").arg(op.value(QStringLiteral("--data"))));
+        return falha(Argumentos,
+                     QStringLiteral("data inválida: %1 (use dd/MM/aaaa)").arg(op.value(QStringLiteral("--data"))));
     const QString saida = op.value(QStringLiteral("--saida"));
 
     QElapsedTimer relogio;
@@ -366,7 +383,8 @@ int executa(const QStringList& args)
         }
         if (porQuadro && qryQ.isEmpty())
             return falha(NaoEncontrado, QStringLiteral("a obra %1 não tem linhas no Quadro %2; nada a imprimir")
-                                            .arg(obra.value(QStringLiteral("CODIGO")).toString(), op.value(QStringLiteral("--quadro"))));
+                                            .arg(obra.value(QStringLiteral("CODIGO")).toString(),
+                                                 op.value(QStringLiteral("--quadro"))));
 
         const qint64 tLeitura = relogio.elapsed();
         const ReportSource fonte{relatorio ? relatorio->quadro : std::nullopt, obra, qryQ};
@@ -385,7 +403,9 @@ int executa(const QStringList& args)
             return falha(Gravacao, QStringLiteral("não foi possível gravar %1: %2").arg(saida, erro));
         // For the benchmark: where the time goes.
         if (qEnvironmentVariableIsSet("QDX_PDF_TEMPOS"))
-            err() << QStringLiteral("leitura %1 ms, páginas e PDF %2 ms").arg(tLeitura).arg(relogio.elapsed() - tLeitura)
+            err() << QStringLiteral("leitura %1 ms, páginas e PDF %2 ms")
+                         .arg(tLeitura)
+                         .arg(relogio.elapsed() - tLeitura)
                   << Qt::endl;
     } catch (const fb::Error& e) {
         return falha(Banco, QStringLiteral("erro no banco de dados: %1").arg(e.text()));

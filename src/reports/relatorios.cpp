@@ -5,15 +5,15 @@
 #include "messages.h"
 #include "tdm.h"
 
+#include "imprimelistagem.h"
+#include "imprimememorial.h"
+#include "imprimep1.h"
 #include "imprimeq1.h"
 #include "imprimeq2.h"
 #include "imprimeq3.h"
 #include "imprimeq4.h"
 #include "imprimeq4b.h"
-#include "imprimelistagem.h"
-#include "imprimep1.h"
 #include "imprimeq5.h"
-#include "imprimememorial.h"
 #include "imprimeqra.h"
 
 #include <QScopeGuard>

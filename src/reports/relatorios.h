@@ -16,13 +16,13 @@
 namespace Relatorios {
 
 struct Relatorio {
-    QString nome;            // the name on qdx-pdf's command line ("1", "4A"), compared without case
-    std::optional<Quadro> quadro;   // the table it prints; none for page 1 and the listings
-    QString descricao;       // one line of qdx-pdf --help
+    QString nome;                 // the name on qdx-pdf's command line ("1", "4A"), compared without case
+    std::optional<Quadro> quadro; // the table it prints; none for page 1 and the listings
+    QString descricao;            // one line of qdx-pdf --help
     using Criador = std::unique_ptr<Tfrm_Imprime> (*)(TDM&, const ReportSource&, const QDate&);
     Criador cria;
-    bool listagem = false;   // a listing of the works register (qdx-pdf --listagem), not of one work
-    QStringList apelidos = {};   // other names it is known by ("4B-1")
+    bool listagem = false;     // a listing of the works register (qdx-pdf --listagem), not of one work
+    QStringList apelidos = {}; // other names it is known by ("4B-1")
 
     // The rows it prints, one parameter ID: the table's, or the work's register row.
     QString select() const;

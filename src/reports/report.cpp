@@ -49,8 +49,8 @@ const Text* Document::find(const QString& name, int page) const
 
 // ------------------------------------------------------------------ Band
 
-Element& Band::label(const QString& name, const QRectF& rect, const QString& text, double pt,
-                     Qt::Alignment align, bool bold, int rotation)
+Element& Band::label(const QString& name, const QRectF& rect, const QString& text, double pt, Qt::Alignment align,
+                     bool bold, int rotation)
 {
     Element e;
     e.kind = Element::Label;
@@ -84,9 +84,15 @@ void Band::rule(const QPointF& from, const QPointF& to, double width)
     elements << e;
 }
 
-void Band::hline(double x1, double x2, double y, double width) { rule({x1, y}, {x2, y}, width); }
+void Band::hline(double x1, double x2, double y, double width)
+{
+    rule({x1, y}, {x2, y}, width);
+}
 
-void Band::vline(double x, double y1, double y2, double width) { rule({x, y1}, {x, y2}, width); }
+void Band::vline(double x, double y1, double y2, double width)
+{
+    rule({x, y1}, {x, y2}, width);
+}
 
 void Band::frame(const QRectF& r)
 {
@@ -138,14 +144,11 @@ void place(const Band& band, Page& page, double left, double top, Widths& widths
         const QRectF r = e.rect.translated(left, top);
         switch (e.kind) {
         case Element::Label:
-            page.texts.append(Text{r, e.text, fittedPt(e, widths), e.bold, e.align, e.rotation, e.name, e.paginacao, e.italico});
+            page.texts.append(
+                Text{r, e.text, fittedPt(e, widths), e.bold, e.align, e.rotation, e.name, e.paginacao, e.italico});
             break;
-        case Element::Rule:
-            page.lines.append(Line{r.topLeft(), r.bottomRight(), e.lineWidth});
-            break;
-        case Element::Frame:
-            page.boxes.append(r);
-            break;
+        case Element::Rule: page.lines.append(Line{r.topLeft(), r.bottomRight(), e.lineWidth}); break;
+        case Element::Frame: page.boxes.append(r); break;
         }
     }
 }
@@ -186,7 +189,7 @@ int Report::paginate(const std::function<void(Page&&)>& sink)
     const bool counting = !sink;
     const double bottom = a4(orientation).height() - margins.bottom();
     double y = 0;
-    double firstY = 0;                 // where the bands start under the page header
+    double firstY = 0; // where the bands start under the page header
     Widths widths;
     Page page;
     int pages = 0;
@@ -300,7 +303,10 @@ const QFontMetricsF& arialMetrics(bool bold)
     return bold ? negrito : regular;
 }
 
-double emMm(double pt) { return pt * 25.4 / 72.0 / Px; }
+double emMm(double pt)
+{
+    return pt * 25.4 / 72.0 / Px;
+}
 
 } // namespace
 
@@ -316,7 +322,8 @@ QRectF extent(const Text& t)
     const QStringList linhas = t.text.split(u'\n');
     // Laid out along the text's own lines, as the painting lays them out, then turned with it.
     const bool girado = t.rotation == 90 || t.rotation == 270;
-    const QRectF caixa = girado ? QRectF(0, 0, t.box.height(), t.box.width()) : QRectF(0, 0, t.box.width(), t.box.height());
+    const QRectF caixa = girado ? QRectF(0, 0, t.box.height(), t.box.width())
+                                : QRectF(0, 0, t.box.width(), t.box.height());
     const double passo = fm.lineSpacing() * em;
     const double bloco = passo * double(linhas.size()) - fm.leading() * em;
     double topo = caixa.center().y() - bloco / 2;

@@ -17,7 +17,6 @@
 #include <QVector>
 #include <functional>
 
-
 namespace rpt {
 
 inline constexpr double A4Width = 210.0;
@@ -35,21 +34,21 @@ struct Text {
     double pt = 8;
     bool bold = false;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
-    int rotation = 0;                  // degrees counter-clockwise: 0, 90 (reads upwards) or 270
-    QString name;                      // the label's component name; empty for fixed texts
-    bool paginacao = false;            // see Element::paginacao
+    int rotation = 0;       // degrees counter-clockwise: 0, 90 (reads upwards) or 270
+    QString name;           // the label's component name; empty for fixed texts
+    bool paginacao = false; // see Element::paginacao
     bool italic = false;
 };
 
 struct Line {
-    QPointF from, to;                  // mm
+    QPointF from, to; // mm
     double width = 0.2;
 };
 
 struct Page {
     QVector<Text> texts;
     QVector<Line> lines;
-    QVector<QRectF> boxes;             // rectangles, 0.2 mm lines
+    QVector<QRectF> boxes; // rectangles, 0.2 mm lines
     // Each page keeps its own: a set of reports mixes portrait and landscape sheets.
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
 };
@@ -58,9 +57,9 @@ struct Document {
     QString title;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QVector<Page> pages;
-    QString aviso;                     // a line for the preview's toolbar ("" for none)
+    QString aviso; // a line for the preview's toolbar ("" for none)
 
-    QSizeF paper() const;              // mm, oriented (the first page's, for a set of reports)
+    QSizeF paper() const; // mm, oriented (the first page's, for a set of reports)
     // Every text of a page, in placing order.
     QStringList texts(int page) const;
     // The texts of the labels with this component name, page by page, in placing order.
@@ -74,7 +73,7 @@ struct Element {
     enum Kind { Label, Rule, Frame };
     Kind kind = Label;
     QString name;
-    QRectF rect;                       // mm from the band's top-left; a rule goes from topLeft to bottomRight
+    QRectF rect; // mm from the band's top-left; a rule goes from topLeft to bottomRight
     QString text;
     double pt = 8;
     bool bold = false;
@@ -122,10 +121,10 @@ class Report {
 public:
     QString title;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    QMarginsF margins{6.35, 6.35, 6.35, 8.0};   // left, top, right, bottom (mm)
-    Band header;                                 // on top of every page
-    Band detail;                                 // once per row of the data
-    Band summary;                                // once, after the last row
+    QMarginsF margins{6.35, 6.35, 6.35, 8.0}; // left, top, right, bottom (mm)
+    Band header;                              // on top of every page
+    Band detail;                              // once per row of the data
+    Band summary;                             // once, after the last row
 
     // The rows of the detail band. The report reads them by index and leaves the query's
     // current row alone (it is the user's selection in the workbench).
@@ -133,7 +132,7 @@ public:
     // Without data the detail prints this many times (0 = no detail).
     int rows = 0;
 
-    int row() const { return m_row; }            // the row being printed, for the hooks
+    int row() const { return m_row; } // the row being printed, for the hooks
     // Every page, kept (the preview, tests, a set of reports renumbered together).
     Document layout();
     // Each page handed to the sink as soon as it is complete, its page-number labels filled:

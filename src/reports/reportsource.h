@@ -6,7 +6,9 @@
 #include <QVariantMap>
 #include <optional>
 
-namespace fb { class Query; }
+namespace fb {
+class Query;
+}
 
 struct ReportSource {
     // The table printed; none for page 1, the listings and the worksheets.

@@ -30,6 +30,7 @@ bool Aplicacao::notify(QObject* receiver, QEvent* event)
         texto = QString::fromUtf8(e.what());
     }
     restoreOverrideCursor();
-    Messages::show(activeWindow(), {QStringLiteral("Erro"), texto, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
+    Messages::show(activeWindow(),
+                   {QStringLiteral("Erro"), texto, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
     return false;
 }

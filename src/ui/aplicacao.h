@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <functional>
 
-namespace fb { class Error; }
+namespace fb {
+class Error;
+}
 
 class Aplicacao : public QApplication {
     Q_OBJECT

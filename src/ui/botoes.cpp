@@ -8,8 +8,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-QToolButton* botaoPlano(QWidget* parent, const char* objectName, const QString& caption,
-                        QStyle::StandardPixmap picture, QSize size)
+QToolButton* botaoPlano(QWidget* parent, const char* objectName, const QString& caption, QStyle::StandardPixmap picture,
+                        QSize size)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(objectName));
@@ -74,7 +74,8 @@ public:
         auto* ke = static_cast<QKeyEvent*>(e);
         if (ke->key() != Qt::Key_Escape || (ke->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
-        if (!m_digitado() || Messages::confirma(m_dialogo, QStringLiteral("Confirma Cancelamento dos Dados Digitados?")))
+        if (!m_digitado()
+            || Messages::confirma(m_dialogo, QStringLiteral("Confirma Cancelamento dos Dados Digitados?")))
             m_cancela->click();
         return true;
     }
@@ -87,14 +88,16 @@ private:
 
 } // namespace
 
-QWidget* painelGravaCancela(QDialog* dialogo, QPushButton*& grava, QPushButton*& cancela, std::function<bool()> digitado)
+QWidget* painelGravaCancela(QDialog* dialogo, QPushButton*& grava, QPushButton*& cancela,
+                            std::function<bool()> digitado)
 {
     auto* painel = new QWidget(dialogo);
     painel->setObjectName(QStringLiteral("pBotoes"));
-    grava = new QPushButton(dialogo->style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("  &Grava"), painel);
+    grava = new QPushButton(dialogo->style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("  &Grava"),
+                            painel);
     grava->setObjectName(QStringLiteral("btnGrava"));
-    cancela = new QPushButton(dialogo->style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("  &Cancela"),
-                              painel);
+    cancela = new QPushButton(dialogo->style()->standardIcon(QStyle::SP_DialogCancelButton),
+                              QStringLiteral("  &Cancela"), painel);
     cancela->setObjectName(QStringLiteral("btnCancela"));
     grava->setAutoDefault(false);
     cancela->setAutoDefault(false);

@@ -8,8 +8,8 @@
 #include <QToolButton>
 #include <functional>
 
-QToolButton* botaoPlano(QWidget* parent, const char* objectName, const QString& caption,
-                        QStyle::StandardPixmap picture, QSize size = QSize(75, 60));
+QToolButton* botaoPlano(QWidget* parent, const char* objectName, const QString& caption, QStyle::StandardPixmap picture,
+                        QSize size = QSize(75, 60));
 
 // The picture of one of the program's usual captions ("&Inclui", "&Altera", "&Imprime"...),
 // the same on every window; SP_CustomBase for a caption without one.
@@ -27,5 +27,4 @@ QWidget* painelGravaCancela(QDialog* dialogo, QPushButton*& grava, QPushButton*&
                             std::function<bool()> digitado);
 
 // A flat picture button with the standard picture of its caption.
-QToolButton* botaoPlano(QWidget* parent, const char* objectName, const QString& caption,
-                        QSize size = QSize(75, 60));
+QToolButton* botaoPlano(QWidget* parent, const char* objectName, const QString& caption, QSize size = QSize(75, 60));

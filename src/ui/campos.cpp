@@ -89,9 +89,7 @@ QWidget* Campos::adiciona(QFormLayout* form, const Campo& c, QWidget* parent)
         w = e;
         break;
     }
-    case Campo::Data:
-        w = new DateEdit(parent);
-        break;
+    case Campo::Data: w = new DateEdit(parent); break;
     }
     w->setObjectName(c.nome);
     if (form) {

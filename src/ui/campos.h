@@ -20,24 +20,24 @@ class QFormLayout;
 // of a building of at most 999 units (the works register's own count) and the money
 // totals at four decimals (9,2 × 10^14).
 namespace Digitos {
-inline constexpr int Area = 6;          // 999.999,99 m² a floor or unit
-inline constexpr int Quantidade = 3;    // 999 identical floors or units
-inline constexpr int Valor = 12;        // R$ 999.999.999.999,99
-inline constexpr int Coeficiente = 1;   // 9,999999
+inline constexpr int Area = 6;        // 999.999,99 m² a floor or unit
+inline constexpr int Quantidade = 3;  // 999 identical floors or units
+inline constexpr int Valor = 12;      // R$ 999.999.999.999,99
+inline constexpr int Coeficiente = 1; // 9,999999
 } // namespace Digitos
 
 struct Campo {
     enum Tipo { Texto, Numero, Data };
-    QString nome;               // objectName of the widget ("editColuna2")
-    QString rotulo;             // caption beside it ("Coberta Padrão - COLUNA 2")
-    QString coluna;             // column and parameter name ("COLUNA2")
+    QString nome;   // objectName of the widget ("editColuna2")
+    QString rotulo; // caption beside it ("Coberta Padrão - COLUNA 2")
+    QString coluna; // column and parameter name ("COLUNA2")
     Tipo tipo = Texto;
-    int tamanho = 0;            // texts: most characters typed (0: no limit); numbers: most integer
-                                // digits (0: an area's, Digitos::Area)
-    QString formato = QStringLiteral(",0.00");   // numbers: display pattern
-    bool maiusculas = false;    // typed letters become upper case
-    QString descartados;        // numbers: characters ignored when typed
-    int caracteres = 0;         // numbers: most characters typed (0: no limit but the digits')
+    int tamanho = 0;                           // texts: most characters typed (0: no limit); numbers: most integer
+                                               // digits (0: an area's, Digitos::Area)
+    QString formato = QStringLiteral(",0.00"); // numbers: display pattern
+    bool maiusculas = false;                   // typed letters become upper case
+    QString descartados;                       // numbers: characters ignored when typed
+    int caracteres = 0;                        // numbers: most characters typed (0: no limit but the digits')
 
     // A text of at most tamanho characters (0: no limit).
     static Campo texto(const char* nome, const char* rotulo, const char* coluna, int tamanho = 0);
@@ -83,6 +83,6 @@ public:
 private:
     QList<Campo> m_campos;
     QList<QWidget*> m_widgets;
-    QHash<QString, QVariant> m_preenchidos;   // each field's value as preenche left it
+    QHash<QString, QVariant> m_preenchidos; // each field's value as preenche left it
     QList<QWidget*> m_rotulos;
 };

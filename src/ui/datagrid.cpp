@@ -114,10 +114,11 @@ namespace {
 bool isNumber(const QVariant& v)
 {
     switch (v.metaType().id()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Double: case QMetaType::Float:
-        return true;
-    default:
-        return v.metaType() == QMetaType::fromType<Decimal>();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::Float: return true;
+    default: return v.metaType() == QMetaType::fromType<Decimal>();
     }
 }
 
@@ -152,7 +153,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     if (role == Qt::TextAlignmentRole) {
         if (c.alignment)
             return c.alignment;
-        return int((isNumber(rawValue(index.row(), index.column())) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        return int((isNumber(rawValue(index.row(), index.column())) ? Qt::AlignRight : Qt::AlignLeft)
+                   | Qt::AlignVCenter);
     }
     return QVariant();
 }
@@ -226,7 +228,7 @@ public:
     }
     QSize sizeHint() const override { return QSize(0, fontMetrics().height() + 8); }
     bool bold = false;
-    QColor fundo;            // invalid: the palette's button colour
+    QColor fundo; // invalid: the palette's button colour
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -11,9 +11,9 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
-#include <QHash>
 #include <functional>
 #include <optional>
 
@@ -23,15 +23,15 @@ class FooterBar;
 
 struct GridColumn {
     enum Footer { NoFooter, Sum };
-    QString name;            // e.g. "gridQ2COLUNA20"
-    QString field;           // the rows' column
+    QString name;  // e.g. "gridQ2COLUNA20"
+    QString field; // the rows' column
     QString heading;
-    QString format;          // display pattern of the formatter; empty shows the text as is
+    QString format; // display pattern of the formatter; empty shows the text as is
     bool hidden = false;
-    int alignment = 0;       // 0: numbers right, text left
+    int alignment = 0; // 0: numbers right, text left
     Footer footer = NoFooter;
     QString footerFormat;
-    QString tooltip;         // shown over the heading
+    QString tooltip; // shown over the heading
 
     // The columns of the workbench's grids, named after their grid and field ("gridQ2" +
     // "COLUNA20"): a text or bound value, a hidden key, a value with the sum in its footer.
@@ -73,7 +73,7 @@ signals:
 private:
     void refresh();
     QList<GridColumn> m_columns;
-    QList<int> m_fieldIndex;     // the rows' column of each grid column, -1 when missing
+    QList<int> m_fieldIndex; // the rows' column of each grid column, -1 when missing
     QStringList m_footers;
     QPointer<FonteDeLinhas> m_linhas;
     Totais m_totais;
@@ -96,8 +96,8 @@ public:
     // The data module's highlight style (cxStyle1): the selected row, and the footer when
     // asked, in bold navy on light blue.
     void usaEstiloDestaque(bool tambemRodape);
-    static inline const QColor DestaqueFundo{158, 190, 245};   // 552976030
-    static inline const QColor DestaqueTexto{0, 64, 128};      // 8404992
+    static inline const QColor DestaqueFundo{158, 190, 245}; // 552976030
+    static inline const QColor DestaqueTexto{0, 64, 128};    // 8404992
 
     QTableView* view() const { return m_view; }
     GridModel* model() const { return m_model; }
@@ -122,7 +122,7 @@ private:
     FooterBar* m_footer;
     QLabel* m_empty;
     bool m_syncing = false;
-    QVector<int> m_larguras;           // the columns' widths as set, before any widening
+    QVector<int> m_larguras; // the columns' widths as set, before any widening
     bool m_ajustando = false;
-    bool m_ajustavel = true;           // false once the user sizes a column
+    bool m_ajustavel = true; // false once the user sizes a column
 };

@@ -9,8 +9,8 @@ class DateEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit DateEdit(QWidget* parent = nullptr);
-    QDate date() const;                 // null when empty
-    void setDate(const QDate& d);       // null empties the field
+    QDate date() const;           // null when empty
+    void setDate(const QDate& d); // null empties the field
     bool isBlank() const;
 
 protected:

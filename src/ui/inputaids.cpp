@@ -22,8 +22,8 @@ bool InputAids::isColoured(const QWidget* w)
     if (qobject_cast<const QAbstractItemView*>(w))
         return qobject_cast<const QListView*>(w) != nullptr;
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w)
-        || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QComboBox*>(w)
-        || qobject_cast<const QAbstractSpinBox*>(w);
+           || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QComboBox*>(w)
+           || qobject_cast<const QAbstractSpinBox*>(w);
 }
 
 int InputAids::contextoDeAjuda(const QWidget* w)
@@ -42,8 +42,8 @@ namespace {
 // editable combo colours its owner.
 QWidget* colourTarget(QWidget* w)
 {
-    if (auto* p = w->parentWidget(); p && qobject_cast<QLineEdit*>(w)
-        && (qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QComboBox*>(p)))
+    if (auto* p = w->parentWidget();
+        p && qobject_cast<QLineEdit*>(w) && (qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QComboBox*>(p)))
         return p;
     return w;
 }
@@ -101,9 +101,10 @@ void setFocusFrame(QToolButton* b, bool on)
 // Qt's own dialogs (files, printing, messages...) keep their own keys and colours.
 bool isQtDialog(const QWidget* window)
 {
-    static const char* const dialogs[] = {"QFileDialog", "QAbstractPrintDialog", "QPageSetupDialog",
-                                          "QPrintPreviewDialog", "QMessageBox", "QColorDialog",
-                                          "QFontDialog", "QInputDialog", "QProgressDialog", "QErrorMessage"};
+    static const char* const dialogs[] = {"QFileDialog",         "QAbstractPrintDialog", "QPageSetupDialog",
+                                          "QPrintPreviewDialog", "QMessageBox",          "QColorDialog",
+                                          "QFontDialog",         "QInputDialog",         "QProgressDialog",
+                                          "QErrorMessage"};
     for (const char* d : dialogs)
         if (window->inherits(d))
             return true;
@@ -177,14 +178,15 @@ bool InputAids::eventFilter(QObject* watched, QEvent* event)
         if (nav == Nav::None)
             break;
         const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
-        if (enter && (w->property("qdxTrataEnter").toBool()
-                      || (w->parentWidget() && w->parentWidget()->property("qdxTrataEnter").toBool())))
+        if (enter
+            && (w->property("qdxTrataEnter").toBool()
+                || (w->parentWidget() && w->parentWidget()->property("qdxTrataEnter").toBool())))
             break;
         QWidget* window = w->window();
         const bool arrows = nav == Nav::All;
         const bool forward = enter || (arrows && ke->key() == Qt::Key_Down);
         const bool backward = (ke->key() == Qt::Key_Escape && !window->property("qdxEscCancela").toBool())
-            || (arrows && ke->key() == Qt::Key_Up);
+                              || (arrows && ke->key() == Qt::Key_Up);
         if (!forward && !backward)
             break;
         QWidget* target = forward ? w->nextInFocusChain() : w->previousInFocusChain();
@@ -200,8 +202,7 @@ bool InputAids::eventFilter(QObject* watched, QEvent* event)
             target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
-    default:
-        break;
+    default: break;
     }
     return false;
 }

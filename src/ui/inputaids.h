@@ -20,7 +20,7 @@ class QWidget;
 class InputAids : public QObject {
     Q_OBJECT
 public:
-    static inline const QColor FocusColor{240, 251, 255};   // 16776176
+    static inline const QColor FocusColor{240, 251, 255}; // 16776176
 
     explicit InputAids(QObject* parent = nullptr);
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -28,7 +28,7 @@ public:
     // Shows help topic n; the application installs its help window here.
     std::function<void(int context, QWidget* from)> mostraAjuda;
 
-    static int contextoDeAjuda(const QWidget* w);   // 0 when none up the parent chain
+    static int contextoDeAjuda(const QWidget* w); // 0 when none up the parent chain
 
 private:
     static bool isColoured(const QWidget* w);

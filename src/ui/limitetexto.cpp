@@ -36,8 +36,9 @@ LimiteTexto::LimiteTexto(QLineEdit* e, int tamanho)
 
 bool LimiteTexto::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == m_edit && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut || e->type() == QEvent::Resize
-                        || e->type() == QEvent::ReadOnlyChange))
+    if (o == m_edit
+        && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut || e->type() == QEvent::Resize
+            || e->type() == QEvent::ReadOnlyChange))
         atualiza();
     return QObject::eventFilter(o, e);
 }
@@ -62,8 +63,13 @@ void LimiteTexto::editado()
     m_edit->setText(agora.left(inicio) + inserido.left(cabe) + agora.right(fim));
     m_edit->setCursorPosition(int(inicio + cabe));
     if (inserido.size() > 1)
-        Messages::alerta(m_edit, QStringLiteral("Texto acima do limite deste campo (%1 caracteres): foram mantidos %2 dos %3 caracteres colados.")
-                                     .arg(m_tamanho).arg(cabe).arg(inserido.size()));
+        Messages::alerta(
+            m_edit,
+            QStringLiteral(
+                "Texto acima do limite deste campo (%1 caracteres): foram mantidos %2 dos %3 caracteres colados.")
+                .arg(m_tamanho)
+                .arg(cabe)
+                .arg(inserido.size()));
     else
         recusa();
 }

@@ -29,6 +29,6 @@ private:
     QLineEdit* m_edit;
     QLabel* m_contador;
     int m_tamanho;
-    QString m_anterior;      // the text before the edit being checked
+    QString m_anterior; // the text before the edit being checked
     bool m_recusando = false;
 };

@@ -40,12 +40,13 @@ void alerta(QWidget* parent, const QString& text, const QString& caption)
 bool confirma(QWidget* parent, const QString& text, const QString& caption)
 {
     return show(parent, {caption, text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No})
-        == QMessageBox::Yes;
+           == QMessageBox::Yes;
 }
 
 void erro(QWidget* parent, const QString& sentence, const QString& detail)
 {
-    show(parent, {QStringLiteral("Erro"), sentence + u'\n' + detail, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
+    show(parent,
+         {QStringLiteral("Erro"), sentence + u'\n' + detail, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
 }
 
 void informa(QWidget* parent, const QString& text, const QString& caption)

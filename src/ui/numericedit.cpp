@@ -45,7 +45,8 @@ void NumericEdit::updateValidator()
     // The shape of a number only; its size is checked as it is typed (commitText).
     // Dots may group thousands while typing ("1.234,56").
     const QString fraction = m_decimals > 0 ? QStringLiteral("(,\\d*)?") : QString();
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?[\\d.]*") + fraction + QStringLiteral("$")), this));
+    setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("^-?[\\d.]*") + fraction + QStringLiteral("$")), this));
 }
 
 bool NumericEdit::dentroDoLimite(const QString& typed) const
@@ -123,12 +124,14 @@ void NumericEdit::commitText()
     // Back to the last value that fits, and the user told why.
     if (m_maxChars > 0 && t.size() > m_maxChars) {
         setText(m_aceito);
-        Messages::alerta(this, QStringLiteral("Valor acima do limite deste campo: no máximo %1 caracteres.").arg(m_maxChars));
+        Messages::alerta(this,
+                         QStringLiteral("Valor acima do limite deste campo: no máximo %1 caracteres.").arg(m_maxChars));
         return;
     }
     if (!dentroDoLimite(typed)) {
         setText(m_aceito);
-        Messages::alerta(this, QStringLiteral("Valor acima do limite deste campo: o maior valor aceito é %1.").arg(maiorValor()));
+        Messages::alerta(
+            this, QStringLiteral("Valor acima do limite deste campo: o maior valor aceito é %1.").arg(maiorValor()));
         return;
     }
     m_aceito = text();

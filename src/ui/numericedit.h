@@ -57,8 +57,8 @@ private:
     int m_decimals = 2;
     int m_maxDigits = MaxDigits;
     int m_maxChars = 0;
-    QString m_aceito;          // the text as last accepted while typing
-    bool m_exact = true;       // value held as Decimal (else as double)
+    QString m_aceito;    // the text as last accepted while typing
+    bool m_exact = true; // value held as Decimal (else as double)
     Decimal m_value;
     double m_double = 0.0;
 };

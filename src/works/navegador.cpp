@@ -29,8 +29,7 @@ Navegador::Navegador(fb::Query& query, QWidget* parent) : QWidget(parent), m_que
                     [](fb::Query& q) { return q.currentRow() - 1; });
     nbNext = botao("nbNext", QStyle::SP_MediaSeekForward, tr("Próxima"),
                    [](fb::Query& q) { return q.currentRow() + 1; });
-    nbLast = botao("nbLast", QStyle::SP_MediaSkipForward, tr("Última"),
-                   [](fb::Query& q) { return q.rowCount() - 1; });
+    nbLast = botao("nbLast", QStyle::SP_MediaSkipForward, tr("Última"), [](fb::Query& q) { return q.rowCount() - 1; });
 
     connect(&m_query, &fb::Query::afterOpen, this, &Navegador::atualiza);
     connect(&m_query, &fb::Query::afterClose, this, &Navegador::atualiza);

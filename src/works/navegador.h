@@ -6,7 +6,9 @@
 #include <QWidget>
 
 class QToolButton;
-namespace fb { class Query; }
+namespace fb {
+class Query;
+}
 
 class Navegador : public QWidget {
     Q_OBJECT

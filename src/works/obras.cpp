@@ -19,8 +19,8 @@
 #include "tdm.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,24 +34,40 @@
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace {
 
 // OBRAS columns written by the include and the alter, in the statements' order.
 const QStringList ColunasGravadas = {
-    QStringLiteral("CODIGO"), QStringLiteral("OBRA"), QStringLiteral("ENDERECO_OBRA"),
-    QStringLiteral("BAIRRO_OBRA"), QStringLiteral("CIDADE_OBRA"), QStringLiteral("UF_OBRA"),
-    QStringLiteral("CEP_OBRA"), QStringLiteral("VALOR_TERRENO"), QStringLiteral("INCORPORADOR"),
-    QStringLiteral("CNPJ_CPF"), QStringLiteral("ENDERECO_INCORPORADOR"), QStringLiteral("PROFISSIONAL"),
-    QStringLiteral("CREA"), QStringLiteral("ART"), QStringLiteral("DESIGNACAO_PROJETO_PADRAO"),
-    QStringLiteral("QUANTIDADE_UNIDADES"), QStringLiteral("PADRAO_ACABAMENTO"), QStringLiteral("NUMERO_PAVIMENTOS"),
-    QStringLiteral("VAGAS_UNIDADE"), QStringLiteral("VAGAS_ACESSORIO_UNIDADE"), QStringLiteral("VAGAS_USO_COMUM"),
-    QStringLiteral("AREA_TERRENO"), QStringLiteral("DATA_APROVACAO"), QStringLiteral("NUMERO_ALVARA"),
+    QStringLiteral("CODIGO"),
+    QStringLiteral("OBRA"),
+    QStringLiteral("ENDERECO_OBRA"),
+    QStringLiteral("BAIRRO_OBRA"),
+    QStringLiteral("CIDADE_OBRA"),
+    QStringLiteral("UF_OBRA"),
+    QStringLiteral("CEP_OBRA"),
+    QStringLiteral("VALOR_TERRENO"),
+    QStringLiteral("INCORPORADOR"),
+    QStringLiteral("CNPJ_CPF"),
+    QStringLiteral("ENDERECO_INCORPORADOR"),
+    QStringLiteral("PROFISSIONAL"),
+    QStringLiteral("CREA"),
+    QStringLiteral("ART"),
+    QStringLiteral("DESIGNACAO_PROJETO_PADRAO"),
+    QStringLiteral("QUANTIDADE_UNIDADES"),
+    QStringLiteral("PADRAO_ACABAMENTO"),
+    QStringLiteral("NUMERO_PAVIMENTOS"),
+    QStringLiteral("VAGAS_UNIDADE"),
+    QStringLiteral("VAGAS_ACESSORIO_UNIDADE"),
+    QStringLiteral("VAGAS_USO_COMUM"),
+    QStringLiteral("AREA_TERRENO"),
+    QStringLiteral("DATA_APROVACAO"),
+    QStringLiteral("NUMERO_ALVARA"),
 };
 
-const QStringList Padroes = {QStringLiteral("R"), QStringLiteral("CS"), QStringLiteral("CL"),
+const QStringList Padroes = {QStringLiteral("R"),  QStringLiteral("CS"), QStringLiteral("CL"),
                              QStringLiteral("CG"), QStringLiteral("CP"), QStringLiteral("CP1Q")};
 
 const QString FormatoContagem = QStringLiteral("0");
@@ -189,15 +205,16 @@ void TfObras::criaDados()
     const QFontMetrics fm(font());
     const auto caracteres = [&fm](int n) { return fm.horizontalAdvance(QString(n, u'0')) + 16; };
     const auto texto = &Campo::texto;
-    const auto numero = [](const char* nome, const char* rotulo, const char* coluna, int digitos, const QString& formato) {
+    const auto numero = [](const char* nome, const char* rotulo, const char* coluna, int digitos,
+                           const QString& formato) {
         Campo c = Campo::numero(nome, rotulo, coluna, formato, digitos);
         if (formato == FormatoContagem)
-            c.descartados = QStringLiteral("-");   // counts are never negative
+            c.descartados = QStringLiteral("-"); // counts are never negative
         return c;
     };
     // Land value and area: wide enough for their largest values.
     const int digitosValor = Digitos::Valor;
-    const int larguraValor = caracteres(18);     // 999.999.999.999,99
+    const int larguraValor = caracteres(18); // 999.999.999.999,99
     const int larguraContagem = caracteres(4);
     Campo uf = texto("editUF", "UF", "UF_OBRA", 2);
     uf.maiusculas = true;
@@ -208,7 +225,7 @@ void TfObras::criaDados()
     struct Item {
         Campo campo;
         int largura = 0;
-        QWidget* outro = nullptr;   // a widget other than a field, with its own caption
+        QWidget* outro = nullptr; // a widget other than a field, with its own caption
     };
     const auto grupo = [this](const QString& titulo, const QList<QList<Item>>& linhas, QWidget* parent) {
         auto* box = new QGroupBox(titulo, parent);
@@ -250,28 +267,35 @@ void TfObras::criaDados()
         return box;
     };
 
-    QGroupBox* dadosObra = grupo(QStringLiteral(" Dados Obra "), {
-        {{texto("editCodigo", "Código", "CODIGO", 10), caracteres(11)},
-         {texto("editObra", "Obra", "OBRA", 50)}},
-        {{texto("editEndereco", "Endereço", "ENDERECO_OBRA", 50)},
-         {texto("editCidade", "Cidade", "CIDADE_OBRA", 30), caracteres(24)}},
-        {{texto("editBairro", "Bairro", "BAIRRO_OBRA", 30)},
-         {uf, caracteres(3)},
-         {texto("editCEP", "CEP", "CEP_OBRA", 8), caracteres(9)},
-         {numero("editValorTerreno", "Valor do Terreno", "VALOR_TERRENO", digitosValor, QStringLiteral(",0.00")),
-          larguraValor}},
-    }, pDados);
-    QGroupBox* incorporador = grupo(QStringLiteral(" Dados Incorporador "), {
-        {{texto("editNome", "Nome", "INCORPORADOR", 77)},
-         {texto("editCNPJ", "CNPJ/CPF", "CNPJ_CPF", 0), caracteres(15)}},
-        {{texto("editEndereco_Incorporador", "Endereço", "ENDERECO_INCORPORADOR", 80)}},
-    }, pDados);
-    QGroupBox* responsavel = grupo(QStringLiteral(" Responsabilidade Técnica pelas Informações e Cálculos "), {
-        {{texto("editResponsavel", "Nome", "PROFISSIONAL", 50)},
-         {texto("editCREA", "CREA", "CREA", 10), caracteres(11)},
-         {texto("editART", "ART", "ART", 10), caracteres(11)}},
-    }, pDados);
-    rgPadrao = new QGroupBox(QStringLiteral(" Designação Projeto-padrão da ABNT 12721 mais semelhante ao imóvel "), pDados);
+    QGroupBox* dadosObra = grupo(
+        QStringLiteral(" Dados Obra "),
+        {
+            {{texto("editCodigo", "Código", "CODIGO", 10), caracteres(11)}, {texto("editObra", "Obra", "OBRA", 50)}},
+            {{texto("editEndereco", "Endereço", "ENDERECO_OBRA", 50)},
+             {texto("editCidade", "Cidade", "CIDADE_OBRA", 30), caracteres(24)}},
+            {{texto("editBairro", "Bairro", "BAIRRO_OBRA", 30)},
+             {uf, caracteres(3)},
+             {texto("editCEP", "CEP", "CEP_OBRA", 8), caracteres(9)},
+             {numero("editValorTerreno", "Valor do Terreno", "VALOR_TERRENO", digitosValor, QStringLiteral(",0.00")),
+              larguraValor}},
+        },
+        pDados);
+    QGroupBox* incorporador = grupo(QStringLiteral(" Dados Incorporador "),
+                                    {
+                                        {{texto("editNome", "Nome", "INCORPORADOR", 77)},
+                                         {texto("editCNPJ", "CNPJ/CPF", "CNPJ_CPF", 0), caracteres(15)}},
+                                        {{texto("editEndereco_Incorporador", "Endereço", "ENDERECO_INCORPORADOR", 80)}},
+                                    },
+                                    pDados);
+    QGroupBox* responsavel = grupo(QStringLiteral(" Responsabilidade Técnica pelas Informações e Cálculos "),
+                                   {
+                                       {{texto("editResponsavel", "Nome", "PROFISSIONAL", 50)},
+                                        {texto("editCREA", "CREA", "CREA", 10), caracteres(11)},
+                                        {texto("editART", "ART", "ART", 10), caracteres(11)}},
+                                   },
+                                   pDados);
+    rgPadrao = new QGroupBox(QStringLiteral(" Designação Projeto-padrão da ABNT 12721 mais semelhante ao imóvel "),
+                             pDados);
     rgPadrao->setObjectName(QStringLiteral("rgPadrao"));
     m_padroes = new QButtonGroup(rgPadrao);
     auto* padroes = new QGridLayout(rgPadrao);
@@ -283,30 +307,36 @@ void TfObras::criaDados()
         padroes->addWidget(rb, 0, i);
         padroes->setColumnStretch(i, 1);
     }
-    QGroupBox* projeto = grupo(QStringLiteral(" Dados do Projeto "), {
-        {{numero("editQtdUnidades", "Qtd. Unidades", "QUANTIDADE_UNIDADES", 3, FormatoContagem), larguraContagem},
-         {numero("editNumPavimentos", "Número de Pavimentos", "NUMERO_PAVIMENTOS", 3, FormatoContagem),
-          larguraContagem}},
-        {{texto("editPadrao", "Padrão de Acabamento", "PADRAO_ACABAMENTO", 80)}},
-        {{numero("editAreaLote", "Área do Lote/Terreno", "AREA_TERRENO", digitosValor, QStringLiteral(",0.00")),
-          larguraValor},
-         {aprovacao, caracteres(11)}},
-        {{texto("editAlvara", "Número Alvará", "NUMERO_ALVARA", 10), caracteres(11)}, {Campo(), 0, rgPadrao}},
-    }, pDados);
+    QGroupBox* projeto = grupo(
+        QStringLiteral(" Dados do Projeto "),
+        {
+            {{numero("editQtdUnidades", "Qtd. Unidades", "QUANTIDADE_UNIDADES", 3, FormatoContagem), larguraContagem},
+             {numero("editNumPavimentos", "Número de Pavimentos", "NUMERO_PAVIMENTOS", 3, FormatoContagem),
+              larguraContagem}},
+            {{texto("editPadrao", "Padrão de Acabamento", "PADRAO_ACABAMENTO", 80)}},
+            {{numero("editAreaLote", "Área do Lote/Terreno", "AREA_TERRENO", digitosValor, QStringLiteral(",0.00")),
+              larguraValor},
+             {aprovacao, caracteres(11)}},
+            {{texto("editAlvara", "Número Alvará", "NUMERO_ALVARA", 10), caracteres(11)}, {Campo(), 0, rgPadrao}},
+        },
+        pDados);
 
     // The tax number is typed as digits only, at most 14 (the validator's limit, not a
     // field length): pasted separators must not eat into its digits.
     auto* cnpj = m_campos.edit<QLineEdit>(QStringLiteral("CNPJ_CPF"));
     cnpj->setValidator(new SoDigitos(14, cnpj));
 
-    QGroupBox* vagas = grupo(QStringLiteral(" Quantidade de Vagas de Estacionamento para Veículos "), {
-        {{numero("editUnidAutonoma", "Unidade Autônoma", "VAGAS_UNIDADE", 3, FormatoContagem), larguraContagem},
-         {numero("editAcessorioUnidAutonoma", "Acessório de Unidade Autônoma", "VAGAS_ACESSORIO_UNIDADE", 3,
-                 FormatoContagem),
-          larguraContagem},
-         {numero("editAreasUsoComum", "Áreas de Uso Comum", "VAGAS_USO_COMUM", 3, FormatoContagem),
-          larguraContagem}},
-    }, projeto);
+    QGroupBox* vagas = grupo(
+        QStringLiteral(" Quantidade de Vagas de Estacionamento para Veículos "),
+        {
+            {{numero("editUnidAutonoma", "Unidade Autônoma", "VAGAS_UNIDADE", 3, FormatoContagem), larguraContagem},
+             {numero("editAcessorioUnidAutonoma", "Acessório de Unidade Autônoma", "VAGAS_ACESSORIO_UNIDADE", 3,
+                     FormatoContagem),
+              larguraContagem},
+             {numero("editAreasUsoComum", "Áreas de Uso Comum", "VAGAS_USO_COMUM", 3, FormatoContagem),
+              larguraContagem}},
+        },
+        projeto);
     auto* gradeProjeto = static_cast<QGridLayout*>(projeto->layout());
     gradeProjeto->addWidget(vagas, gradeProjeto->rowCount(), 0, 1, 2);
 
@@ -424,7 +454,8 @@ void TfObras::closeEvent(QCloseEvent* e)
 {
     // The title-bar close box while including or altering would drop what was typed.
     if (!btnGrava->isHidden()) {
-        Messages::alerta(this, QStringLiteral("Grave ou Cancele os dados da obra antes de sair."), QStringLiteral("Alerta"));
+        Messages::alerta(this, QStringLiteral("Grave ou Cancele os dados da obra antes de sair."),
+                         QStringLiteral("Alerta"));
         e->ignore();
         return;
     }
@@ -499,8 +530,9 @@ bool TfObras::abreObras()
         return true;
     } catch (const fb::Error& e) {
         if (!m_dm.conexaoPerdida(this, e))
-            Messages::show(this, {QStringLiteral("Erro"), e.text(), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
-        return m_qryObras.isOpen();         // reopened when the user reconnected
+            Messages::show(this,
+                           {QStringLiteral("Erro"), e.text(), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
+        return m_qryObras.isOpen(); // reopened when the user reconnected
     }
 }
 
@@ -518,7 +550,7 @@ void TfObras::btnPesquisaClick()
             // A part of the name, in any case and with or without accents ("ipe" finds
             // "Ipê"); a search inside the text uses no index anyway.
             m_qryObras.addSql(QStringLiteral("select * from OBRAS where OBRA collate UNICODE_CI_AI CONTAINING ")
-                             + literalSql(texto.trimmed()));
+                              + literalSql(texto.trimmed()));
         m_qryObras.addSql(QStringLiteral("order by ID"));
     }
     if (!abreObras())
@@ -702,7 +734,7 @@ void TfObras::btnQuadrosClick()
 {
     const qint64 id = m_qryObras.field(QStringLiteral("ID")).toLongLong();
     {
-        CursorEspera espera;   // the workbench restores it when shown
+        CursorEspera espera; // the workbench restores it when shown
         TfQuadros quadros(m_dm, m_qryObras, this);
         quadros.exec();
     }
@@ -712,7 +744,7 @@ void TfObras::btnQuadrosClick()
 
 void TfObras::btnListagensClick()
 {
-    CursorEspera espera;   // the listings window restores it when shown
+    CursorEspera espera; // the listings window restores it when shown
     TfObras_Listagens listagens(m_dm, m_qryObras, this);
     listagens.exec();
 }
@@ -736,8 +768,9 @@ void TfObras::btnDossieClick()
         if (!conferencia.confere() || conferencia.exec() != QDialog::Accepted)
             return;
     }
-    CursorEspera espera;   // the print-date dialog restores it when shown
-    TfDataImpressao dataImpressao(m_dm, [this, obra](const QDate& d) { return Dossie::monta(m_dm, obra, d).documento; }, this);
+    CursorEspera espera; // the print-date dialog restores it when shown
+    TfDataImpressao dataImpressao(
+        m_dm, [this, obra](const QDate& d) { return Dossie::monta(m_dm, obra, d).documento; }, this);
     dataImpressao.exec();
 }
 
@@ -749,7 +782,7 @@ QString TfObras::nomeDaObra(const QVariantMap& obra)
 
 void TfObras::btnPlanilhasClick()
 {
-    CursorEspera espera;   // the worksheets window restores it when shown
+    CursorEspera espera; // the worksheets window restores it when shown
     TfPlanilhasAuxiliares planilhas(m_dm, m_qryObras, this);
     planilhas.exec();
 }
@@ -758,7 +791,7 @@ void TfObras::btnCopiaObraClick()
 {
     qint64 resultado = 0;
     {
-        CursorEspera espera;   // the copy dialog restores it when shown
+        CursorEspera espera; // the copy dialog restores it when shown
         TfObras_Copia copia(m_dm, m_qryObras, this);
         copia.exec();
         resultado = copia.idResultado();

@@ -36,8 +36,8 @@ public:
     void Limpa_Campos();
 
 protected:
-    void showEvent(QShowEvent* e) override;      // FormShow
-    void done(int r) override;                   // FormClose
+    void showEvent(QShowEvent* e) override; // FormShow
+    void done(int r) override;              // FormClose
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -78,7 +78,7 @@ private:
     TDM& m_dm;
     fb::Query m_qryObras;
     Campos m_campos;
-    qint64 m_idEdicao = 0;  // btnGrava's Tag: the work being altered, 0 while including
+    qint64 m_idEdicao = 0; // btnGrava's Tag: the work being altered, 0 while including
     // The work as it was when "&Altera" was pressed: the save finds it unchanged or says so.
     LinhaCarregada m_linha{QStringLiteral("OBRAS"), {QStringLiteral(" where ID=:ID")}};
 

@@ -7,11 +7,11 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QStyledItemDelegate>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -122,8 +122,8 @@ bool TfObras_Conferencia::confere()
     const QIcon errado = style()->standardIcon(QStyle::SP_MessageBoxCritical);
     QList<std::pair<QTreeWidgetItem*, QString>> falhas;
     for (const Conferencia::Item& i : itens) {
-        auto* linha = new QTreeWidgetItem(lvConferencia, {i.ok ? QStringLiteral("OK") : QStringLiteral("FALHA"), i.quadro,
-                                                          i.descricao, i.figuras});
+        auto* linha = new QTreeWidgetItem(lvConferencia, {i.ok ? QStringLiteral("OK") : QStringLiteral("FALHA"),
+                                                          i.quadro, i.descricao, i.figuras});
         linha->setIcon(0, i.ok ? certo : errado);
         linha->setToolTip(3, i.figuras);
         if (!i.ok) {
@@ -146,7 +146,9 @@ bool TfObras_Conferencia::confere()
     m_aprovada = falhas.isEmpty();
     lblResultado->setText(m_aprovada ? QStringLiteral("Todas as %1 conferências estão corretas.").arg(itens.size())
                                      : QStringLiteral("%1 de %2 conferências falharam: corrija os quadros antes de "
-                                                      "protocolar.").arg(falhas.size()).arg(itens.size()));
+                                                      "protocolar.")
+                                           .arg(falhas.size())
+                                           .arg(itens.size()));
     lblResultado->setStyleSheet(m_aprovada ? QString() : QStringLiteral("color: #b00000; font-weight: bold"));
     return true;
 }

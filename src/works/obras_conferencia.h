@@ -19,7 +19,7 @@ public:
     QLabel* lblTitulo;
     QTreeWidget* lvConferencia;
     QLabel* lblResultado;
-    QPushButton* btnImprime;     // only before printing
+    QPushButton* btnImprime; // only before printing
     QPushButton* btnSair;
 
     // Runs the checks; false (after saying why) when the database could not be read.

@@ -17,8 +17,8 @@
 #include <QVBoxLayout>
 
 namespace {
-const int TamanhoCodigo = 10;   // OBRAS.CODIGO
-const int TamanhoObra = 50;     // OBRAS.OBRA
+const int TamanhoCodigo = 10; // OBRAS.CODIGO
+const int TamanhoObra = 50;   // OBRAS.OBRA
 } // namespace
 
 TfObras_Copia::TfObras_Copia(TDM& dm, const fb::Query& qryObras, QWidget* parent)
@@ -66,7 +66,8 @@ void TfObras_Copia::showEvent(QShowEvent* e)
     m_obraOrigem = m_qryObras.field(QStringLiteral("OBRA")).toString();
     m_idResultado = m_idOrigem;
     editCodigo->setText(m_codigoOrigem);
-    editObra->setText((QStringLiteral("Cópia de ") + m_obraOrigem).left(TamanhoObra));   // a proposal, within the name's room
+    editObra->setText(
+        (QStringLiteral("Cópia de ") + m_obraOrigem).left(TamanhoObra)); // a proposal, within the name's room
     editCodigo->setFocus();
     CursorEspera::libera();
 }
@@ -75,10 +76,10 @@ void TfObras_Copia::btnCopiaClick()
 {
     if (Messages::confirma(this, QStringLiteral("Confirma Cópia da Obra ") + m_obraOrigem + QStringLiteral(" ?"),
                            QStringLiteral("Confirmação"))) {
-        const QString codigo =
-            editCodigo->text().trimmed().isEmpty() ? m_codigoOrigem : editCodigo->text().left(TamanhoCodigo);
+        const QString codigo = editCodigo->text().trimmed().isEmpty() ? m_codigoOrigem
+                                                                      : editCodigo->text().left(TamanhoCodigo);
         const QString nome = (editObra->text().trimmed().isEmpty() ? QStringLiteral("Cópia de ") + m_obraOrigem
-                                                                    : editObra->text())
+                                                                   : editObra->text())
                                  .left(TamanhoObra);
         qint64 idNovo = 0;
         const bool ok = m_dm.escreve(this, QStringLiteral("Erro ao Copiar Obra."), [&](fb::Command& c) {

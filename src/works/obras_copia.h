@@ -7,7 +7,9 @@
 class QLineEdit;
 class QPushButton;
 class TDM;
-namespace fb { class Query; }
+namespace fb {
+class Query;
+}
 
 class TfObras_Copia : public QDialog {
     Q_OBJECT
@@ -18,7 +20,7 @@ public:
     qint64 idResultado() const { return m_idResultado; }
 
 protected:
-    void showEvent(QShowEvent* e) override;     // FormShow
+    void showEvent(QShowEvent* e) override; // FormShow
 
 private:
     void btnCopiaClick();

@@ -48,7 +48,8 @@ TfObras_Listagens::TfObras_Listagens(TDM& dm, const fb::Query& qryObras, QWidget
                     {QStringLiteral("Completa"), QStringLiteral("Resumida"), QStringLiteral("Página 1 da NBR")});
     rgOrdenacao = new QGroupBox(QStringLiteral(" Ordenação "), this);
     rgOrdenacao->setObjectName(QStringLiteral("rgOrdenacao"));
-    m_ordem = radios(rgOrdenacao, QStringLiteral("rgOrdenacao"), {QStringLiteral("Por Código"), QStringLiteral("Alfabética")});
+    m_ordem = radios(rgOrdenacao, QStringLiteral("rgOrdenacao"),
+                     {QStringLiteral("Por Código"), QStringLiteral("Alfabética")});
 
     btnImprime = new QPushButton(QStringLiteral("  &Imprime"), this);
     btnImprime->setObjectName(QStringLiteral("btnImprime"));
@@ -92,7 +93,7 @@ void TfObras_Listagens::FormShow()
 
 void TfObras_Listagens::done(int r)
 {
-    qryObras1->close();   // FormClose
+    qryObras1->close(); // FormClose
     QDialog::done(r);
 }
 
@@ -100,8 +101,9 @@ void TfObras_Listagens::btnImprimeClick()
 {
     const int tipo = m_tipo->checkedId();
     // Page 1 prints through its own report, once the table of reports has it.
-    const Relatorios::Relatorio* relatorio = Relatorios::peloNome(
-        tipo == Completa ? QStringLiteral("completa") : tipo == Resumida ? QStringLiteral("resumida") : QStringLiteral("P1"));
+    const Relatorios::Relatorio* relatorio = Relatorios::peloNome(tipo == Completa   ? QStringLiteral("completa")
+                                                                  : tipo == Resumida ? QStringLiteral("resumida")
+                                                                                     : QStringLiteral("P1"));
     if (!relatorio)
         return;
 
@@ -113,10 +115,17 @@ void TfObras_Listagens::btnImprimeClick()
         qryObras1->setParam(QStringLiteral("id"), m_qryObras.field(QStringLiteral("ID")));
     } else {
         // Every work, whatever the works window's search shows.
-        qryObras1->addSql(m_ordem->checkedId() == 0 ? QStringLiteral("order by CODIGO") : QStringLiteral("order by OBRA"));
+        qryObras1->addSql(m_ordem->checkedId() == 0 ? QStringLiteral("order by CODIGO")
+                                                    : QStringLiteral("order by OBRA"));
     }
-    Relatorios::visualiza(this, m_dm, [&] {
-        qryObras1->open();
-        return relatorio->cria(m_dm, ReportSource{std::nullopt, ReportSource::obraDe(m_qryObras), *qryObras1}, QDate::currentDate())->gera();
-    }, mostraPrevia);
+    Relatorios::visualiza(
+        this, m_dm,
+        [&] {
+            qryObras1->open();
+            return relatorio
+                ->cria(m_dm, ReportSource{std::nullopt, ReportSource::obraDe(m_qryObras), *qryObras1},
+                       QDate::currentDate())
+                ->gera();
+        },
+        mostraPrevia);
 }

@@ -11,7 +11,9 @@ class QButtonGroup;
 class QGroupBox;
 class QPushButton;
 class TDM;
-namespace fb { class Query; }
+namespace fb {
+class Query;
+}
 
 class TfObras_Listagens : public QDialog {
     Q_OBJECT

@@ -1,11 +1,10 @@
 // The guide: F1 on every place that carries a help context opens an existing page, every
 // link leads somewhere, the column entries match the workbench's grids (and show as their
 // headings' tooltips), and the search finds a column by number and by name.
-#include "acha.h"
 #include "../quadros/bancada.h"
 #include "abaquadro.h"
+#include "acha.h"
 #include "ajuda.h"
-#include "registro.h"
 #include "frmbackuprestore.h"
 #include "frmscripts_execucao.h"
 #include "inputaids.h"
@@ -13,6 +12,7 @@
 #include "obras_conferencia.h"
 #include "planilhasauxiliares.h"
 #include "principal.h"
+#include "registro.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -32,7 +32,8 @@ std::pair<QString, QString> partes(const QString& link)
 
 bool temAncora(const QString& html, const QString& ancora)
 {
-    return html.contains(QStringLiteral("name='%1'").arg(ancora)) || html.contains(QStringLiteral("name=\"%1\"").arg(ancora));
+    return html.contains(QStringLiteral("name='%1'").arg(ancora))
+           || html.contains(QStringLiteral("name=\"%1\"").arg(ancora));
 }
 
 QStringList links(const QString& html)
@@ -70,17 +71,15 @@ class TestAjuda : public QObject {
             const auto [pagina, ancora] = partes(Ajuda::pagina(n, w));
             const QString html = Ajuda::texto(pagina);
             QVERIFY2(!html.isEmpty(), qPrintable(w->objectName()));
-            QVERIFY2(pagina != u"indice.html", qPrintable(QStringLiteral("%1 (%2) has no page").arg(w->objectName()).arg(n)));
+            QVERIFY2(pagina != u"indice.html",
+                     qPrintable(QStringLiteral("%1 (%2) has no page").arg(w->objectName()).arg(n)));
             QVERIFY2(ancora.isEmpty() || temAncora(html, ancora), qPrintable(pagina + u'#' + ancora));
         }
         QVERIFY2(vistos > 0, qPrintable(janela->objectName()));
     }
 
 private slots:
-    void initTestCase()
-    {
-        conectaExemplo(db, dm, exemplo);
-    }
+    void initTestCase() { conectaExemplo(db, dm, exemplo); }
 
     void cadaContextoAbreUmaPagina()
     {
@@ -96,7 +95,8 @@ private slots:
         qryObras.open();
         TfPlanilhasAuxiliares planilhas(*dm, qryObras, nullptr);
         TfObras_Conferencia conferencia(*dm, 1, QStringLiteral("IPE-01"), TfObras_Conferencia::Consulta, nullptr);
-        for (QWidget* j : std::initializer_list<QWidget*>{&principal, &obras, &backup, &restaura, &scripts, bancada.w.get()})
+        for (QWidget* j :
+             std::initializer_list<QWidget*>{&principal, &obras, &backup, &restaura, &scripts, bancada.w.get()})
             confereContextos(j);
 
         // The numbers several places share lead to each place's own page; windows without a
@@ -107,11 +107,11 @@ private slots:
             const char* widget;
             const char* pagina;
         } casos[] = {
-            {&principal, "btnObras", "principal.html"},     {&principal, "btnScripts", "principal.html"},
-            {&principal, "btnFazBackup", "principal.html"}, {&principal, "btnRestaura", "principal.html"},
-            {&principal, "Bevel1", "principal.html"},       {&obras, "btnSair", "obras.html"},
-            {&principal, "btnSair", "principal.html#sair"}, {&backup, "btnSair", "backup.html"},
-            {&restaura, "editArquivo", "restaura.html"},    {&scripts, "btnSair", "scripts.html"},
+            {&principal, "btnObras", "principal.html"},      {&principal, "btnScripts", "principal.html"},
+            {&principal, "btnFazBackup", "principal.html"},  {&principal, "btnRestaura", "principal.html"},
+            {&principal, "Bevel1", "principal.html"},        {&obras, "btnSair", "obras.html"},
+            {&principal, "btnSair", "principal.html#sair"},  {&backup, "btnSair", "backup.html"},
+            {&restaura, "editArquivo", "restaura.html"},     {&scripts, "btnSair", "scripts.html"},
             {bancada.w.get(), "gridQ2", "quadro2.html"},     {bancada.w.get(), "gridQ4B", "quadro4b.html"},
             {bancada.w.get(), "gridQ4B1", "quadro4b1.html"}, {bancada.w.get(), "btnCalculaQ4A", "quadro4a.html"},
             {bancada.w.get(), "gridQ1", "quadro1.html"},     {bancada.w.get(), "tsQuadro3", "quadro3.html"},
@@ -206,7 +206,8 @@ private slots:
         QHelpEvent e(QEvent::ToolTip, ponto, h->viewport()->mapToGlobal(ponto));
         QApplication::sendEvent(h->viewport(), &e);
         QTRY_VERIFY(QToolTip::isVisible());
-        QVERIFY(QToolTip::text().contains(QStringLiteral("<b>Coluna 31: Coeficiente de Proporcionalidade (30/T30)</b>")));
+        QVERIFY(
+            QToolTip::text().contains(QStringLiteral("<b>Coluna 31: Coeficiente de Proporcionalidade (30/T30)</b>")));
         QVERIFY(QToolTip::text().contains(QStringLiteral("31 = 30 / T30")));
         QToolTip::hideText();
     }
@@ -215,12 +216,18 @@ private slots:
     {
         QTest::addColumn<QString>("termo");
         QTest::addColumn<QString>("achado");
-        QTest::newRow("number") << "31" << "colunas-q2.html#COLUNA31";
-        QTest::newRow("coluna + number") << "coluna 23" << "colunas-q2.html#COLUNA23";
-        QTest::newRow("coluna + letter") << "Coluna J" << "colunas-q4b1.html#COLUNAJ";
-        QTest::newRow("word of the name") << "coeficiente" << "colunas-q2.html#COLUNA31";
-        QTest::newRow("accents ignored") << "subrogacao" << "colunas-q4a.html#COLUNA47";
-        QTest::newRow("page text") << "arredondamento" << "modos.html";
+        QTest::newRow("number") << "31"
+                                << "colunas-q2.html#COLUNA31";
+        QTest::newRow("coluna + number") << "coluna 23"
+                                         << "colunas-q2.html#COLUNA23";
+        QTest::newRow("coluna + letter") << "Coluna J"
+                                         << "colunas-q4b1.html#COLUNAJ";
+        QTest::newRow("word of the name") << "coeficiente"
+                                          << "colunas-q2.html#COLUNA31";
+        QTest::newRow("accents ignored") << "subrogacao"
+                                         << "colunas-q4a.html#COLUNA47";
+        QTest::newRow("page text") << "arredondamento"
+                                   << "modos.html";
     }
     void busca()
     {

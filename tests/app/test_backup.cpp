@@ -13,8 +13,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -26,8 +26,8 @@
 
 namespace {
 
-const QStringList tabelas{"EMPRESA", "OBRAS", "QUADRO1", "QUADRO2", "QUADRO3", "QUADRO4A", "QUADRO4ASUBROGADAS",
-                          "QUADRO4B", "QUADRO4B1", "QUADRO5", "QUADRO6", "QUADRO7", "QUADRO8", "RESUMOAREA"};
+const QStringList tabelas{"EMPRESA",  "OBRAS",     "QUADRO1", "QUADRO2", "QUADRO3", "QUADRO4A", "QUADRO4ASUBROGADAS",
+                          "QUADRO4B", "QUADRO4B1", "QUADRO5", "QUADRO6", "QUADRO7", "QUADRO8",  "RESUMOAREA"};
 
 QString texto(const QVariant& v)
 {
@@ -90,7 +90,7 @@ int obras(TDM& dm)
 class TestBackup : public QObject {
     Q_OBJECT
     TestDb db{TestDb::ComExemplo};
-    QString bom;                  // a backup of the sample database
+    QString bom; // a backup of the sample database
     int pipeEscrita = -1;
 
     QString arquivo(const QString& nome) const { return QDir(db.dir()).filePath(nome); }
@@ -118,10 +118,18 @@ private slots:
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("servidor");
         QTest::addColumn<QString>("caminho");
-        QTest::newRow("plain path") << "/dados/QDX.FDB" << "" << "/dados/QDX.FDB";
-        QTest::newRow("relative path") << "QDX.FDB" << "" << "QDX.FDB";
-        QTest::newRow("server") << "servidor:/dados/QDX.FDB" << "servidor" << "/dados/QDX.FDB";
-        QTest::newRow("server and port") << "127.0.0.1/3051:/d/QDX.FDB" << "127.0.0.1/3051" << "/d/QDX.FDB";
+        QTest::newRow("plain path") << "/dados/QDX.FDB"
+                                    << ""
+                                    << "/dados/QDX.FDB";
+        QTest::newRow("relative path") << "QDX.FDB"
+                                       << ""
+                                       << "QDX.FDB";
+        QTest::newRow("server") << "servidor:/dados/QDX.FDB"
+                                << "servidor"
+                                << "/dados/QDX.FDB";
+        QTest::newRow("server and port") << "127.0.0.1/3051:/d/QDX.FDB"
+                                         << "127.0.0.1/3051"
+                                         << "/d/QDX.FDB";
     }
     void localOfName()
     {
@@ -140,8 +148,12 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QString>("botao");
-        QTest::newRow("backup") << 1 << "QDX - Backup" << " Backup da Base de Dados - QDX" << "Backup";
-        QTest::newRow("restore") << 2 << "QDX - Restaura" << " Restauração da Base de Dados - QDX" << "Restaura";
+        QTest::newRow("backup") << 1 << "QDX - Backup"
+                                << " Backup da Base de Dados - QDX"
+                                << "Backup";
+        QTest::newRow("restore") << 2 << "QDX - Restaura"
+                                 << " Restauração da Base de Dados - QDX"
+                                 << "Restaura";
     }
     void captionsByMode()
     {
@@ -170,12 +182,23 @@ private slots:
         QTest::addColumn<QString>("backup");
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<QString>("foco");
-        QTest::newRow("no database") << "" << "x.fbk" << "Informe o Banco de Dados." << "editArquivo";
-        QTest::newRow("wrong extension") << "dados.gdb" << "x.fbk" << "Arquivo Inválido(Extensão deve ser .FDB)." << "editArquivo";
-        QTest::newRow("lower-case extension passes") << "dados.fdb" << "" << "Informe o Arquivo de Backup." << "editDestino";
-        QTest::newRow("target is a database") << "dados.fdb" << "@db"
-                                              << "O Arquivo de Backup informado é um banco de dados. Informe outro arquivo."
-                                              << "editDestino";
+        QTest::newRow("no database") << ""
+                                     << "x.fbk"
+                                     << "Informe o Banco de Dados."
+                                     << "editArquivo";
+        QTest::newRow("wrong extension") << "dados.gdb"
+                                         << "x.fbk"
+                                         << "Arquivo Inválido(Extensão deve ser .FDB)."
+                                         << "editArquivo";
+        QTest::newRow("lower-case extension passes") << "dados.fdb"
+                                                     << ""
+                                                     << "Informe o Arquivo de Backup."
+                                                     << "editDestino";
+        QTest::newRow("target is a database")
+            << "dados.fdb"
+            << "@db"
+            << "O Arquivo de Backup informado é um banco de dados. Informe outro arquivo."
+            << "editDestino";
     }
     void validation()
     {
@@ -206,13 +229,13 @@ private slots:
         w.OpenDialog1 = [&] { return respostas.takeFirst(); };
         w.SaveDialog1 = [&] { return respostas.takeFirst(); };
         w.editArquivo->setText(QStringLiteral("digitado.fdb"));
-        w.btnLocaliza->click();                     // cancelled the first time: empty
+        w.btnLocaliza->click(); // cancelled the first time: empty
         QCOMPARE(w.editArquivo->text(), QString());
         w.btnDestino->click();
         QCOMPARE(w.editDestino->text(), QStringLiteral("/copias/dados.FBK"));
         w.btnDestino->click();
         QCOMPARE(w.editDestino->text(), QStringLiteral("/versao.2/dados"));
-        w.btnDestino->click();                      // cancelled: the name chosen last
+        w.btnDestino->click(); // cancelled: the name chosen last
         QCOMPARE(w.editDestino->text(), QStringLiteral("/versao.2/dados"));
     }
 
@@ -234,10 +257,12 @@ private slots:
         const QString local = dir.filePath(QStringLiteral("dados/QDX.FDB"));
         TDM dm(dir.filePath(QStringLiteral("qdx.INI")));
         dm.IBDQDX.databaseName = servidor ? QStringLiteral("servidor:/srv/qdx/QDX.FDB") : local;
-        const QString pasta = servidor ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/backup")
+        const QString pasta = servidor ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                             + QStringLiteral("/backup")
                                        : dir.filePath(QStringLiteral("dados/backup"));
-        const QString hoje = pasta + QStringLiteral("/QDX-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".FBK");
-        if (tag == 2) {                             // a restore offers the newest backup there
+        const QString hoje = pasta + QStringLiteral("/QDX-")
+                             + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".FBK");
+        if (tag == 2) { // a restore offers the newest backup there
             QVERIFY(QDir().mkpath(pasta));
             writeAll(pasta + QStringLiteral("/QDX-antigo.FBK"), "a");
             QFile antigo(pasta + QStringLiteral("/QDX-antigo.FBK"));
@@ -258,7 +283,7 @@ private slots:
         w.btnDestino->click();
         QCOMPARE(w.editArquivo->text(), dm.IBDQDX.databaseName);
         QCOMPARE(w.editDestino->text(), tag == 1 ? hoje : pasta + QStringLiteral("/QDX-novo.FBK"));
-        if (tag == 1 && !servidor)                  // (the user's own data folder may have one)
+        if (tag == 1 && !servidor) // (the user's own data folder may have one)
             QVERIFY(!QFileInfo::exists(pasta));
         QCOMPARE(CopiaSeguranca::backupPadrao(dm.IBDQDX.databaseName), hoje);
     }
@@ -280,15 +305,16 @@ private slots:
     void failureSentences_data()
     {
         QTest::addColumn<QString>("caso");
-        QTest::addColumn<QString>("frase");     // %1: the backup file
+        QTest::addColumn<QString>("frase"); // %1: the backup file
         QTest::newRow("target under a file") << "under a file"
                                              << "Não há permissão para gravar %1. Escolha uma pasta em que você possa "
                                                 "gravar ou peça acesso ao administrador.";
         QTest::newRow("read-only folder") << "read-only"
                                           << "Não há permissão para gravar %1. Escolha uma pasta em que você possa "
                                              "gravar ou peça acesso ao administrador.";
-        QTest::newRow("disk full") << "disk full"
-                                   << "O disco está cheio. Libere espaço ou grave o backup em outro disco, e tente de novo.";
+        QTest::newRow("disk full")
+            << "disk full"
+            << "O disco está cheio. Libere espaço ou grave o backup em outro disco, e tente de novo.";
         QTest::newRow("restore while in use") << "in use"
                                               << "O banco de dados está em uso por outra estação. Encerre a QDX nas "
                                                  "estações e tente de novo.";
@@ -311,11 +337,13 @@ private slots:
             if (::getuid() == 0)
                 QSKIP("root writes in a read-only folder");
             QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-            repoe.emplace([&] { QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+            repoe.emplace(
+                [&] { QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
         } else if (caso == u"disk full") {
             // gbak's text for a write that found the disk full
             erro.emplace(QStringLiteral("I/O error during \"write\" operation for file \"%1-gravando.fbk\"\n"
-                                        "-Error while trying to write to file\n-No space left on device").arg(alvo),
+                                        "-Error while trying to write to file\n-No space left on device")
+                             .arg(alvo),
                          QList<long>{isc_io_error, isc_io_write_err});
         } else {
             outra.emplace();
@@ -368,7 +396,7 @@ private slots:
         TfrmBackupRestore w(*dm);
         w.Tag = 1;
         ScriptedMessages msgs;
-        msgs.answer(QMessageBox::Ok);               // the warning on opening
+        msgs.answer(QMessageBox::Ok); // the warning on opening
         w.show();
         w.editArquivo->setText(db.path());
         w.editDestino->setText(alvo);
@@ -401,7 +429,7 @@ private slots:
         QVERIFY(sondas > 0);
         QVERIFY(!algumAtivo);
         QVERIFY(!fechou);
-        QVERIFY(!w.isVisible());                    // closed by the success
+        QVERIFY(!w.isVisible()); // closed by the success
         QVERIFY(QFileInfo(alvo).size() > 1000);
         QVERIFY(w.editDados->toPlainText().contains(QStringLiteral("gbak:")));
         QCOMPARE(QDir(db.dir()).entryList({QStringLiteral("*gravando*")}), QStringList());
@@ -455,7 +483,8 @@ private slots:
         QCOMPARE(::lstat(QFile::encodeName(alvo).constData(), &st), 0);
         QVERIFY(tipo == u"fifo" ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
         QCOMPARE(readAll(bom), antes);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList{QFileInfo(alvo).fileName()});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QFileInfo(alvo).fileName()});
         QVERIFY(msgs.unexpected().isEmpty());
     }
 
@@ -464,13 +493,15 @@ private slots:
     {
         auto dm = db.connect();
         const QFile::Permissions doBanco = QFile::permissions(db.path());
-        QVERIFY(QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup));
+        QVERIFY(QFile::setPermissions(db.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup));
         const QString alvo = arquivo(QStringLiteral("permissoes.fbk"));
         const mode_t antes = ::umask(022);
         CopiaSeguranca(*dm).backup(db.path(), alvo);
         ::umask(antes);
         QFile::setPermissions(db.path(), doBanco);
-        QCOMPARE(QFile::permissions(alvo) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        QCOMPARE(QFile::permissions(alvo) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     }
 
     // A failed backup keeps the former file as it was and says Firebird's text in the memo.
@@ -487,7 +518,9 @@ private slots:
         msgs.answer(QMessageBox::Yes);
         msgs.answer(QMessageBox::Ok);
         w.btnBackup->click();
-        const QString frase = QStringLiteral("O backup não foi gravado em %1. Confira os nomes dos arquivos acima e tente de novo.").arg(alvo);
+        const QString frase =
+            QStringLiteral("O backup não foi gravado em %1. Confira os nomes dos arquivos acima e tente de novo.")
+                .arg(alvo);
         QCOMPARE(msgs.texts().last(), QStringLiteral("Erro no BackUp.\n\n") + frase);
         QCOMPARE(msgs.shown().last().caption, QStringLiteral("ERRO"));
         QCOMPARE(readAll(alvo), QByteArray("anterior"));
@@ -533,7 +566,9 @@ private slots:
         anterior.databaseName = QDir(own.dir()).filePath(anteriores[0]);
         anterior.connect();
         fb::Transaction tr(anterior);
-        QCOMPARE(fb::execute(tr, QStringLiteral("select count(*) from OBRAS where CODIGO='NOVA'"), {}).rows[0][0].toInt(), 1);
+        QCOMPARE(
+            fb::execute(tr, QStringLiteral("select count(*) from OBRAS where CODIGO='NOVA'"), {}).rows[0][0].toInt(),
+            1);
         tr.commit();
         QCOMPARE(QDir(own.dir()).entryList({QStringLiteral("*restaurando*")}), QStringList());
         // the program writes to the restored database
@@ -547,14 +582,16 @@ private slots:
     void badBackups_data()
     {
         QTest::addColumn<QString>("caso");
-        QTest::addColumn<QString>("frase");     // the last line, with %1 for the backup file
-        const QString geral = QStringLiteral("A restauração de %1 não foi feita. Confira os nomes dos arquivos acima e tente de novo.");
+        QTest::addColumn<QString>("frase"); // the last line, with %1 for the backup file
+        const QString geral = QStringLiteral(
+            "A restauração de %1 não foi feita. Confira os nomes dos arquivos acima e tente de novo.");
         QTest::newRow("damaged") << "damaged" << geral;
         QTest::newRow("truncated") << "truncated"
                                    << "O arquivo de backup %1 está incompleto (foi cortado ao ser gravado ou copiado). "
                                       "Restaure a partir de outra cópia do backup.";
-        QTest::newRow("not a backup") << "not a backup"
-                                      << "%1 não é um arquivo de backup. Escolha o arquivo .FBK gravado pelo backup da QDX.";
+        QTest::newRow("not a backup")
+            << "not a backup"
+            << "%1 não é um arquivo de backup. Escolha o arquivo .FBK gravado pelo backup da QDX.";
         QTest::newRow("not ours") << "not ours" << geral;
         QTest::newRow("missing") << "missing" << geral;
     }
@@ -577,9 +614,11 @@ private slots:
             const QString outro = arquivo(QStringLiteral("outro.fdb"));
             QFile::remove(outro);
             QProcess p;
-            p.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA")});
+            p.start(QStringLiteral("isql-fb"),
+                    {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA")});
             p.waitForStarted();
-            p.write(QStringLiteral("create database '%1'; create table OBRAS (ID integer); commit;").arg(outro).toUtf8());
+            p.write(
+                QStringLiteral("create database '%1'; create table OBRAS (ID integer); commit;").arg(outro).toUtf8());
             p.closeWriteChannel();
             QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
             fb::Servicos(QString()).backup(outro, ruim, {});
@@ -602,7 +641,8 @@ private slots:
         QCOMPARE(msgs.shown()[0].caption, QStringLiteral("ERRO"));
         const QStringList linhas = w.editDados->toPlainText().split(u'\n');
         QVERIFY2(linhas.last() == frase, qPrintable(linhas.join(u'\n')));
-        QVERIFY(linhas.size() >= 3 && linhas[linhas.size() - 2] == QStringLiteral("O banco de dados atual não foi alterado."));
+        QVERIFY(linhas.size() >= 3
+                && linhas[linhas.size() - 2] == QStringLiteral("O banco de dados atual não foi alterado."));
         QVERIFY(!linhas[linhas.size() - 3].isEmpty());
         QVERIFY(dm->IBDQDX.connected());
         QCOMPARE(hashOf(db.path()), hash);
@@ -631,7 +671,8 @@ private slots:
         }
         QVERIFY(dm->IBDQDX.connected());
         QCOMPARE(dump(dm->IBDQDX), dados);
-        QCOMPARE(QDir(db.dir()).entryList({QStringLiteral("*restaurando*"), QStringLiteral("QDX-anterior-*")}), QStringList());
+        QCOMPARE(QDir(db.dir()).entryList({QStringLiteral("*restaurando*"), QStringLiteral("QDX-anterior-*")}),
+                 QStringList());
     }
 
     // Firebird's own gbak restores the program's backup, and the program restores gbak's.
@@ -640,7 +681,7 @@ private slots:
         const QString deGbak = arquivo(QStringLiteral("gbak.fdb")), feitoGbak = arquivo(QStringLiteral("gbak.fbk"));
         QFile::remove(deGbak);
         QFile::remove(feitoGbak);
-        const QString fonte = arquivo(QStringLiteral("mesmas.fdb"));   // not held by this process
+        const QString fonte = arquivo(QStringLiteral("mesmas.fdb")); // not held by this process
         QVERIFY(QFileInfo::exists(fonte));
         const auto gbak = [](const QStringList& args) {
             QProcess p;
@@ -649,11 +690,13 @@ private slots:
             p.start(QStringLiteral("gbak"), args);
             return p.waitForFinished(120000) && p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAll()) + u'!';
         };
-        const QString erro1 = gbak({QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), bom, deGbak});
+        const QString erro1 = gbak(
+            {QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), bom, deGbak});
         QVERIFY2(erro1.isEmpty(), qPrintable(erro1));
         const QStringList original = dump(fonte);
         QCOMPARE(dump(deGbak), original);
-        const QString erro2 = gbak({QStringLiteral("-b"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), fonte, feitoGbak});
+        const QString erro2 = gbak(
+            {QStringLiteral("-b"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), fonte, feitoGbak});
         QVERIFY2(erro2.isEmpty(), qPrintable(erro2));
         auto dm = db.connect();
         const QString alvo = arquivo(QStringLiteral("de-gbak.fdb"));

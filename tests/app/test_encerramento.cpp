@@ -111,7 +111,7 @@ private slots:
 
 int main(int argc, char* argv[])
 {
-    Encerramento::preparaSinais();   // as the program does, before any thread
+    Encerramento::preparaSinais(); // as the program does, before any thread
     QApplication app(argc, argv);
     TestEncerramento t;
     return QTest::qExec(&t, argc, argv);

@@ -5,12 +5,12 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFileDialog>
-#include <QStyle>
-#include <QTemporaryDir>
-#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QTemporaryDir>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -48,7 +48,7 @@ private slots:
         QCOMPARE(a->palette().color(QPalette::Base), InputAids::FocusColor);
         QTest::keyClick(a, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), b);
-        QCOMPARE(a->palette().color(QPalette::Base), normal);       // colour given back
+        QCOMPARE(a->palette().color(QPalette::Base), normal); // colour given back
         QTest::keyClick(b, Qt::Key_Escape);
         QCOMPARE(QApplication::focusWidget(), a);
         QTest::keyClick(a, Qt::Key_Down);
@@ -131,7 +131,7 @@ private slots:
         a->setFocus();
         QTest::keyClick(a, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), ok);
-        QVERIFY(ok->grab().toImage() != okAtRest);                  // focus mark drawn
+        QVERIFY(ok->grab().toImage() != okAtRest); // focus mark drawn
         QTest::keyClick(ok, Qt::Key_Return);
         QCOMPARE(pressedOk, 1);
         QTest::keyClick(ok, Qt::Key_Enter, Qt::KeypadModifier);
@@ -143,7 +143,7 @@ private slots:
         QTest::keyClick(picture, Qt::Key_Return);
         QCOMPARE(pressedPicture, 1);
         a->setFocus();
-        QVERIFY(picture->autoRaise());                              // flat again
+        QVERIFY(picture->autoRaise()); // flat again
     }
 
     // A field that turns editable while it has the focus (a picture button such as the
@@ -166,7 +166,9 @@ private slots:
         };
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        const auto centre = [](QLineEdit* e) { return e->grab().toImage().pixelColor(e->width() / 2, e->height() / 2); };
+        const auto centre = [](QLineEdit* e) {
+            return e->grab().toImage().pixelColor(e->width() / 2, e->height() / 2);
+        };
         outro->setFocus();
         const QColor editable = centre(valor);
         const QColor grey(0xe4, 0xe4, 0xe4);
@@ -207,7 +209,6 @@ private slots:
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(QFileInfo(dlg.selectedFiles().value(0)).fileName(), QStringLiteral("quadro.pdf"));
     }
-
 };
 
 QTEST_MAIN(TestInputAids)

@@ -57,8 +57,8 @@ QStringList cortes(QWidget* janela)
         if (p && !p->rect().contains(w->geometry()))
             r << QStringLiteral("%1 sai de %2").arg(nome(w), nome(p));
         const QFontMetrics fm = w->fontMetrics();
-        if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && !l->text().isEmpty() && Qt::mightBeRichText(l->text()) == false
-            && l->pixmap().isNull()) {
+        if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && !l->text().isEmpty()
+                                                && Qt::mightBeRichText(l->text()) == false && l->pixmap().isNull()) {
             const QString texto = QString(l->text()).remove(u'&');
             int largura = 0;
             for (const QString& linha : texto.split(u'\n'))
@@ -91,15 +91,18 @@ class TestLayout : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(janela));
         const QSize minimo = janela->minimumSizeHint().expandedTo(janela->minimumSize());
         QVERIFY2(minimo.width() <= tela.width() && minimo.height() <= tela.height(),
-                 qPrintable(QStringLiteral("%1 precisa de %2×%3").arg(nome(janela)).arg(minimo.width()).arg(minimo.height())));
+                 qPrintable(
+                     QStringLiteral("%1 precisa de %2×%3").arg(nome(janela)).arg(minimo.width()).arg(minimo.height())));
         for (const QSize tamanho : {janela->size().boundedTo(tela), tela}) {
             if (janela->minimumSize() == janela->maximumSize() && tamanho != janela->size())
-                continue;   // a fixed-size dialog keeps its size
+                continue; // a fixed-size dialog keeps its size
             janela->resize(tamanho);
             QCoreApplication::processEvents();
             const QStringList c = cortes(janela);
             QVERIFY2(c.isEmpty(), qPrintable(QStringLiteral("%1 em %2×%3: %4")
-                                                 .arg(nome(janela)).arg(tamanho.width()).arg(tamanho.height())
+                                                 .arg(nome(janela))
+                                                 .arg(tamanho.width())
+                                                 .arg(tamanho.height())
                                                  .arg(c.join(QStringLiteral("; ")))));
         }
         janela->hide();
@@ -154,9 +157,10 @@ private slots:
         TfObras obras(*dm, nullptr);
         confere(&obras, tela);
         TfrmBackupRestore backup(*dm);
-        msgs.answer(QMessageBox::Ok);   // the reminder that a backup is made on the server's machine
+        msgs.answer(QMessageBox::Ok); // the reminder that a backup is made on the server's machine
         confere(&backup, tela);
-        QVERIFY(msgs.texts().value(0).startsWith(QStringLiteral("Esta operação deve ser realizada apenas na máquina SERVIDORA.")));
+        QVERIFY(msgs.texts().value(0).startsWith(
+            QStringLiteral("Esta operação deve ser realizada apenas na máquina SERVIDORA.")));
         msgs.clear();
         TfrmScripts_Execucao scripts(*dm);
         confere(&scripts, tela);

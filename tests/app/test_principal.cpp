@@ -26,11 +26,16 @@ private slots:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("limpo");
-        QTest::newRow("separators removed") << "5.20" << "520";
-        QTest::newRow("leading blank kept") << " 5 20" << " 5 20";
-        QTest::newRow("only separators") << "(..)" << "";
-        QTest::newRow("blanks left") << " -/ " << "";
-        QTest::newRow("all kinds") << "a/b\\c.d,e-f(g)h" << "abcdefgh";
+        QTest::newRow("separators removed") << "5.20"
+                                            << "520";
+        QTest::newRow("leading blank kept") << " 5 20"
+                                            << " 5 20";
+        QTest::newRow("only separators") << "(..)"
+                                         << "";
+        QTest::newRow("blanks left") << " -/ "
+                                     << "";
+        QTest::newRow("all kinds") << "a/b\\c.d,e-f(g)h"
+                                   << "abcdefgh";
     }
     void limpaString()
     {
@@ -44,11 +49,21 @@ private slots:
         QTest::addColumn<QString>("produto");
         QTest::addColumn<QString>("arquivo");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("release") << "2.0" << "2.0.5.20" << "Versão 2.0   Compilação 520";
-        QTest::newRow("short file version") << "2.0" << "2.0" << "Versão 2.0   Compilação ";
-        QTest::newRow("only separators") << "2.0" << "2.0.-.(" << "Versão 2.0   Compilação ";
-        QTest::newRow("no product version") << "" << "2.0.5.20" << "   Compilação 520";
-        QTest::newRow("no version at all") << "" << "" << "";
+        QTest::newRow("release") << "2.0"
+                                 << "2.0.5.20"
+                                 << "Versão 2.0   Compilação 520";
+        QTest::newRow("short file version") << "2.0"
+                                            << "2.0"
+                                            << "Versão 2.0   Compilação ";
+        QTest::newRow("only separators") << "2.0"
+                                         << "2.0.-.("
+                                         << "Versão 2.0   Compilação ";
+        QTest::newRow("no product version") << ""
+                                            << "2.0.5.20"
+                                            << "   Compilação 520";
+        QTest::newRow("no version at all") << ""
+                                           << ""
+                                           << "";
     }
     void textoVersao()
     {
@@ -130,9 +145,15 @@ private slots:
         QTest::addColumn<QString>("botao");
         QTest::addColumn<QString>("janela");
         QTest::addColumn<QString>("titulo");
-        QTest::newRow("backup") << "btnFazBackup" << "TfrmBackupRestore" << "QDX - Backup";
-        QTest::newRow("restore") << "btnRestaura" << "TfrmBackupRestore" << "QDX - Restaura";
-        QTest::newRow("scripts") << "btnScripts" << "TfrmScripts_Execucao" << "Execução de Scripts";
+        QTest::newRow("backup") << "btnFazBackup"
+                                << "TfrmBackupRestore"
+                                << "QDX - Backup";
+        QTest::newRow("restore") << "btnRestaura"
+                                 << "TfrmBackupRestore"
+                                 << "QDX - Restaura";
+        QTest::newRow("scripts") << "btnScripts"
+                                 << "TfrmScripts_Execucao"
+                                 << "Execução de Scripts";
     }
     void maintenanceButtonsOpenTheirWindows()
     {
@@ -143,7 +164,7 @@ private slots:
         TfPrincipal w(*dm);
         ScriptedMessages msgs;
         if (janela == u"TfrmBackupRestore")
-            msgs.answer(QMessageBox::Ok);              // the warning on opening
+            msgs.answer(QMessageBox::Ok); // the warning on opening
         QString aberta, tituloVisto;
         bool cursorNormal = false;
         onNextModal([&](QWidget* m) {

@@ -41,7 +41,7 @@ private slots:
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QStringList>("instrucoes");
-        QTest::addColumn<QList<qsizetype>>("linhas");   // where each starts
+        QTest::addColumn<QList<qsizetype>>("linhas"); // where each starts
         QTest::newRow("terminator in a string and a comment")
             << "insert into T values ('a;b'); /* c; d */ insert into T values (\"x;y\");\n-- e; f\nselect 1 from X"
             << QStringList{"insert into T values ('a;b')", "/* c; d */ insert into T values (\"x;y\")",
@@ -54,15 +54,17 @@ private slots:
             << QStringList{"SET TERM ^", "create procedure P as begin\n  insert into T values (1);\nend", "SET TERM ;",
                            "commit"}
             << QList<qsizetype>{1, 2, 5, 6};
-        QTest::newRow("blank statements and comments only") << " ; /* x */ ;\n-- y" << QStringList{} << QList<qsizetype>{};
+        QTest::newRow("blank statements and comments only")
+            << " ; /* x */ ;\n-- y" << QStringList{} << QList<qsizetype>{};
         // The new terminator comes from the command, not from a comment in front of it.
         QTest::newRow("set term after a comment")
             << "/* the procedures; version 2 -> 3 */\nset term ^ ;\ncreate procedure P as begin end^\nset term ; ^"
-            << QStringList{"/* the procedures; version 2 -> 3 */\nset term ^", "create procedure P as begin end", "set term ;"}
+            << QStringList{"/* the procedures; version 2 -> 3 */\nset term ^", "create procedure P as begin end",
+                           "set term ;"}
             << QList<qsizetype>{1, 3, 4};
         QTest::newRow("blank lines before a statement")
-            << "select 1 from R;\n\n\n  select 2 from R;\n\n" << QStringList{"select 1 from R", "select 2 from R"}
-            << QList<qsizetype>{1, 4};
+            << "select 1 from R;\n\n\n  select 2 from R;\n\n"
+            << QStringList{"select 1 from R", "select 2 from R"} << QList<qsizetype>{1, 4};
     }
     void split()
     {
@@ -84,33 +86,42 @@ private slots:
     void run_data()
     {
         QTest::addColumn<QString>("script");
-        QTest::addColumn<QString>("erro");       // part of the error text, "" when it runs
-        QTest::addColumn<QString>("linhas");     // count of rows in S afterwards, or the error of that query
+        QTest::addColumn<QString>("erro");   // part of the error text, "" when it runs
+        QTest::addColumn<QString>("linhas"); // count of rows in S afterwards, or the error of that query
         QTest::newRow("create then insert")
-            << "create table S (A varchar(10));\ninsert into S values ('x;y');\ninsert into S values ('z');" << "" << "2";
+            << "create table S (A varchar(10));\ninsert into S values ('x;y');\ninsert into S values ('z');"
+            << ""
+            << "2";
         QTest::newRow("set term with a block")
             << "create table S (A integer);\nSET TERM ^ ;\nexecute block as declare n integer = 0; begin\n"
                "  while (n < 3) do begin insert into S values (:n); n = n + 1; end\nend^\nSET TERM ; ^\n"
-            << "" << "3";
+            << ""
+            << "3";
         QTest::newRow("commit then failure")
             << "create table S (A integer);\ninsert into S values (1);\ncommit;\ninsert into S values (2);\n"
                "insert into NAO_EXISTE values (3);\ninsert into S values (4);"
-            << "NAO_EXISTE" << "1";
-        QTest::newRow("drop database refused")
-            << "create table S (A integer);\ndrop  database;" << "DROP DATABASE" << "erro";
-        QTest::newRow("create database refused")
-            << "create table S (A integer);\nCREATE DATABASE '/tmp/x.fdb';" << "CREATE DATABASE" << "erro";
-        QTest::newRow("connect refused")
-            << "create table S (A integer);\nconnect '/tmp/outro.fdb';" << "CONNECT" << "erro";
-        QTest::newRow("ends inside a string")
-            << "create table S (A varchar(5));\ninsert into S values ('aberto);" << "texto aberto na linha 2" << "erro";
-        QTest::newRow("ends inside a comment")
-            << "create table S (A integer);\n/* sem fim;" << "comentário aberto na linha 2" << "erro";
+            << "NAO_EXISTE"
+            << "1";
+        QTest::newRow("drop database refused") << "create table S (A integer);\ndrop  database;"
+                                               << "DROP DATABASE"
+                                               << "erro";
+        QTest::newRow("create database refused") << "create table S (A integer);\nCREATE DATABASE '/tmp/x.fdb';"
+                                                 << "CREATE DATABASE"
+                                                 << "erro";
+        QTest::newRow("connect refused") << "create table S (A integer);\nconnect '/tmp/outro.fdb';"
+                                         << "CONNECT"
+                                         << "erro";
+        QTest::newRow("ends inside a string") << "create table S (A varchar(5));\ninsert into S values ('aberto);"
+                                              << "texto aberto na linha 2"
+                                              << "erro";
+        QTest::newRow("ends inside a comment") << "create table S (A integer);\n/* sem fim;"
+                                               << "comentário aberto na linha 2"
+                                               << "erro";
         // Read up to the NUL, the update would change every row.
-        QTest::newRow("NUL refused")
-            << QStringLiteral("create table S (A integer);\ninsert into S values (1);\n"
-                              "update S set A = 2 where 1 = 1\0 and 1 = 0;")
-            << "caractere nulo (U+0000) na linha 3" << "erro";
+        QTest::newRow("NUL refused") << QStringLiteral("create table S (A integer);\ninsert into S values (1);\n"
+                                                       "update S set A = 2 where 1 = 1\0 and 1 = 0;")
+                                     << "caractere nulo (U+0000) na linha 3"
+                                     << "erro";
     }
     void run()
     {
@@ -120,12 +131,11 @@ private slots:
         fb::Database conn;
         conn.databaseName = db.path();
         conn.connect();
-        try {                                  // the table of the previous row
+        try { // the table of the previous row
             fb::Transaction limpa(conn);
             fb::execute(limpa, QStringLiteral("drop table S"), {});
             limpa.commit();
-        } catch (const fb::Error&) {
-        }
+        } catch (const fb::Error&) {}
         fb::Transaction tr(conn);
         fb::ScriptSql runner(tr);
         QStringList analisadas;
@@ -138,7 +148,7 @@ private slots:
             tr.rollback();
             QVERIFY2(!erro.isEmpty() && e.text().contains(erro, Qt::CaseInsensitive), qPrintable(e.text()));
             if (linhas == u"erro")
-                QVERIFY(analisadas.isEmpty());    // refused: nothing ran
+                QVERIFY(analisadas.isEmpty()); // refused: nothing ran
         }
         const QString n = val(conn, QStringLiteral("select count(*) from S"));
         if (linhas == u"erro")
@@ -155,10 +165,12 @@ private slots:
         conn.connect();
         fb::Transaction tr(conn);
         try {
-            const fb::Result r = fb::execute(tr, QStringLiteral("select count(*) from RDB$DATABASE where 1 = 1\0 and 1 = 0"), {});
+            const fb::Result r = fb::execute(
+                tr, QStringLiteral("select count(*) from RDB$DATABASE where 1 = 1\0 and 1 = 0"), {});
             QFAIL(qPrintable(QStringLiteral("ran, counting %1").arg(r.rows.value(0).value(0).toString())));
         } catch (const fb::Error& e) {
-            QCOMPARE(e.text(), QStringLiteral("A instrução contém um caractere nulo (U+0000) na posição 46 e não foi executada."));
+            QCOMPARE(e.text(), QStringLiteral(
+                                   "A instrução contém um caractere nulo (U+0000) na posição 46 e não foi executada."));
         }
     }
 
@@ -167,24 +179,35 @@ private slots:
     void windowLoads_data()
     {
         QTest::addColumn<QByteArray>("arquivo");
-        QTest::addColumn<QString>("codificacao");  // "" when refused
-        QTest::addColumn<QString>("mensagem");     // of the refusal
-        const QString script = QStringLiteral("create table S (A varchar(20));\ninsert into S values ('Ipê ação €');\n");
-        QTest::newRow("UTF-8") << script.toUtf8() << "UTF-8" << "";
-        QTest::newRow("UTF-8 with a BOM") << "\xEF\xBB\xBF" + script.toUtf8() << "UTF-8 com BOM" << "";
+        QTest::addColumn<QString>("codificacao"); // "" when refused
+        QTest::addColumn<QString>("mensagem");    // of the refusal
+        const QString script = QStringLiteral(
+            "create table S (A varchar(20));\ninsert into S values ('Ipê ação €');\n");
+        QTest::newRow("UTF-8") << script.toUtf8() << "UTF-8"
+                               << "";
+        QTest::newRow("UTF-8 with a BOM") << "\xEF\xBB\xBF" + script.toUtf8() << "UTF-8 com BOM"
+                                          << "";
         const auto ansi = [](const QString& s) -> QByteArray { return QStringEncoder("windows-1252").encode(s); };
-        QTest::newRow("Windows-1252") << ansi(script) << "Windows-1252" << "";
+        QTest::newRow("Windows-1252") << ansi(script) << "Windows-1252"
+                                      << "";
         QTest::newRow("Windows-1252, CRLF")
-            << ansi(QString(script).replace(QStringLiteral("\n"), QStringLiteral("\r\n"))) << "Windows-1252" << "";
-        QTest::newRow("NUL byte")
-            << QByteArray("create table S (A varchar(20));\ninsert into S values ('x');\n"
-                          "update S set A = 'y' where 1 = 1\0 and 1 = 0;\n", 101)
-            << "" << "contém um byte nulo na linha 3";
-        QTest::newRow("binary") << QByteArray("\x7F" "ELF\x02\x01\x01\x03\x04 create table S (A integer);")
-                                << "" << "contém o caractere de controle U+007F na linha 1";
-        QTest::newRow("escape in the text") << QByteArray("create table S (A integer);\n\n-- \x1B[1m\n")
-                                            << "" << "contém o caractere de controle U+001B na linha 3";
-        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE" "c\0r\0") << "" << "está em UTF-16";
+            << ansi(QString(script).replace(QStringLiteral("\n"), QStringLiteral("\r\n"))) << "Windows-1252"
+            << "";
+        QTest::newRow("NUL byte") << QByteArray("create table S (A varchar(20));\ninsert into S values ('x');\n"
+                                                "update S set A = 'y' where 1 = 1\0 and 1 = 0;\n",
+                                                101)
+                                  << ""
+                                  << "contém um byte nulo na linha 3";
+        QTest::newRow("binary") << QByteArray("\x7F"
+                                              "ELF\x02\x01\x01\x03\x04 create table S (A integer);")
+                                << ""
+                                << "contém o caractere de controle U+007F na linha 1";
+        QTest::newRow("escape in the text") << QByteArray("create table S (A integer);\n\n-- \x1B[1m\n") << ""
+                                            << "contém o caractere de controle U+001B na linha 3";
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE"
+                                              "c\0r\0")
+                                << ""
+                                << "está em UTF-16";
     }
     void windowLoads()
     {
@@ -214,7 +237,7 @@ private slots:
             QVERIFY(w.editScript->text().isEmpty());
             QVERIFY(w.lblCodificacao->text().isEmpty());
             msgs.answer(QMessageBox::Ok);
-            w.btnExportar->click();               // nothing to run
+            w.btnExportar->click(); // nothing to run
             QCOMPARE(msgs.texts().value(1), QStringLiteral("Informe o Nome do Arquivo de Script."));
             QVERIFY(val(dm->IBDQDX, QStringLiteral("select count(*) from S")).startsWith(u"erro"));
         } else {
@@ -237,7 +260,7 @@ private slots:
     // script had not committed, and says what it had.
     void bigScript_data()
     {
-        QTest::addColumn<int>("cancelaEm");        // statements done when Cancelar is clicked; 0: never
+        QTest::addColumn<int>("cancelaEm"); // statements done when Cancelar is clicked; 0: never
         QTest::newRow("to the end") << 0;
         QTest::newRow("cancelled midway") << 50'000;
     }
@@ -303,11 +326,15 @@ private slots:
             QCOMPARE(log[log.size() - 3], QStringLiteral("Executando: insert into S (A, B) values (99999, 'Ipê')"));
             QCOMPARE(val(dm->IBDQDX, QStringLiteral("select count(*) from S")), QString::number(n - 1));
         } else {
-            QVERIFY2(QRegularExpression(QStringLiteral("^\\*\\* Execução cancelada após [\\d.]+ de 100.000 instruções\\. \\*\\*$"))
-                         .match(log.value(log.size() - 2)).hasMatch(), qPrintable(log.value(log.size() - 2)));
+            QVERIFY2(QRegularExpression(
+                         QStringLiteral("^\\*\\* Execução cancelada após [\\d.]+ de 100.000 instruções\\. \\*\\*$"))
+                         .match(log.value(log.size() - 2))
+                         .hasMatch(),
+                     qPrintable(log.value(log.size() - 2)));
             // The table was created under AUTODDL, committed at once: it stays, empty.
-            QCOMPARE(log.last(), QStringLiteral("As instruções até a linha 1 foram confirmadas pelo script (COMMIT, ou DDL "
-                                                "com AUTODDL ligado) e permanecem no banco; as seguintes foram desfeitas."));
+            QCOMPARE(log.last(),
+                     QStringLiteral("As instruções até a linha 1 foram confirmadas pelo script (COMMIT, ou DDL "
+                                    "com AUTODDL ligado) e permanecem no banco; as seguintes foram desfeitas."));
             QCOMPARE(val(dm->IBDQDX, QStringLiteral("select count(*) from S")), QStringLiteral("0"));
         }
         QVERIFY(!dm->IBTQDXGeral.active());
@@ -331,8 +358,9 @@ private slots:
         w.OpenDialog1 = [&] { return arquivo; };
         w.btnLocaliza->click();
         QCOMPARE(w.editScript->text(), arquivo);
-        QCOMPARE(w.memoScript->toPlainText(), QStringLiteral("create table S (A integer);\ninsert into S values (1);\n"));
-        grava("drop table OBRAS;\n");           // changed on disk after loading
+        QCOMPARE(w.memoScript->toPlainText(),
+                 QStringLiteral("create table S (A integer);\ninsert into S values (1);\n"));
+        grava("drop table OBRAS;\n"); // changed on disk after loading
 
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::No);

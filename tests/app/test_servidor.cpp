@@ -54,10 +54,7 @@ class TestServidor : public QObject {
         const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
         return {ok, QString::fromUtf8(p.readAll())};
     }
-    QStringList arquivosNoServidor() const
-    {
-        return QDir(servidor.caminho(QString())).entryList(QDir::Files);
-    }
+    QStringList arquivosNoServidor() const { return QDir(servidor.caminho(QString())).entryList(QDir::Files); }
     static QString leArquivo(const QString& caminho)
     {
         QFile f(caminho);
@@ -93,10 +90,11 @@ private slots:
         servidor.para();
         QVERIFY2(servidor.inicia(), qPrintable(servidor.erro()));
         // Another owner's database beside it, with a table the account has no right to.
-        const auto [criado, saida] = isqlSemBanco(QStringLiteral("create database '%1' user 'SYSDBA' password '%2';\n"
-                                                                 "create table SEGREDO (X varchar(20));\ncommit;\n"
-                                                                 "insert into SEGREDO values ('do outro dono');\ncommit;\n")
-                                                      .arg(servidor.banco(QStringLiteral("ALHEIO.FDB")), servidor.senhaSysdba()));
+        const auto [criado, saida] = isqlSemBanco(
+            QStringLiteral("create database '%1' user 'SYSDBA' password '%2';\n"
+                           "create table SEGREDO (X varchar(20));\ncommit;\n"
+                           "insert into SEGREDO values ('do outro dono');\ncommit;\n")
+                .arg(servidor.banco(QStringLiteral("ALHEIO.FDB")), servidor.senhaSysdba()));
         QVERIFY2(criado, qPrintable(saida));
     }
 
@@ -111,10 +109,10 @@ private slots:
     void loginRefusedThenAcceptedFromIni()
     {
         ScriptedMessages msgs;
-        msgs.answer(QMessageBox::Ok);   // connection error
-        msgs.answer(QMessageBox::Ok);   // test succeeded
-        const QString arquivo = ini(QStringLiteral("recusa.INI"),
-                                    QStringLiteral("[Dados]\nPath=%1\n").arg(servidor.banco(QStringLiteral("QDX.FDB"))));
+        msgs.answer(QMessageBox::Ok); // connection error
+        msgs.answer(QMessageBox::Ok); // test succeeded
+        const QString arquivo = ini(QStringLiteral("recusa.INI"), QStringLiteral("[Dados]\nPath=%1\n")
+                                                                      .arg(servidor.banco(QStringLiteral("QDX.FDB"))));
         TDM dm(arquivo);
         TfrmConfiguracao::instala(dm);
         bool pediuCredenciais = false;
@@ -132,13 +130,14 @@ private slots:
         QVERIFY(dm.DataModuleCreate());
         QVERIFY(pediuCredenciais);
         QCOMPARE(msgs.shown().size(), 2);
-        QVERIFY2(msgs.texts()[0].contains(QStringLiteral("user name and password are not defined")), qPrintable(msgs.texts()[0]));
+        QVERIFY2(msgs.texts()[0].contains(QStringLiteral("user name and password are not defined")),
+                 qPrintable(msgs.texts()[0]));
         QCOMPARE(msgs.texts()[1], QStringLiteral("Conexão Efetuada com Sucesso !"));
         QVERIFY(msgs.unexpected().isEmpty());
         QCOMPARE(valor(dm, QStringLiteral("select CURRENT_USER from RDB$DATABASE")).toString(), usuario);
 
         QCOMPARE(leArquivo(arquivo), QStringLiteral("[Dados]\npath=%1\nUser=%2\nPassword=%3\n")
-                                  .arg(servidor.banco(QStringLiteral("QDX.FDB")), usuario, senha));
+                                         .arg(servidor.banco(QStringLiteral("QDX.FDB")), usuario, senha));
         struct stat st;
         QVERIFY(::stat(QFile::encodeName(arquivo).constData(), &st) == 0);
         QCOMPARE(int(st.st_mode & 0777), 0600);
@@ -153,8 +152,9 @@ private slots:
     // Without credentials in the INI, ISC_USER and ISC_PASSWORD are honoured.
     void environmentCredentials()
     {
-        const QString arquivo = ini(QStringLiteral("ambiente.INI"),
-                                    QStringLiteral("[Dados]\nPath=%1\n").arg(servidor.banco(QStringLiteral("QDX.FDB"))));
+        const QString arquivo = ini(
+            QStringLiteral("ambiente.INI"),
+            QStringLiteral("[Dados]\nPath=%1\n").arg(servidor.banco(QStringLiteral("QDX.FDB"))));
         qputenv("ISC_USER", usuario.toUtf8());
         qputenv("ISC_PASSWORD", senha.toUtf8());
         ScriptedMessages msgs;
@@ -175,7 +175,8 @@ private slots:
         QVERIFY(dm.DataModuleCreate());
         const int id = valor(dm, QStringLiteral("select min(ID) from OBRAS")).toInt();
         QVERIFY(dm.escreve(nullptr, QStringLiteral("Erro ao Calcular."), [id](fb::Command& c) {
-            for (const char* p : {"QUADRO2_31", "QUADRO4_CALC", "QUADRO4B_REFAZ", "QUADRO4B1_REFAZ", "RESUMOAREA_REFAZ"}) {
+            for (const char* p :
+                 {"QUADRO2_31", "QUADRO4_CALC", "QUADRO4B_REFAZ", "QUADRO4B1_REFAZ", "RESUMOAREA_REFAZ"}) {
                 c.setSql(QStringLiteral("execute procedure %1(:id)").arg(QLatin1String(p)));
                 c.setParam(QStringLiteral("id"), id);
                 c.execQuery();
@@ -185,7 +186,9 @@ private slots:
             c.execQuery();
         }));
         QVERIFY(msgs.shown().isEmpty());
-        QCOMPARE(valor(dm, QStringLiteral("select count(*) from QUADRO2 where ID_OBRA = (select ID from OBRAS where CODIGO='SRV-1')")),
+        QCOMPARE(valor(dm,
+                       QStringLiteral(
+                           "select count(*) from QUADRO2 where ID_OBRA = (select ID from OBRAS where CODIGO='SRV-1')")),
                  valor(dm, QStringLiteral("select count(*) from QUADRO2 where ID_OBRA = %1").arg(id)));
         // Not a superuser: it cannot create users.
         QVERIFY_THROWS_EXCEPTION(fb::Error, [&] {
@@ -218,10 +221,10 @@ private slots:
             env.insert(QStringLiteral("ISC_PASSWORD"), senha);
         }
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(QDX_PDF), {QStringLiteral("--banco"), servidor.banco(QStringLiteral("QDX.FDB")),
-                                          QStringLiteral("--obra"), QStringLiteral("IPE-01"), QStringLiteral("--quadro"),
-                                          QStringLiteral("1"), QStringLiteral("--data"), QStringLiteral("15/03/2024"),
-                                          QStringLiteral("--saida"), pdf});
+        p.start(QStringLiteral(QDX_PDF),
+                {QStringLiteral("--banco"), servidor.banco(QStringLiteral("QDX.FDB")), QStringLiteral("--obra"),
+                 QStringLiteral("IPE-01"), QStringLiteral("--quadro"), QStringLiteral("1"), QStringLiteral("--data"),
+                 QStringLiteral("15/03/2024"), QStringLiteral("--saida"), pdf});
         QVERIFY(p.waitForFinished(120000));
         const QString erro = QString::fromUtf8(p.readAllStandardError());
         QCOMPARE(p.exitCode(), codigo);
@@ -237,8 +240,10 @@ private slots:
         ScriptedMessages msgs;
         TDM estacao(iniCompleto(QStringLiteral("leitura.INI")));
         QVERIFY(estacao.DataModuleCreate());
-        const qint64 leitura = valor(estacao, QStringLiteral("select CURRENT_TRANSACTION from RDB$DATABASE")).toLongLong();
-        const qint64 conexao = valor(estacao, QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE")).toLongLong();
+        const qint64 leitura = valor(estacao, QStringLiteral("select CURRENT_TRANSACTION from RDB$DATABASE"))
+                                   .toLongLong();
+        const qint64 conexao = valor(estacao, QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE"))
+                                   .toLongLong();
         QVERIFY(estacao.IBTQDX.active());
 
         TDM outra(iniCompleto(QStringLiteral("escrita.INI")));
@@ -248,16 +253,18 @@ private slots:
                 c.setSql(QStringLiteral("update EMPRESA set CIDADE = CIDADE"));
                 c.execQuery();
             }));
-        const auto mon = servidor.isql(QStringLiteral("QDX.FDB"),
-                                       QStringLiteral("set list on;\nselect MON$READ_ONLY, MON$ISOLATION_MODE from MON$TRANSACTIONS "
-                                                      "where MON$TRANSACTION_ID = %1 and MON$ATTACHMENT_ID = %2;\n"
-                                                      "select MON$OLDEST_ACTIVE from MON$DATABASE;\n")
-                                           .arg(leitura).arg(conexao));
+        const auto mon = servidor.isql(
+            QStringLiteral("QDX.FDB"),
+            QStringLiteral("set list on;\nselect MON$READ_ONLY, MON$ISOLATION_MODE from MON$TRANSACTIONS "
+                           "where MON$TRANSACTION_ID = %1 and MON$ATTACHMENT_ID = %2;\n"
+                           "select MON$OLDEST_ACTIVE from MON$DATABASE;\n")
+                .arg(leitura)
+                .arg(conexao));
         QVERIFY2(mon, qPrintable(servidor.erro()));
         const QStringList v = mon->simplified().split(u' ');
         QCOMPARE(v.value(0), QStringLiteral("MON$READ_ONLY"));
         QCOMPARE(v.value(1), QStringLiteral("1"));
-        QCOMPARE(v.value(3), QStringLiteral("2"));             // read committed, record version
+        QCOMPARE(v.value(3), QStringLiteral("2")); // read committed, record version
         QCOMPARE(v.value(4), QStringLiteral("MON$OLDEST_ACTIVE"));
         QVERIFY2(v.value(5).toLongLong() > leitura, qPrintable(*mon));
         QVERIFY(msgs.shown().isEmpty());
@@ -272,12 +279,18 @@ private slots:
     {
         QTest::addColumn<int>("caso");
         QTest::addColumn<QString>("recusa");
-        QTest::newRow("drop another owner's database") << 0 << QStringLiteral("no permission for DROP access to DATABASE");
-        QTest::newRow("read another owner's database") << 1 << QStringLiteral("no permission for SELECT access to TABLE SEGREDO");
-        QTest::newRow("back up another owner's database") << 2 << QStringLiteral("must be either SYSDBA or owner of the database");
-        QTest::newRow("restore over another owner's database") << 3 << QStringLiteral("must be SYSDBA or owner of the existing database");
-        QTest::newRow("restore into a database outside the folder") << 4 << QStringLiteral("not allowed by server configuration");
-        QTest::newRow("create a database outside the folder") << 5 << QStringLiteral("not allowed by server configuration");
+        QTest::newRow("drop another owner's database")
+            << 0 << QStringLiteral("no permission for DROP access to DATABASE");
+        QTest::newRow("read another owner's database")
+            << 1 << QStringLiteral("no permission for SELECT access to TABLE SEGREDO");
+        QTest::newRow("back up another owner's database")
+            << 2 << QStringLiteral("must be either SYSDBA or owner of the database");
+        QTest::newRow("restore over another owner's database")
+            << 3 << QStringLiteral("must be SYSDBA or owner of the existing database");
+        QTest::newRow("restore into a database outside the folder")
+            << 4 << QStringLiteral("not allowed by server configuration");
+        QTest::newRow("create a database outside the folder")
+            << 5 << QStringLiteral("not allowed by server configuration");
     }
     void accountRefusals()
     {
@@ -293,22 +306,19 @@ private slots:
             switch (caso) {
             case 0:
             case 1:
-                if (!servidor.isql(alheio, caso == 0 ? QStringLiteral("drop database;\n") : QStringLiteral("select * from SEGREDO;\n"),
+                if (!servidor.isql(alheio,
+                                   caso == 0 ? QStringLiteral("drop database;\n")
+                                             : QStringLiteral("select * from SEGREDO;\n"),
                                    usuario, senha))
                     erro = servidor.erro();
                 break;
-            case 2:
-                conta.backup(servidor.caminho(alheio), pasta.filePath(QStringLiteral("alheio.FBK")), {});
-                break;
-            case 3:
-                conta.restaura(copia, servidor.caminho(alheio), true, {});
-                break;
-            case 4:
-                conta.restaura(copia, fora, false, {});
-                break;
+            case 2: conta.backup(servidor.caminho(alheio), pasta.filePath(QStringLiteral("alheio.FBK")), {}); break;
+            case 3: conta.restaura(copia, servidor.caminho(alheio), true, {}); break;
+            case 4: conta.restaura(copia, fora, false, {}); break;
             case 5: {
-                const auto [ok, saida] = isqlSemBanco(QStringLiteral("create database '%1:%2' user '%3' password '%4';\n")
-                                                          .arg(servidor.servidor(), fora, usuario, QString(senha).replace(u'\'', QStringLiteral("''"))));
+                const auto [ok, saida] = isqlSemBanco(
+                    QStringLiteral("create database '%1:%2' user '%3' password '%4';\n")
+                        .arg(servidor.servidor(), fora, usuario, QString(senha).replace(u'\'', QStringLiteral("''"))));
                 if (!ok)
                     erro = saida;
                 break;
@@ -346,7 +356,10 @@ private slots:
         QVERIFY(!CopiaSeguranca::ehBanco(copia));
         QCOMPARE(arquivosNoServidor(), noServidor);
         const QString cidade = valor(dm, QStringLiteral("select CIDADE from EMPRESA")).toString();
-        const QString obras = valor(dm, QStringLiteral("select list(CODIGO || '=' || ID) from (select CODIGO, ID from OBRAS order by ID)")).toString();
+        const QString obras =
+            valor(dm,
+                  QStringLiteral("select list(CODIGO || '=' || ID) from (select CODIGO, ID from OBRAS order by ID)"))
+                .toString();
         QVERIFY(dm.escreve(nullptr, QString(), [](fb::Command& c) {
             c.setSql(QStringLiteral("update EMPRESA set CIDADE = 'Depois do backup'"));
             c.execQuery();
@@ -362,7 +375,8 @@ private slots:
             } catch (const fb::Error& e) {
                 QVERIFY2(e.text().contains(QStringLiteral("em uso por outra conexão")), qPrintable(e.text()));
             }
-            QCOMPARE(valor(dm, QStringLiteral("select CIDADE from EMPRESA")).toString(), QStringLiteral("Depois do backup"));
+            QCOMPARE(valor(dm, QStringLiteral("select CIDADE from EMPRESA")).toString(),
+                     QStringLiteral("Depois do backup"));
         }
 
         // A file that is not a backup, a backup cut short, a file named on the server.
@@ -385,22 +399,29 @@ private slots:
             QVERIFY2(e.text().contains(QStringLiteral("fica nesta máquina")), qPrintable(e.text()));
         }
         QVERIFY(dm.IBDQDX.connected());
-        QCOMPARE(valor(dm, QStringLiteral("select CIDADE from EMPRESA")).toString(), QStringLiteral("Depois do backup"));
+        QCOMPARE(valor(dm, QStringLiteral("select CIDADE from EMPRESA")).toString(),
+                 QStringLiteral("Depois do backup"));
         QVERIFY2(arquivosNoServidor() == noServidor, qPrintable(arquivosNoServidor().join(u' ')));
 
         linhas.clear();
         const QString anterior = seguranca.restaura(copia, servidor.banco(QStringLiteral("QDX.FDB")));
         QVERIFY(dm.IBDQDX.connected());
         QCOMPARE(valor(dm, QStringLiteral("select CIDADE from EMPRESA")).toString(), cidade);
-        QCOMPARE(valor(dm, QStringLiteral("select list(CODIGO || '=' || ID) from (select CODIGO, ID from OBRAS order by ID)")).toString(), obras);
+        QCOMPARE(valor(dm, QStringLiteral(
+                               "select list(CODIGO || '=' || ID) from (select CODIGO, ID from OBRAS order by ID)"))
+                     .toString(),
+                 obras);
         QCOMPARE(arquivosNoServidor(), noServidor);
         QVERIFY(!linhas.isEmpty());
         // The former database, kept on this machine, restores too and holds the change.
-        QVERIFY2(!anterior.startsWith(servidor.caminho(QString())) && CopiaSeguranca::existe(anterior), qPrintable(anterior));
+        QVERIFY2(!anterior.startsWith(servidor.caminho(QString())) && CopiaSeguranca::existe(anterior),
+                 qPrintable(anterior));
         const fb::Servicos conta(servidor.servidor(), usuario, senha);
         const QString conferencia = servidor.caminho(QStringLiteral("CONFERE.FDB"));
         conta.restaura(anterior, conferencia, false, {});
-        const auto depois = servidor.isql(QStringLiteral("CONFERE.FDB"), QStringLiteral("set heading off;\nselect CIDADE from EMPRESA;\ndrop database;\n"),
+        const auto depois = servidor.isql(QStringLiteral("CONFERE.FDB"),
+                                          QStringLiteral(
+                                              "set heading off;\nselect CIDADE from EMPRESA;\ndrop database;\n"),
                                           usuario, senha);
         QVERIFY2(depois, qPrintable(servidor.erro()));
         QCOMPARE(depois->trimmed(), QStringLiteral("Depois do backup"));
@@ -419,7 +440,8 @@ private slots:
     void secondDatabaseKeepsAccount()
     {
         QVERIFY(!servidor.preparaBanco(QStringLiteral("QDX2.FDB"), {QStringLiteral("--usuario"), usuario}));
-        QVERIFY2(servidor.erro().contains(QStringLiteral("já existe e sua senha não é alterada")), qPrintable(servidor.erro()));
+        QVERIFY2(servidor.erro().contains(QStringLiteral("já existe e sua senha não é alterada")),
+                 qPrintable(servidor.erro()));
         QVERIFY(!QFile::exists(servidor.caminho(QStringLiteral("QDX2.FDB"))));
         const auto linhas = servidor.preparaBanco(QStringLiteral("QDX2.FDB"), {QStringLiteral("--usuario"), usuario,
                                                                                QStringLiteral("--senha"), senha});
@@ -440,12 +462,13 @@ private slots:
     // program's version, with its works, and the program writes to it.
     void upgradeOnServer()
     {
-        const auto linhas = servidor.preparaBanco(QStringLiteral("V1.FDB"), {QStringLiteral("--sample"), QStringLiteral("--usuario"),
-                                                                              usuario, QStringLiteral("--senha"), senha});
+        const auto linhas = servidor.preparaBanco(QStringLiteral("V1.FDB"),
+                                                  {QStringLiteral("--sample"), QStringLiteral("--usuario"), usuario,
+                                                   QStringLiteral("--senha"), senha});
         QVERIFY2(linhas, qPrintable(servidor.erro()));
         QVERIFY(servidor.isql(QStringLiteral("V1.FDB"), QStringLiteral("drop table QDX_VERSAO;\ncommit;\n")));
         TDM dm(ini(QStringLiteral("v1.INI"), QStringLiteral("[Dados]\npath=%1\nuser=%2\npassword=%3\n")
-                                                .arg(servidor.banco(QStringLiteral("V1.FDB")), usuario, senha)));
+                                                 .arg(servidor.banco(QStringLiteral("V1.FDB")), usuario, senha)));
         dm.pastaDados = QStringLiteral(QDX_SQL_DIR);
         dm.leCredenciais();
         QVERIFY2(dm.tentaConectar(servidor.banco(QStringLiteral("V1.FDB"))), qPrintable(dm.erroConexao));
@@ -459,8 +482,9 @@ private slots:
             c.setSql(QStringLiteral("update EMPRESA set CIDADE = CIDADE"));
             c.execQuery();
         }));
-        QCOMPARE(QDir(servidor.caminho(QString())).entryList({QStringLiteral("V1-atualizando-*"),
-                                                               QStringLiteral("V1-restaurando-*")}), QStringList());
+        QCOMPARE(QDir(servidor.caminho(QString()))
+                     .entryList({QStringLiteral("V1-atualizando-*"), QStringLiteral("V1-restaurando-*")}),
+                 QStringList());
         // the backups are the station's: none is written in the server's folder
         QCOMPARE(QDir(servidor.caminho(QString())).entryList({QStringLiteral("V1-*.FBK")}), QStringList());
     }
@@ -492,7 +516,8 @@ private slots:
         }));
         QCOMPARE(msgs.shown().size(), 1);
         QCOMPARE(msgs.shown()[0].caption, QStringLiteral("Erro de Conexão"));
-        QVERIFY2(msgs.texts()[0].startsWith(QStringLiteral("A conexão com o banco de dados foi perdida")), qPrintable(msgs.texts()[0]));
+        QVERIFY2(msgs.texts()[0].startsWith(QStringLiteral("A conexão com o banco de dados foi perdida")),
+                 qPrintable(msgs.texts()[0]));
         QVERIFY(!dm.IBTQDXGeral.active());
         QCOMPARE(reconectou.size(), 1);
         QVERIFY(dm.IBDQDX.connected());
@@ -535,7 +560,8 @@ private slots:
         bancada.show();
         QVERIFY(bancada.qryQ().rowCount() > 0);
         const int unidades = valor(dm, QStringLiteral("select count(*) from QUADRO2 where ID_OBRA=%1")
-                                           .arg(obras.field(QStringLiteral("ID")).toLongLong())).toInt();
+                                           .arg(obras.field(QStringLiteral("ID")).toLongLong()))
+                                 .toInt();
 
         servidor.derruba();
         QVERIFY2(servidor.inicia(), qPrintable(servidor.erro()));
@@ -576,8 +602,8 @@ private slots:
 
         servidor.derruba();
         QVERIFY2(servidor.inicia(), qPrintable(servidor.erro()));
-        msgs.answer(QMessageBox::Yes);           // the recalculation warning
-        msgs.answer(QMessageBox::Yes);           // reconnect
+        msgs.answer(QMessageBox::Yes); // the recalculation warning
+        msgs.answer(QMessageBox::Yes); // reconnect
         calcula->click();
         QCOMPARE(msgs.shown().size(), 2);
         QCOMPARE(msgs.shown()[1].caption, QStringLiteral("Erro de Conexão"));

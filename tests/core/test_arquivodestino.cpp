@@ -53,12 +53,18 @@ private slots:
     {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("recusa");
-        QTest::newRow("absent") << "novo.pdf" << "";
-        QTest::newRow("regular file") << "comum.pdf" << "";
-        QTest::newRow("folder") << "pasta" << "é uma pasta, não um arquivo comum";
-        QTest::newRow("fifo") << "fifo" << "é um pipe, não um arquivo comum";
-        QTest::newRow("symbolic link") << "atalho.pdf" << "é um atalho (link simbólico), não um arquivo comum";
-        QTest::newRow("device") << "/dev/null" << "é um dispositivo, não um arquivo comum";
+        QTest::newRow("absent") << "novo.pdf"
+                                << "";
+        QTest::newRow("regular file") << "comum.pdf"
+                                      << "";
+        QTest::newRow("folder") << "pasta"
+                                << "é uma pasta, não um arquivo comum";
+        QTest::newRow("fifo") << "fifo"
+                              << "é um pipe, não um arquivo comum";
+        QTest::newRow("symbolic link") << "atalho.pdf"
+                                       << "é um atalho (link simbólico), não um arquivo comum";
+        QTest::newRow("device") << "/dev/null"
+                                << "é um dispositivo, não um arquivo comum";
     }
 
     void recusa()
@@ -79,7 +85,7 @@ private slots:
     void permissoes_data()
     {
         QTest::addColumn<int>("mascara");
-        QTest::addColumn<int>("banco");          // 0: no database to follow
+        QTest::addColumn<int>("banco"); // 0: no database to follow
         QTest::addColumn<int>("esperado");
         QTest::newRow("umask 022") << 022 << 0 << 0644;
         QTest::newRow("umask 077") << 077 << 0 << 0600;
@@ -117,7 +123,8 @@ private slots:
             cria(f);
         const qint64 pid = pidMorto();
         QFile::remove(ArquivoDestino::diario());
-        acrescentaAoDiario(ArquivoDestino::diario(), {{pid, morto}, {pid, restauro}, {qint64(::getppid()), vivo}, {pid, alheio}});
+        acrescentaAoDiario(ArquivoDestino::diario(),
+                           {{pid, morto}, {pid, restauro}, {qint64(::getppid()), vivo}, {pid, alheio}});
 
         const QStringList removidos = ArquivoDestino::removeParciais();
         QCOMPARE(QSet<QString>(removidos.begin(), removidos.end()), (QSet<QString>{morto, restauro}));

@@ -44,24 +44,43 @@ private slots:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("text");
-        const auto dec = [](const char* s) { return QVariant::fromValue(*Decimal::fromPlainText(QString::fromLatin1(s))); };
-        QTest::newRow("money") << dec("12345678.91") << ",0.00" << "12.345.678,91";
-        QTest::newRow("no grouping") << dec("1234.5") << "0.00" << "1234,50";
-        QTest::newRow("half away from zero") << dec("0.125") << ",0.00" << "0,13";
-        QTest::newRow("negative half") << dec("-0.125") << ",0.00" << "-0,13";
-        QTest::newRow("negative zero") << dec("-0.004") << ",0.00" << "0,00";
-        QTest::newRow("coefficient") << QVariant(0.0833333333) << "0.000000" << "0,083333";
-        QTest::newRow("coefficient grouped") << QVariant(1234.5) << ",0.000000" << "1.234,500000";
-        QTest::newRow("count") << dec("3") << "0" << "3";
-        QTest::newRow("width 14") << dec("515000") << "%14.2n" << "    515.000,00";
-        QTest::newRow("width 6") << QVariant(60.0) << "%6.2n" << " 60,00";
-        QTest::newRow("null") << QVariant() << ",0.00" << "";
-        QTest::newRow("integer") << QVariant(1500) << ",0.00" << "1.500,00";
-        QTest::newRow("double sum half up") << QVariant(300.0 + 100.5 + 10.005) << ",0.00" << "410,51";
-        QTest::newRow("double carry") << QVariant(999999.995) << ",0.00" << "1.000.000,00";
-        QTest::newRow("small double") << QVariant(0.0000004) << "0.000000" << "0,000000";
-        QTest::newRow("small double up") << QVariant(0.0000005) << "0.000000" << "0,000001";
-        QTest::newRow("negative double") << QVariant(-2.5) << "0" << "-3";
+        const auto dec = [](const char* s) {
+            return QVariant::fromValue(*Decimal::fromPlainText(QString::fromLatin1(s)));
+        };
+        QTest::newRow("money") << dec("12345678.91") << ",0.00"
+                               << "12.345.678,91";
+        QTest::newRow("no grouping") << dec("1234.5") << "0.00"
+                                     << "1234,50";
+        QTest::newRow("half away from zero") << dec("0.125") << ",0.00"
+                                             << "0,13";
+        QTest::newRow("negative half") << dec("-0.125") << ",0.00"
+                                       << "-0,13";
+        QTest::newRow("negative zero") << dec("-0.004") << ",0.00"
+                                       << "0,00";
+        QTest::newRow("coefficient") << QVariant(0.0833333333) << "0.000000"
+                                     << "0,083333";
+        QTest::newRow("coefficient grouped") << QVariant(1234.5) << ",0.000000"
+                                             << "1.234,500000";
+        QTest::newRow("count") << dec("3") << "0"
+                               << "3";
+        QTest::newRow("width 14") << dec("515000") << "%14.2n"
+                                  << "    515.000,00";
+        QTest::newRow("width 6") << QVariant(60.0) << "%6.2n"
+                                 << " 60,00";
+        QTest::newRow("null") << QVariant() << ",0.00"
+                              << "";
+        QTest::newRow("integer") << QVariant(1500) << ",0.00"
+                                 << "1.500,00";
+        QTest::newRow("double sum half up") << QVariant(300.0 + 100.5 + 10.005) << ",0.00"
+                                            << "410,51";
+        QTest::newRow("double carry") << QVariant(999999.995) << ",0.00"
+                                      << "1.000.000,00";
+        QTest::newRow("small double") << QVariant(0.0000004) << "0.000000"
+                                      << "0,000000";
+        QTest::newRow("small double up") << QVariant(0.0000005) << "0.000000"
+                                         << "0,000001";
+        QTest::newRow("negative double") << QVariant(-2.5) << "0"
+                                         << "-3";
         // A number without display format: its own text.
         QTest::newRow("own text, whole") << dec("4") << Fmt::OwnText << "4";
         QTest::newRow("own text, half") << dec("2.5") << Fmt::OwnText << "2,5";
@@ -82,7 +101,7 @@ private slots:
     void decimalArithmetic()
     {
         const Decimal a = *Decimal::fromPlainText(QStringLiteral("1000.00"));
-        const Decimal b = *Decimal::fromPlainText(QStringLiteral("0.00005"));   // rounds to 0.0000 (even)
+        const Decimal b = *Decimal::fromPlainText(QStringLiteral("0.00005")); // rounds to 0.0000 (even)
         QCOMPARE(b.raw(), 0);
         QCOMPARE((a * *Decimal::fromPlainText(QStringLiteral("1.03"))).toPlainText(), QStringLiteral("1030.0000"));
         QCOMPARE((Decimal::fromInt(1) / Decimal::fromInt(3)).toPlainText(), QStringLiteral("0.3333"));
@@ -115,7 +134,8 @@ private slots:
         QVERIFY(ini.save());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(f.readAll()),
-                 QStringLiteral("; comentario\n[Outros]\nPath=nao mexer\n[DADOS]\npath=srv:/dados/QDX.FDB\nUsuario=joao\n"));
+                 QStringLiteral(
+                     "; comentario\n[Outros]\nPath=nao mexer\n[DADOS]\npath=srv:/dados/QDX.FDB\nUsuario=joao\n"));
         f.close();
 
         IniFile fresh(dir.filePath(QStringLiteral("novo.INI")));

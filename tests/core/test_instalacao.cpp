@@ -40,9 +40,11 @@ private slots:
                                     << "build/share/qdx" << false << "build/qdx.INI";
         QTest::newRow("installed") << QStringList{"usr/bin/qdx", "usr/share/qdx/qdx.sql"} << "usr/bin/qdx"
                                    << "usr/share/qdx" << true << "config/qdx/qdx.INI";
-        QTest::newRow("installed, INI beside") << QStringList{"opt/bin/qdx", "opt/bin/qdx.INI", "opt/share/qdx/qdx.sql"}
-                                               << "opt/bin/qdx" << "opt/share/qdx" << false << "opt/bin/qdx.INI";
-        QTest::newRow("no data files") << QStringList{"solto/qdx"} << "solto/qdx" << "" << false << "solto/qdx.INI";
+        QTest::newRow("installed, INI beside")
+            << QStringList{"opt/bin/qdx", "opt/bin/qdx.INI", "opt/share/qdx/qdx.sql"} << "opt/bin/qdx"
+            << "opt/share/qdx" << false << "opt/bin/qdx.INI";
+        QTest::newRow("no data files") << QStringList{"solto/qdx"} << "solto/qdx"
+                                       << "" << false << "solto/qdx.INI";
     }
     void lugares()
     {

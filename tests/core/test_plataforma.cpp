@@ -65,8 +65,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(a));
         QCOMPARE(le(b), QByteArray("novo"));
         QCOMPARE(le(c), QByteArray("antigo"));
-        QVERIFY(!Plataforma::substitui(a, b).isEmpty());          // a is gone: the system says why
-        QVERIFY(!Plataforma::segundoNome(b, c).isEmpty());        // c exists
+        QVERIFY(!Plataforma::substitui(a, b).isEmpty());   // a is gone: the system says why
+        QVERIFY(!Plataforma::segundoNome(b, c).isEmpty()); // c exists
         QVERIFY(grava(c, "mesmo arquivo"));
         QVERIFY(Plataforma::segundoNome(c, em(QStringLiteral("d"))).isEmpty());
         QVERIFY(grava(em(QStringLiteral("d")), "escrito pelo segundo nome"));
@@ -81,7 +81,7 @@ private slots:
         QVERIFY(QFileInfo(pasta).isDir());
         QVERIFY(QFile::permissions(pasta) & QFileDevice::WriteOwner);
         QVERIFY(!(QFile::permissions(pasta) & (QFileDevice::ReadOther | QFileDevice::WriteOther)));
-        QCOMPARE(Plataforma::preparaPastaPrivada(pasta).problema, Plataforma::PastaPrivada::Nenhum);   // again
+        QCOMPARE(Plataforma::preparaPastaPrivada(pasta).problema, Plataforma::PastaPrivada::Nenhum); // again
         QVERIFY(grava(em(QStringLiteral("arquivo")), "x"));
         QCOMPARE(Plataforma::preparaPastaPrivada(em(QStringLiteral("arquivo"))).problema,
                  Plataforma::PastaPrivada::NaoEPasta);

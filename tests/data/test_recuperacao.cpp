@@ -23,7 +23,8 @@ namespace {
 // The journal as a program killed while attached to caminho leaves it.
 void morreuAberto(const QString& caminho)
 {
-    acrescentaAoDiario(Diario(QStringLiteral("abertos")).arquivo(), {{pidMorto(), fb::Database::caminhoDiario(caminho)}});
+    acrescentaAoDiario(Diario(QStringLiteral("abertos")).arquivo(),
+                       {{pidMorto(), fb::Database::caminhoDiario(caminho)}});
 }
 
 QByteArray hash(const QString& caminho)
@@ -44,10 +45,11 @@ QProcess* isql(const QString& banco, const QString& sql, const QString& travas)
     env.insert(QStringLiteral("FIREBIRD"), QFileInfo(travas).absolutePath() + QStringLiteral("/conf"));
     p->setProcessEnvironment(env);
     p->setProcessChannelMode(QProcess::MergedChannels);
-    p->start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), banco});
+    p->start(QStringLiteral("isql-fb"),
+             {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), banco});
     p->waitForStarted();
     p->write(sql.toUtf8());
-    p->waitForBytesWritten();         // no event loop runs while the caller sleeps
+    p->waitForBytesWritten(); // no event loop runs while the caller sleeps
     p->closeWriteChannel();
     return p;
 }
@@ -85,7 +87,8 @@ private slots:
             QVERIFY(dm);
             QFile f(Diario(QStringLiteral("abertos")).arquivo());
             QVERIFY(f.open(QIODevice::ReadOnly));
-            QCOMPARE(f.readAll(), QByteArray::number(::getpid()) + '\t' + QFile::encodeName(fb::Database::caminhoDiario(db.path())) + '\n');
+            QCOMPARE(f.readAll(), QByteArray::number(::getpid()) + '\t'
+                                      + QFile::encodeName(fb::Database::caminhoDiario(db.path())) + '\n');
         }
         QVERIFY(!QFile::exists(Diario(QStringLiteral("abertos")).arquivo()));
     }
@@ -124,14 +127,20 @@ private slots:
         std::unique_ptr<QProcess> p(isql(base, QString::fromUtf8(obra.readAll()), travas));
         QVERIFY(p->waitForFinished(120000) && p->exitCode() == 0);
         const qint64 id = valor(base, QStringLiteral("select max(ID) from OBRAS")).toLongLong();
-        p.reset(isql(base, QStringLiteral("execute procedure QUADRO2_31(%1); update OBRAS set TIPO_CALCULO = '6' where ID = %1; commit;").arg(id), travas));
+        p.reset(isql(base,
+                     QStringLiteral(
+                         "execute procedure QUADRO2_31(%1); update OBRAS set TIPO_CALCULO = '6' where ID = %1; commit;")
+                         .arg(id),
+                     travas));
         QVERIFY(p->waitForFinished(60000) && p->exitCode() == 0);
-        const QString soma = QStringLiteral("select sum(COLUNA31 * ITEM) + sum(COLUNA20) from QUADRO2 where ID_OBRA = %1").arg(id);
+        const QString soma =
+            QStringLiteral("select sum(COLUNA31 * ITEM) + sum(COLUNA20) from QUADRO2 where ID_OBRA = %1").arg(id);
         // read from a copy: reading the base would collect the old versions the kill needs
         const QString referencia = pasta.filePath(QStringLiteral("referencia.fdb"));
         QVERIFY(QFile::copy(base, referencia));
         const QVariant antes = valor(referencia, soma);
-        const int unidades = valor(referencia, QStringLiteral("select count(*) from QUADRO4A where ID_OBRA = %1").arg(id)).toInt();
+        const int unidades =
+            valor(referencia, QStringLiteral("select count(*) from QUADRO4A where ID_OBRA = %1").arg(id)).toInt();
 
         // the kill must fall inside the calculation, whose length depends on the machine
         const QString banco = pasta.filePath(QStringLiteral("QDX.FDB"));
@@ -170,7 +179,8 @@ private slots:
         QCOMPARE(fb::validate(banco, false).errors, 0);
         // what was committed before the kill is all there
         QCOMPARE(valor(banco, soma), antes);
-        QCOMPARE(valor(banco, QStringLiteral("select count(*) from QUADRO4A where ID_OBRA = %1").arg(id)).toInt(), unidades);
+        QCOMPARE(valor(banco, QStringLiteral("select count(*) from QUADRO4A where ID_OBRA = %1").arg(id)).toInt(),
+                 unidades);
         QVERIFY(msgs.unexpected().isEmpty());
     }
 };

@@ -51,8 +51,8 @@ private slots:
     {
         QFETCH(QString, ini);
         ScriptedMessages msgs;
-        msgs.answer(QMessageBox::Ok);    // "Erro ao conectar..."
-        msgs.answer(QMessageBox::Yes);   // "Deseja Desistir ?"
+        msgs.answer(QMessageBox::Ok);  // "Erro ao conectar..."
+        msgs.answer(QMessageBox::Yes); // "Deseja Desistir ?"
         TDM dm(db.writeIni(ini));
         int settingsShown = 0;
         dm.mostraConfiguracao = [&] { ++settingsShown; };
@@ -60,7 +60,8 @@ private slots:
         QCOMPARE(settingsShown, 1);
         QCOMPARE(msgs.shown().size(), 2);
         // Firebird's own text follows the sentence.
-        QVERIFY(msgs.texts()[0].startsWith(QStringLiteral("Erro ao conectar ao banco de dados. Informe os dados de conexão\n\n")));
+        QVERIFY(msgs.texts()[0].startsWith(
+            QStringLiteral("Erro ao conectar ao banco de dados. Informe os dados de conexão\n\n")));
         QVERIFY(msgs.texts()[0].size() > 70);
         QCOMPARE(msgs.texts()[1], QStringLiteral("Deseja Desistir ?"));
         QCOMPARE(msgs.shown()[0].caption, QStringLiteral("Erro de Conexão"));
@@ -93,8 +94,10 @@ private slots:
         QVERIFY(!dm.DataModuleCreate());
         holder.kill();
         holder.waitForFinished(20000);
-        QVERIFY(msgs.texts().value(0).startsWith(QStringLiteral("Erro ao conectar ao banco de dados. Informe os dados de conexão")));
-        QVERIFY2(msgs.texts().value(0).contains(QStringLiteral("aberto por outro programa")), qPrintable(msgs.texts().value(0)));
+        QVERIFY(msgs.texts().value(0).startsWith(
+            QStringLiteral("Erro ao conectar ao banco de dados. Informe os dados de conexão")));
+        QVERIFY2(msgs.texts().value(0).contains(QStringLiteral("aberto por outro programa")),
+                 qPrintable(msgs.texts().value(0)));
     }
 
     // No to "Deseja Desistir ?" reads the INI again.
@@ -115,10 +118,11 @@ private slots:
     void settingsWindowTestsAndSaves()
     {
         ScriptedMessages msgs;
-        msgs.answer(QMessageBox::Ok);   // connection error
-        msgs.answer(QMessageBox::Ok);   // test failed
-        msgs.answer(QMessageBox::Ok);   // test succeeded
-        const QString ini = db.writeIni(QStringLiteral("; minha config\n[Dados]\nPath=/nao/existe.fdb\n[Outra]\nX=1\n"));
+        msgs.answer(QMessageBox::Ok); // connection error
+        msgs.answer(QMessageBox::Ok); // test failed
+        msgs.answer(QMessageBox::Ok); // test succeeded
+        const QString ini = db.writeIni(
+            QStringLiteral("; minha config\n[Dados]\nPath=/nao/existe.fdb\n[Outra]\nX=1\n"));
         TDM dm(ini);
         TfrmConfiguracao::instala(dm);
         bool stayedOpen = false;
@@ -128,7 +132,7 @@ private slots:
             QVERIFY(dlg);
             QVERIFY(dlg->windowTitle().endsWith(QStringLiteral(" - Configuração")));
             QVERIFY(dlg->editServidor->text().isEmpty() && dlg->editArquivo->text().isEmpty());
-            dlg->btnTestar->click();                       // both fields empty
+            dlg->btnTestar->click(); // both fields empty
             stayedOpen = dlg->isVisible();
             dlgCredenciaisVisiveis = dlg->editUsuario->isVisible();
             dlg->editArquivo->setText(db.path());
@@ -137,9 +141,10 @@ private slots:
         QVERIFY(dm.DataModuleCreate());
         QVERIFY(stayedOpen);
         QCOMPARE(msgs.shown().size(), 3);
-        QVERIFY(msgs.texts()[1].startsWith(QStringLiteral("Não foi possivel estabelecer a conexão com o servidor !\n\n")));
+        QVERIFY(
+            msgs.texts()[1].startsWith(QStringLiteral("Não foi possivel estabelecer a conexão com o servidor !\n\n")));
         QCOMPARE(msgs.texts()[2], QStringLiteral("Conexão Efetuada com Sucesso !"));
-        QVERIFY(!dlgCredenciaisVisiveis);           // embedded: no login to refuse
+        QVERIFY(!dlgCredenciaisVisiveis); // embedded: no login to refuse
         QVERIFY(msgs.unexpected().isEmpty());
         QCOMPARE(readFile(ini), QStringLiteral("; minha config\n[Dados]\npath=%1\n[Outra]\nX=1\n").arg(db.path()));
     }
@@ -269,11 +274,12 @@ private slots:
     {
         auto dm = db.connect();
         QVERIFY(dm);
-        dm->qryGeral.setSql(QStringLiteral("select MON$READ_ONLY as RO, MON$ISOLATION_MODE as ISO from MON$TRANSACTIONS "
-                                           "where MON$TRANSACTION_ID = CURRENT_TRANSACTION"));
+        dm->qryGeral.setSql(
+            QStringLiteral("select MON$READ_ONLY as RO, MON$ISOLATION_MODE as ISO from MON$TRANSACTIONS "
+                           "where MON$TRANSACTION_ID = CURRENT_TRANSACTION"));
         dm->qryGeral.open();
         QCOMPARE(dm->qryGeral.field(QStringLiteral("RO")).toInt(), 1);
-        QCOMPARE(dm->qryGeral.field(QStringLiteral("ISO")).toInt(), 2);   // read committed, record version
+        QCOMPARE(dm->qryGeral.field(QStringLiteral("ISO")).toInt(), 2); // read committed, record version
         dm->qryGeral.close();
         QVERIFY_THROWS_EXCEPTION(fb::Error, fb::execute(dm->IBTQDX, QStringLiteral("update OBRAS set OBRA=OBRA"), {}));
     }
@@ -283,13 +289,27 @@ private slots:
         QTest::addColumn<QString>("servidor");
         QTest::addColumn<QString>("arquivo");
         QTest::addColumn<QString>("path");
-        QTest::newRow("server and drive") << "SERVIDOR" << "C:\\Dados\\QDX.FDB" << "SERVIDOR:C:\\Dados\\QDX.FDB";
-        QTest::newRow("share with letter") << "" << "\\\\SERVIDOR\\Disco (C)\\Dados\\QDX.FDB" << "\\\\SERVIDOR\\C:\\Dados\\QDX.FDB";
-        QTest::newRow("local windows path") << "" << "C:\\Sistemas\\QDX 2\\Dados\\QDX.FDB" << "C:\\Sistemas\\QDX 2\\Dados\\QDX.FDB";
-        QTest::newRow("local linux path") << "" << "/home/ana/dados/QDX.FDB" << "/home/ana/dados/QDX.FDB";
-        QTest::newRow("server and linux path") << "srv" << "/dados/QDX.FDB" << "srv:/dados/QDX.FDB";
-        QTest::newRow("blanks trimmed") << "" << "  /dados/QDX.FDB  " << "/dados/QDX.FDB";
-        QTest::newRow("both empty") << "" << "" << "";
+        QTest::newRow("server and drive") << "SERVIDOR"
+                                          << "C:\\Dados\\QDX.FDB"
+                                          << "SERVIDOR:C:\\Dados\\QDX.FDB";
+        QTest::newRow("share with letter") << ""
+                                           << "\\\\SERVIDOR\\Disco (C)\\Dados\\QDX.FDB"
+                                           << "\\\\SERVIDOR\\C:\\Dados\\QDX.FDB";
+        QTest::newRow("local windows path") << ""
+                                            << "C:\\Sistemas\\QDX 2\\Dados\\QDX.FDB"
+                                            << "C:\\Sistemas\\QDX 2\\Dados\\QDX.FDB";
+        QTest::newRow("local linux path") << ""
+                                          << "/home/ana/dados/QDX.FDB"
+                                          << "/home/ana/dados/QDX.FDB";
+        QTest::newRow("server and linux path") << "srv"
+                                               << "/dados/QDX.FDB"
+                                               << "srv:/dados/QDX.FDB";
+        QTest::newRow("blanks trimmed") << ""
+                                        << "  /dados/QDX.FDB  "
+                                        << "/dados/QDX.FDB";
+        QTest::newRow("both empty") << ""
+                                    << ""
+                                    << "";
     }
     void composePath()
     {
@@ -303,10 +323,14 @@ private slots:
     {
         QTest::addColumn<QString>("candidato");
         QTest::addColumn<QString>("resultado");
-        QTest::newRow("resolved host") << "\\\\SERVIDOR\\Sistemas\\QDX.FDB" << "10.0.0.5:Sistemas\\QDX.FDB";
-        QTest::newRow("unresolved host") << "\\\\DESCONHECIDO\\share\\f.fdb" << ":share\\f.fdb";
-        QTest::newRow("drive letter unchanged") << "C:\\Dados\\QDX.FDB" << "C:\\Dados\\QDX.FDB";
-        QTest::newRow("cancelled") << "" << "";
+        QTest::newRow("resolved host") << "\\\\SERVIDOR\\Sistemas\\QDX.FDB"
+                                       << "10.0.0.5:Sistemas\\QDX.FDB";
+        QTest::newRow("unresolved host") << "\\\\DESCONHECIDO\\share\\f.fdb"
+                                         << ":share\\f.fdb";
+        QTest::newRow("drive letter unchanged") << "C:\\Dados\\QDX.FDB"
+                                                << "C:\\Dados\\QDX.FDB";
+        QTest::newRow("cancelled") << ""
+                                   << "";
     }
     void networkRewrite()
     {

@@ -19,10 +19,7 @@ class TestVersao : public QObject {
         return out ? out->simplified() : QStringLiteral("<erro>");
     }
 
-    static QStringList backups(const TestDb& db)
-    {
-        return QDir(db.dir()).entryList({QStringLiteral("*.FBK")});
-    }
+    static QStringList backups(const TestDb& db) { return QDir(db.dir()).entryList({QStringLiteral("*.FBK")}); }
 
     static QByteArray hashOf(const QString& path)
     {
@@ -73,7 +70,8 @@ private slots:
         QTest::newRow("older, upgraded") << v1 << simOk << true << VersaoBanco::Esperada << 1
                                          << QStringLiteral("é da versão 1; este programa usa a versão %1")
                                                 .arg(VersaoBanco::Esperada);
-        QTest::newRow("older, declined") << v1 << naoDesiste << false << 1 << 0 << QStringLiteral("Deseja atualizá-lo agora?");
+        QTest::newRow("older, declined") << v1 << naoDesiste << false << 1 << 0
+                                         << QStringLiteral("Deseja atualizá-lo agora?");
         QTest::newRow("newer, refused") << QStringLiteral("update QDX_VERSAO set VERSAO = 99;\ncommit;\n")
                                         << QList<int>{QMessageBox::Ok, QMessageBox::Yes} << false << 99 << 0
                                         << QStringLiteral("é da versão 99, mais nova que a deste programa");
@@ -127,15 +125,14 @@ private slots:
         QTest::addColumn<int>("falha");
         QTest::addColumn<QString>("ultimo");
         QTest::addColumn<QString>("erro");
-        QTest::newRow("first script") << 2 << QString()
-                                      << "Erro no script de atualização para a versão 2:\n";
-        QTest::newRow("a later script") << 3 << QString()
-                                        << "Erro no script de atualização para a versão 3:\n";
+        QTest::newRow("first script") << 2 << QString() << "Erro no script de atualização para a versão 2:\n";
+        QTest::newRow("a later script") << 3 << QString() << "Erro no script de atualização para a versão 3:\n";
         QTest::newRow("a column a new database lacks")
             << 0 << "alter table OBRAS add SOBRA integer;\n"
             << "difere de um banco de dados novo da versão 5: sobra COLUNA OBRAS.SOBRA 8,0,4,0.";
-        QTest::newRow("an index dropped") << 0 << "drop index IX_OBRAS_OBRA;\n"
-                                          << "difere de um banco de dados novo da versão 5: falta INDICE OBRAS.IX_OBRAS_OBRA.";
+        QTest::newRow("an index dropped")
+            << 0 << "drop index IX_OBRAS_OBRA;\n"
+            << "difere de um banco de dados novo da versão 5: falta INDICE OBRAS.IX_OBRAS_OBRA.";
     }
     void falhaNaAtualizacaoDeixaOBanco()
     {
@@ -183,7 +180,8 @@ private slots:
         QVERIFY2(texto.contains(erro), qPrintable(texto));
         QCOMPARE(backups(db).size(), 1);
         QVERIFY2(texto.endsWith(QStringLiteral("o banco de dados não foi alterado e continua na versão 1.\n"
-                                               "Backup da versão 1: ") + QDir(db.dir()).filePath(backups(db)[0])),
+                                               "Backup da versão 1: ")
+                                + QDir(db.dir()).filePath(backups(db)[0])),
                  qPrintable(texto));
         // nothing else left beside it
         QStringList depois = QStringList(antes) << backups(db)[0];
@@ -193,7 +191,8 @@ private slots:
         QCOMPARE(VersaoBanco::le(dm->IBDQDX), 1);
         dm.reset();
         QCOMPARE(valor(db, QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME in "
-                                          "('QDX_VERSAO', 'MEIO_CAMINHO', 'NUNCA_CRIADA');")), QStringLiteral("0"));
+                                          "('QDX_VERSAO', 'MEIO_CAMINHO', 'NUNCA_CRIADA');")),
+                 QStringLiteral("0"));
         QCOMPARE(valor(db, QStringLiteral("select count(*) from OBRAS;")), QStringLiteral("1"));
     }
 

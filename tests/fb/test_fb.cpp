@@ -36,11 +36,16 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("land value") << "12345678.91" << "12345678.9100";
-        QTest::newRow("half even down") << "0.12345" << "0.1234";
-        QTest::newRow("half even up") << "0.12355" << "0.1236";
-        QTest::newRow("negative") << "-1.00005" << "-1.0000";
-        QTest::newRow("large") << "99999999999999.9999" << "99999999999999.9999";
+        QTest::newRow("land value") << "12345678.91"
+                                    << "12345678.9100";
+        QTest::newRow("half even down") << "0.12345"
+                                        << "0.1234";
+        QTest::newRow("half even up") << "0.12355"
+                                      << "0.1236";
+        QTest::newRow("negative") << "-1.00005"
+                                  << "-1.0000";
+        QTest::newRow("large") << "99999999999999.9999"
+                               << "99999999999999.9999";
     }
     void decimalBinding()
     {
@@ -49,9 +54,11 @@ private slots:
         fb::Transaction tr(conn);
         const qint64 id = novaObra(tr, QStringLiteral("DEC"), QStringLiteral("Decimal"));
         fb::execute(tr, QStringLiteral("update OBRAS set VALOR_TERRENO=:v where ID=:id"),
-                    {{QStringLiteral("V"), QVariant::fromValue(*Decimal::fromPlainText(typed))}, {QStringLiteral("ID"), id}});
-        const fb::Result r = fb::execute(tr, QStringLiteral("select VALOR_TERRENO, cast(VALOR_TERRENO as varchar(30)) from OBRAS where ID=:id"),
-                                         {{QStringLiteral("ID"), id}});
+                    {{QStringLiteral("V"), QVariant::fromValue(*Decimal::fromPlainText(typed))},
+                     {QStringLiteral("ID"), id}});
+        const fb::Result r = fb::execute(
+            tr, QStringLiteral("select VALOR_TERRENO, cast(VALOR_TERRENO as varchar(30)) from OBRAS where ID=:id"),
+            {{QStringLiteral("ID"), id}});
         QCOMPARE(r.rows[0][0].value<Decimal>().toPlainText(), stored);
         QCOMPARE(r.rows[0][1].toString(), stored);
         tr.rollback();
@@ -63,10 +70,17 @@ private slots:
         const QString name = QStringLiteral("Edifício D'Oeste \"Ipê\"");
         const qint64 id = novaObra(tr, QStringLiteral("K1"), name);
         const QDateTime when(QDate(2008, 3, 15), QTime(10, 30, 5));
-        fb::execute(tr, QStringLiteral("update OBRAS set DATA_APROVACAO=:d, NUMERO_PAVIMENTOS=:n, OBRA=:o where ID=:id and OBRA=:o"),
-                    {{QStringLiteral("D"), when}, {QStringLiteral("N"), 12}, {QStringLiteral("O"), name}, {QStringLiteral("ID"), id}});
-        const fb::Result r = fb::execute(tr, QStringLiteral("select DATA_APROVACAO, NUMERO_PAVIMENTOS, OBRA, TIPO_CALCULO, "
-                                                            "cast(:d as date) as DIA from OBRAS where ID=:id -- :naoparametro\n"),
+        fb::execute(tr,
+                    QStringLiteral(
+                        "update OBRAS set DATA_APROVACAO=:d, NUMERO_PAVIMENTOS=:n, OBRA=:o where ID=:id and OBRA=:o"),
+                    {{QStringLiteral("D"), when},
+                     {QStringLiteral("N"), 12},
+                     {QStringLiteral("O"), name},
+                     {QStringLiteral("ID"), id}});
+        const fb::Result r = fb::execute(tr,
+                                         QStringLiteral(
+                                             "select DATA_APROVACAO, NUMERO_PAVIMENTOS, OBRA, TIPO_CALCULO, "
+                                             "cast(:d as date) as DIA from OBRAS where ID=:id -- :naoparametro\n"),
                                          {{QStringLiteral("ID"), id}, {QStringLiteral("d"), QDate(2020, 2, 29)}});
         QCOMPARE(r.columns, (QStringList{"DATA_APROVACAO", "NUMERO_PAVIMENTOS", "OBRA", "TIPO_CALCULO", "DIA"}));
         QCOMPARE(r.rows[0][0].toDateTime(), when);
@@ -82,10 +96,11 @@ private slots:
         fb::Transaction tr(conn);
         const qint64 id = novaObra(tr, QStringLiteral("B1"), QStringLiteral("Blob"));
         QString texto = QStringLiteral("Linha 1\r\nLinha 2 — acentuação\r\n");
-        texto += QString(70000, u'x');                       // longer than one segment
+        texto += QString(70000, u'x'); // longer than one segment
         fb::execute(tr, QStringLiteral("update QUADRO5 set TEXTO=:t where ID_OBRA=:id"),
                     {{QStringLiteral("T"), texto}, {QStringLiteral("ID"), id}});
-        const fb::Result r = fb::execute(tr, QStringLiteral("select TEXTO from QUADRO5 where ID_OBRA=:id"), {{QStringLiteral("ID"), id}});
+        const fb::Result r = fb::execute(tr, QStringLiteral("select TEXTO from QUADRO5 where ID_OBRA=:id"),
+                                         {{QStringLiteral("ID"), id}});
         QCOMPARE(r.rows.size(), 1);
         QCOMPARE(r.rows[0][0].toString(), texto);
         tr.rollback();
@@ -152,9 +167,16 @@ private slots:
         q.open();
         QCOMPARE(q.field(QStringLiteral("N")).toLongLong(), before + 1);
         QVERIFY(leitura.active());
-        fb::execute(escrita, QStringLiteral("delete from QUADRO3 where ID_OBRA in (select ID from OBRAS where CODIGO='RC')"), {});
-        fb::execute(escrita, QStringLiteral("delete from QUADRO5 where ID_OBRA in (select ID from OBRAS where CODIGO='RC')"), {});
-        fb::execute(escrita, QStringLiteral("delete from QUADRO4ASUBROGADAS where ID_OBRA in (select ID from OBRAS where CODIGO='RC')"), {});
+        fb::execute(escrita,
+                    QStringLiteral("delete from QUADRO3 where ID_OBRA in (select ID from OBRAS where CODIGO='RC')"),
+                    {});
+        fb::execute(escrita,
+                    QStringLiteral("delete from QUADRO5 where ID_OBRA in (select ID from OBRAS where CODIGO='RC')"),
+                    {});
+        fb::execute(escrita,
+                    QStringLiteral(
+                        "delete from QUADRO4ASUBROGADAS where ID_OBRA in (select ID from OBRAS where CODIGO='RC')"),
+                    {});
         fb::execute(escrita, QStringLiteral("delete from OBRAS where CODIGO='RC'"), {});
         escrita.commit();
     }
@@ -164,8 +186,11 @@ private slots:
     void embeddedWithoutBackgroundCollector()
     {
         fb::Transaction tr(conn);
-        const auto sistema = fb::execute(tr, QStringLiteral("select trim(MON$USER) from MON$ATTACHMENTS "
-                                                            "where MON$SYSTEM_FLAG = 1"), {}).rows;
+        const auto sistema = fb::execute(tr,
+                                         QStringLiteral("select trim(MON$USER) from MON$ATTACHMENTS "
+                                                        "where MON$SYSTEM_FLAG = 1"),
+                                         {})
+                                 .rows;
         QStringList nomes;
         for (const auto& linha : sistema)
             nomes << linha[0].toString();
@@ -205,14 +230,22 @@ private slots:
     {
         QTest::addColumn<QString>("estado");
         QTest::addColumn<QString>("recusa");
-        QTest::newRow("missing") << "ausente" << "";
-        QTest::newRow("own, private") << "0700" << "";
-        QTest::newRow("own, readable by others") << "0755" << "";
-        QTest::newRow("open to others") << "0777" << "pode ser alterada por outros";
-        QTest::newRow("group may write") << "0770" << "pode ser alterada por outros";
-        QTest::newRow("another user's") << "outro" << "pertence a outro usuário";
-        QTest::newRow("a file") << "arquivo" << "não é uma pasta";
-        QTest::newRow("a link to a folder") << "link" << "não é uma pasta";
+        QTest::newRow("missing") << "ausente"
+                                 << "";
+        QTest::newRow("own, private") << "0700"
+                                      << "";
+        QTest::newRow("own, readable by others") << "0755"
+                                                 << "";
+        QTest::newRow("open to others") << "0777"
+                                        << "pode ser alterada por outros";
+        QTest::newRow("group may write") << "0770"
+                                         << "pode ser alterada por outros";
+        QTest::newRow("another user's") << "outro"
+                                        << "pertence a outro usuário";
+        QTest::newRow("a file") << "arquivo"
+                                << "não é uma pasta";
+        QTest::newRow("a link to a folder") << "link"
+                                            << "não é uma pasta";
     }
     void privateLockFolder()
     {
@@ -221,8 +254,7 @@ private slots:
         QTemporaryDir tmp;
         const QString pasta = tmp.filePath(QStringLiteral("travas"));
         const QByteArray p = QFile::encodeName(pasta);
-        if (estado == u"0700" || estado == u"0777" || estado == u"0770" || estado == u"0755"
-            || estado == u"outro") {
+        if (estado == u"0700" || estado == u"0777" || estado == u"0770" || estado == u"0755" || estado == u"outro") {
             QVERIFY(::mkdir(p.constData(), 0700) == 0);
             QVERIFY(::chmod(p.constData(), estado.startsWith(u'0') ? estado.toUInt(nullptr, 8) : 0700) == 0);
             if (estado == u"outro") {

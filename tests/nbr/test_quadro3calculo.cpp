@@ -7,7 +7,10 @@
 
 namespace {
 
-Decimal d(const char* texto) { return *Decimal::fromPlainText(QString::fromLatin1(texto)); }
+Decimal d(const char* texto)
+{
+    return *Decimal::fromPlainText(QString::fromLatin1(texto));
+}
 
 } // namespace
 
@@ -19,17 +22,39 @@ private slots:
     {
         QTest::addColumn<QString>("cub");
         QTest::addColumn<QString>("t18");
-        QTest::addColumn<QString>("itens");       // "NAME=value" separated by spaces
-        QTest::addColumn<QString>("valor");       // TOTALQ3, four places; "-" when it does not fit
-        QTest::addColumn<QString>("mostrado");    // as printed, two places
-        QTest::newRow("CUB x area only") << "1234.5678" << "100" << "" << "123456.7800" << "123456.7800";
-        QTest::newRow("a half cent shows rounded away from zero") << "0.125" << "1" << "" << "0.1250" << "0.1300";
-        QTest::newRow("eight places stored half to even") << "0.0001" << "0.5" << "" << "0.0000" << "0.0000";
-        QTest::newRow("one item of each group")
-            << "1000" << "10" << "FUNDACOES=500.5 IMPOSTOS=0.25 RENUMCONSTRUTOR=100" << "10600.7500" << "10600.7500";
-        QTest::newRow("items only, no CUB") << "0" << "10" << "ELEVADORES=1.005 OUTROSSERVICOS=2" << "3.0050"
+        QTest::addColumn<QString>("itens");    // "NAME=value" separated by spaces
+        QTest::addColumn<QString>("valor");    // TOTALQ3, four places; "-" when it does not fit
+        QTest::addColumn<QString>("mostrado"); // as printed, two places
+        QTest::newRow("CUB x area only") << "1234.5678"
+                                         << "100"
+                                         << ""
+                                         << "123456.7800"
+                                         << "123456.7800";
+        QTest::newRow("a half cent shows rounded away from zero") << "0.125"
+                                                                  << "1"
+                                                                  << ""
+                                                                  << "0.1250"
+                                                                  << "0.1300";
+        QTest::newRow("eight places stored half to even") << "0.0001"
+                                                          << "0.5"
+                                                          << ""
+                                                          << "0.0000"
+                                                          << "0.0000";
+        QTest::newRow("one item of each group") << "1000"
+                                                << "10"
+                                                << "FUNDACOES=500.5 IMPOSTOS=0.25 RENUMCONSTRUTOR=100"
+                                                << "10600.7500"
+                                                << "10600.7500";
+        QTest::newRow("items only, no CUB") << "0"
+                                            << "10"
+                                            << "ELEVADORES=1.005 OUTROSSERVICOS=2"
+                                            << "3.0050"
                                             << "3.0100";
-        QTest::newRow("too large for NUMERIC(18,4)") << "900000000" << "900000000" << "" << "-" << "-";
+        QTest::newRow("too large for NUMERIC(18,4)") << "900000000"
+                                                     << "900000000"
+                                                     << ""
+                                                     << "-"
+                                                     << "-";
     }
     void custoGlobal()
     {

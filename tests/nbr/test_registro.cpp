@@ -31,14 +31,16 @@ private slots:
             const InfoQuadro& info = Registro::info(q);
             QVERIFY(info.quadro == q);
             QVERIFY(!info.tabela.isEmpty() && !info.nome.isEmpty() && !info.titulo.trimmed().isEmpty());
-            QVERIFY2(info.select.contains(QStringLiteral("from ") + info.tabela, Qt::CaseInsensitive), qPrintable(info.select));
+            QVERIFY2(info.select.contains(QStringLiteral("from ") + info.tabela, Qt::CaseInsensitive),
+                     qPrintable(info.select));
             QVERIFY(info.paginaAjuda.endsWith(QStringLiteral(".html")));
             tabelas << info.tabela;
             paginas << info.pagina;
             relatorios << info.relatorio.toLower();
             nomes << info.nome;
             QCOMPARE(Registro::peloRelatorio(info.relatorio), std::optional<Quadro>(q));
-            QCOMPARE(Registro::peloRelatorio(QStringLiteral(" %1 ").arg(info.relatorio.toLower())), std::optional<Quadro>(q));
+            QCOMPARE(Registro::peloRelatorio(QStringLiteral(" %1 ").arg(info.relatorio.toLower())),
+                     std::optional<Quadro>(q));
             for (const QString& a : info.apelidos)
                 QCOMPARE(Registro::peloRelatorio(a), std::optional<Quadro>(q));
         }
@@ -102,8 +104,10 @@ private slots:
         for (const QString& p : procedimentos) {
             if (p.isEmpty())
                 continue;
-            const fb::Result r = fb::execute(
-                tr, QStringLiteral("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = :P"), {{QStringLiteral("P"), p}});
+            const fb::Result r = fb::execute(tr,
+                                             QStringLiteral(
+                                                 "select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = :P"),
+                                             {{QStringLiteral("P"), p}});
             QVERIFY2(r.rows.value(0).value(0).toInt() == 1, qPrintable(p));
         }
         tr.commit();
@@ -173,21 +177,29 @@ private slots:
         const qint64 id = fb::execute(tr, QStringLiteral("select max(ID) from OBRAS"), {}).rows[0][0].toLongLong();
         const QString obra = QString::number(id);
         executa(QStringLiteral("insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA2, QUANTIDADE) values "
-                               "(%1, 1, 'Térreo', 100, 3)").arg(obra));
-        executa(QStringLiteral("insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA2, QUANTIDADE) values "
-                               "(%1, 2, 'Tipo', 50.25, 2)").arg(obra));
-        executa(QStringLiteral("insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA2, QUANTIDADE) values "
-                               "(%1, 3, 'Cobertura', 10.005, 1)").arg(obra));
-        executa(QStringLiteral("insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, QUANTIDADE) values "
-                               "(%1, 1, 'Apto', 80, 4)").arg(obra));
-        executa(QStringLiteral("insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, QUANTIDADE) values "
-                               "(%1, 2, 'Loja', 20, 1)").arg(obra));
-        executa(QStringLiteral("update QUADRO2 set COLUNA31 = case ITEM when 1 then 0.05 else 0.1 end where ID_OBRA = %1")
+                               "(%1, 1, 'Térreo', 100, 3)")
                     .arg(obra));
+        executa(QStringLiteral("insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA2, QUANTIDADE) values "
+                               "(%1, 2, 'Tipo', 50.25, 2)")
+                    .arg(obra));
+        executa(QStringLiteral("insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA2, QUANTIDADE) values "
+                               "(%1, 3, 'Cobertura', 10.005, 1)")
+                    .arg(obra));
+        executa(QStringLiteral("insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, QUANTIDADE) values "
+                               "(%1, 1, 'Apto', 80, 4)")
+                    .arg(obra));
+        executa(QStringLiteral("insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20, QUANTIDADE) values "
+                               "(%1, 2, 'Loja', 20, 1)")
+                    .arg(obra));
+        executa(
+            QStringLiteral("update QUADRO2 set COLUNA31 = case ITEM when 1 then 0.05 else 0.1 end where ID_OBRA = %1")
+                .arg(obra));
         executa(QStringLiteral("update QUADRO4A set COLUNA41 = 1000.005, COLUNA45 = 7, COLUNA48 = 10, COLUNA51 = 1, "
-                               "COLUNA52 = 3 where ID_OBRA = %1 and ITEM = 1").arg(obra));
+                               "COLUNA52 = 3 where ID_OBRA = %1 and ITEM = 1")
+                    .arg(obra));
         executa(QStringLiteral("update QUADRO4A set COLUNA41 = 0.004, COLUNA45 = 2, COLUNA48 = 99 where ID_OBRA = %1 "
-                               "and ITEM = 2").arg(obra));
+                               "and ITEM = 2")
+                    .arg(obra));
 
         fb::Query consulta(tr);
         const Totais t = Totais::le(consulta, quadro, id, semPeso);

@@ -49,7 +49,10 @@ template <typename Aba> struct AbaTeste {
         q.open();
         return q.field(coluna);
     }
-    template <typename T = QLineEdit> T* w(const char* nome) const { return acha<T>(aba.get(), QString::fromLatin1(nome)); }
+    template <typename T = QLineEdit> T* w(const char* nome) const
+    {
+        return acha<T>(aba.get(), QString::fromLatin1(nome));
+    }
     QToolButton* botao(const char* nome) const { return w<QToolButton>(nome); }
     // Which of the named buttons are not hidden, in the given order.
     QStringList visiveis(const QStringList& nomes) const

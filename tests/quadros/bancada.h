@@ -40,7 +40,10 @@ struct Bancada {
         obras.close();
     }
 
-    template <typename T = QToolButton> T* achar(const char* nome) const { return acha<T>(w.get(), QString::fromLatin1(nome)); }
+    template <typename T = QToolButton> T* achar(const char* nome) const
+    {
+        return acha<T>(w.get(), QString::fromLatin1(nome));
+    }
     DataGrid* grade(const char* nome) const { return achar<DataGrid>(nome); }
     // A tab picked as the user picks it.
     void aba(Quadro indice) const { w->pcQuadros->setCurrentIndex(pagina(indice)); }

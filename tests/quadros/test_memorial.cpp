@@ -10,11 +10,11 @@ namespace {
 
 struct Lista {
     Quadro aba;
-    const char* n;                 // "6": suffix of the buttons and the grid
+    const char* n; // "6": suffix of the buttons and the grid
     const char* tabela;
-    const char* primeiro;          // the required field and its column
+    const char* primeiro; // the required field and its column
     const char* coluna;
-    const char* outro;             // another field and its column
+    const char* outro; // another field and its column
     const char* outraColuna;
     const char* exigido;
     const char* pergunta;
@@ -29,7 +29,10 @@ const Lista Listas[] = {
      "Informe a Descrição da Dependência.", "Confirma Exclusão da Dependência "},
 };
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 } // namespace
 
@@ -47,7 +50,9 @@ class TestMemorial : public QObject {
         const qint64 obra = novaObra(*dm, QStringLiteral("M%1").arg(++obras));
         const QStringList nomes{QStringLiteral("Um"), QStringLiteral("Dois"), QStringLiteral("Três")};
         for (int i = 1; i <= quantos; ++i)
-            executa(*dm, QStringLiteral("insert into %1 (ID_OBRA, ITEM, %2) values (:o, :i, :n)").arg(u8(l.tabela), u8(l.coluna)),
+            executa(*dm,
+                    QStringLiteral("insert into %1 (ID_OBRA, ITEM, %2) values (:o, :i, :n)")
+                        .arg(u8(l.tabela), u8(l.coluna)),
                     {{QStringLiteral("O"), obra}, {QStringLiteral("I"), i}, {QStringLiteral("N"), nomes[i - 1]}});
         return obra;
     }
@@ -71,10 +76,7 @@ class TestMemorial : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        conecta(db, dm);
-    }
+    void initTestCase() { conecta(db, dm); }
 
     // Three rows in one opening take 1, 2, 3, the fields cleared after each; the row buttons
     // appear with the first row; blanks are a text.
@@ -90,7 +92,8 @@ private slots:
         QStringList botoes;
         ScriptedMessages msgs;
         dirige([&](RowDialog* dlg) {
-            QCOMPARE(dlg->windowTitle(), QStringLiteral("Dorvalis - QDX 12721 - Manutenção Quadro ") + u8(l.n) + QStringLiteral(" - Inclusão"));
+            QCOMPARE(dlg->windowTitle(), QStringLiteral("Dorvalis - QDX 12721 - Manutenção Quadro ") + u8(l.n)
+                                             + QStringLiteral(" - Inclusão"));
             for (const QString& nome : {QStringLiteral("Elevador"), QStringLiteral("   "), QStringLiteral("Hall ")}) {
                 proximos << dlg->proximoItem();
                 digita(dlg, l.primeiro, nome);
@@ -136,7 +139,8 @@ private slots:
         QCOMPARE(foco, u8(l.primeiro));
         QCOMPARE(msgs.texts(), QStringList{u8(l.exigido)});
         QCOMPARE(msgs.shown()[0].caption, QStringLiteral("ALERTA"));
-        QCOMPARE(le(*dm, QStringLiteral("select count(*) from %1 where ID_OBRA=:o").arg(u8(l.tabela)), {{QStringLiteral("O"), obra}})
+        QCOMPARE(le(*dm, QStringLiteral("select count(*) from %1 where ID_OBRA=:o").arg(u8(l.tabela)),
+                    {{QStringLiteral("O"), obra}})
                      .toInt(),
                  1);
     }
@@ -152,10 +156,14 @@ private slots:
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QList<int>>("depois");
         for (const Lista& l : Listas) {
-            QTest::addRow("Quadro %s last", l.n) << &l << 3 << 3 << int(QMessageBox::Yes) << u8("Três") << QList<int>{1, 2, 3};
-            QTest::addRow("Quadro %s middle", l.n) << &l << 3 << 2 << int(QMessageBox::Yes) << u8("Dois") << QList<int>{1, 3, 4};
-            QTest::addRow("Quadro %s no", l.n) << &l << 3 << 2 << int(QMessageBox::No) << u8("Dois") << QList<int>{1, 2, 3, 4};
-            QTest::addRow("Quadro %s only row", l.n) << &l << 1 << 1 << int(QMessageBox::Yes) << u8("Um") << QList<int>{1};
+            QTest::addRow("Quadro %s last", l.n)
+                << &l << 3 << 3 << int(QMessageBox::Yes) << u8("Três") << QList<int>{1, 2, 3};
+            QTest::addRow("Quadro %s middle", l.n)
+                << &l << 3 << 2 << int(QMessageBox::Yes) << u8("Dois") << QList<int>{1, 3, 4};
+            QTest::addRow("Quadro %s no", l.n)
+                << &l << 3 << 2 << int(QMessageBox::No) << u8("Dois") << QList<int>{1, 2, 3, 4};
+            QTest::addRow("Quadro %s only row", l.n)
+                << &l << 1 << 1 << int(QMessageBox::Yes) << u8("Um") << QList<int>{1};
         }
     }
     void deletes()

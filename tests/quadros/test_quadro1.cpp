@@ -42,8 +42,9 @@ private slots:
         QStringList depois;
         dirige([&](RowDialog* dlg) {
             QCOMPARE(dlg->windowTitle(), QStringLiteral("Dorvalis - QDX 12721 - Manutenção Quadro 1 - Inclusão"));
-            const QList<std::tuple<QString, double, double>> pisos{
-                {QStringLiteral("Térreo"), 100, 3}, {QStringLiteral("Tipo"), 80.25, 0}, {QStringLiteral("Cobertura"), 40, 2.5}};
+            const QList<std::tuple<QString, double, double>> pisos{{QStringLiteral("Térreo"), 100, 3},
+                                                                   {QStringLiteral("Tipo"), 80.25, 0},
+                                                                   {QStringLiteral("Cobertura"), 40, 2.5}};
             for (const auto& [nome, area, quantidade] : pisos) {
                 proximos << dlg->proximoItem();
                 digita(dlg, "editColuna1", nome);
@@ -51,8 +52,8 @@ private slots:
                 digita(dlg, "editColuna4", 5);
                 digita(dlg, "editQuantidade", quantidade);
                 dlg->btnGrava->click();
-                depois << texto(dlg, "editColuna1") + u'|' + QString::number(numero(dlg, "editColuna2"))
-                              + u'|' + QString::number(numero(dlg, "editColuna4")) + u'|'
+                depois << texto(dlg, "editColuna1") + u'|' + QString::number(numero(dlg, "editColuna2")) + u'|'
+                              + QString::number(numero(dlg, "editColuna4")) + u'|'
                               + QString::number(numero(dlg, "editQuantidade"));
             }
             QVERIFY(dlg->isVisible());
@@ -63,7 +64,8 @@ private slots:
         QCOMPARE(b.itens(), (QList<int>{1, 2, 3}));
         // Quantity 0 becomes 1; 2.5 stays; the database derives the totals.
         QCOMPARE(b.q().value(1, QStringLiteral("QUANTIDADE")).value<Decimal>(), Decimal::fromInt(1));
-        QCOMPARE(b.q().value(2, QStringLiteral("QUANTIDADE")).value<Decimal>(), *Decimal::fromPlainText(QStringLiteral("2.5")));
+        QCOMPARE(b.q().value(2, QStringLiteral("QUANTIDADE")).value<Decimal>(),
+                 *Decimal::fromPlainText(QStringLiteral("2.5")));
         QCOMPARE(b.grade("gridQ1")->cellText(1, QStringLiteral("gridQ1DBTableView1COLUNA6")), QStringLiteral("85,25"));
         QCOMPARE(b.grade("gridQ1")->footerText(QStringLiteral("gridQ1DBTableView1COLUNA2")), QStringLiteral("480,25"));
         for (const char* n : {"btnAlteraQ1", "btnExcluiQ1", "btnImprimeQ1"})
@@ -157,7 +159,8 @@ private slots:
         } else {
             QCOMPARE(lido, QStringLiteral("Dois|20"));
             QCOMPARE(b.q().field(QStringLiteral("COLUNA1")).toString(), QStringLiteral("Dois mudado"));
-            QCOMPARE(b.q().field(QStringLiteral("COLUNA5")).value<Decimal>(), *Decimal::fromPlainText(QStringLiteral("55.5")));
+            QCOMPARE(b.q().field(QStringLiteral("COLUNA5")).value<Decimal>(),
+                     *Decimal::fromPlainText(QStringLiteral("55.5")));
             QCOMPARE(b.itens(), (QList<int>{1, 2, 3}));
         }
     }
@@ -169,8 +172,12 @@ private slots:
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<QString>("titulo");
-        QTest::newRow("empty designation") << "" << "Informe a Descrição do Pavimento." << "ALERTA";
-        QTest::newRow("database refuses") << "FALHA" << "Erro ao Gravar Dados.\n" << "Erro";
+        QTest::newRow("empty designation") << ""
+                                           << "Informe a Descrição do Pavimento."
+                                           << "ALERTA";
+        QTest::newRow("database refuses") << "FALHA"
+                                          << "Erro ao Gravar Dados.\n"
+                                          << "Erro";
     }
     void refusedSave()
     {
@@ -202,7 +209,9 @@ private slots:
         QCOMPARE(msgs.shown().size(), 1);
         QVERIFY(msgs.texts()[0].startsWith(mensagem));
         QCOMPARE(msgs.shown()[0].caption, titulo);
-        QCOMPARE(le(*dm, QStringLiteral("select count(*) from QUADRO1 where ID_OBRA=:o"), {{QStringLiteral("O"), obra}}).toInt(), 1);
+        QCOMPARE(le(*dm, QStringLiteral("select count(*) from QUADRO1 where ID_OBRA=:o"), {{QStringLiteral("O"), obra}})
+                     .toInt(),
+                 1);
     }
 
     // Another station took the dialog's number: the save is refused, what was typed stays,
@@ -252,7 +261,8 @@ private slots:
         Bancada b(*dm, obra);
         QVERIFY2(msgs.shown().isEmpty(), qPrintable(msgs.texts().join(u'|')));
         QCOMPARE(b.itens(), (QList<int>{1, 2}));
-        QCOMPARE(b.grade("gridQ1")->cellText(0, QStringLiteral("gridQ1DBTableView1COLUNA2")), QStringLiteral("99.999.999.999.999,00"));
+        QCOMPARE(b.grade("gridQ1")->cellText(0, QStringLiteral("gridQ1DBTableView1COLUNA2")),
+                 QStringLiteral("99.999.999.999.999,00"));
         b.vaiPara(1);
         if (exclui) {
             msgs.answer(QMessageBox::Yes);
@@ -267,7 +277,8 @@ private slots:
             });
             b.achar("btnAlteraQ1")->click();
             QVERIFY2(msgs.shown().isEmpty(), qPrintable(msgs.texts().join(u'|')));
-            QCOMPARE(b.grade("gridQ1")->footerText(QStringLiteral("gridQ1DBTableView1COLUNA2")), QStringLiteral("110,00"));
+            QCOMPARE(b.grade("gridQ1")->footerText(QStringLiteral("gridQ1DBTableView1COLUNA2")),
+                     QStringLiteral("110,00"));
         }
     }
 
@@ -288,7 +299,8 @@ private slots:
         });
         b.achar("btnIncluiQ1")->click();
         QCOMPARE(quantidade, 123.0);
-        QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Valor acima do limite deste campo: o maior valor aceito é 999,99.")});
+        QCOMPARE(msgs.texts(),
+                 QStringList{QStringLiteral("Valor acima do limite deste campo: o maior valor aceito é 999,99.")});
     }
 };
 

@@ -11,7 +11,7 @@ namespace {
 const QString Aviso = QStringLiteral("ATENÇÃO!\nTodos as alteracões feitas manualmente\nserão perdidas.\nCONTINUA?");
 const QStringList Dependentes{QStringLiteral("QUADRO4A"), QStringLiteral("QUADRO4B"), QStringLiteral("QUADRO4B1"),
                               QStringLiteral("RESUMOAREA"), QStringLiteral("QUADRO2")};
-}
+} // namespace
 
 class TestQuadro2 : public QObject {
     Q_OBJECT
@@ -20,7 +20,8 @@ class TestQuadro2 : public QObject {
     int obras = 0;
 
     // One floor type and three units: A (2 identical), B and C.
-    qint64 obra(const QString& codigo = QString(), const QVariant& tipo = QVariant(), const QString& unidadeB = QStringLiteral("B"))
+    qint64 obra(const QString& codigo = QString(), const QVariant& tipo = QVariant(),
+                const QString& unidadeB = QStringLiteral("B"))
     {
         const qint64 id = novaObra(*dm, codigo.isEmpty() ? QStringLiteral("Q2-%1").arg(++obras) : codigo, tipo);
         pavimento(*dm, id, 1, QStringLiteral("Tipo"), 180, 40, 2);
@@ -29,16 +30,21 @@ class TestQuadro2 : public QObject {
         unidade(*dm, id, 3, QStringLiteral("C"), 60, 1);
         return id;
     }
-    QVariant tipoGravado(qint64 id) { return le(*dm, QStringLiteral("select TIPO_CALCULO from OBRAS where ID=:i"), {{QStringLiteral("I"), id}}); }
+    QVariant tipoGravado(qint64 id)
+    {
+        return le(*dm, QStringLiteral("select TIPO_CALCULO from OBRAS where ID=:i"), {{QStringLiteral("I"), id}});
+    }
     double coeficiente(qint64 id, int item)
     {
         return le(*dm, QStringLiteral("select COLUNA31 from QUADRO2 where ID_OBRA=:o and ITEM=:i"),
-                  {{QStringLiteral("O"), id}, {QStringLiteral("I"), item}}).toDouble();
+                  {{QStringLiteral("O"), id}, {QStringLiteral("I"), item}})
+            .toDouble();
     }
     int linhas(qint64 id, const QString& tabela, int item)
     {
         return le(*dm, QStringLiteral("select count(*) from %1 where ID_OBRA=:o and ITEM=:i").arg(tabela),
-                  {{QStringLiteral("O"), id}, {QStringLiteral("I"), item}}).toInt();
+                  {{QStringLiteral("O"), id}, {QStringLiteral("I"), item}})
+            .toInt();
     }
     void calcula(Bancada& b, int item, ScriptedMessages& msgs)
     {
@@ -93,7 +99,8 @@ private slots:
         QCOMPARE(proximos, (QList<int>{1, 2}));
         QVERIFY(mostrados);
         QCOMPARE(b.itens(), (QList<int>{1, 2}));
-        QCOMPARE(b.q().field(QStringLiteral("COLUNA30")).value<Decimal>(), *Decimal::fromPlainText(QStringLiteral("82.5")));
+        QCOMPARE(b.q().field(QStringLiteral("COLUNA30")).value<Decimal>(),
+                 *Decimal::fromPlainText(QStringLiteral("82.5")));
         QCOMPARE(b.q().field(QStringLiteral("QUANTIDADE")).value<Decimal>(), Decimal::fromInt(1));
         for (const QString& t : Dependentes)
             QCOMPARE(linhas(id, t, 2), 1);
@@ -247,7 +254,9 @@ private slots:
         QCOMPARE(b.w->windowTitle().section(QStringLiteral(" - UNIDADE: "), 1), QStringLiteral("C2"));
         // The unit's rows in the later tables follow its designation and number.
         QCOMPARE(le(*dm, QStringLiteral("select COLUNA50 from QUADRO4A where ID_OBRA=:o and ITEM=3"),
-                    {{QStringLiteral("O"), id}}).value<Decimal>(), Decimal::fromInt(3));
+                    {{QStringLiteral("O"), id}})
+                     .value<Decimal>(),
+                 Decimal::fromInt(3));
     }
 
     // The unit goes with its rows in IV-A, IV-B, IV-B-1 and the area summary, or nothing goes.

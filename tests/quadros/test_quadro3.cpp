@@ -122,7 +122,10 @@ int editaveis(const Bancada& b)
     return n;
 }
 
-Decimal dec(const char* plain) { return *Decimal::fromPlainText(QString::fromLatin1(plain)); }
+Decimal dec(const char* plain)
+{
+    return *Decimal::fromPlainText(QString::fromLatin1(plain));
+}
 
 } // namespace
 
@@ -171,12 +174,14 @@ private slots:
         QWidget* w = b->w("editDesignacao");
         for (int i = 0; i < 37; ++i) {
             cadeia << w->objectName();
-            do w = w->nextInFocusChain(); while (!qobject_cast<QLineEdit*>(w));
+            do
+                w = w->nextInFocusChain();
+            while (!qobject_cast<QLineEdit*>(w));
         }
         QCOMPARE(cadeia.mid(2, 2), (QStringList{"editPavimentos", "editArea"}));
         QCOMPARE(cadeia.mid(12, 2), (QStringList{"editData", "editFundacoes"}));
-        QCOMPARE(cadeia.mid(33), (QStringList{"editProjInstalacoes", "editProjEspeciais", "editRemConstrutor",
-                                              "editRemIncorporador"}));
+        QCOMPARE(cadeia.mid(33),
+                 (QStringList{"editProjInstalacoes", "editProjEspeciais", "editRemConstrutor", "editRemIncorporador"}));
         QLabel* rotulo = nullptr;
         for (QLabel* l : b->aba->findChildren<QLabel*>())
             if (l->buddy() == b->w("editArea"))
@@ -192,16 +197,28 @@ private slots:
         QTest::addColumn<QStringList>("esperado");
         QTest::addColumn<bool>("linha");
         QTest::newRow("com linha") << "FILL"
-            << QStringList{"editDesignacao=R8-N", "editPadrao=Normal", "editPavimentos=8", "editArea=1.234,50",
-                           "editQuartos=3", "editSalas=1", "editBanheiros=2", "editQEmpregados=0",
-                           "editSindicato=Sinduscon-PR", "editCUB=2.345,68", "editPMaterial=45,50", "editPMao=0,00",
-                           "editData=01/03/2024", "editFundacoes=12.345,67", "editElevadores=0,00",
-                           "editRemIncorporador=1.000.000,00"}
-            << true;
-        QTest::newRow("sem linha") << "VAZIA"
-            << QStringList{"editDesignacao=", "editPavimentos=0", "editArea=0,00", "editSindicato=", "editCUB=0,00",
-                           "editData=", "editFundacoes=0,00", "editRemIncorporador=0,00"}
-            << false;
+                                   << QStringList{"editDesignacao=R8-N",
+                                                  "editPadrao=Normal",
+                                                  "editPavimentos=8",
+                                                  "editArea=1.234,50",
+                                                  "editQuartos=3",
+                                                  "editSalas=1",
+                                                  "editBanheiros=2",
+                                                  "editQEmpregados=0",
+                                                  "editSindicato=Sinduscon-PR",
+                                                  "editCUB=2.345,68",
+                                                  "editPMaterial=45,50",
+                                                  "editPMao=0,00",
+                                                  "editData=01/03/2024",
+                                                  "editFundacoes=12.345,67",
+                                                  "editElevadores=0,00",
+                                                  "editRemIncorporador=1.000.000,00"}
+                                   << true;
+        QTest::newRow("sem linha") << "VAZIA" << QStringList{"editDesignacao=",    "editPavimentos=0",
+                                                             "editArea=0,00",      "editSindicato=",
+                                                             "editCUB=0,00",       "editData=",
+                                                             "editFundacoes=0,00", "editRemIncorporador=0,00"}
+                                   << false;
     }
     void preenche()
     {
@@ -232,8 +249,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), b->w("editDesignacao"));
 
         gravaDigitando(*b, {"editDesignacao=R16-A", "editPadrao=Alto", "editPavimentos=16", "editQEmpregados=1",
-                            "editSindicato=Sinduscon-SP", "editCUB=1500,5", "editPMaterial=52,3", "editData=",
-                            "editElevadores=80000"});
+                            "editSindicato=Sinduscon-SP", "editCUB=1500,5", "editPMaterial=52,3",
+                            "editData=", "editElevadores=80000"});
         QCOMPARE(b->gravado("DESIGNACAO").toString(), QStringLiteral("R16-A"));
         QCOMPARE(b->gravado("PADRAOACABAMENTO").toString(), QStringLiteral("Alto"));
         QCOMPARE(b->gravado("PAVIMENTOS").toInt(), 16);
@@ -241,15 +258,15 @@ private slots:
         QCOMPARE(b->gravado("SINDICATO").toString(), QStringLiteral("Sinduscon-SP"));
         QCOMPARE(decimalOf(b->gravado("CUB")), dec("1500.5"));
         QCOMPARE(decimalOf(b->gravado("PMATERIAL")), dec("52.3"));
-        QCOMPARE(b->gravado("DATA").toDate(), QDate::currentDate());   // empty date: today
+        QCOMPARE(b->gravado("DATA").toDate(), QDate::currentDate()); // empty date: today
         QCOMPARE(decimalOf(b->gravado("ELEVADORES")), dec("80000"));
-        QCOMPARE(decimalOf(b->gravado("TOTALQ3")), dec("830250"));   // 1500,5 × 500 + 80000
+        QCOMPARE(decimalOf(b->gravado("TOTALQ3")), dec("830250")); // 1500,5 × 500 + 80000
 
         QCOMPARE(visiveis(*b), Consulta);
         QCOMPARE(editaveis(*b), 0);
         QVERIFY(!b->aba->emEdicao());
         QCOMPARE(QApplication::focusWidget(), b->w<QWidget>("pBotoesQ3"));
-        QCOMPARE(b->w("editCUB")->text(), QStringLiteral("1.500,50"));   // reloaded from the row
+        QCOMPARE(b->w("editCUB")->text(), QStringLiteral("1.500,50")); // reloaded from the row
         QCOMPARE(mostra(b->w("editData")), Fmt::date(QDate::currentDate()));
     }
 
@@ -261,10 +278,13 @@ private slots:
         QTest::addColumn<Decimal>("total");
         QTest::newRow("CUB × 500 m²") << "EX1" << QStringList{"editCUB=1000"} << dec("500000");
         QTest::newRow("com itens A e C") << "EX2"
-            << QStringList{"editCUB=1000", "editFundacoes=10000", "editRemIncorporador=5000"} << dec("515000");
+                                         << QStringList{"editCUB=1000", "editFundacoes=10000",
+                                                        "editRemIncorporador=5000"}
+                                         << dec("515000");
         QTest::newRow("sem pavimentos") << "SEMPAV"
-            << QStringList{"editCUB=1000", "editFundacoes=10000", "editImpostos=250,5", "editRemConstrutor=0,25"}
-            << dec("10250.75");
+                                        << QStringList{"editCUB=1000", "editFundacoes=10000", "editImpostos=250,5",
+                                                       "editRemConstrutor=0,25"}
+                                        << dec("10250.75");
         // 1,0025 × 0,50 = 0,50125; + 0,0001 = 0,50135 → 0,5014 (rounding the product first gives 0,5013)
         QTest::newRow("uma só rodada") << "MEIO" << QStringList{"editCUB=1,0025", "editFundacoes=0,0001"}
                                        << dec("0.5014");
@@ -307,8 +327,10 @@ private slots:
     {
         QTest::addColumn<QString>("obra");
         QTest::addColumn<QString>("depois");
-        QTest::newRow("grava de novo") << "NAO1" << "btnGravaQ3";
-        QTest::newRow("cancela") << "NAO2" << "btnCancelaQ3";
+        QTest::newRow("grava de novo") << "NAO1"
+                                       << "btnGravaQ3";
+        QTest::newRow("cancela") << "NAO2"
+                                 << "btnCancelaQ3";
     }
     void respostaNao()
     {
@@ -409,22 +431,25 @@ private slots:
         QTest::addColumn<QStringList>("esperado");
         // editAreaPG, Label11, editAreaUCG, Label12, editAreaRG, editAreaCPG, Label14,
         // editAreaCUCG, Label15, editAreaCG, editSubTotal1, editSubTotal2, editCustoGC, editPreco
-        QTest::newRow("exemplo") << "TOT1"
-            << QStringList{"220,00", " 45,83%", "260,00", " 54,17%", "480,00", "210,00", " 42,00%", "290,00",
-                           " 58,00%", "500,00", "510.000,00", "510.000,00", "515.000,00", "1.030,00"};
+        QTest::newRow("exemplo") << "TOT1" << QStringList{"220,00",     " 45,83%",    "260,00",     " 54,17%", "480,00",
+                                                          "210,00",     " 42,00%",    "290,00",     " 58,00%", "500,00",
+                                                          "510.000,00", "510.000,00", "515.000,00", "1.030,00"};
         QTest::newRow("com grupo B") << "TOT2"
-            << QStringList{"220,00", " 45,83%", "260,00", " 54,17%", "480,00", "210,00", " 42,00%", "290,00",
-                           " 58,00%", "500,00", "510.000,00", "512.000,00", "517.000,00", "1.034,00"};
+                                     << QStringList{"220,00",     " 45,83%",    "260,00",     " 54,17%", "480,00",
+                                                    "210,00",     " 42,00%",    "290,00",     " 58,00%", "500,00",
+                                                    "510.000,00", "512.000,00", "517.000,00", "1.034,00"};
         QTest::newRow("sem pavimentos") << "TOT3"
-            << QStringList{"0,00", "  0,00%", "0,00", "  0,00%", "0,00", "0,00", "  0,00%", "0,00", "  0,00%",
-                           "0,00", "10.000,00", "10.000,00", "15.000,00", "0,00"};
+                                        << QStringList{"0,00",      "  0,00%",   "0,00",      "  0,00%", "0,00",
+                                                       "0,00",      "  0,00%",   "0,00",      "  0,00%", "0,00",
+                                                       "10.000,00", "10.000,00", "15.000,00", "0,00"};
         QTest::newRow("T17 zero") << "TOT4"
-            << QStringList{"0,00", "  0,00%", "0,00", "  0,00%", "0,00", "100,00", "100,00%", "0,00", "  0,00%",
-                           "100,00", "110.000,00", "110.000,00", "115.000,00", "1.150,00"};
+                                  << QStringList{"0,00",       "  0,00%",    "0,00",       "  0,00%", "0,00",
+                                                 "100,00",     "100,00%",    "0,00",       "  0,00%", "100,00",
+                                                 "110.000,00", "110.000,00", "115.000,00", "1.150,00"};
         // 1.234,5699 × 0,50 = 617,28495: shown as 617,28, not first rounded to 617,2850
-        QTest::newRow("uma só rodada") << "TOT5"
-            << QStringList{"0,50", "100,00%", "0,00", "  0,00%", "0,50", "0,50", "100,00%", "0,00", "  0,00%",
-                           "0,50", "617,28", "617,28", "617,28", "1.234,57"};
+        QTest::newRow("uma só rodada") << "TOT5" << QStringList{"0,50",   "100,00%", "0,00",   "  0,00%", "0,50",
+                                                                "0,50",   "100,00%", "0,00",   "  0,00%", "0,50",
+                                                                "617,28", "617,28",  "617,28", "1.234,57"};
     }
     void totais()
     {
@@ -440,8 +465,8 @@ private slots:
         onNextModal([&](QWidget* w) {
             titulo = w->windowTitle();
             for (const char* n : {"editAreaPG", "Label11", "editAreaUCG", "Label12", "editAreaRG", "editAreaCPG",
-                                  "Label14", "editAreaCUCG", "Label15", "editAreaCG", "editSubTotal1",
-                                  "editSubTotal2", "editCustoGC", "editPreco"}) {
+                                  "Label14", "editAreaCUCG", "Label15", "editAreaCG", "editSubTotal1", "editSubTotal2",
+                                  "editCustoGC", "editPreco"}) {
                 // Values in fields, shares in labels.
                 if (auto* e = w->findChild<QLineEdit*>(QString::fromLatin1(n)))
                     lido << e->text();
@@ -462,7 +487,7 @@ private slots:
         QCOMPARE(lido, esperado);
         QCOMPARE(fixos, (QStringList{"100.00%", "100.00%", "/m2"}));
         QVERIFY(ativo);
-        QCOMPARE(focoDepois, QStringLiteral("pBotoes"));   // the values cannot be entered
+        QCOMPARE(focoDepois, QStringLiteral("pBotoes")); // the values cannot be entered
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(msgs.shown().isEmpty());
     }

@@ -24,7 +24,8 @@ class TestQuadro4A : public QObject {
         unidade(*dm, id, 2, QStringLiteral("B"), 40, 1);
         unidade(*dm, id, 3, QStringLiteral("C"), 60, 1);
         executa(*dm, QStringLiteral("execute procedure QUADRO2_31_2COL(:o)"), {{QStringLiteral("O"), id}});
-        executa(*dm, QStringLiteral("update QUADRO3 set TOTALQ3=1000000 where ID_OBRA=:o"), {{QStringLiteral("O"), id}});
+        executa(*dm, QStringLiteral("update QUADRO3 set TOTALQ3=1000000 where ID_OBRA=:o"),
+                {{QStringLiteral("O"), id}});
         executa(*dm, QStringLiteral("execute procedure QUADRO4_CALC(:o)"), {{QStringLiteral("O"), id}});
         return id;
     }
@@ -32,7 +33,7 @@ class TestQuadro4A : public QObject {
     double coluna(qint64 id, int item, const QString& c)
     {
         return numero(le(*dm, QStringLiteral("select %1 from QUADRO4A where ID_OBRA=:o and ITEM=:i").arg(c),
-                  {{QStringLiteral("O"), id}, {QStringLiteral("I"), item}}));
+                         {{QStringLiteral("O"), id}, {QStringLiteral("I"), item}}));
     }
     static double numero(const QVariant& v)
     {
@@ -45,10 +46,7 @@ class TestQuadro4A : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        conecta(db, dm);
-    }
+    void initTestCase() { conecta(db, dm); }
 
     // Yes: every row back to the calculation, the adjustment gone, the sub-rogated count kept;
     // the grid reloaded without a message.
@@ -70,7 +68,7 @@ private slots:
         // With one of A's units sub-rogated, B bears a larger share than before.
         QVERIFY(coluna(id, 2, QStringLiteral("COLUNA41")) == calculado);
         QVERIFY(coluna(id, 2, QStringLiteral("COLUNA46")) > calculado);
-        QVERIFY(qAbs(coluna(id, 2, QStringLiteral("COLUNA42")) - 40.0 / 260.0) < 1e-6);   // QII-31, back from 0,9
+        QVERIFY(qAbs(coluna(id, 2, QStringLiteral("COLUNA42")) - 40.0 / 260.0) < 1e-6); // QII-31, back from 0,9
         QCOMPARE(b.grade("gridQ4A")->footerText(QStringLiteral("gridQ4ACOLUNA51")), QStringLiteral("1"));
         QCOMPARE(b.grade("gridQ4A")->footerText(QStringLiteral("gridQ4ACOLUNA46")), QStringLiteral("1.000.000,00"));
         QVERIFY(!dm->IBTQDXGeral.active());
@@ -121,16 +119,29 @@ private slots:
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<QString>("consulta");
         QTest::addColumn<QVariant>("gravado");
-        QTest::newRow("sub-rogated units") << "btnAlteraQ4A" << "Dorvalis - QDX 12721 - Manutenção Quadro 4A - UNIDADE: B" << "editColuna51"
-                                           << "1" << "select COLUNA51 from QUADRO4A where ID_OBRA=:o and ITEM=2" << QVariant(1.0);
+        QTest::newRow("sub-rogated units")
+            << "btnAlteraQ4A"
+            << "Dorvalis - QDX 12721 - Manutenção Quadro 4A - UNIDADE: B"
+            << "editColuna51"
+            << "1"
+            << "select COLUNA51 from QUADRO4A where ID_OBRA=:o and ITEM=2" << QVariant(1.0);
         QTest::newRow("adjusted cost rounded to four places")
-            << "btnAcertaQ4" << "Dorvalis - QDX 12721 - Acerto Quadro 4A - UNIDADE: B" << "editColuna41" << "1234,567891"
+            << "btnAcertaQ4"
+            << "Dorvalis - QDX 12721 - Acerto Quadro 4A - UNIDADE: B"
+            << "editColuna41"
+            << "1234,567891"
             << "select COLUNA41 from QUADRO4A where ID_OBRA=:o and ITEM=2" << QVariant(1234.5679);
         QTest::newRow("adjusted coefficient keeps its digits")
-            << "btnAcertaQ4" << "Dorvalis - QDX 12721 - Acerto Quadro 4A - UNIDADE: B" << "editColuna44" << "0,123456"
+            << "btnAcertaQ4"
+            << "Dorvalis - QDX 12721 - Acerto Quadro 4A - UNIDADE: B"
+            << "editColuna44"
+            << "0,123456"
             << "select COLUNA44 from QUADRO4A where ID_OBRA=:o and ITEM=2" << QVariant(0.123456);
-        QTest::newRow("remark line") << "btnSubrogadas" << "Dorvalis - QDX 12721 - Quadro 4A - Subrogadas" << "editSub2"
-                                     << "Apto 101 e 102" << "select SUB2 from QUADRO4ASUBROGADAS where ID_OBRA=:o"
+        QTest::newRow("remark line") << "btnSubrogadas"
+                                     << "Dorvalis - QDX 12721 - Quadro 4A - Subrogadas"
+                                     << "editSub2"
+                                     << "Apto 101 e 102"
+                                     << "select SUB2 from QUADRO4ASUBROGADAS where ID_OBRA=:o"
                                      << QVariant(QStringLiteral("Apto 101 e 102"));
     }
     void dialogs()
@@ -201,9 +212,13 @@ private slots:
         b.achar("btnSubrogadas")->click();
         QCOMPARE(vistos, (QStringList{QString(), QString(), QString()}));
         QVERIFY(msgs.shown().isEmpty());
-        QCOMPARE(le(*dm, QStringLiteral("select SUB1 from QUADRO4ASUBROGADAS where ID_OBRA=:o"), {{QStringLiteral("O"), id}}).toString(),
+        QCOMPARE(le(*dm, QStringLiteral("select SUB1 from QUADRO4ASUBROGADAS where ID_OBRA=:o"),
+                    {{QStringLiteral("O"), id}})
+                     .toString(),
                  QStringLiteral("Unidades 101 e 102"));
-        QCOMPARE(le(*dm, QStringLiteral("select SUB3 from QUADRO4ASUBROGADAS where ID_OBRA=:o"), {{QStringLiteral("O"), id}}).toString(),
+        QCOMPARE(le(*dm, QStringLiteral("select SUB3 from QUADRO4ASUBROGADAS where ID_OBRA=:o"),
+                    {{QStringLiteral("O"), id}})
+                     .toString(),
                  QString(50, u'x'));
     }
 };

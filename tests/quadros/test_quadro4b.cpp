@@ -10,8 +10,14 @@ namespace {
 const QString Aviso = QStringLiteral("\nATENÇÃO!\nTodos as alteracões feitas manualmente serão perdidas. CONTINUA?");
 const QString Concluida = QStringLiteral("Operação concluída com exito.");
 
-QString tabela(Quadro aba) { return aba == Quadro::IVB1 ? QStringLiteral("QUADRO4B1") : QStringLiteral("QUADRO4B"); }
-QString sufixo(Quadro aba) { return aba == Quadro::IVB1 ? QStringLiteral("1") : QString(); }
+QString tabela(Quadro aba)
+{
+    return aba == Quadro::IVB1 ? QStringLiteral("QUADRO4B1") : QStringLiteral("QUADRO4B");
+}
+QString sufixo(Quadro aba)
+{
+    return aba == Quadro::IVB1 ? QStringLiteral("1") : QString();
+}
 } // namespace
 
 class TestQuadro4B : public QObject {
@@ -31,7 +37,8 @@ class TestQuadro4B : public QObject {
         unidade(*dm, id, 2, QStringLiteral("B"), 40, 1);
         unidade(*dm, id, 3, QStringLiteral("C"), 60, 1);
         for (const char* p : {"QUADRO2_31_2COL", "QUADRO4B_REFAZ", "QUADRO4B1_REFAZ"})
-            executa(*dm, QStringLiteral("execute procedure %1(:o)").arg(QString::fromLatin1(p)), {{QStringLiteral("O"), id}});
+            executa(*dm, QStringLiteral("execute procedure %1(:o)").arg(QString::fromLatin1(p)),
+                    {{QStringLiteral("O"), id}});
         return id;
     }
     double coluna(Quadro aba, qint64 id, int item, const QString& c)
@@ -48,16 +55,14 @@ class TestQuadro4B : public QObject {
     // The grid's footer of a column against the database's weighted sum.
     QString rodapeEsperado(Quadro aba, qint64 id, const QString& c)
     {
-        const QVariant v = le(*dm, QStringLiteral("select sum(%1*QUANTIDADE) from %2 where ID_OBRA=:o").arg(c, tabela(aba)),
+        const QVariant v = le(*dm,
+                              QStringLiteral("select sum(%1*QUANTIDADE) from %2 where ID_OBRA=:o").arg(c, tabela(aba)),
                               {{QStringLiteral("O"), id}});
         return Fmt::formatDecimal(decimalOf(v), 2, true);
     }
 
 private slots:
-    void initTestCase()
-    {
-        conecta(db, dm);
-    }
+    void initTestCase() { conecta(db, dm); }
 
     // Each button after a hand correction of row 2's D (and B, C): its question; on Yes the
     // procedure, the grid read again from its first row and the message; on No nothing.
@@ -67,7 +72,7 @@ private slots:
         QTest::addColumn<QString>("botao");
         QTest::addColumn<bool>("sim");
         QTest::addColumn<QString>("pergunta");
-        QTest::addColumn<double>("colunaD");      // row 2's D afterwards; -1: Quadro II's column 23
+        QTest::addColumn<double>("colunaD"); // row 2's D afterwards; -1: Quadro II's column 23
         const QString c4b = QStringLiteral("Confirma Calculo do Quadro4B?");
         const QString c4b1 = QStringLiteral("Confirma Calculo do Quadro4B1?") + Aviso;
         const QString r4b = QStringLiteral("Confirma Retorno dos Dados do Quadro 2 para o Quadro 4B?") + Aviso;
@@ -91,7 +96,8 @@ private slots:
         ajusta(aba, id, QStringLiteral("COLUNAB=10, COLUNAC=5, COLUNAD=999"));
         if (colunaD < 0)
             colunaD = decimalOf(le(*dm, QStringLiteral("select COLUNA23 from QUADRO2 where ID_OBRA=:o and ITEM=2"),
-                                   {{QStringLiteral("O"), id}})).toDouble();
+                                   {{QStringLiteral("O"), id}}))
+                          .toDouble();
         QVERIFY(sim == (colunaD != 999.0));
         Bancada b(*dm, id, aba);
         b.vaiPara(3);
@@ -125,12 +131,13 @@ private slots:
     {
         QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QString>("botao");
-        QTest::addColumn<QString>("preparo");     // applied to the whole work
+        QTest::addColumn<QString>("preparo"); // applied to the whole work
         QTest::addColumn<QString>("sentenca");
         QTest::newRow("IV-B: no coefficient and no area") << Quadro::IVB << "btnCalculaQ4B"
                                                           << "COLUNAB=0, COLUNAC=0, COLUNAE=0, COLUNAG=0"
                                                           << "Erro ao Calcular Dados do Quadro 4B.";
-        QTest::newRow("IV-B-1: exclusive land beyond the lot") << Quadro::IVB1 << "btnCalculaQ4B1" << "COLUNAG=600"
+        QTest::newRow("IV-B-1: exclusive land beyond the lot") << Quadro::IVB1 << "btnCalculaQ4B1"
+                                                               << "COLUNAG=600"
                                                                << "Erro ao Calcular Dados do Quadro 4B1.";
     }
     void procedureRefused()
@@ -144,7 +151,7 @@ private slots:
         ajusta(aba, id, QStringLiteral("COLUNAD=999"));
         Bancada b(*dm, id, aba);
         b.vaiPara(3);
-        ajusta(aba, id, QStringLiteral("COLUNAD=777"));     // not shown until a reload
+        ajusta(aba, id, QStringLiteral("COLUNAD=777")); // not shown until a reload
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::Yes);
         msgs.answer(QMessageBox::Ok);
@@ -170,12 +177,13 @@ private slots:
         QTest::addColumn<QStringList>("campos");
         QTest::newRow("IV-B") << Quadro::IVB << "Dorvalis - QDX 12721 - Manutenção Quadro 4B - UNIDADE: B"
                               << QStringList{" ÁREAS REAIS ", " Observações "}
-                              << QStringList{"editColunaB", "editColunaC", "editColunaD", "editColunaE", "editColunaF",
-                                             "editColunaG", "editObs"};
+                              << QStringList{"editColunaB", "editColunaC", "editColunaD", "editColunaE",
+                                             "editColunaF", "editColunaG", "editObs"};
         QTest::newRow("IV-B-1") << Quadro::IVB1 << "Dorvalis - QDX 12721 - Manutenção Quadro 4B1 - UNIDADE: B"
                                 << QStringList{" ÁREAS REAIS ", " ÁREA DE TERRENO ", " Observações "}
-                                << QStringList{"editColunaB", "editColunaC", "editColunaD", "editColunaE", "editColunaF",
-                                               "editColunaG", "editColunaH", "editColunaI", "editColunaJ", "editObs"};
+                                << QStringList{"editColunaB", "editColunaC", "editColunaD", "editColunaE",
+                                               "editColunaF", "editColunaG", "editColunaH", "editColunaI",
+                                               "editColunaJ", "editObs"};
     }
     void dialogLayout()
     {
@@ -197,7 +205,8 @@ private slots:
                 vistos << g->title();
             foco = dlg->focusWidget() ? dlg->focusWidget()->objectName() : QString();
             // The tab order from B through every field.
-            for (QWidget* x = ACHA(QWidget, dlg, "editColunaB"); ordem.size() < campos.size(); x = x->nextInFocusChain())
+            for (QWidget* x = ACHA(QWidget, dlg, "editColunaB"); ordem.size() < campos.size();
+                 x = x->nextInFocusChain())
                 if (campos.contains(x->objectName()))
                     ordem << x->objectName();
             negrito = ACHA(QLineEdit, dlg, "editColunaF")->font().bold();
@@ -227,17 +236,28 @@ private slots:
         QTest::addColumn<QVariant>("gravado");
         QTest::addColumn<QString>("mensagem");
         const QString oito = QStringLiteral("Valor acima do limite deste campo: no máximo 8 caracteres.");
-        QTest::newRow("IV-B coefficient") << Quadro::IVB << "editColunaG" << "0,123456" << "COLUNAG" << QVariant(0.123456) << "";
-        QTest::newRow("IV-B coefficient, 8 characters") << Quadro::IVB << "editColunaG" << "0,12345678" << "COLUNAG"
-                                                        << QVariant(0.123456) << oito;
-        QTest::newRow("IV-B-1 coefficient") << Quadro::IVB1 << "editColunaJ" << "0,654321" << "COLUNAJ" << QVariant(0.654321) << "";
-        QTest::newRow("IV-B-1 coefficient, 8 characters") << Quadro::IVB1 << "editColunaJ" << "0,65432109" << "COLUNAJ"
-                                                          << QVariant(0.654321) << oito;
-        QTest::newRow("IV-B-1 land area") << Quadro::IVB1 << "editColunaH" << "1,23456" << "COLUNAH" << QVariant(1.2346) << "";
-        QTest::newRow("IV-B remark limited") << Quadro::IVB << "editObs" << "Cobertura com terraco e piscina"
+        QTest::newRow("IV-B coefficient") << Quadro::IVB << "editColunaG"
+                                          << "0,123456"
+                                          << "COLUNAG" << QVariant(0.123456) << "";
+        QTest::newRow("IV-B coefficient, 8 characters") << Quadro::IVB << "editColunaG"
+                                                        << "0,12345678"
+                                                        << "COLUNAG" << QVariant(0.123456) << oito;
+        QTest::newRow("IV-B-1 coefficient") << Quadro::IVB1 << "editColunaJ"
+                                            << "0,654321"
+                                            << "COLUNAJ" << QVariant(0.654321) << "";
+        QTest::newRow("IV-B-1 coefficient, 8 characters") << Quadro::IVB1 << "editColunaJ"
+                                                          << "0,65432109"
+                                                          << "COLUNAJ" << QVariant(0.654321) << oito;
+        QTest::newRow("IV-B-1 land area") << Quadro::IVB1 << "editColunaH"
+                                          << "1,23456"
+                                          << "COLUNAH" << QVariant(1.2346) << "";
+        QTest::newRow("IV-B remark limited") << Quadro::IVB << "editObs"
+                                             << "Cobertura com terraco e piscina"
                                              << "OBSERVACOES" << QVariant(QStringLiteral("Cobertura com terrac")) << "";
-        QTest::newRow("IV-B-1 remark limited") << Quadro::IVB1 << "editObs" << "123456789012345678901234"
-                                               << "OBSERVACOES" << QVariant(QStringLiteral("12345678901234567890")) << "";
+        QTest::newRow("IV-B-1 remark limited")
+            << Quadro::IVB1 << "editObs"
+            << "123456789012345678901234"
+            << "OBSERVACOES" << QVariant(QStringLiteral("12345678901234567890")) << "";
     }
     void dialogSaves()
     {
@@ -268,8 +288,10 @@ private slots:
         if (gravado.typeId() == QMetaType::Double)
             QCOMPARE(coluna(aba, id, 2, gravadoEm), gravado.toDouble());
         else
-            QCOMPARE(le(*dm, QStringLiteral("select %1 from %2 where ID_OBRA=:o and ITEM=2").arg(gravadoEm, tabela(aba)),
-                        {{QStringLiteral("O"), id}}).toString(),
+            QCOMPARE(le(*dm,
+                        QStringLiteral("select %1 from %2 where ID_OBRA=:o and ITEM=2").arg(gravadoEm, tabela(aba)),
+                        {{QStringLiteral("O"), id}})
+                         .toString(),
                      gravado.toString());
         QCOMPARE(b.itemAtual(), 2);
     }

@@ -88,8 +88,10 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QStringList>("botoes");
         QTest::newRow("linhas") << "LINHAS" << Gravado << Repouso;
-        QTest::newRow("texto nulo") << "NULO" << "" << Repouso;
-        QTest::newRow("sem linha") << "VAZIA" << "" << QStringList{"btnSairQ5"};
+        QTest::newRow("texto nulo") << "NULO"
+                                    << "" << Repouso;
+        QTest::newRow("sem linha") << "VAZIA"
+                                   << "" << QStringList{"btnSairQ5"};
     }
     void carrega()
     {
@@ -116,11 +118,15 @@ private slots:
         QTest::addColumn<QString>("obra");
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<QString>("gravado");
-        QTest::newRow("várias linhas") << "G1" << "linha 1\nlinha 2\n\nlinha 4"
+        QTest::newRow("várias linhas") << "G1"
+                                       << "linha 1\nlinha 2\n\nlinha 4"
                                        << "linha 1\r\nlinha 2\r\n\r\nlinha 4";
-        QTest::newRow("acentos") << "G2" << "Informações gerais:\nTérreo com 2 lojas."
+        QTest::newRow("acentos") << "G2"
+                                 << "Informações gerais:\nTérreo com 2 lojas."
                                  << "Informações gerais:\r\nTérreo com 2 lojas.";
-        QTest::newRow("vazio") << "G3" << "" << "";
+        QTest::newRow("vazio") << "G3"
+                               << ""
+                               << "";
     }
     void grava()
     {
@@ -140,7 +146,7 @@ private slots:
         for (qsizetype i = 0; i < linhas.size(); ++i) {
             if (i > 0)
                 QTest::keyClick(b->re(), Qt::Key_Return);
-            b->re()->insertPlainText(linhas[i]);   // keyClicks types ASCII only
+            b->re()->insertPlainText(linhas[i]); // keyClicks types ASCII only
         }
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::Yes);
@@ -229,7 +235,8 @@ private slots:
             msgs.answer(QMessageBox::Yes);
         b->botao(grava ? "btnGravaQ5" : "btnCancelaQ5")->click();
         QCOMPARE(msgs.shown().size(), grava ? 1 : 0);
-        QCOMPARE(b->gravado().toString(), grava ? QStringLiteral("novo\r\ntexto") : QStringLiteral("Texto gravado\r\nsegunda linha"));
+        QCOMPARE(b->gravado().toString(),
+                 grava ? QStringLiteral("novo\r\ntexto") : QStringLiteral("Texto gravado\r\nsegunda linha"));
         QCOMPARE(b->visiveis(), Repouso);
         QCOMPARE(b->re()->toPlainText(), QStringLiteral("novo\ntexto"));
     }

@@ -1,8 +1,8 @@
 // The workbench over the sample work and an empty one: which buttons each tab shows,
 // the caption by tab and row, the footers weighted by the rows' multiplicity, closing.
 #include "bancada.h"
-#include "formats.h"
 #include "cursorespera.h"
+#include "formats.h"
 #include "modal.h"
 #include "scriptedmessages.h"
 
@@ -51,7 +51,8 @@ private slots:
         linha("Quadro V", Quadro::V, {"btnSairQ5"}, {"btnAlteraQ5", "btnImprimeQ5"});
         linha("Quadro IV-A", Quadro::IVA, {"btnSairQ4A"},
               {"btnAlteraQ4A", "btnAcertaQ4", "btnSubrogadas", "btnCalculaQ4A", "btnImprimeQ4A"});
-        linha("Quadro IV-B", Quadro::IVB, {"btnSairQ4B"}, {"btnAlteraQ4B", "btnCalculaQ4B", "btnRefazQ4B", "btnImprimeQ4B"});
+        linha("Quadro IV-B", Quadro::IVB, {"btnSairQ4B"},
+              {"btnAlteraQ4B", "btnCalculaQ4B", "btnRefazQ4B", "btnImprimeQ4B"});
         linha("Quadro IV-B-1", Quadro::IVB1, {"btnSairQ4B1"},
               {"btnAlteraQ4B1", "btnCalculaQ4B1", "btnRefazQ4B1", "btnImprimeQ4B1"});
         linha("Quadro VI", Quadro::VI, {"btnIncluiQ6", "btnSairQ6"}, {"btnAlteraQ6", "btnExcluiQ6", "btnImprimeQ6"});
@@ -106,7 +107,8 @@ private slots:
         QFETCH(QString, sufixo);
         Bancada b(*dm, comLinhas ? exemplo : vazia, aba);
         b.q().setCurrentRow(linha);
-        const QString obra = comLinhas ? QStringLiteral("IPE-01 - Residencial Ipê Amarelo") : QStringLiteral("VAZIA - Obra VAZIA");
+        const QString obra = comLinhas ? QStringLiteral("IPE-01 - Residencial Ipê Amarelo")
+                                       : QStringLiteral("VAZIA - Obra VAZIA");
         QCOMPARE(b.w->windowTitle(), QStringLiteral("Dorvalis - QDX 12721 - Quadros - Obra: ") + obra + sufixo);
     }
 
@@ -118,40 +120,74 @@ private slots:
         QTest::addColumn<QString>("coluna");
         QTest::addColumn<QString>("soma");
         QTest::addColumn<QString>("formato");
-        QTest::newRow("I col 2") << Quadro::I << "gridQ1" << "gridQ1DBTableView1COLUNA2"
-                                 << "sum(COLUNA2*QUANTIDADE) from QUADRO1" << ",0.00";
-        QTest::newRow("I col 18") << Quadro::I << "gridQ1" << "gridQ1DBTableView1COLUNA18"
-                                  << "sum(COLUNA18*QUANTIDADE) from QUADRO1" << ",0.00";
-        QTest::newRow("I quantity") << Quadro::I << "gridQ1" << "gridQ1DBTableView1QUANTIDADE"
-                                    << "sum(QUANTIDADE) from QUADRO1" << "0";
-        QTest::newRow("II col 20") << Quadro::II << "gridQ2" << "gridQ2COLUNA20"
-                                   << "sum(COLUNA20*QUANTIDADE) from QUADRO2" << ",0.00";
-        QTest::newRow("II col 38") << Quadro::II << "gridQ2" << "gridQ2COLUNA38"
-                                   << "sum(COLUNA38*QUANTIDADE) from QUADRO2" << ",0.00";
-        QTest::newRow("II col 31") << Quadro::II << "gridQ2" << "gridQ2COLUNA31"
-                                   << "sum(COLUNA31*QUANTIDADE) from QUADRO2" << "0.000000";
-        QTest::newRow("II quantity") << Quadro::II << "gridQ2" << "gridQ2QUANTIDADE"
-                                     << "sum(QUANTIDADE) from QUADRO2" << "0";
-        QTest::newRow("IV-A col 40") << Quadro::IVA << "gridQ4A" << "gridQ4ACOLUNA40"
-                                     << "sum(COLUNA40*COLUNA50) from QUADRO4A" << ",0.00";
-        QTest::newRow("IV-A col 44") << Quadro::IVA << "gridQ4A" << "gridQ4ACOLUNA44"
-                                     << "sum(COLUNA44*COLUNA52) from QUADRO4A" << "0.000000";
-        QTest::newRow("IV-A col 48") << Quadro::IVA << "gridQ4A" << "gridQ4ACOLUNA48"
-                                     << "sum(COLUNA48*COLUNA51) from QUADRO4A" << "0.00";
-        QTest::newRow("IV-A col 51") << Quadro::IVA << "gridQ4A" << "gridQ4ACOLUNA51"
-                                     << "sum(COLUNA51) from QUADRO4A" << "0";
-        QTest::newRow("IV-B col D") << Quadro::IVB << "gridQ4B" << "gridQ4BCOLUNAD"
-                                    << "sum(COLUNAD*QUANTIDADE) from QUADRO4B" << ",0.00";
-        QTest::newRow("IV-B col G") << Quadro::IVB << "gridQ4B" << "gridQ4BCOLUNAG"
-                                    << "sum(COLUNAG*QUANTIDADE) from QUADRO4B" << "0.000000";
-        QTest::newRow("IV-B-1 col I") << Quadro::IVB1 << "gridQ4B1" << "gridQ4B1COLUNAI"
-                                      << "sum(COLUNAI*QUANTIDADE) from QUADRO4B1" << ",0.00";
-        QTest::newRow("IV-B-1 col J") << Quadro::IVB1 << "gridQ4B1" << "gridQ4B1COLUNAJ"
-                                      << "sum(COLUNAJ*QUANTIDADE) from QUADRO4B1" << "0.000000";
-        QTest::newRow("summary fraction") << Quadro::ResumoAreas << "dxDBGrid1" << "dxDBGrid1FRACAO_SOLO"
-                                          << "sum(FRACAO_SOLO*QUANTIDADE) from RESUMOAREA" << "0.000000";
-        QTest::newRow("summary quantity") << Quadro::ResumoAreas << "dxDBGrid1" << "dxDBGrid1QUANTIDADE"
-                                          << "sum(QUANTIDADE) from RESUMOAREA" << "0.00";
+        QTest::newRow("I col 2") << Quadro::I << "gridQ1"
+                                 << "gridQ1DBTableView1COLUNA2"
+                                 << "sum(COLUNA2*QUANTIDADE) from QUADRO1"
+                                 << ",0.00";
+        QTest::newRow("I col 18") << Quadro::I << "gridQ1"
+                                  << "gridQ1DBTableView1COLUNA18"
+                                  << "sum(COLUNA18*QUANTIDADE) from QUADRO1"
+                                  << ",0.00";
+        QTest::newRow("I quantity") << Quadro::I << "gridQ1"
+                                    << "gridQ1DBTableView1QUANTIDADE"
+                                    << "sum(QUANTIDADE) from QUADRO1"
+                                    << "0";
+        QTest::newRow("II col 20") << Quadro::II << "gridQ2"
+                                   << "gridQ2COLUNA20"
+                                   << "sum(COLUNA20*QUANTIDADE) from QUADRO2"
+                                   << ",0.00";
+        QTest::newRow("II col 38") << Quadro::II << "gridQ2"
+                                   << "gridQ2COLUNA38"
+                                   << "sum(COLUNA38*QUANTIDADE) from QUADRO2"
+                                   << ",0.00";
+        QTest::newRow("II col 31") << Quadro::II << "gridQ2"
+                                   << "gridQ2COLUNA31"
+                                   << "sum(COLUNA31*QUANTIDADE) from QUADRO2"
+                                   << "0.000000";
+        QTest::newRow("II quantity") << Quadro::II << "gridQ2"
+                                     << "gridQ2QUANTIDADE"
+                                     << "sum(QUANTIDADE) from QUADRO2"
+                                     << "0";
+        QTest::newRow("IV-A col 40") << Quadro::IVA << "gridQ4A"
+                                     << "gridQ4ACOLUNA40"
+                                     << "sum(COLUNA40*COLUNA50) from QUADRO4A"
+                                     << ",0.00";
+        QTest::newRow("IV-A col 44") << Quadro::IVA << "gridQ4A"
+                                     << "gridQ4ACOLUNA44"
+                                     << "sum(COLUNA44*COLUNA52) from QUADRO4A"
+                                     << "0.000000";
+        QTest::newRow("IV-A col 48") << Quadro::IVA << "gridQ4A"
+                                     << "gridQ4ACOLUNA48"
+                                     << "sum(COLUNA48*COLUNA51) from QUADRO4A"
+                                     << "0.00";
+        QTest::newRow("IV-A col 51") << Quadro::IVA << "gridQ4A"
+                                     << "gridQ4ACOLUNA51"
+                                     << "sum(COLUNA51) from QUADRO4A"
+                                     << "0";
+        QTest::newRow("IV-B col D") << Quadro::IVB << "gridQ4B"
+                                    << "gridQ4BCOLUNAD"
+                                    << "sum(COLUNAD*QUANTIDADE) from QUADRO4B"
+                                    << ",0.00";
+        QTest::newRow("IV-B col G") << Quadro::IVB << "gridQ4B"
+                                    << "gridQ4BCOLUNAG"
+                                    << "sum(COLUNAG*QUANTIDADE) from QUADRO4B"
+                                    << "0.000000";
+        QTest::newRow("IV-B-1 col I") << Quadro::IVB1 << "gridQ4B1"
+                                      << "gridQ4B1COLUNAI"
+                                      << "sum(COLUNAI*QUANTIDADE) from QUADRO4B1"
+                                      << ",0.00";
+        QTest::newRow("IV-B-1 col J") << Quadro::IVB1 << "gridQ4B1"
+                                      << "gridQ4B1COLUNAJ"
+                                      << "sum(COLUNAJ*QUANTIDADE) from QUADRO4B1"
+                                      << "0.000000";
+        QTest::newRow("summary fraction") << Quadro::ResumoAreas << "dxDBGrid1"
+                                          << "dxDBGrid1FRACAO_SOLO"
+                                          << "sum(FRACAO_SOLO*QUANTIDADE) from RESUMOAREA"
+                                          << "0.000000";
+        QTest::newRow("summary quantity") << Quadro::ResumoAreas << "dxDBGrid1"
+                                          << "dxDBGrid1QUANTIDADE"
+                                          << "sum(QUANTIDADE) from RESUMOAREA"
+                                          << "0.00";
     }
     void footers()
     {
@@ -163,9 +199,9 @@ private slots:
         Bancada b(*dm, exemplo, aba);
         const QString expressao = soma.section(QStringLiteral(" from "), 0, 0);
         const QString tabela = soma.section(QStringLiteral(" from "), 1);
-        const QVariant esperado = le(*dm, QStringLiteral("select cast(%1 as double precision) from %2 where ID_OBRA=:id")
-                                              .arg(expressao, tabela),
-                                     {{QStringLiteral("ID"), exemplo}});
+        const QVariant esperado = le(
+            *dm, QStringLiteral("select cast(%1 as double precision) from %2 where ID_OBRA=:id").arg(expressao, tabela),
+            {{QStringLiteral("ID"), exemplo}});
         QVERIFY(esperado.toDouble() != 0.0);
         QCOMPARE(b.grade(qPrintable(grade))->footerText(coluna), Fmt::format(esperado, formato));
     }
@@ -188,7 +224,9 @@ private slots:
         pavimento(*dm, obra, 2, QStringLiteral("Cobertura"), 50, 0, 1);
         unidade(*dm, obra, 1, QStringLiteral("Apto"), 80, 4);
         unidade(*dm, obra, 2, QStringLiteral("Loja"), 20, 1);
-        executa(*dm, QStringLiteral("update QUADRO2 set COLUNA31 = case ITEM when 1 then 0.05 else 0.1 end where ID_OBRA=:o"),
+        executa(*dm,
+                QStringLiteral(
+                    "update QUADRO2 set COLUNA31 = case ITEM when 1 then 0.05 else 0.1 end where ID_OBRA=:o"),
                 {{QStringLiteral("O"), obra}});
         Bancada b(*dm, obra);
         QCOMPARE(b.grade("gridQ1")->footerText(QStringLiteral("gridQ1DBTableView1COLUNA2")), QStringLiteral("350,00"));
@@ -275,7 +313,6 @@ private slots:
         QCOMPARE(b.q().currentRow(), linha);
     }
 
-
     // Tabs in page order with their names, captions and help topics.
     void tabs_data()
     {
@@ -284,10 +321,12 @@ private slots:
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<int>("ajuda");
         const QList<std::tuple<const char*, const char*, int>> abas{
-            {"tsQuadro1", "  Quadro1  ", 0},   {"tsQuadro2", "  Quadro 2  ", 5},     {"tsQuadro3", "  Quadro 3  ", 0},
-            {"tsQuadro4A", "  Quadro 4A  ", 6}, {"tsQuadro4B", "  Quadro 4B  ", 7},   {"tsQuadro4B1", "  Quadro 4B-1  ", 8},
-            {"tsQuadro5", "  Quadro 5  ", 0},   {"tsQuadro6", "  Quadro 6  ", 0},     {"tsQuadro7", "  Quadro 7  ", 0},
-            {"tsQuadro8", "  Quadro 8  ", 0},   {"tsResumoAreas", "Resumo de Áreas", 0}};
+            {"tsQuadro1", "  Quadro1  ", 0},        {"tsQuadro2", "  Quadro 2  ", 5},
+            {"tsQuadro3", "  Quadro 3  ", 0},       {"tsQuadro4A", "  Quadro 4A  ", 6},
+            {"tsQuadro4B", "  Quadro 4B  ", 7},     {"tsQuadro4B1", "  Quadro 4B-1  ", 8},
+            {"tsQuadro5", "  Quadro 5  ", 0},       {"tsQuadro6", "  Quadro 6  ", 0},
+            {"tsQuadro7", "  Quadro 7  ", 0},       {"tsQuadro8", "  Quadro 8  ", 0},
+            {"tsResumoAreas", "Resumo de Áreas", 0}};
         for (int i = 0; i < abas.size(); ++i) {
             const auto& [nome, titulo, ajuda] = abas[i];
             QTest::newRow(nome) << TodosQuadros[i] << QString::fromLatin1(nome) << QString::fromUtf8(titulo) << ajuda;
@@ -329,9 +368,12 @@ private slots:
         QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QString>("grade");
         QTest::addColumn<QString>("campo");
-        QTest::newRow("Quadro I") << Quadro::I << "gridQ1" << "COLUNA1";
-        QTest::newRow("Quadro II") << Quadro::II << "gridQ2" << "UNIDADE";
-        QTest::newRow("area summary") << Quadro::ResumoAreas << "dxDBGrid1" << "UNIDADE";
+        QTest::newRow("Quadro I") << Quadro::I << "gridQ1"
+                                  << "COLUNA1";
+        QTest::newRow("Quadro II") << Quadro::II << "gridQ2"
+                                   << "UNIDADE";
+        QTest::newRow("area summary") << Quadro::ResumoAreas << "dxDBGrid1"
+                                      << "UNIDADE";
     }
     void designationsShowWhole()
     {
@@ -340,7 +382,9 @@ private slots:
         QFETCH(QString, campo);
         Bancada b(*dm, exemplo, aba);
         QTableView* v = b.grade(qPrintable(grade))->view();
-        const int coluna = b.grade(qPrintable(grade))->columnIndex(grade + (aba == Quadro::I ? QStringLiteral("DBTableView1") : QString()) + campo);
+        const int coluna = b.grade(qPrintable(grade))
+                               ->columnIndex(grade + (aba == Quadro::I ? QStringLiteral("DBTableView1") : QString())
+                                             + campo);
         QVERIFY(coluna >= 0);
         for (int i = 0; i < b.q().rowCount(); ++i) {
             const QString texto = b.q().value(i, campo).toString();
@@ -383,7 +427,7 @@ private slots:
         int botoes = 0;
         for (QToolButton* btn : b.w->findChildren<QToolButton*>()) {
             if (btn->text().isEmpty())
-                continue;   // the tab bar's scroll arrows
+                continue; // the tab bar's scroll arrows
             QVERIFY2(btn->width() >= btn->sizeHint().width(), qPrintable(btn->objectName()));
             ++botoes;
         }
@@ -398,7 +442,7 @@ private slots:
         QHash<QString, QImage> figuras;
         for (QToolButton* btn : b.w->findChildren<QToolButton*>()) {
             if (btn->text().isEmpty())
-                continue;   // the tab bar's scroll arrows
+                continue; // the tab bar's scroll arrows
             const QImage figura = btn->icon().pixmap(32, 32).toImage();
             QVERIFY2(!figura.isNull(), qPrintable(btn->objectName()));
             // The caption's text, wherever its Alt letter stands ("&Imprime", "I&mprime").

@@ -44,10 +44,7 @@ class TestQuadrosGuarda : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        conectaExemplo(db, dm, exemplo);
-    }
+    void initTestCase() { conectaExemplo(db, dm, exemplo); }
 
     void tabChange_data()
     {

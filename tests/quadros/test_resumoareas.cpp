@@ -33,7 +33,8 @@ class TestResumoAreas : public QObject {
         unidade(*dm, id, 2, QStringLiteral("B"), 40, 1);
         unidade(*dm, id, 3, QStringLiteral("C"), 60, 1);
         for (const char* p : {"QUADRO2_31_2COL", "RESUMOAREA_REFAZ"})
-            executa(*dm, QStringLiteral("execute procedure %1(:o)").arg(QString::fromLatin1(p)), {{QStringLiteral("O"), id}});
+            executa(*dm, QStringLiteral("execute procedure %1(:o)").arg(QString::fromLatin1(p)),
+                    {{QStringLiteral("O"), id}});
         return id;
     }
     double coluna(qint64 id, int item, const QString& c)
@@ -70,10 +71,7 @@ class TestResumoAreas : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        conecta(db, dm);
-    }
+    void initTestCase() { conecta(db, dm); }
 
     // Each button after a hand correction of row 2 (private 10, common 5, total 999): its
     // question; on Yes the procedure, the grid read again from its first row and the message;
@@ -83,19 +81,24 @@ private slots:
     {
         QTest::addColumn<QString>("botao");
         QTest::addColumn<QString>("pergunta");
-        QTest::addColumn<int>("resposta");        // 0 No, 1 Yes, 2 Yes but the database refuses
-        QTest::addColumn<QString>("preparo");     // SQL on the work (:o) making the procedure fail
+        QTest::addColumn<int>("resposta");    // 0 No, 1 Yes, 2 Yes but the database refuses
+        QTest::addColumn<QString>("preparo"); // SQL on the work (:o) making the procedure fail
         QTest::addColumn<QString>("sentenca");
-        QTest::addColumn<double>("total");        // row 2's AREA_TOTAL afterwards; -1: Quadro II's column 37
+        QTest::addColumn<double>("total"); // row 2's AREA_TOTAL afterwards; -1: Quadro II's column 37
         const QString erroCalcula = QStringLiteral("Erro ao Calcular Dados do Resumo de Áreas.");
         const QString erroRefaz = QStringLiteral("Erro ao Retornar Dados do Quadro 2 para o Resumo de Áreas.");
-        QTest::newRow("calculate: total = private + common") << "btnCalculaRA" << Calcula << 1 << "" << "" << 15.0;
-        QTest::newRow("calculate declined") << "btnCalculaRA" << Calcula << 0 << "" << "" << 999.0;
+        QTest::newRow("calculate: total = private + common") << "btnCalculaRA" << Calcula << 1 << ""
+                                                             << "" << 15.0;
+        QTest::newRow("calculate declined") << "btnCalculaRA" << Calcula << 0 << ""
+                                            << "" << 999.0;
         QTest::newRow("calculate refused: no fraction and no area")
             << "btnCalculaRA" << Calcula << 2
-            << "update RESUMOAREA set AREA_PRIVATIVA=0, AREA_COMUM=0, FRACAO_SOLO=0 where ID_OBRA=:o" << erroCalcula << 777.0;
-        QTest::newRow("refill undoes the correction") << "btnRefazRA" << Refaz << 1 << "" << "" << -1.0;
-        QTest::newRow("refill declined") << "btnRefazRA" << Refaz << 0 << "" << "" << 999.0;
+            << "update RESUMOAREA set AREA_PRIVATIVA=0, AREA_COMUM=0, FRACAO_SOLO=0 where ID_OBRA=:o" << erroCalcula
+            << 777.0;
+        QTest::newRow("refill undoes the correction") << "btnRefazRA" << Refaz << 1 << ""
+                                                      << "" << -1.0;
+        QTest::newRow("refill declined") << "btnRefazRA" << Refaz << 0 << ""
+                                         << "" << 999.0;
         QTest::newRow("refill refused: land value beyond the column")
             << "btnRefazRA" << Refaz << 2
             << "update OBRAS set VALOR_TERRENO=900000000000000 where ID=:o; "
@@ -116,11 +119,12 @@ private slots:
             executa(*dm, s.trimmed(), {{QStringLiteral("O"), id}});
         if (total < 0)
             total = decimalOf(le(*dm, QStringLiteral("select COLUNA37 from QUADRO2 where ID_OBRA=:o and ITEM=2"),
-                                 {{QStringLiteral("O"), id}})).toDouble();
+                                 {{QStringLiteral("O"), id}}))
+                        .toDouble();
         Bancada b(*dm, id, Quadro::ResumoAreas);
         b.vaiPara(3);
         if (resposta == 2)
-            ajusta(id, QStringLiteral("AREA_TOTAL=777"));     // not shown until a reload
+            ajusta(id, QStringLiteral("AREA_TOTAL=777")); // not shown until a reload
         ScriptedMessages msgs;
         msgs.answer(resposta ? QMessageBox::Yes : QMessageBox::No);
         if (resposta)
@@ -148,7 +152,8 @@ private slots:
         QCOMPARE(b.itemAtual(), resposta == 1 ? 1 : 3);
         if (resposta != 1)
             QCOMPARE(decimalOf(b.q().value(1, QStringLiteral("AREA_TOTAL"))).toDouble(), 999.0);
-        const QVariant soma = le(*dm, QStringLiteral("select sum(AREA_TOTAL*QUANTIDADE) from RESUMOAREA where ID_OBRA=:o"),
+        const QVariant soma = le(*dm,
+                                 QStringLiteral("select sum(AREA_TOTAL*QUANTIDADE) from RESUMOAREA where ID_OBRA=:o"),
                                  {{QStringLiteral("O"), id}});
         if (resposta == 1)
             QCOMPARE(b.grade("dxDBGrid1")->footerText(QStringLiteral("dxDBGrid1AREA_TOTAL")),
@@ -164,15 +169,19 @@ private slots:
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QString>("grupo");
         QTest::addColumn<QStringList>("campos");
-        const QStringList manutencao{"editAPrivativa", "editAComum", "editATotal", "editFSolo", "editVFracao", "editPSolo"};
+        const QStringList manutencao{"editAPrivativa", "editAComum",  "editATotal",
+                                     "editFSolo",      "editVFracao", "editPSolo"};
         const QStringList acerto{"editAreaPrivativa", "editAreaComum",   "editAreaTotal",
                                  "editFracaoSolo",    "editValorFracao", "editPercentualSolo"};
-        QTest::newRow("Altera") << "btnAlteraRA" << "Dorvalis - QDX 12721 - Manutenção Resumo de Áreas - UNIDADE: B" << " ÁREAS REAIS "
-                                << manutencao;
-        QTest::newRow("double-click") << "dxDBGrid1" << "Dorvalis - QDX 12721 - Manutenção Resumo de Áreas - UNIDADE: B"
+        QTest::newRow("Altera") << "btnAlteraRA"
+                                << "Dorvalis - QDX 12721 - Manutenção Resumo de Áreas - UNIDADE: B"
+                                << " ÁREAS REAIS " << manutencao;
+        QTest::newRow("double-click") << "dxDBGrid1"
+                                      << "Dorvalis - QDX 12721 - Manutenção Resumo de Áreas - UNIDADE: B"
                                       << " ÁREAS REAIS " << manutencao;
-        QTest::newRow("Acerto") << "btnAcertoRA" << "Dorvalis - QDX 12721 - Acerto Resumode Áreas - UNIDADE: B" << " Resumo de Áreas  "
-                                << acerto;
+        QTest::newRow("Acerto") << "btnAcertoRA"
+                                << "Dorvalis - QDX 12721 - Acerto Resumode Áreas - UNIDADE: B"
+                                << " Resumo de Áreas  " << acerto;
     }
     void dialogLayout()
     {
@@ -195,7 +204,8 @@ private slots:
             for (QLabel* l : dlg->findChildren<QLabel*>())
                 rotulos << l->text();
             foco = dlg->focusWidget() ? dlg->focusWidget()->objectName() : QString();
-            for (QWidget* x = ACHA(QWidget, dlg, qPrintable(campos[0])); ordem.size() < campos.size(); x = x->nextInFocusChain())
+            for (QWidget* x = ACHA(QWidget, dlg, qPrintable(campos[0])); ordem.size() < campos.size();
+                 x = x->nextInFocusChain())
                 if (campos.contains(x->objectName()))
                     ordem << x->objectName();
             for (const QString& c : campos) {
@@ -224,13 +234,30 @@ private slots:
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<QString>("gravadoEm");
         QTest::addColumn<double>("gravado");
-        QTest::newRow("Altera private area") << "btnAlteraRA" << "editAPrivativa" << "1,23456" << "AREA_PRIVATIVA" << 1.2346;
-        QTest::newRow("Altera fraction") << "btnAlteraRA" << "editFSolo" << "0,654321" << "FRACAO_SOLO" << 0.654321;
-        QTest::newRow("Altera value") << "btnAlteraRA" << "editVFracao" << "1.234.567,89" << "VALOR_FRACAO" << 1234567.89;
-        QTest::newRow("Acerto common area") << "btnAcertoRA" << "editAreaComum" << "12345,67" << "AREA_COMUM" << 12345.67;
-        QTest::newRow("Acerto land share") << "btnAcertoRA" << "editPercentualSolo" << "98,7654321" << "PERCENTUAL_SOLO"
-                                           << 98.7654321;
-        QTest::newRow("Acerto fraction") << "btnAcertoRA" << "editFracaoSolo" << "0,012345" << "FRACAO_SOLO" << 0.012345;
+        QTest::newRow("Altera private area") << "btnAlteraRA"
+                                             << "editAPrivativa"
+                                             << "1,23456"
+                                             << "AREA_PRIVATIVA" << 1.2346;
+        QTest::newRow("Altera fraction") << "btnAlteraRA"
+                                         << "editFSolo"
+                                         << "0,654321"
+                                         << "FRACAO_SOLO" << 0.654321;
+        QTest::newRow("Altera value") << "btnAlteraRA"
+                                      << "editVFracao"
+                                      << "1.234.567,89"
+                                      << "VALOR_FRACAO" << 1234567.89;
+        QTest::newRow("Acerto common area") << "btnAcertoRA"
+                                            << "editAreaComum"
+                                            << "12345,67"
+                                            << "AREA_COMUM" << 12345.67;
+        QTest::newRow("Acerto land share") << "btnAcertoRA"
+                                           << "editPercentualSolo"
+                                           << "98,7654321"
+                                           << "PERCENTUAL_SOLO" << 98.7654321;
+        QTest::newRow("Acerto fraction") << "btnAcertoRA"
+                                         << "editFracaoSolo"
+                                         << "0,012345"
+                                         << "FRACAO_SOLO" << 0.012345;
     }
     void dialogSaves()
     {
@@ -262,11 +289,21 @@ private slots:
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<bool>("recusado");
-        QTest::newRow("Acerto area of 8 characters") << "btnAcertoRA" << "editAreaPrivativa" << "12345,67" << false;
-        QTest::newRow("Acerto area of 9 characters") << "btnAcertoRA" << "editAreaTotal" << "123456,78" << true;
-        QTest::newRow("Acerto fraction of 8 characters") << "btnAcertoRA" << "editFracaoSolo" << "0,123456" << false;
-        QTest::newRow("Acerto fraction of 9 characters") << "btnAcertoRA" << "editFracaoSolo" << "10,12345" << true;
-        QTest::newRow("Altera area of 9 characters") << "btnAlteraRA" << "editAPrivativa" << "123456,78" << false;
+        QTest::newRow("Acerto area of 8 characters") << "btnAcertoRA"
+                                                     << "editAreaPrivativa"
+                                                     << "12345,67" << false;
+        QTest::newRow("Acerto area of 9 characters") << "btnAcertoRA"
+                                                     << "editAreaTotal"
+                                                     << "123456,78" << true;
+        QTest::newRow("Acerto fraction of 8 characters") << "btnAcertoRA"
+                                                         << "editFracaoSolo"
+                                                         << "0,123456" << false;
+        QTest::newRow("Acerto fraction of 9 characters") << "btnAcertoRA"
+                                                         << "editFracaoSolo"
+                                                         << "10,12345" << true;
+        QTest::newRow("Altera area of 9 characters") << "btnAlteraRA"
+                                                     << "editAPrivativa"
+                                                     << "123456,78" << false;
     }
     void typingLimits()
     {

@@ -29,7 +29,7 @@ class TestTeclado : public QObject {
     std::unique_ptr<TDM> dm;
     qint64 exemplo = 0;
     qint64 vazia = 0;
-    InputAids aids;   // Enter and the arrows move between fields, as in the program
+    InputAids aids; // Enter and the arrows move between fields, as in the program
 
     static bool ativa(Bancada& b)
     {
@@ -97,7 +97,8 @@ private slots:
     void tabLeavesGrid_data()
     {
         QTest::addColumn<Quadro>("aba");
-        for (Quadro aba : {Quadro::I, Quadro::II, Quadro::IVA, Quadro::IVB, Quadro::IVB1, Quadro::VI, Quadro::ResumoAreas})
+        for (Quadro aba :
+             {Quadro::I, Quadro::II, Quadro::IVA, Quadro::IVB, Quadro::IVB1, Quadro::VI, Quadro::ResumoAreas})
             QTest::newRow(qPrintable(QString::number(pagina(aba)))) << aba;
     }
     void tabLeavesGrid()
@@ -111,7 +112,8 @@ private slots:
         QTest::keyClick(v, Qt::Key_Tab);
         QWidget* foco = QApplication::focusWidget();
         QVERIFY(foco != v);
-        QVERIFY2(foco && b.w->pcQuadros->currentWidget()->isAncestorOf(foco), foco ? foco->metaObject()->className() : "");
+        QVERIFY2(foco && b.w->pcQuadros->currentWidget()->isAncestorOf(foco),
+                 foco ? foco->metaObject()->className() : "");
         QCOMPARE(b.q().currentRow(), 1);
         QTest::keyClick(foco, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), v);
@@ -131,16 +133,19 @@ private slots:
         QTest::addColumn<QString>("tabela");
         const int ctrl = Qt::ControlModifier, ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
         QTest::newRow("I Ctrl+Tab") << Quadro::I << true << int(Qt::Key_Tab) << ctrl << Quadro::II << "QUADRO2";
-        QTest::newRow("I Ctrl+Shift+Tab wraps") << Quadro::I << true << int(Qt::Key_Backtab) << ctrlShift
-                                                << Quadro::ResumoAreas << "RESUMOAREA";
-        QTest::newRow("II Ctrl+Shift+Tab as Tab") << Quadro::II << true << int(Qt::Key_Tab) << ctrlShift << Quadro::I
-                                                  << "QUADRO1";
-        QTest::newRow("II Ctrl+PgDn") << Quadro::II << true << int(Qt::Key_PageDown) << ctrl << Quadro::III << "QUADRO3";
-        QTest::newRow("IV-A Ctrl+PgUp") << Quadro::IVA << true << int(Qt::Key_PageUp) << ctrl << Quadro::III << "QUADRO3";
+        QTest::newRow("I Ctrl+Shift+Tab wraps")
+            << Quadro::I << true << int(Qt::Key_Backtab) << ctrlShift << Quadro::ResumoAreas << "RESUMOAREA";
+        QTest::newRow("II Ctrl+Shift+Tab as Tab")
+            << Quadro::II << true << int(Qt::Key_Tab) << ctrlShift << Quadro::I << "QUADRO1";
+        QTest::newRow("II Ctrl+PgDn") << Quadro::II << true << int(Qt::Key_PageDown) << ctrl << Quadro::III
+                                      << "QUADRO3";
+        QTest::newRow("IV-A Ctrl+PgUp") << Quadro::IVA << true << int(Qt::Key_PageUp) << ctrl << Quadro::III
+                                        << "QUADRO3";
         QTest::newRow("IV-B-1 Ctrl+Tab") << Quadro::IVB1 << true << int(Qt::Key_Tab) << ctrl << Quadro::V << "QUADRO5";
-        QTest::newRow("III panel Ctrl+Tab") << Quadro::III << false << int(Qt::Key_Tab) << ctrl << Quadro::IVA << "QUADRO4A";
-        QTest::newRow("summary Ctrl+PgDn wraps") << Quadro::ResumoAreas << true << int(Qt::Key_PageDown) << ctrl
-                                                 << Quadro::I << "QUADRO1";
+        QTest::newRow("III panel Ctrl+Tab")
+            << Quadro::III << false << int(Qt::Key_Tab) << ctrl << Quadro::IVA << "QUADRO4A";
+        QTest::newRow("summary Ctrl+PgDn wraps")
+            << Quadro::ResumoAreas << true << int(Qt::Key_PageDown) << ctrl << Quadro::I << "QUADRO1";
     }
     void tabKeys()
     {
@@ -246,15 +251,33 @@ private slots:
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("tabela");
         QTest::addColumn<QString>("titulo");
-        QTest::newRow("Quadro I") << Quadro::I << "editColuna1" << "QUADRO1" << "Manutenção Quadro 1 - Inclusão";
-        QTest::newRow("Quadro II") << Quadro::II << "editColuna19" << "QUADRO2" << "Manutenção Quadro 2 - Inclusão";
-        QTest::newRow("Quadro VI") << Quadro::VI << "editEquipamento" << "QUADRO6" << "Manutenção Quadro 6 - Inclusão";
-        QTest::newRow("Quadro VII") << Quadro::VII << "editDependencias" << "QUADRO7" << "Manutenção Quadro 7 - Inclusão";
-        QTest::newRow("Quadro VIII") << Quadro::VIII << "editDependencias" << "QUADRO8" << "Manutenção Quadro 8 - Inclusão";
-        QTest::newRow("Quadro IV-A") << Quadro::IVA << "" << "QUADRO4A" << "";
-        QTest::newRow("Quadro IV-B") << Quadro::IVB << "" << "QUADRO4B" << "";
-        QTest::newRow("Quadro IV-B-1") << Quadro::IVB1 << "" << "QUADRO4B1" << "";
-        QTest::newRow("summary") << Quadro::ResumoAreas << "" << "RESUMOAREA" << "";
+        QTest::newRow("Quadro I") << Quadro::I << "editColuna1"
+                                  << "QUADRO1"
+                                  << "Manutenção Quadro 1 - Inclusão";
+        QTest::newRow("Quadro II") << Quadro::II << "editColuna19"
+                                   << "QUADRO2"
+                                   << "Manutenção Quadro 2 - Inclusão";
+        QTest::newRow("Quadro VI") << Quadro::VI << "editEquipamento"
+                                   << "QUADRO6"
+                                   << "Manutenção Quadro 6 - Inclusão";
+        QTest::newRow("Quadro VII") << Quadro::VII << "editDependencias"
+                                    << "QUADRO7"
+                                    << "Manutenção Quadro 7 - Inclusão";
+        QTest::newRow("Quadro VIII") << Quadro::VIII << "editDependencias"
+                                     << "QUADRO8"
+                                     << "Manutenção Quadro 8 - Inclusão";
+        QTest::newRow("Quadro IV-A") << Quadro::IVA << ""
+                                     << "QUADRO4A"
+                                     << "";
+        QTest::newRow("Quadro IV-B") << Quadro::IVB << ""
+                                     << "QUADRO4B"
+                                     << "";
+        QTest::newRow("Quadro IV-B-1") << Quadro::IVB1 << ""
+                                       << "QUADRO4B1"
+                                       << "";
+        QTest::newRow("summary") << Quadro::ResumoAreas << ""
+                                 << "RESUMOAREA"
+                                 << "";
     }
     void doubleClickOnEmptyGrid()
     {
@@ -306,19 +329,30 @@ private slots:
         QTest::addColumn<int>("linha");
         QTest::addColumn<QString>("botao");
         QTest::addColumn<QString>("titulo");
-        QTest::newRow("I include") << Quadro::I << 0 << "btnIncluiQ1" << "Manutenção Quadro 1 - Inclusão";
+        QTest::newRow("I include") << Quadro::I << 0 << "btnIncluiQ1"
+                                   << "Manutenção Quadro 1 - Inclusão";
         QTest::newRow("I alter") << Quadro::I << 0 << "btnAlteraQ1"
                                  << "Manutenção Quadro 1 - Alteração: Subsolo - Garagem";
-        QTest::newRow("II include") << Quadro::II << 1 << "btnIncluiQ2" << "Manutenção Quadro 2 - Inclusão";
-        QTest::newRow("II alter") << Quadro::II << 1 << "btnAlteraQ2" << "Manutenção Quadro 2 - Alteração: Loja 02";
-        QTest::newRow("II adjust") << Quadro::II << 1 << "btnAcertaQ2" << "Acerto Quadro 2 - UNIDADE: Loja 02";
-        QTest::newRow("IV-A") << Quadro::IVA << 0 << "btnAlteraQ4A" << "Manutenção Quadro 4A - UNIDADE: Loja 01";
-        QTest::newRow("IV-A adjust") << Quadro::IVA << 0 << "btnAcertaQ4" << "Acerto Quadro 4A - UNIDADE: Loja 01";
-        QTest::newRow("IV-B") << Quadro::IVB << 1 << "btnAlteraQ4B" << "Manutenção Quadro 4B - UNIDADE: Loja 02";
-        QTest::newRow("IV-B-1") << Quadro::IVB1 << 0 << "btnAlteraQ4B1" << "Manutenção Quadro 4B1 - UNIDADE: Loja 01";
-        QTest::newRow("VI include") << Quadro::VI << 0 << "btnIncluiQ6" << "Manutenção Quadro 6 - Inclusão";
-        QTest::newRow("VII include") << Quadro::VII << 0 << "btnIncluiQ7" << "Manutenção Quadro 7 - Inclusão";
-        QTest::newRow("VIII include") << Quadro::VIII << 0 << "btnIncluiQ8" << "Manutenção Quadro 8 - Inclusão";
+        QTest::newRow("II include") << Quadro::II << 1 << "btnIncluiQ2"
+                                    << "Manutenção Quadro 2 - Inclusão";
+        QTest::newRow("II alter") << Quadro::II << 1 << "btnAlteraQ2"
+                                  << "Manutenção Quadro 2 - Alteração: Loja 02";
+        QTest::newRow("II adjust") << Quadro::II << 1 << "btnAcertaQ2"
+                                   << "Acerto Quadro 2 - UNIDADE: Loja 02";
+        QTest::newRow("IV-A") << Quadro::IVA << 0 << "btnAlteraQ4A"
+                              << "Manutenção Quadro 4A - UNIDADE: Loja 01";
+        QTest::newRow("IV-A adjust") << Quadro::IVA << 0 << "btnAcertaQ4"
+                                     << "Acerto Quadro 4A - UNIDADE: Loja 01";
+        QTest::newRow("IV-B") << Quadro::IVB << 1 << "btnAlteraQ4B"
+                              << "Manutenção Quadro 4B - UNIDADE: Loja 02";
+        QTest::newRow("IV-B-1") << Quadro::IVB1 << 0 << "btnAlteraQ4B1"
+                                << "Manutenção Quadro 4B1 - UNIDADE: Loja 01";
+        QTest::newRow("VI include") << Quadro::VI << 0 << "btnIncluiQ6"
+                                    << "Manutenção Quadro 6 - Inclusão";
+        QTest::newRow("VII include") << Quadro::VII << 0 << "btnIncluiQ7"
+                                     << "Manutenção Quadro 7 - Inclusão";
+        QTest::newRow("VIII include") << Quadro::VIII << 0 << "btnIncluiQ8"
+                                      << "Manutenção Quadro 8 - Inclusão";
         QTest::newRow("summary") << Quadro::ResumoAreas << 1 << "btnAlteraRA"
                                  << "Manutenção Resumo de Áreas - UNIDADE: Loja 02";
         QTest::newRow("summary adjust") << Quadro::ResumoAreas << 1 << "btnAcertoRA"
@@ -358,7 +392,10 @@ private slots:
         QString visto;
         dirige([&](RowDialog* dlg) { visto = dlg->windowTitle(); });
         QTest::mouseDClick(focaGrade(b)->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
-        QCOMPARE(visto, Prefixo + QStringLiteral("Manutenção Quadro %1 - Alteração: ").arg(pagina(aba) - pagina(Quadro::VI) + 6) + nome);
+        QCOMPARE(visto,
+                 Prefixo
+                     + QStringLiteral("Manutenção Quadro %1 - Alteração: ").arg(pagina(aba) - pagina(Quadro::VI) + 6)
+                     + nome);
     }
 
     // Esc in a dialog cancels it as "Cancela" does; after typing it asks first (No is the
@@ -370,19 +407,33 @@ private slots:
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<QString>("consulta");
-        QTest::newRow("I include, nothing typed") << Quadro::I << "btnIncluiQ1" << "editColuna1" << ""
+        QTest::newRow("I include, nothing typed") << Quadro::I << "btnIncluiQ1"
+                                                  << "editColuna1"
+                                                  << ""
                                                   << "select count(*) from QUADRO1 where ID_OBRA=:o";
-        QTest::newRow("I include, a floor typed") << Quadro::I << "btnIncluiQ1" << "editColuna1" << "Cobertura"
+        QTest::newRow("I include, a floor typed") << Quadro::I << "btnIncluiQ1"
+                                                  << "editColuna1"
+                                                  << "Cobertura"
                                                   << "select count(*) from QUADRO1 where ID_OBRA=:o";
-        QTest::newRow("II alter, an area typed") << Quadro::II << "btnAlteraQ2" << "editColuna20" << "9"
+        QTest::newRow("II alter, an area typed") << Quadro::II << "btnAlteraQ2"
+                                                 << "editColuna20"
+                                                 << "9"
                                                  << "select sum(COLUNA20) from QUADRO2 where ID_OBRA=:o";
-        QTest::newRow("IV-B, nothing typed") << Quadro::IVB << "btnAlteraQ4B" << "editColunaB" << ""
+        QTest::newRow("IV-B, nothing typed") << Quadro::IVB << "btnAlteraQ4B"
+                                             << "editColunaB"
+                                             << ""
                                              << "select sum(COLUNAB) from QUADRO4B where ID_OBRA=:o";
-        QTest::newRow("VI include, typed") << Quadro::VI << "btnIncluiQ6" << "editEquipamento" << "Elevador"
+        QTest::newRow("VI include, typed") << Quadro::VI << "btnIncluiQ6"
+                                           << "editEquipamento"
+                                           << "Elevador"
                                            << "select count(*) from QUADRO6 where ID_OBRA=:o";
-        QTest::newRow("IV-A sub-rogated, typed") << Quadro::IVA << "btnSubrogadas" << "editSub2" << "Apto 101"
+        QTest::newRow("IV-A sub-rogated, typed") << Quadro::IVA << "btnSubrogadas"
+                                                 << "editSub2"
+                                                 << "Apto 101"
                                                  << "select SUB2 from QUADRO4ASUBROGADAS where ID_OBRA=:o";
-        QTest::newRow("IV-A sub-rogated, nothing typed") << Quadro::IVA << "btnSubrogadas" << "editSub3" << ""
+        QTest::newRow("IV-A sub-rogated, nothing typed") << Quadro::IVA << "btnSubrogadas"
+                                                         << "editSub3"
+                                                         << ""
                                                          << "select SUB3 from QUADRO4ASUBROGADAS where ID_OBRA=:o";
     }
     void escInDialog()

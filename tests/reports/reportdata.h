@@ -4,8 +4,8 @@
 
 #include "dadosteste.h"
 #include "fb.h"
-#include "relatorios.h"
 #include "registro.h"
+#include "relatorios.h"
 #include "tdm.h"
 
 #include <QProcess>
@@ -38,7 +38,8 @@ inline rpt::Document relatorio(TDM& dm, Quadro q, int obra, const QDate& data = 
     qryQ.setSql(Registro::info(q).select);
     qryQ.setParam(QStringLiteral("ID"), obra);
     qryQ.open();
-    const rpt::Document doc = Relatorios::doQuadro(q).cria(dm, ReportSource{q, linhaObra(dm, obra), qryQ}, data)->gera();
+    const rpt::Document doc =
+        Relatorios::doQuadro(q).cria(dm, ReportSource{q, linhaObra(dm, obra), qryQ}, data)->gera();
     dm.qryGeral.close();
     return doc;
 }

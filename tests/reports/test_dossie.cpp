@@ -97,7 +97,8 @@ private slots:
         auto dm = db.connect();
         const Dossie::Conjunto c = Dossie::monta(*dm, obra(*dm), QDate(2024, 3, 15));
         QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("conjunto.pdf")), papel = dir.filePath(QStringLiteral("papel.pdf"));
+        const QString pdf = dir.filePath(QStringLiteral("conjunto.pdf")),
+                      papel = dir.filePath(QStringLiteral("papel.pdf"));
         QVERIFY(rpt::writePdf(c.documento, pdf));
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -106,7 +107,7 @@ private slots:
         const auto tamanhos = [&](const QString& arquivo) {
             QProcess p;
             p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                 QString::number(c.documento.pages.size()), arquivo});
+                                                QString::number(c.documento.pages.size()), arquivo});
             p.waitForFinished(60000);
             QStringList t;
             for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))

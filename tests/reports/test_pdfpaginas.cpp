@@ -38,8 +38,10 @@ int paginas(const QString& pdf)
 // Words with their boxes, page by page, without the file's metadata.
 QString palavras(const QString& pdf)
 {
-    QStringList linhas = saida(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).split(u'\n');
-    linhas.removeIf([](const QString& l) { return l.contains(QStringLiteral("<meta")) || l.contains(QStringLiteral("<title")); });
+    QStringList linhas = saida(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")})
+                             .split(u'\n');
+    linhas.removeIf(
+        [](const QString& l) { return l.contains(QStringLiteral("<meta")) || l.contains(QStringLiteral("<title")); });
     return linhas.join(u'\n');
 }
 
@@ -55,17 +57,19 @@ QList<Palavra> caixas(const QString& pdf)
         "<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
     QList<Palavra> r;
     int pagina = 0;
-    for (const QString& l : saida(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).split(u'\n')) {
+    for (const QString& l :
+         saida(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).split(u'\n')) {
         if (l.contains(QStringLiteral("<page ")))
             ++pagina;
         const QRegularExpressionMatch m = palavra.match(l);
         if (m.hasMatch())
-            r.append({pagina, m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                                   QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+            r.append({pagina, m.captured(5),
+                      QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
     }
     std::sort(r.begin(), r.end(), [](const Palavra& a, const Palavra& b) {
         return std::tuple(a.pagina, std::lround(a.caixa.top() * 10), std::lround(a.caixa.left() * 10), a.texto)
-            < std::tuple(b.pagina, std::lround(b.caixa.top() * 10), std::lround(b.caixa.left() * 10), b.texto);
+               < std::tuple(b.pagina, std::lround(b.caixa.top() * 10), std::lround(b.caixa.left() * 10), b.texto);
     });
     return r;
 }
@@ -85,7 +89,8 @@ std::pair<QByteArray, QByteArray> paginaComprimida(const QString& arquivo)
         QByteArray c(4 << 20, Qt::Uninitialized);
         uLongf n = uLongf(c.size());
         if (uncompress(reinterpret_cast<Bytef*>(c.data()), &n, reinterpret_cast<const Bytef*>(s.constData()),
-                       uLong(s.size())) != Z_OK)
+                       uLong(s.size()))
+            != Z_OK)
             continue;
         c.truncate(qsizetype(n));
         if (c.contains(" Tj\n")) {
@@ -109,8 +114,8 @@ QByteArray comprime(const QByteArray& conteudo, int nivel)
 QString textoDaPagina(const QString& pdf, int pagina)
 {
     const QString n = QString::number(pagina);
-    return saida(QStringLiteral("pdftotext"),
-                 {QStringLiteral("-f"), n, QStringLiteral("-l"), n, QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    return saida(QStringLiteral("pdftotext"), {QStringLiteral("-f"), n, QStringLiteral("-l"), n,
+                                               QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 }
 
 // Numbered lines under a heading (with "Página N de M" when asked), then a total.
@@ -124,10 +129,12 @@ std::unique_ptr<rpt::Report> relatorio(int linhas, QPageLayout::Orientation orie
     r->header.height = 20;
     r->header.label(QString(), {0, 0, 150, 8}, QStringLiteral("RELATÓRIO DE TESTE"), 12, Qt::AlignCenter, true);
     if (paginacao)
-        r->header.label(QStringLiteral("pg"), {150, 0, 45, 5}, QStringLiteral("Página %1 de %2"), 8, direita).paginacao = true;
+        r->header.label(QStringLiteral("pg"), {150, 0, 45, 5}, QStringLiteral("Página %1 de %2"), 8, direita)
+            .paginacao = true;
     r->header.label(QString(), {0, 10, 60, 8}, QStringLiteral("Unidade"), 9, Qt::AlignLeft | Qt::AlignBottom, true);
     r->header.label(QString(), {60, 10, 40, 8}, QStringLiteral("Área"), 9, direita, true);
-    r->header.label(QString(), {100, 10, 40, 8}, QStringLiteral("Coeficiente"), 9, Qt::AlignHCenter | Qt::AlignBottom, true);
+    r->header.label(QString(), {100, 10, 40, 8}, QStringLiteral("Coeficiente"), 9, Qt::AlignHCenter | Qt::AlignBottom,
+                    true);
     r->header.hline(0, 195, 19.5);
     r->detail.height = 6;
     r->detail.label(QStringLiteral("unidade"), {0, 0, 60, 6}, QString(), 9);
@@ -223,7 +230,8 @@ private slots:
         QFETCH(rpt::Pintura, pintura);
         QFETCH(int, nivel);
         QTemporaryDir dir;
-        const QString relatorioPdf = dir.filePath(QStringLiteral("r.pdf")), documentoPdf = dir.filePath(QStringLiteral("d.pdf"));
+        const QString relatorioPdf = dir.filePath(QStringLiteral("r.pdf")),
+                      documentoPdf = dir.filePath(QStringLiteral("d.pdf"));
         QVERIFY(rpt::writePdf(*relatorio(40, QPageLayout::Portrait, true), relatorioPdf, nullptr, pintura));
         QVERIFY(rpt::writePdf(relatorio(40, QPageLayout::Portrait, true)->layout(), documentoPdf, nullptr, pintura));
         for (const QString& arquivo : {relatorioPdf, documentoPdf}) {
@@ -265,14 +273,17 @@ private slots:
         QFETCH(bool, documento);
         const auto orientacao = paisagem ? QPageLayout::Landscape : QPageLayout::Portrait;
         QTemporaryDir dir;
-        const QString rapida = dir.filePath(QStringLiteral("rapida.pdf")), simples = dir.filePath(QStringLiteral("simples.pdf"));
-        for (const auto& [arquivo, pintura] : {std::pair{rapida, rpt::Pintura::Rapida}, {simples, rpt::Pintura::Simples}}) {
+        const QString rapida = dir.filePath(QStringLiteral("rapida.pdf")),
+                      simples = dir.filePath(QStringLiteral("simples.pdf"));
+        for (const auto& [arquivo, pintura] :
+             {std::pair{rapida, rpt::Pintura::Rapida}, {simples, rpt::Pintura::Simples}}) {
             QString erro;
             auto r = relatorio(150, orientacao, true);
             // a rotated and a two-line heading: laid out by QPainter in both paintings
             r->header.label(QString(), {180, 10, 8, 9}, QStringLiteral("Col"), 6, Qt::AlignCenter, false, 90);
             r->header.label(QString(), {145, 10, 35, 9}, QStringLiteral("Área\nprivativa"), 7, Qt::AlignCenter);
-            QVERIFY2(documento ? rpt::writePdf(r->layout(), arquivo, &erro, pintura) : rpt::writePdf(*r, arquivo, &erro, pintura),
+            QVERIFY2(documento ? rpt::writePdf(r->layout(), arquivo, &erro, pintura)
+                               : rpt::writePdf(*r, arquivo, &erro, pintura),
                      qPrintable(erro));
         }
         const int n = paginas(rapida);
@@ -287,9 +298,15 @@ private slots:
             const Palavra &a = obtidas[i], &e = esperadas[i];
             QCOMPARE(a.pagina, e.pagina);
             QCOMPARE(a.texto, e.texto);
-            for (const auto& [x, y] : {std::pair{a.caixa.topLeft(), e.caixa.topLeft()}, {a.caixa.bottomRight(), e.caixa.bottomRight()}})
+            for (const auto& [x, y] :
+                 {std::pair{a.caixa.topLeft(), e.caixa.topLeft()}, {a.caixa.bottomRight(), e.caixa.bottomRight()}})
                 QVERIFY2(std::abs(x.x() - y.x()) < 0.25 && std::abs(x.y() - y.y()) < 0.25,
-                         qPrintable(QStringLiteral("%1: %2, %3 against %4, %5").arg(e.texto).arg(x.x()).arg(x.y()).arg(y.x()).arg(y.y())));
+                         qPrintable(QStringLiteral("%1: %2, %3 against %4, %5")
+                                        .arg(e.texto)
+                                        .arg(x.x())
+                                        .arg(x.y())
+                                        .arg(y.x())
+                                        .arg(y.y())));
         }
     }
 
@@ -299,10 +316,28 @@ private slots:
     void glifos_data()
     {
         QTest::addColumn<QString>("texto");
-        for (const char* t : {"0", "7,5", "0,00", "1.234.567,89", "0,000048", "-12,50", "(100,00%)", "Apto 12", "Apto 12345",
-                              "TOTAIS", "AVATAR WAVE Tým", "LTA 'Yo' To.", "office fluff", "ÁREA EQUIVALENTE GLOBAL: 289,81",
-                              "Página 3 de 12", "blank at the end ", "  leading", "naïve café", "Ωμέγα", "e\xcc\x81 mark",
-                              "mixed 中文 12", "face \xf0\x9f\x98\x80 ok"})
+        for (const char* t : {"0",
+                              "7,5",
+                              "0,00",
+                              "1.234.567,89",
+                              "0,000048",
+                              "-12,50",
+                              "(100,00%)",
+                              "Apto 12",
+                              "Apto 12345",
+                              "TOTAIS",
+                              "AVATAR WAVE Tým",
+                              "LTA 'Yo' To.",
+                              "office fluff",
+                              "ÁREA EQUIVALENTE GLOBAL: 289,81",
+                              "Página 3 de 12",
+                              "blank at the end ",
+                              "  leading",
+                              "naïve café",
+                              "Ωμέγα",
+                              "e\xcc\x81 mark",
+                              "mixed 中文 12",
+                              "face \xf0\x9f\x98\x80 ok"})
             QTest::newRow(t) << QString::fromUtf8(t);
     }
     void glifos()
@@ -313,7 +348,8 @@ private slots:
         QPdfWriter writer(&buffer);
         writer.setResolution(1200);
         QPainter p(&writer);
-        for (const auto& [pt, negrito, italico] : {std::tuple{6.0, false, false}, {8.0, true, false}, {9.0, false, true}}) {
+        for (const auto& [pt, negrito, italico] :
+             {std::tuple{6.0, false, false}, {8.0, true, false}, {9.0, false, true}}) {
             QFont f(QStringLiteral("Arial"));
             f.setStyleHint(QFont::SansSerif);
             f.setPointSizeF(pt);

@@ -42,8 +42,11 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         obra = obraComCabecalho(*dm, QStringLiteral("PL"));
-        executa(*dm, QStringLiteral("update OBRAS set OBRA='  Edifício Aurora  ', ENDERECO_OBRA=' Rua A, 1 ', INCORPORADOR='Alfa ', "
-                                "PROFISSIONAL=' Eng. Beta' where ID=%1").arg(obra));
+        executa(*dm,
+                QStringLiteral(
+                    "update OBRAS set OBRA='  Edifício Aurora  ', ENDERECO_OBRA=' Rua A, 1 ', INCORPORADOR='Alfa ', "
+                    "PROFISSIONAL=' Eng. Beta' where ID=%1")
+                    .arg(obra));
     }
 
     // The window as it opens: its caption, the six choices, none chosen, today's date.
@@ -54,8 +57,8 @@ private slots:
         QStringList itens;
         for (QRadioButton* r : j.w.findChildren<QRadioButton*>())
             itens << r->text();
-        QCOMPARE(itens, (QStringList{"Planilha Quadro I", "Planilha Quadro II", "Planilha Quadro III", "Planilha Quadro IV B",
-                                     "Planilha Quadro IV B-1", "Planilha Resumo de Áreas"}));
+        QCOMPARE(itens, (QStringList{"Planilha Quadro I", "Planilha Quadro II", "Planilha Quadro III",
+                                     "Planilha Quadro IV B", "Planilha Quadro IV B-1", "Planilha Resumo de Áreas"}));
         QCOMPARE(j.w.escolha(), -1);
         QCOMPARE(j.w.editData->date(), QDate::currentDate());
     }
@@ -82,21 +85,24 @@ private slots:
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QStringList>("cabecalhos");
         QTest::newRow("Quadro I") << 0 << "QDX - 12721 - Planilha Auxiliar Quadro 1"
-                                  << QStringList{"Coluna 1", "Coluna 2", "Coluna 3", "Coluna 4", "Coluna 7", "Coluna 8",
-                                                 "Coluna 9", "Coluna 12", "Coluna 13", "Coluna 14", "Observações"};
+                                  << QStringList{"Coluna 1",  "Coluna 2",  "Coluna 3",   "Coluna 4",
+                                                 "Coluna 7",  "Coluna 8",  "Coluna 9",   "Coluna 12",
+                                                 "Coluna 13", "Coluna 14", "Observações"};
         QTest::newRow("Quadro II") << 1 << "QDX - 12721 - Planilha Auxiliar Quadro 2"
-                                   << QStringList{"Coluna 19", "Coluna 20", "Coluna 21", "Coluna 22", "Coluna 25",
-                                                  "Coluna 26", "Coluna 27", "Observações"};
+                                   << QStringList{"Coluna 19", "Coluna 20", "Coluna 21", "Coluna 22",
+                                                  "Coluna 25", "Coluna 26", "Coluna 27", "Observações"};
         QTest::newRow("Quadro III") << 2 << "QDX - 12721 - Planilha Auxiliar Quadro 3"
-                                    << QStringList{"Designação", "Padrão Acabamento", "Nº Pavimentos", "Quartos", "Salas",
-                                                   "Banheiros e WCs", "Quartos Empregados", "Área da Unidade"};
+                                    << QStringList{
+                                           "Designação", "Padrão Acabamento", "Nº Pavimentos",      "Quartos",
+                                           "Salas",      "Banheiros e WCs",   "Quartos Empregados", "Área da Unidade"};
         QTest::newRow("Quadro IV-B") << 3 << "QDX - 12721 - Planilha Auxiliar Quadro 4B"
                                      << QStringList{"Coluna A", "Coluna B", "Coluna C", "Quantidades", "Observações"};
         QTest::newRow("Quadro IV-B-1") << 4 << "QDX - 12721 - Planilha Auxiliar Quadro 4B-1"
-                                       << QStringList{"Coluna A", "Coluna B", "Coluna C", "Coluna G", "Coluna H", "Coluna I",
-                                                      "Quantidade", "Observações"};
+                                       << QStringList{"Coluna A", "Coluna B", "Coluna C",   "Coluna G",
+                                                      "Coluna H", "Coluna I", "Quantidade", "Observações"};
         QTest::newRow("area summary") << 5 << "QDX - 12721 - Planilha Auxiliar Resumo de Áreas"
-                                      << QStringList{"Pavimento", "Medições", "%", "Coberta Padrão", "Real", "Equivalente"};
+                                      << QStringList{"Pavimento",      "Medições", "%",
+                                                     "Coberta Padrão", "Real",     "Equivalente"};
     }
     void planilhas()
     {

@@ -14,13 +14,17 @@ class TestQdxPdf : public QObject {
     TestDb db{TestDb::ComExemplo};
     QTemporaryDir saida;
 
-    struct Execucao { int codigo; QString erro; QString saida = {}; };
+    struct Execucao {
+        int codigo;
+        QString erro;
+        QString saida = {};
+    };
 
     Execucao executa(const QStringList& args, bool pinturaSimples = false)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));      // it must choose offscreen itself
+        env.remove(QStringLiteral("QT_QPA_PLATFORM")); // it must choose offscreen itself
         env.remove(QStringLiteral("QDX_PDF_SIMPLES"));
         if (pinturaSimples)
             env.insert(QStringLiteral("QDX_PDF_SIMPLES"), QStringLiteral("1"));
@@ -31,10 +35,12 @@ class TestQdxPdf : public QObject {
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromUtf8(p.readAllStandardError()),
                 QString::fromUtf8(p.readAllStandardOutput())};
     }
-    QStringList argumentos(const QString& quadro, const QString& arquivo, const QString& data = QStringLiteral("15/03/2024"))
+    QStringList argumentos(const QString& quadro, const QString& arquivo,
+                           const QString& data = QStringLiteral("15/03/2024"))
     {
-        return {QStringLiteral("--banco"), db.path(), QStringLiteral("--obra"), QStringLiteral("IPE-01"),
-                QStringLiteral("--quadro"), quadro, QStringLiteral("--data"), data, QStringLiteral("--saida"), arquivo};
+        return {QStringLiteral("--banco"),  db.path(), QStringLiteral("--obra"), QStringLiteral("IPE-01"),
+                QStringLiteral("--quadro"), quadro,    QStringLiteral("--data"), data,
+                QStringLiteral("--saida"),  arquivo};
     }
 
 private slots:
@@ -54,37 +60,47 @@ private slots:
         QTest::addColumn<QString>("quadro");
         QTest::addColumn<QStringList>("esperados");
         const QStringList ipe{QStringLiteral("--obra"), QStringLiteral("IPE-01")};
-        QTest::newRow("Quadro I by code") << ipe << "1"
-            << QStringList{"QUADRO I - CÁLCULO DAS ÁREAS NOS PAVIMENTOS", "LOCAL DO IMÓVEL: Rua das Araucárias, 1250", "ÁREA REAL GLOBAL:"};
+        QTest::newRow("Quadro I by code")
+            << ipe << "1"
+            << QStringList{"QUADRO I - CÁLCULO DAS ÁREAS NOS PAVIMENTOS", "LOCAL DO IMÓVEL: Rua das Araucárias, 1250",
+                           "ÁREA REAL GLOBAL:"};
         QTest::newRow("Quadro II by code") << ipe << "2"
-            << QStringList{"QUADRO II - CÁLCULO DAS ÁREAS DAS UNIDADES", "Nome: Ipê Empreendimentos Imobiliários Ltda.", "TOTAIS"};
-        QTest::newRow("Quadro III by ID") << QStringList{"--id", "1"} << "3"
+                                           << QStringList{"QUADRO II - CÁLCULO DAS ÁREAS DAS UNIDADES",
+                                                          "Nome: Ipê Empreendimentos Imobiliários Ltda.", "TOTAIS"};
+        QTest::newRow("Quadro III by ID")
+            << QStringList{"--id", "1"} << "3"
             << QStringList{"QUADRO III - AVALIAÇÃO DO CUSTO GLOBAL", "REGISTRO CREA: PR-98765/D", "1º Subtotal"};
-        QTest::newRow("Quadro IV-A, name in lower case") << ipe << "4a"
+        QTest::newRow("Quadro IV-A, name in lower case")
+            << ipe << "4a"
             << QStringList{"QUADRO IV A - Avaliação do custo de construção", "(44xITEM 13 QIII)", "Observações:"};
         QTest::newRow("Quadro IV-B") << ipe << "4B"
-            << QStringList{"QUADRO IV B - Resumo das áreas reais", "Proporcionalidade", "TOTAIS"};
-        QTest::newRow("Quadro IV-B-1 named 4B-1") << ipe << "4B-1"
-            << QStringList{"QUADRO IV B1 - Resumo das áreas raeis", "ÁREA DE TERRENO", "TOTAIS"};
+                                     << QStringList{"QUADRO IV B - Resumo das áreas reais", "Proporcionalidade",
+                                                    "TOTAIS"};
+        QTest::newRow("Quadro IV-B-1 named 4B-1")
+            << ipe << "4B-1" << QStringList{"QUADRO IV B1 - Resumo das áreas raeis", "ÁREA DE TERRENO", "TOTAIS"};
         QTest::newRow("Quadro V") << ipe << "5"
-            << QStringList{"QUADRO V - INFORMAÇÕES GERAIS", "Edifício residencial multifamiliar", "vagas de uso comum (visitantes)."};
+                                  << QStringList{"QUADRO V - INFORMAÇÕES GERAIS", "Edifício residencial multifamiliar",
+                                                 "vagas de uso comum (visitantes)."};
         QTest::newRow("Quadro VI") << ipe << "6"
-            << QStringList{"QUADRO VI - MEMORIAL DESCRITIVO DOS EQUIPAMENTOS", "TIPO(OU MARCA)", "Bombas de recalque"};
+                                   << QStringList{"QUADRO VI - MEMORIAL DESCRITIVO DOS EQUIPAMENTOS", "TIPO(OU MARCA)",
+                                                  "Bombas de recalque"};
         QTest::newRow("Quadro VII") << ipe << "7"
-            << QStringList{"QUADRO VII - MEMORIAL DESCRITIVO DOS ACABAMENTOS", "DEPENDÊNCIA", "Cozinha e área de serviço"};
+                                    << QStringList{"QUADRO VII - MEMORIAL DESCRITIVO DOS ACABAMENTOS", "DEPENDÊNCIA",
+                                                   "Cozinha e área de serviço"};
         QTest::newRow("Quadro VIII") << ipe << "8"
-            << QStringList{"QUADRO VIII - MEMORIAL DESCRITIVO DOS ACABAMENTOS", "Salão de festas"};
-        QTest::newRow("area summary") << ipe << "ra"
-            << QStringList{"RESUMO DE ÁREAS", "P. SOLO(m2)", "TOTAIS"};
-        QTest::newRow("lowest ID of a shared code") << QStringList{"--obra", "DUP"} << "3"
-            << QStringList{"LOCAL DO IMÓVEL: Rua Primeira, 1"};
+                                     << QStringList{"QUADRO VIII - MEMORIAL DESCRITIVO DOS ACABAMENTOS",
+                                                    "Salão de festas"};
+        QTest::newRow("area summary") << ipe << "ra" << QStringList{"RESUMO DE ÁREAS", "P. SOLO(m2)", "TOTAIS"};
+        QTest::newRow("lowest ID of a shared code")
+            << QStringList{"--obra", "DUP"} << "3" << QStringList{"LOCAL DO IMÓVEL: Rua Primeira, 1"};
     }
     void quadros()
     {
         QFETCH(QStringList, selecao);
         QFETCH(QString, quadro);
         QFETCH(QStringList, esperados);
-        const QString arquivo = saida.filePath(QStringLiteral("%1.pdf").arg(QTest::currentDataTag()).replace(u' ', u'_'));
+        const QString arquivo = saida.filePath(
+            QStringLiteral("%1.pdf").arg(QTest::currentDataTag()).replace(u' ', u'_'));
         const Execucao e = executa(QStringList{"--banco", db.path()} + selecao
                                    + QStringList{"--quadro", quadro, "--data", "05/06/2024", "--saida", arquivo});
         QVERIFY2(e.codigo == 0, qPrintable(e.erro));
@@ -101,20 +117,25 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QStringList>("esperados");
         QTest::newRow("page 1") << QStringList{"--obra", "IPE-01", "--pagina1"}
-            << QStringList{"ABNT NBR 12721 - INFORMAÇÕES PRELIMINARES", "1.2 CNPJ/CPF: 12.345.678/0001-90",
-                           "3.3 Cidade/UF: Curitiba / PR"};
-        QTest::newRow("worksheet of Quadro I") << QStringList{"--obra", "IPE-01", "--planilha", "1", "--data", "05/06/2024"}
-            << QStringList{"QDX - 12721 - Planilha Auxiliar Quadro 1", "05/06/2024", "Obra: Residencial Ipê Amarelo", "Coluna 14"};
-        QTest::newRow("worksheet IV-B-1 named 4b-1") << QStringList{"--id", "1", "--planilha", "4b-1", "--data", "05/06/2024"}
+                                << QStringList{"ABNT NBR 12721 - INFORMAÇÕES PRELIMINARES",
+                                               "1.2 CNPJ/CPF: 12.345.678/0001-90", "3.3 Cidade/UF: Curitiba / PR"};
+        QTest::newRow("worksheet of Quadro I")
+            << QStringList{"--obra", "IPE-01", "--planilha", "1", "--data", "05/06/2024"}
+            << QStringList{"QDX - 12721 - Planilha Auxiliar Quadro 1", "05/06/2024", "Obra: Residencial Ipê Amarelo",
+                           "Coluna 14"};
+        QTest::newRow("worksheet IV-B-1 named 4b-1")
+            << QStringList{"--id", "1", "--planilha", "4b-1", "--data", "05/06/2024"}
             << QStringList{"QDX - 12721 - Planilha Auxiliar Quadro 4B-1", "Coluna G"};
-        QTest::newRow("worksheet of a work without rows") << QStringList{"--obra", "DUP", "--planilha", "RA", "--data", "05/06/2024"}
+        QTest::newRow("worksheet of a work without rows")
+            << QStringList{"--obra", "DUP", "--planilha", "RA", "--data", "05/06/2024"}
             << QStringList{"QDX - 12721 - Planilha Auxiliar Resumo de Áreas", "Local: Rua Primeira, 1", "Equivalente"};
     }
     void paginaEPlanilhas()
     {
         QFETCH(QStringList, args);
         QFETCH(QStringList, esperados);
-        const QString arquivo = saida.filePath(QStringLiteral("%1.pdf").arg(QTest::currentDataTag()).replace(u' ', u'_'));
+        const QString arquivo = saida.filePath(
+            QStringLiteral("%1.pdf").arg(QTest::currentDataTag()).replace(u' ', u'_'));
         const Execucao e = executa(QStringList{"--banco", db.path()} + args + QStringList{"--saida", arquivo});
         QVERIFY2(e.codigo == 0, qPrintable(e.erro));
         const QString texto = pdfText(arquivo);
@@ -126,11 +147,12 @@ private slots:
     void listagens()
     {
         const QString arquivo = saida.filePath(QStringLiteral("resumida.pdf"));
-        const Execucao e = executa({"--banco", db.path(), "--listagem", "Resumida", "--ordem", "alfabetica", "--saida", arquivo});
+        const Execucao e = executa(
+            {"--banco", db.path(), "--listagem", "Resumida", "--ordem", "alfabetica", "--saida", arquivo});
         QVERIFY2(e.codigo == 0, qPrintable(e.erro));
         const QString texto = pdfText(arquivo);
-        for (const char* s : {"Listagem de Obras - Resumida", "IPE-01 - Residencial Ipê Amarelo", "Página 1 de 1",
-                              "Rua Segunda"})
+        for (const char* s :
+             {"Listagem de Obras - Resumida", "IPE-01 - Residencial Ipê Amarelo", "Página 1 de 1", "Rua Segunda"})
             QVERIFY2(texto.contains(QString::fromUtf8(s)), s);
         QVERIFY(texto.contains(Fmt::date(QDate::currentDate())));
     }
@@ -143,24 +165,36 @@ private slots:
         Execucao e = executa({"--banco", db.path(), "--obra", "IPE-01", "--conferencia"});
         QVERIFY2(e.codigo == 0, qPrintable(e.erro + e.saida));
         QVERIFY(e.saida.startsWith(QStringLiteral("Conferência da obra IPE-01 - Residencial Ipê Amarelo\n")));
-        QVERIFY(e.saida.contains(QStringLiteral("OK     Quadro IV-A: Total da coluna 46 igual ao custo global do Quadro III")));
+        QVERIFY(e.saida.contains(
+            QStringLiteral("OK     Quadro IV-A: Total da coluna 46 igual ao custo global do Quadro III")));
         QVERIFY(e.saida.endsWith(QStringLiteral("Todas as conferências estão corretas.\n")));
 
         e = executa({"--banco", db.path(), "--obra", "DUP", "--conferencia"});
         QCOMPARE(e.codigo, 1);
-        QVERIFY2(e.saida.contains(QStringLiteral("FALHA  Quadro II: Recalculado depois da última alteração — o Quadro II nunca foi calculado")),
+        QVERIFY2(e.saida.contains(QStringLiteral(
+                     "FALHA  Quadro II: Recalculado depois da última alteração — o Quadro II nunca foi calculado")),
                  qPrintable(e.saida));
-        QVERIFY(e.saida.endsWith(QStringLiteral("Há conferências que falharam: corrija os quadros antes de protocolar.\n")));
+        QVERIFY(e.saida.endsWith(
+            QStringLiteral("Há conferências que falharam: corrija os quadros antes de protocolar.\n")));
 
         const QString arquivo = saida.filePath(QStringLiteral("dossie.pdf"));
         e = executa({"--banco", db.path(), "--obra", "IPE-01", "--dossie", "--data", "05/06/2024", "--saida", arquivo});
         QVERIFY2(e.codigo == 0, qPrintable(e.erro));
         QVERIFY(e.saida.contains(QStringLiteral("Todas as conferências estão corretas.")));
         const QStringList paginas = pdfText(arquivo).split(u'\f', Qt::SkipEmptyParts);
-        QVERIFY2(e.saida.contains(QStringLiteral("%1 folhas gravadas em %2.").arg(paginas.size()).arg(arquivo)), qPrintable(e.saida));
-        const QStringList titulos{"ABNT NBR 12721 - INFORMAÇÕES PRELIMINARES", "QUADRO I - ", "QUADRO II - ", "QUADRO III - ",
-                                  "QUADRO IV A - ", "QUADRO IV B - ", "QUADRO IV B1 - ", "QUADRO V - ", "QUADRO VI - ",
-                                  "QUADRO VII - ", "QUADRO VIII - "};
+        QVERIFY2(e.saida.contains(QStringLiteral("%1 folhas gravadas em %2.").arg(paginas.size()).arg(arquivo)),
+                 qPrintable(e.saida));
+        const QStringList titulos{"ABNT NBR 12721 - INFORMAÇÕES PRELIMINARES",
+                                  "QUADRO I - ",
+                                  "QUADRO II - ",
+                                  "QUADRO III - ",
+                                  "QUADRO IV A - ",
+                                  "QUADRO IV B - ",
+                                  "QUADRO IV B1 - ",
+                                  "QUADRO V - ",
+                                  "QUADRO VI - ",
+                                  "QUADRO VII - ",
+                                  "QUADRO VIII - "};
         qsizetype k = 0;
         for (const QString& t : titulos) {
             while (k < paginas.size() && !paginas[k].contains(t))
@@ -216,53 +250,66 @@ private slots:
         auto base = [&](const QString& obra, const QString& quadro, const QString& data, const QString& arq) {
             return QStringList{"--obra", obra, "--quadro", quadro, "--data", data, "--saida", arq};
         };
-        QTest::newRow("unknown work") << base("NAOEXISTE", "2", "15/03/2024", alvo) << 3 << "obra não encontrada" << alvo;
-        QTest::newRow("unknown ID") << QStringList{"--id", "4242", "--quadro", "1", "--data", "15/03/2024", "--saida", alvo}
+        QTest::newRow("unknown work") << base("NAOEXISTE", "2", "15/03/2024", alvo) << 3 << "obra não encontrada"
+                                      << alvo;
+        QTest::newRow("unknown ID") << QStringList{"--id",   "4242",       "--quadro", "1",
+                                                   "--data", "15/03/2024", "--saida",  alvo}
                                     << 3 << "obra não encontrada" << alvo;
-        QTest::newRow("code longer than the column") << base("CODIGO-LONGO-DEMAIS", "2", "15/03/2024", alvo) << 3
-                                                     << "obra não encontrada" << alvo;
-        QTest::newRow("ID beyond an integer") << QStringList{"--id", "99999999999", "--quadro", "1", "--data", "15/03/2024",
-                                                             "--saida", alvo}
-                                              << 2 << "identificador de obra inválido" << alvo;
+        QTest::newRow("code longer than the column")
+            << base("CODIGO-LONGO-DEMAIS", "2", "15/03/2024", alvo) << 3 << "obra não encontrada" << alvo;
+        QTest::newRow("ID beyond an integer")
+            << QStringList{"--id", "99999999999", "--quadro", "1", "--data", "15/03/2024", "--saida", alvo} << 2
+            << "identificador de obra inválido" << alvo;
         QTest::newRow("ID zero") << QStringList{"--id", "0", "--quadro", "1", "--data", "15/03/2024", "--saida", alvo}
                                  << 2 << "identificador de obra inválido" << alvo;
         QTest::newRow("work without rows") << base("DUP", "2", "15/03/2024", alvo) << 3 << "nada a imprimir" << alvo;
         QTest::newRow("impossible date") << base("IPE-01", "2", "31/02/2024", alvo) << 2 << "data inválida" << alvo;
         QTest::newRow("not a date") << base("IPE-01", "2", "ontem", alvo) << 2 << "data inválida" << alvo;
-        QTest::newRow("report not available") << base("IPE-01", "9", "15/03/2024", alvo) << 2 << "quadro inválido" << alvo;
-        QTest::newRow("no work given") << QStringList{"--quadro", "1", "--data", "15/03/2024", "--saida", alvo}
-                                       << 2 << "informe a obra" << alvo;
-        QTest::newRow("a listing is not a quadro") << base("IPE-01", "completa", "15/03/2024", alvo) << 2 << "quadro inválido" << alvo;
+        QTest::newRow("report not available")
+            << base("IPE-01", "9", "15/03/2024", alvo) << 2 << "quadro inválido" << alvo;
+        QTest::newRow("no work given") << QStringList{"--quadro", "1", "--data", "15/03/2024", "--saida", alvo} << 2
+                                       << "informe a obra" << alvo;
+        QTest::newRow("a listing is not a quadro")
+            << base("IPE-01", "completa", "15/03/2024", alvo) << 2 << "quadro inválido" << alvo;
         QTest::newRow("listing and quadro together")
-            << QStringList{"--listagem", "completa", "--quadro", "1", "--saida", alvo} << 2 << "não aceita --quadro" << alvo;
-        QTest::newRow("dossier without a date") << QStringList{"--obra", "IPE-01", "--dossie", "--saida", alvo} << 2
-                                                << "falta a opção --data" << alvo;
+            << QStringList{"--listagem", "completa", "--quadro", "1", "--saida", alvo} << 2 << "não aceita --quadro"
+            << alvo;
+        QTest::newRow("dossier without a date")
+            << QStringList{"--obra", "IPE-01", "--dossie", "--saida", alvo} << 2 << "falta a opção --data" << alvo;
         QTest::newRow("check with a quadro") << QStringList{"--obra", "IPE-01", "--conferencia", "--quadro", "1"} << 2
                                              << "--conferencia não aceita --quadro" << alvo;
-        QTest::newRow("dossier and check") << QStringList{"--obra", "IPE-01", "--conferencia", "--dossie"} << 2
-                                           << "uma das duas" << alvo;
-        QTest::newRow("unknown listing") << QStringList{"--listagem", "parcial", "--saida", alvo} << 2 << "listagem inválida" << alvo;
+        QTest::newRow("dossier and check")
+            << QStringList{"--obra", "IPE-01", "--conferencia", "--dossie"} << 2 << "uma das duas" << alvo;
+        QTest::newRow("unknown listing") << QStringList{"--listagem", "parcial", "--saida", alvo} << 2
+                                         << "listagem inválida" << alvo;
         QTest::newRow("unknown order") << QStringList{"--listagem", "resumida", "--ordem", "data", "--saida", alvo} << 2
                                        << "ordem inválida" << alvo;
-        QTest::newRow("nothing chosen to print") << QStringList{"--obra", "IPE-01", "--data", "15/03/2024", "--saida", alvo}
-                                                 << 2 << "informe o que imprimir" << alvo;
-        QTest::newRow("a quadro and a worksheet") << QStringList{"--obra", "IPE-01", "--quadro", "1", "--planilha", "1", "--data",
-                                                                 "15/03/2024", "--saida", alvo}
-                                                  << 2 << "informe o que imprimir" << alvo;
-        QTest::newRow("unknown worksheet") << QStringList{"--obra", "IPE-01", "--planilha", "4A", "--data", "15/03/2024", "--saida", alvo}
-                                           << 2 << "planilha inválida" << alvo;
+        QTest::newRow("nothing chosen to print")
+            << QStringList{"--obra", "IPE-01", "--data", "15/03/2024", "--saida", alvo} << 2 << "informe o que imprimir"
+            << alvo;
+        QTest::newRow("a quadro and a worksheet")
+            << QStringList{"--obra", "IPE-01", "--quadro",   "1",       "--planilha",
+                           "1",      "--data", "15/03/2024", "--saida", alvo}
+            << 2 << "informe o que imprimir" << alvo;
+        QTest::newRow("unknown worksheet")
+            << QStringList{"--obra", "IPE-01", "--planilha", "4A", "--data", "15/03/2024", "--saida", alvo} << 2
+            << "planilha inválida" << alvo;
         QTest::newRow("worksheet without a date") << QStringList{"--obra", "IPE-01", "--planilha", "2", "--saida", alvo}
                                                   << 2 << "falta a opção --data" << alvo;
-        QTest::newRow("page 1 with a date") << QStringList{"--obra", "IPE-01", "--pagina1", "--data", "15/03/2024", "--saida", alvo}
-                                            << 2 << "--pagina1 não aceita --data" << alvo;
-        QTest::newRow("listing and page 1 together") << QStringList{"--listagem", "completa", "--pagina1", "--saida", alvo}
-                                                     << 2 << "não aceita --pagina1" << alvo;
-        QTest::newRow("page 1 of an unknown work") << QStringList{"--obra", "NAOEXISTE", "--pagina1", "--saida", alvo}
-                                                   << 3 << "obra não encontrada" << alvo;
-        QTest::newRow("folder missing") << base("IPE-01", "1", "15/03/2024", "nao/existe/r.pdf") << 4 << "não foi possível gravar"
+        QTest::newRow("page 1 with a date")
+            << QStringList{"--obra", "IPE-01", "--pagina1", "--data", "15/03/2024", "--saida", alvo} << 2
+            << "--pagina1 não aceita --data" << alvo;
+        QTest::newRow("listing and page 1 together")
+            << QStringList{"--listagem", "completa", "--pagina1", "--saida", alvo} << 2 << "não aceita --pagina1"
+            << alvo;
+        QTest::newRow("page 1 of an unknown work")
+            << QStringList{"--obra", "NAOEXISTE", "--pagina1", "--saida", alvo} << 3 << "obra não encontrada" << alvo;
+        QTest::newRow("folder missing") << base("IPE-01", "1", "15/03/2024", "nao/existe/r.pdf") << 4
+                                        << "não foi possível gravar"
                                         << "nao/existe/r.pdf";
-        QTest::newRow("output is a folder") << base("IPE-01", "1", "15/03/2024", "pasta") << 4 << "não foi possível gravar"
-                                            << "pasta/";
+        QTest::newRow("output is a folder")
+            << base("IPE-01", "1", "15/03/2024", "pasta") << 4 << "não foi possível gravar"
+            << "pasta/";
     }
     void recusas()
     {
@@ -295,7 +342,8 @@ private slots:
         QFETCH(QString, banco);
         QTemporaryDir dir;
         const QString arquivo = dir.filePath(QStringLiteral("r.pdf"));
-        const Execucao e = executa({"--banco", banco, "--obra", "IPE-01", "--quadro", "1", "--data", "15/03/2024", "--saida", arquivo});
+        const Execucao e = executa(
+            {"--banco", banco, "--obra", "IPE-01", "--quadro", "1", "--data", "15/03/2024", "--saida", arquivo});
         QCOMPARE(e.codigo, 5);
         QVERIFY2(e.erro.contains(QStringLiteral("não foi possível abrir o banco de dados")), qPrintable(e.erro));
         QVERIFY(QDir(dir.path()).isEmpty());
@@ -306,8 +354,10 @@ private slots:
     {
         QTest::addColumn<QString>("prepara");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("older") << "drop table QDX_VERSAO;" << "é da versão 1 e este programa usa a versão";
-        QTest::newRow("newer") << "update QDX_VERSAO set VERSAO = 99;" << "é da versão 99, mais nova que a deste programa";
+        QTest::newRow("older") << "drop table QDX_VERSAO;"
+                               << "é da versão 1 e este programa usa a versão";
+        QTest::newRow("newer") << "update QDX_VERSAO set VERSAO = 99;"
+                               << "é da versão 99, mais nova que a deste programa";
     }
     void outraVersao()
     {
@@ -317,8 +367,8 @@ private slots:
         QVERIFY2(outro.ok(), qPrintable(outro.error()));
         QVERIFY(outro.isql(prepara + QStringLiteral("\ncommit;\n")));
         QTemporaryDir dir;
-        const Execucao e = executa({"--banco", outro.path(), "--obra", "IPE-01", "--quadro", "1", "--data", "15/03/2024",
-                                    "--saida", dir.filePath(QStringLiteral("r.pdf"))});
+        const Execucao e = executa({"--banco", outro.path(), "--obra", "IPE-01", "--quadro", "1", "--data",
+                                    "15/03/2024", "--saida", dir.filePath(QStringLiteral("r.pdf"))});
         QCOMPARE(e.codigo, 5);
         QVERIFY2(e.erro.contains(mensagem), qPrintable(e.erro));
         QVERIFY(QDir(dir.path()).isEmpty());
@@ -350,7 +400,8 @@ private slots:
     {
         QFETCH(QString, tipo);
         QTemporaryDir dir;
-        const QString alvo = dir.filePath(QStringLiteral("alvo.pdf")), outro = dir.filePath(QStringLiteral("outro.txt"));
+        const QString alvo = dir.filePath(QStringLiteral("alvo.pdf")),
+                      outro = dir.filePath(QStringLiteral("outro.txt"));
         if (tipo == u"fifo") {
             QCOMPARE(::mkfifo(QFile::encodeName(alvo).constData(), 0600), 0);
         } else {
@@ -374,8 +425,9 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), QByteArray("intacto"));
         }
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size(),
-                 tipo == u"fifo" ? 1 : 2);
+        QCOMPARE(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+            tipo == u"fifo" ? 1 : 2);
     }
 
     // A new report takes the user's umask.

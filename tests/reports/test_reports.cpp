@@ -1,12 +1,12 @@
 // The Quadro I, II and III reports on their page documents (texts, formats, totals,
 // pages), a few rendered to real PDFs, and the print-date dialog.
+#include "cursorespera.h"
 #include "dataimpressao.h"
 #include "dateedit.h"
 #include "formats.h"
 #include "imprimeq3.h"
 #include "modal.h"
 #include "previa.h"
-#include "cursorespera.h"
 #include "reportdata.h"
 #include "scriptedmessages.h"
 #include "testdb.h"
@@ -26,7 +26,8 @@ class TestReports : public QObject {
     Q_OBJECT
     TestDb db;
     std::unique_ptr<TDM> dm;
-    int obraQ1 = 0, obraModos[3] = {}, obraSemQ1 = 0, obraDescritiva = 0, obraQ3Areas = 0, obraQ3Custo = 0, obraQ3Vazia = 0;
+    int obraQ1 = 0, obraModos[3] = {}, obraSemQ1 = 0, obraDescritiva = 0, obraQ3Areas = 0, obraQ3Custo = 0,
+        obraQ3Vazia = 0;
 
     static QString texto(const rpt::Document& d, const QString& nome, int pagina = 0)
     {
@@ -37,11 +38,18 @@ class TestReports : public QObject {
     // Quadro II units shared by the mode cases: the same rows under three recorded modes.
     void unidadesDeModo(int obra)
     {
-        pavimento(*dm, obra, 1, QStringLiteral("Tipo"),
-                  {{"COLUNA12", "100"}, {"COLUNA13", "20"}, {"COLUNA14", "10"}}, QStringLiteral("2"));
+        pavimento(*dm, obra, 1, QStringLiteral("Tipo"), {{"COLUNA12", "100"}, {"COLUNA13", "20"}, {"COLUNA14", "10"}},
+                  QStringLiteral("2"));
         unidade(*dm, obra, 1, QStringLiteral("Apto A"),
-                {{"COLUNA20", "50"}, {"COLUNA31", "0.3"}, {"COLUNA32", "60.1234"}, {"COLUNA33", "10"}, {"COLUNA34", "5"},
-                 {"COLUNA35", "70.1234"}, {"COLUNA36", "65.1234"}, {"COLUNA37", "120.1234"}, {"COLUNA38", "115.1234"}},
+                {{"COLUNA20", "50"},
+                 {"COLUNA31", "0.3"},
+                 {"COLUNA32", "60.1234"},
+                 {"COLUNA33", "10"},
+                 {"COLUNA34", "5"},
+                 {"COLUNA35", "70.1234"},
+                 {"COLUNA36", "65.1234"},
+                 {"COLUNA37", "120.1234"},
+                 {"COLUNA38", "115.1234"}},
                 QStringLiteral("2.5"));
         unidade(*dm, obra, 2, QStringLiteral("Apto B"),
                 {{"COLUNA20", "40"}, {"COLUNA31", "0.35"}, {"COLUNA32", "80"}, {"COLUNA37", "1"}, {"COLUNA38", "2"}});
@@ -56,8 +64,15 @@ private slots:
 
         obraQ1 = obraComCabecalho(*dm, QStringLiteral("Q1"));
         pavimento(*dm, obraQ1, 1, QStringLiteral("Térreo"),
-                  {{"COLUNA2", "1234.5"}, {"COLUNA3", "2.25"}, {"COLUNA4", "1.125"}, {"COLUNA7", "1.005"},
-                   {"COLUNA8", "0"}, {"COLUNA9", "0"}, {"COLUNA12", "7"}, {"COLUNA13", "0.5"}, {"COLUNA14", "0.25"}},
+                  {{"COLUNA2", "1234.5"},
+                   {"COLUNA3", "2.25"},
+                   {"COLUNA4", "1.125"},
+                   {"COLUNA7", "1.005"},
+                   {"COLUNA8", "0"},
+                   {"COLUNA9", "0"},
+                   {"COLUNA12", "7"},
+                   {"COLUNA13", "0.5"},
+                   {"COLUNA14", "0.25"}},
                   QStringLiteral("3"));
         pavimento(*dm, obraQ1, 2, QStringLiteral("Cobertura"), {{"COLUNA2", "10"}, {"COLUNA7", "1.005"}},
                   QStringLiteral("2.5"));
@@ -78,13 +93,16 @@ private slots:
         // CUB 1.000,00 over T18 500.
         obraQ3Custo = obraComCabecalho(*dm, QStringLiteral("C3"));
         pavimento(*dm, obraQ3Custo, 1, QStringLiteral("Tipo"), {{"COLUNA2", "250"}}, QStringLiteral("2"));
-        executa(*dm, QStringLiteral("update QUADRO3 set DESIGNACAO='R8-N', PADRAOACABAMENTO='Normal', PAVIMENTOS=8, "
-                                "AREA=5998.73, QUARTOS=3, SALAS=1, BANHEIROS=2, QEMPREGADO=0, SINDICATO='Sinduscon-PR', "
-                                "CUB=1000, PMATERIAL=40, PMAODEOBRA=60, DATA='2008-03-15', FUNDACOES=10000, "
-                                "IMPOSTOS=-100, RENUMINCORPORADOR=5000 where ID_OBRA=%1").arg(obraQ3Custo));
+        executa(*dm,
+                QStringLiteral("update QUADRO3 set DESIGNACAO='R8-N', PADRAOACABAMENTO='Normal', PAVIMENTOS=8, "
+                               "AREA=5998.73, QUARTOS=3, SALAS=1, BANHEIROS=2, QEMPREGADO=0, SINDICATO='Sinduscon-PR', "
+                               "CUB=1000, PMATERIAL=40, PMAODEOBRA=60, DATA='2008-03-15', FUNDACOES=10000, "
+                               "IMPOSTOS=-100, RENUMINCORPORADOR=5000 where ID_OBRA=%1")
+                    .arg(obraQ3Custo));
         obraQ3Vazia = obraComCabecalho(*dm, QStringLiteral("V3"));
-        executa(*dm, QStringLiteral("update QUADRO3 set CUB=1000, PMATERIAL=40, PMAODEOBRA=60, FUNDACOES=1000 where ID_OBRA=%1")
-                     .arg(obraQ3Vazia));
+        executa(*dm, QStringLiteral(
+                         "update QUADRO3 set CUB=1000, PMATERIAL=40, PMAODEOBRA=60, FUNDACOES=1000 where ID_OBRA=%1")
+                         .arg(obraQ3Vazia));
     }
 
     // ---------------------------------------------------------------- header
@@ -97,14 +115,18 @@ private slots:
         QTest::addColumn<QString>("dataImpressa");
         QTest::addColumn<QVariant>("incorporador");
         QTest::addColumn<QString>("nomeInc");
-        const QString q1 = QStringLiteral("QUADRO I - CÁLCULO DAS ÁREAS NOS PAVIMENTOS E DA ÁREA GLOBAL (Colunas 1 a 18)");
+        const QString q1 = QStringLiteral(
+            "QUADRO I - CÁLCULO DAS ÁREAS NOS PAVIMENTOS E DA ÁREA GLOBAL (Colunas 1 a 18)");
         const QString q2 = QStringLiteral("QUADRO II - CÁLCULO DAS ÁREAS DAS UNIDADES AUTÔNOMAS (Colunas 19 a 38)");
         const QString q3 = QStringLiteral("QUADRO III - AVALIAÇÃO DO CUSTO GLOBAL E UNITÁRIO DA CONSTRUÇÃO");
         const QString hoje = Fmt::date(QDate::currentDate());
-        QTest::newRow("Q1 past date") << Quadro::I << q1 << QDate(2001, 2, 3) << "03/02/2001" << QVariant("Alfa") << "Nome: Alfa";
-        QTest::newRow("Q2 future date") << Quadro::II << q2 << QDate(2031, 12, 31) << "31/12/2031" << QVariant("Beta ") << "Nome: Beta ";
+        QTest::newRow("Q1 past date") << Quadro::I << q1 << QDate(2001, 2, 3) << "03/02/2001" << QVariant("Alfa")
+                                      << "Nome: Alfa";
+        QTest::newRow("Q2 future date") << Quadro::II << q2 << QDate(2031, 12, 31) << "31/12/2031" << QVariant("Beta ")
+                                        << "Nome: Beta ";
         QTest::newRow("Q3 no date") << Quadro::III << q3 << QDate() << hoje << QVariant("Gama") << "Nome: Gama";
-        QTest::newRow("Q1 empty developer") << Quadro::I << q1 << QDate(2024, 3, 15) << "15/03/2024" << QVariant() << "Nome: ";
+        QTest::newRow("Q1 empty developer")
+            << Quadro::I << q1 << QDate(2024, 3, 15) << "15/03/2024" << QVariant() << "Nome: ";
     }
     void cabecalho()
     {
@@ -114,7 +136,8 @@ private slots:
         QFETCH(QString, dataImpressa);
         QFETCH(QVariant, incorporador);
         QFETCH(QString, nomeInc);
-        const int obra = obraComCabecalho(*dm, QStringLiteral("H%1").arg(QTest::currentDataTag()).left(10), QVariant(), incorporador);
+        const int obra = obraComCabecalho(*dm, QStringLiteral("H%1").arg(QTest::currentDataTag()).left(10), QVariant(),
+                                          incorporador);
         pavimento(*dm, obra, 1, QStringLiteral("Térreo"), {{"COLUNA2", "1"}});
         unidade(*dm, obra, 1, QStringLiteral("Loja"), {{"COLUNA20", "1"}});
         const rpt::Document d = relatorio(*dm, aba, obra, data);
@@ -126,9 +149,10 @@ private slots:
         QCOMPARE(texto(d, "ppLblNomeProf"), QStringLiteral("Nome: Eng. João Silva"));
         QCOMPARE(texto(d, "ppLblCREA"), QStringLiteral("REGISTRO CREA: PR-1234/D"));
         const QStringList fixos = d.texts(0);
-        for (const char* t : {"INFORMAÇÕES PARA ARQUIVO NO REGISTRO DE IMÓVEIS", "(LEI 4591 - 16/12/1964 - ART. 32 E NBR 12721)",
-                              "Folha Nº", "ADOTAR NUMERAÇÃO SEGUIDA DO QUADRO I", "AO QUADRO VIII - TOTAL DE FLS.:",
-                              "INCORPORADOR", "PROFISSIONAL RESPONSÁVEL PELO CÁLCULO", "Assinatura", "Data:"})
+        for (const char* t :
+             {"INFORMAÇÕES PARA ARQUIVO NO REGISTRO DE IMÓVEIS", "(LEI 4591 - 16/12/1964 - ART. 32 E NBR 12721)",
+              "Folha Nº", "ADOTAR NUMERAÇÃO SEGUIDA DO QUADRO I", "AO QUADRO VIII - TOTAL DE FLS.:", "INCORPORADOR",
+              "PROFISSIONAL RESPONSÁVEL PELO CÁLCULO", "Assinatura", "Data:"})
             QVERIFY2(fixos.contains(QString::fromUtf8(t)), t);
         QCOMPARE(d.orientation, aba == Quadro::III ? QPageLayout::Portrait : QPageLayout::Landscape);
         // The header sits inside the margins: 6.35 mm left; 6.35 mm (10 mm on Quadro III) top.
@@ -150,13 +174,14 @@ private slots:
         QFETCH(Quadro, aba);
         const rpt::Document d = relatorio(*dm, aba, aba == Quadro::III ? obraQ3Custo : obraQ1);
         const rpt::Text* anterior = nullptr;
-        for (const char* nota : {"Folha Nº", "ADOTAR NUMERAÇÃO SEGUIDA DO QUADRO I", "AO QUADRO VIII - TOTAL DE FLS.:"}) {
+        for (const char* nota :
+             {"Folha Nº", "ADOTAR NUMERAÇÃO SEGUIDA DO QUADRO I", "AO QUADRO VIII - TOTAL DE FLS.:"}) {
             const rpt::Text* t = nullptr;
             for (const rpt::Text& x : d.pages[0].texts)
                 if (x.text == QString::fromUtf8(nota))
                     t = &x;
             QVERIFY2(t, nota);
-            QVERIFY2(t->box.height() >= t->pt * 25.4 / 72 * 1.1, nota);        // the type's height and its leading
+            QVERIFY2(t->box.height() >= t->pt * 25.4 / 72 * 1.1, nota); // the type's height and its leading
             if (anterior)
                 QVERIFY2(t->box.top() >= anterior->box.bottom() - 1e-6, nota);
             anterior = t;
@@ -175,7 +200,9 @@ private slots:
         QTest::newRow("Quadro II quantity") << Quadro::II << "Quantidade (Número de\nPavimentos Idênticos)" << 270;
         QTest::newRow("Quadro II coefficient") << Quadro::II << "COEFICIENTE DE\nPROPORCIONALIDADE\n(30/T30)" << 270;
         QTest::newRow("Quadro III general") << Quadro::III << "   INFORMAÇÕES GERAIS   " << 90;
-        QTest::newRow("Quadro III cost") << Quadro::III << "AVALIAÇÃO DO CUSTO GLOBAL DA CONSTRUÇÃO E DO PREÇO POR m2 DA CONSTRUÇÃO" << 90;
+        QTest::newRow("Quadro III cost") << Quadro::III
+                                         << "AVALIAÇÃO DO CUSTO GLOBAL DA CONSTRUÇÃO E DO PREÇO POR m2 DA CONSTRUÇÃO"
+                                         << 90;
     }
     void titulosGirados()
     {
@@ -189,7 +216,7 @@ private slots:
             if (t.text == texto) {
                 ++achados;
                 QCOMPARE(t.rotation, rotacao);
-                QVERIFY(t.box.height() > t.box.width());      // a tall, narrow cell
+                QVERIFY(t.box.height() > t.box.width()); // a tall, narrow cell
             }
         QCOMPARE(achados, 1);
     }
@@ -226,9 +253,12 @@ private slots:
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<bool>("menor");
-        QTest::newRow("short unit") << Quadro::II << "UNIDADE" << "Apto 101" << false;
-        QTest::newRow("40-character unit") << Quadro::II << "UNIDADE" << "Apartamento 1203 Bloco B Torre Norte XX" << true;
-        QTest::newRow("40-character floor, wider column") << Quadro::I << "COLUNA1" << "Pavimento tipo do 12o ao 25o andar Torre" << false;
+        QTest::newRow("short unit") << Quadro::II << "UNIDADE"
+                                    << "Apto 101" << false;
+        QTest::newRow("40-character unit") << Quadro::II << "UNIDADE"
+                                           << "Apartamento 1203 Bloco B Torre Norte XX" << true;
+        QTest::newRow("40-character floor, wider column") << Quadro::I << "COLUNA1"
+                                                          << "Pavimento tipo do 12o ao 25o andar Torre" << false;
     }
     void textoLongoCabeNaCelula()
     {
@@ -257,24 +287,52 @@ private slots:
     void quadro1Colunas_data()
     {
         QTest::addColumn<QString>("nome");
-        QTest::addColumn<QString>("linha1");      // first floor
+        QTest::addColumn<QString>("linha1"); // first floor
         QTest::addColumn<QString>("total");
         // Floor 1 x 3 and floor 2 x 2.5.
-        QTest::newRow("1 designation") << "COLUNA1" << "Térreo" << "";
-        QTest::newRow("2 thousands") << "COLUNA2" << "1.234,50" << "3.728,50";          // 3703.5 + 25
-        QTest::newRow("3") << "COLUNA3" << "2,25" << "6,75";
-        QTest::newRow("4 third decimal") << "COLUNA4" << "1,13" << "3,38";             // 1.125 x 3 = 3.375
-        QTest::newRow("5 derived") << "COLUNA5" << "1.236,75" << "3.735,25";
-        QTest::newRow("6") << "COLUNA6" << "1.235,63" << "3.731,88";                   // 3706.875 + 25
+        QTest::newRow("1 designation") << "COLUNA1"
+                                       << "Térreo"
+                                       << "";
+        QTest::newRow("2 thousands") << "COLUNA2"
+                                     << "1.234,50"
+                                     << "3.728,50"; // 3703.5 + 25
+        QTest::newRow("3") << "COLUNA3"
+                           << "2,25"
+                           << "6,75";
+        QTest::newRow("4 third decimal") << "COLUNA4"
+                                         << "1,13"
+                                         << "3,38"; // 1.125 x 3 = 3.375
+        QTest::newRow("5 derived") << "COLUNA5"
+                                   << "1.236,75"
+                                   << "3.735,25";
+        QTest::newRow("6") << "COLUNA6"
+                           << "1.235,63"
+                           << "3.731,88"; // 3706.875 + 25
         // 1.005 prints 1,01 twice, but 3.015 + 2.5125 = 5.5275 is cast to 5,53.
-        QTest::newRow("7 rounded by the database") << "COLUNA7" << "1,01" << "5,53";
-        QTest::newRow("10") << "COLUNA10" << "1,01" << "5,53";
-        QTest::newRow("12") << "COLUNA12" << "7,00" << "21,00";
-        QTest::newRow("15") << "COLUNA15" << "7,50" << "22,50";
-        QTest::newRow("16") << "COLUNA16" << "7,25" << "21,75";
-        QTest::newRow("17") << "COLUNA17" << "1.245,26" << "3.763,28";                 // 1245.255 x 3 + 11.005 x 2.5
-        QTest::newRow("18") << "COLUNA18" << "1.243,88" << "3.759,15";                 // 1243.88 x 3 + 11.005 x 2.5
-        QTest::newRow("fractional quantity") << "QUANTIDADE" << "3,00" << "5,50";
+        QTest::newRow("7 rounded by the database") << "COLUNA7"
+                                                   << "1,01"
+                                                   << "5,53";
+        QTest::newRow("10") << "COLUNA10"
+                            << "1,01"
+                            << "5,53";
+        QTest::newRow("12") << "COLUNA12"
+                            << "7,00"
+                            << "21,00";
+        QTest::newRow("15") << "COLUNA15"
+                            << "7,50"
+                            << "22,50";
+        QTest::newRow("16") << "COLUNA16"
+                            << "7,25"
+                            << "21,75";
+        QTest::newRow("17") << "COLUNA17"
+                            << "1.245,26"
+                            << "3.763,28"; // 1245.255 x 3 + 11.005 x 2.5
+        QTest::newRow("18") << "COLUNA18"
+                            << "1.243,88"
+                            << "3.759,15"; // 1243.88 x 3 + 11.005 x 2.5
+        QTest::newRow("fractional quantity") << "QUANTIDADE"
+                                             << "3,00"
+                                             << "5,50";
     }
     void quadro1Colunas()
     {
@@ -289,7 +347,9 @@ private slots:
         if (nome == u"COLUNA1")
             QCOMPARE(valores[1], QStringLiteral("Cobertura"));
         else
-            QCOMPARE(texto(d, nome == u"QUANTIDADE" ? QStringLiteral("ppLblTQtd") : QStringLiteral("ppLblTC") + nome.mid(6)), total);
+            QCOMPARE(texto(d, nome == u"QUANTIDADE" ? QStringLiteral("ppLblTQtd")
+                                                    : QStringLiteral("ppLblTC") + nome.mid(6)),
+                     total);
     }
 
     void quadro1AreasGlobais()
@@ -314,14 +374,22 @@ private slots:
     {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("valor");
-        QTest::newRow("19") << "UNIDADE" << "Apto A";
-        QTest::newRow("20") << "COLUNA20" << "50,00";
-        QTest::newRow("23 derived") << "COLUNA23" << "50,00";
-        QTest::newRow("31 six decimals") << "ppLblC31" << "0,300000";
-        QTest::newRow("32") << "ppLblC32" << "60,12";
-        QTest::newRow("35 label spelling") << "ppLblc35" << "70,12";
-        QTest::newRow("38") << "ppLblC38" << "115,12";
-        QTest::newRow("quantity") << "QUANTIDADE" << "2,50";
+        QTest::newRow("19") << "UNIDADE"
+                            << "Apto A";
+        QTest::newRow("20") << "COLUNA20"
+                            << "50,00";
+        QTest::newRow("23 derived") << "COLUNA23"
+                                    << "50,00";
+        QTest::newRow("31 six decimals") << "ppLblC31"
+                                         << "0,300000";
+        QTest::newRow("32") << "ppLblC32"
+                            << "60,12";
+        QTest::newRow("35 label spelling") << "ppLblc35"
+                                           << "70,12";
+        QTest::newRow("38") << "ppLblC38"
+                            << "115,12";
+        QTest::newRow("quantity") << "QUANTIDADE"
+                                  << "2,50";
     }
     void quadro2Linha()
     {
@@ -337,7 +405,7 @@ private slots:
         unidade(*dm, obra, 1, QStringLiteral("U1"), {{"COLUNA31", "0.333333333333"}}, QStringLiteral("3"));
         const rpt::Document d = relatorio(*dm, Quadro::II, obra);
         QCOMPARE(d.named(QStringLiteral("ppLblC31")), QStringList{QStringLiteral("0,333333")});
-        QCOMPARE(texto(d, "ppLblTC31"), QStringLiteral("1,000000"));     // 0.999999999999 cast to 6 places
+        QCOMPARE(texto(d, "ppLblTC31"), QStringLiteral("1,000000")); // 0.999999999999 cast to 6 places
         QCOMPARE(texto(d, "ppLblTQtd"), QStringLiteral("3"));
     }
 
@@ -347,31 +415,52 @@ private slots:
         QTest::addColumn<int>("modo");
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("valor");
-        const struct { int modo; const char* tag; } modos[] = {{1, "mode 2"}, {2, "never calculated"}};
+        const struct {
+            int modo;
+            const char* tag;
+        } modos[] = {{1, "mode 2"}, {2, "never calculated"}};
         for (const auto& m : modos) {
             // Quadro II's own weighted sums: 0.3 x 2.5 + 0.35 = 1.1; 60.1234 x 2.5 + 80 = 230.3085.
-            QTest::addRow("%s c31", m.tag) << m.modo << "ppLblTC31" << "1,100000";
-            QTest::addRow("%s c32", m.tag) << m.modo << "ppLblTC32" << "230,31";
-            QTest::addRow("%s c33", m.tag) << m.modo << "ppLblTC33" << "25,00";
-            QTest::addRow("%s c37", m.tag) << m.modo << "ppLblTC37" << "301,31";
-            QTest::addRow("%s real", m.tag) << m.modo << "ppLblARG" << "ÁREA REAL GLOBAL: 301,31";
-            QTest::addRow("%s equivalent", m.tag) << m.modo << "ppLblAEG" << "ÁREA EQUIVALENTE GLOBAL: 289,81";
+            QTest::addRow("%s c31", m.tag) << m.modo << "ppLblTC31"
+                                           << "1,100000";
+            QTest::addRow("%s c32", m.tag) << m.modo << "ppLblTC32"
+                                           << "230,31";
+            QTest::addRow("%s c33", m.tag) << m.modo << "ppLblTC33"
+                                           << "25,00";
+            QTest::addRow("%s c37", m.tag) << m.modo << "ppLblTC37"
+                                           << "301,31";
+            QTest::addRow("%s real", m.tag) << m.modo << "ppLblARG"
+                                            << "ÁREA REAL GLOBAL: 301,31";
+            QTest::addRow("%s equivalent", m.tag) << m.modo << "ppLblAEG"
+                                                  << "ÁREA EQUIVALENTE GLOBAL: 289,81";
         }
         // Mode N: coefficient one, proportional totals from Quadro I (12: 200, 13: 40, 14: 20 ...).
-        QTest::newRow("N c31") << 0 << "ppLblTC31" << "1,000000";
-        QTest::newRow("N c32") << 0 << "ppLblTC32" << "200,00";
-        QTest::newRow("N c33") << 0 << "ppLblTC33" << "40,00";
-        QTest::newRow("N c34") << 0 << "ppLblTC34" << "20,00";
-        QTest::newRow("N c35") << 0 << "ppLblTC35" << "240,00";
-        QTest::newRow("N c36") << 0 << "ppLblTC36" << "220,00";
-        QTest::newRow("N c37") << 0 << "ppLblTC37" << "240,00";
-        QTest::newRow("N c38") << 0 << "ppLblTC38" << "220,00";
-        QTest::newRow("N real") << 0 << "ppLblARG" << "ÁREA REAL GLOBAL: 240,00";
-        QTest::newRow("N equivalent") << 0 << "ppLblAEG" << "ÁREA EQUIVALENTE GLOBAL: 220,00";
+        QTest::newRow("N c31") << 0 << "ppLblTC31"
+                               << "1,000000";
+        QTest::newRow("N c32") << 0 << "ppLblTC32"
+                               << "200,00";
+        QTest::newRow("N c33") << 0 << "ppLblTC33"
+                               << "40,00";
+        QTest::newRow("N c34") << 0 << "ppLblTC34"
+                               << "20,00";
+        QTest::newRow("N c35") << 0 << "ppLblTC35"
+                               << "240,00";
+        QTest::newRow("N c36") << 0 << "ppLblTC36"
+                               << "220,00";
+        QTest::newRow("N c37") << 0 << "ppLblTC37"
+                               << "240,00";
+        QTest::newRow("N c38") << 0 << "ppLblTC38"
+                               << "220,00";
+        QTest::newRow("N real") << 0 << "ppLblARG"
+                                << "ÁREA REAL GLOBAL: 240,00";
+        QTest::newRow("N equivalent") << 0 << "ppLblAEG"
+                                      << "ÁREA EQUIVALENTE GLOBAL: 220,00";
         // Columns 20 to 30 and the quantity are Quadro II's own in every mode.
         for (int m = 0; m < 3; ++m) {
-            QTest::addRow("mode %d c20", m) << m << "ppLblTC20" << "165,00";
-            QTest::addRow("mode %d quantity without decimals", m) << m << "ppLblTQtd" << "4";   // 3.5
+            QTest::addRow("mode %d c20", m) << m << "ppLblTC20"
+                                            << "165,00";
+            QTest::addRow("mode %d quantity without decimals", m) << m << "ppLblTQtd"
+                                                                  << "4"; // 3.5
         }
     }
     void quadro2Modos()
@@ -416,13 +505,16 @@ private slots:
         for (int i = 1; i <= linhas; ++i)
             fb::execute(dm->IBTQDXGeral,
                         QStringLiteral("insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20) values (:o, :i, :u, 1)"),
-                        {{QStringLiteral("o"), obra}, {QStringLiteral("i"), i}, {QStringLiteral("u"), QStringLiteral("Unidade %1").arg(i)}});
+                        {{QStringLiteral("o"), obra},
+                         {QStringLiteral("i"), i},
+                         {QStringLiteral("u"), QStringLiteral("Unidade %1").arg(i)}});
         dm->IBTQDXGeral.commit();
         const rpt::Document d = relatorio(*dm, Quadro::II, obra);
         QCOMPARE(d.pages.size(), porPagina.size());
         int numero = 1;
         for (int p = 0; p < d.pages.size(); ++p) {
-            QCOMPARE(texto(d, "ppLabel3", p), QStringLiteral("QUADRO II - CÁLCULO DAS ÁREAS DAS UNIDADES AUTÔNOMAS (Colunas 19 a 38)"));
+            QCOMPARE(texto(d, "ppLabel3", p),
+                     QStringLiteral("QUADRO II - CÁLCULO DAS ÁREAS DAS UNIDADES AUTÔNOMAS (Colunas 19 a 38)"));
             QCOMPARE(texto(d, "ppLblData", p), QStringLiteral("15/03/2024"));
             QVERIFY(d.texts(p).contains(QStringLiteral("[38]")));
             QList<const rpt::Text*> unidades;
@@ -451,40 +543,69 @@ private slots:
         QTest::addColumn<int>("caso");
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("valor");
-        QTest::newRow("4.1 area") << 0 << "ppLabel74" << "        600,00 m2";
-        QTest::newRow("4.1 share") << 0 << "ppLabel75" << "( 60,00%)";
-        QTest::newRow("4.2 area") << 0 << "ppLabel76" << "        400,00 m2";
-        QTest::newRow("4.2 share") << 0 << "ppLabel81" << "( 40,00%)";
-        QTest::newRow("4.3 area") << 0 << "ppLabel77" << "      1.000,00 m2";
-        QTest::newRow("4.4 area") << 0 << "ppLabel78" << "        500,00 m2";
+        QTest::newRow("4.1 area") << 0 << "ppLabel74"
+                                  << "        600,00 m2";
+        QTest::newRow("4.1 share") << 0 << "ppLabel75"
+                                   << "( 60,00%)";
+        QTest::newRow("4.2 area") << 0 << "ppLabel76"
+                                  << "        400,00 m2";
+        QTest::newRow("4.2 share") << 0 << "ppLabel81"
+                                   << "( 40,00%)";
+        QTest::newRow("4.3 area") << 0 << "ppLabel77"
+                                  << "      1.000,00 m2";
+        QTest::newRow("4.4 area") << 0 << "ppLabel78"
+                                  << "        500,00 m2";
         // T6 500, T11 + T16 350, T18 850.
-        QTest::newRow("4.4 share rounded") << 0 << "ppLabel83" << "( 58,82%)";
-        QTest::newRow("4.5 share rounded") << 0 << "ppLabel84" << "( 41,18%)";
-        QTest::newRow("4.6 area") << 0 << "ppLabel80" << "        850,00 m2";
-        QTest::newRow("whole share") << 1 << "ppLabel75" << "(100,00%)";
+        QTest::newRow("4.4 share rounded") << 0 << "ppLabel83"
+                                           << "( 58,82%)";
+        QTest::newRow("4.5 share rounded") << 0 << "ppLabel84"
+                                           << "( 41,18%)";
+        QTest::newRow("4.6 area") << 0 << "ppLabel80"
+                                  << "        850,00 m2";
+        QTest::newRow("whole share") << 1 << "ppLabel75"
+                                     << "(100,00%)";
 
-        QTest::newRow("month") << 1 << "ppLblMes" << "Março de 2008";
-        QTest::newRow("CUB") << 1 << "ppLblCUB" << " R$ por m² = 1.000,00";
-        QTest::newRow("5 basic cost") << 1 << "ppLabel86" << "    500.000,00";
-        QTest::newRow("5.1.1 materials") << 1 << "ppLblPMaterial" << "    200.000,00     -          40,00%";
-        QTest::newRow("5.1.2 labour") << 1 << "ppLblPMao" << "    300.000,00     -          60,00%";
-        QTest::newRow("7 first subtotal") << 1 << "ppLabel112" << "    510.000,00";
-        QTest::newRow("10 second subtotal, negative item") << 1 << "ppLabel115" << "    509.900,00";
-        QTest::newRow("13 global cost") << 1 << "ppLabel119" << "    514.900,00";
-        QTest::newRow("14 unit cost") << 1 << "ppLabel120" << "1.029,80/m2";
-        QTest::newRow("stored item") << 1 << "FUNDACOES" << "10.000,00";
-        QTest::newRow("designation") << 1 << "DESIGNACAO" << "R8-N";
-        QTest::newRow("project area") << 1 << "AREA" << "5.998,73";
-        QTest::newRow("floors") << 1 << "PAVIMENTOS" << "8";
-        QTest::newRow("union") << 1 << "SINDICATO" << "Sinduscon-PR";
+        QTest::newRow("month") << 1 << "ppLblMes"
+                               << "Março de 2008";
+        QTest::newRow("CUB") << 1 << "ppLblCUB"
+                             << " R$ por m² = 1.000,00";
+        QTest::newRow("5 basic cost") << 1 << "ppLabel86"
+                                      << "    500.000,00";
+        QTest::newRow("5.1.1 materials") << 1 << "ppLblPMaterial"
+                                         << "    200.000,00     -          40,00%";
+        QTest::newRow("5.1.2 labour") << 1 << "ppLblPMao"
+                                      << "    300.000,00     -          60,00%";
+        QTest::newRow("7 first subtotal") << 1 << "ppLabel112"
+                                          << "    510.000,00";
+        QTest::newRow("10 second subtotal, negative item") << 1 << "ppLabel115"
+                                                           << "    509.900,00";
+        QTest::newRow("13 global cost") << 1 << "ppLabel119"
+                                        << "    514.900,00";
+        QTest::newRow("14 unit cost") << 1 << "ppLabel120"
+                                      << "1.029,80/m2";
+        QTest::newRow("stored item") << 1 << "FUNDACOES"
+                                     << "10.000,00";
+        QTest::newRow("designation") << 1 << "DESIGNACAO"
+                                     << "R8-N";
+        QTest::newRow("project area") << 1 << "AREA"
+                                      << "5.998,73";
+        QTest::newRow("floors") << 1 << "PAVIMENTOS"
+                                << "8";
+        QTest::newRow("union") << 1 << "SINDICATO"
+                               << "Sinduscon-PR";
 
-        QTest::newRow("no floors: area") << 2 << "ppLabel74" << "          0,00 m2";
+        QTest::newRow("no floors: area") << 2 << "ppLabel74"
+                                         << "          0,00 m2";
         for (const char* n : {"ppLabel75", "ppLabel81", "ppLabel83", "ppLabel84"})
             QTest::addRow("no floors: share %s", n) << 2 << n << "(0,00%)";
-        QTest::newRow("no floors: basic cost") << 2 << "ppLabel86" << "          0,00";
-        QTest::newRow("no floors: global cost") << 2 << "ppLabel119" << "      1.000,00";
-        QTest::newRow("no floors: unit cost") << 2 << "ppLabel120" << "0,00/m2";
-        QTest::newRow("no date") << 2 << "ppLblMes" << "";
+        QTest::newRow("no floors: basic cost") << 2 << "ppLabel86"
+                                               << "          0,00";
+        QTest::newRow("no floors: global cost") << 2 << "ppLabel119"
+                                                << "      1.000,00";
+        QTest::newRow("no floors: unit cost") << 2 << "ppLabel120"
+                                              << "0,00/m2";
+        QTest::newRow("no date") << 2 << "ppLblMes"
+                                 << "";
     }
     void quadro3()
     {
@@ -503,10 +624,11 @@ private slots:
         const rpt::Document d = relatorio(*dm, Quadro::III, obraQ3Areas);
         const QStringList t = d.texts(0);
         QCOMPARE(t.count(QStringLiteral("(100,00%)")), 2);
-        for (const char* s : {"1.  Projeto - padrão (Lei 4591 art. 53 p. 1) que mais se assemelha ao da incorporação projetada",
-                              "2.  Sindicato que forneceu o csuto básico:", "5.1 - Composição do Custo Global Báscio da Edificação",
-                              "7.  1º Subtotal", "13.  Custo global da construção", "   INFORMAÇÕES GERAIS   ",
-                              "AVALIAÇÃO DO CUSTO GLOBAL DA CONSTRUÇÃO E DO PREÇO POR m2 DA CONSTRUÇÃO"})
+        for (const char* s :
+             {"1.  Projeto - padrão (Lei 4591 art. 53 p. 1) que mais se assemelha ao da incorporação projetada",
+              "2.  Sindicato que forneceu o csuto básico:", "5.1 - Composição do Custo Global Báscio da Edificação",
+              "7.  1º Subtotal", "13.  Custo global da construção", "   INFORMAÇÕES GERAIS   ",
+              "AVALIAÇÃO DO CUSTO GLOBAL DA CONSTRUÇÃO E DO PREÇO POR m2 DA CONSTRUÇÃO"})
             QVERIFY2(t.contains(QString::fromUtf8(s)), s);
         // The month follows its caption; the whole form fits between the 10 mm margins.
         const rpt::Text* mes = d.find(QStringLiteral("ppLblMes"));
@@ -524,12 +646,15 @@ private slots:
     {
         QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QStringList>("esperados");
-        QTest::newRow("Quadro I") << Quadro::I << QStringList{"QUADRO I - CÁLCULO DAS ÁREAS NOS PAVIMENTOS", "Cobertura", "1.234,50",
-                                                       "ÁREA REAL GLOBAL: 3.763,28", "3.728,50"};
-        QTest::newRow("Quadro II") << Quadro::II << QStringList{"QUADRO II - CÁLCULO DAS ÁREAS DAS UNIDADES", "Apto A", "0,300000",
-                                                        "1,100000", "ÁREA EQUIVALENTE GLOBAL: 289,81"};
-        QTest::newRow("Quadro III") << Quadro::III << QStringList{"Março de 2008", "500.000,00", "(100,00%)", "1.029,80/m2",
-                                                         "Custo global da construção"};
+        QTest::newRow("Quadro I") << Quadro::I
+                                  << QStringList{"QUADRO I - CÁLCULO DAS ÁREAS NOS PAVIMENTOS", "Cobertura", "1.234,50",
+                                                 "ÁREA REAL GLOBAL: 3.763,28", "3.728,50"};
+        QTest::newRow("Quadro II") << Quadro::II
+                                   << QStringList{"QUADRO II - CÁLCULO DAS ÁREAS DAS UNIDADES", "Apto A", "0,300000",
+                                                  "1,100000", "ÁREA EQUIVALENTE GLOBAL: 289,81"};
+        QTest::newRow("Quadro III") << Quadro::III
+                                    << QStringList{"Março de 2008", "500.000,00", "(100,00%)", "1.029,80/m2",
+                                                   "Custo global da construção"};
     }
     void pdf()
     {
@@ -543,7 +668,8 @@ private slots:
         QString erro;
         QVERIFY2(rpt::writePdf(d3, arquivo, &erro), qPrintable(erro));
         const QString texto = pdfText(arquivo);
-        QVERIFY2(texto.contains(QStringLiteral("INFORMAÇÕES PARA ARQUIVO NO REGISTRO DE IMÓVEIS")), qPrintable(texto.left(300)));
+        QVERIFY2(texto.contains(QStringLiteral("INFORMAÇÕES PARA ARQUIVO NO REGISTRO DE IMÓVEIS")),
+                 qPrintable(texto.left(300)));
         QVERIFY(texto.contains(QStringLiteral("LOCAL DO IMÓVEL: Rua XV de Novembro, 100")));
         QVERIFY(texto.contains(QStringLiteral("15/03/2024")));
         for (const QString& e : esperados)
@@ -576,11 +702,12 @@ private slots:
             previas << d;
             QVERIFY(!QApplication::overrideCursor());
         };
-        CursorEspera espera;      // as the workbench leaves it
+        CursorEspera espera; // as the workbench leaves it
         dlg.show();
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Dorvalis - QDX 12721 - Data Impressão"));
         // The whole caption fits the title bar (its font, beside the bar's buttons).
-        QVERIFY(dlg.width() > QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(dlg.windowTitle()) + 100);
+        QVERIFY(dlg.width()
+                > QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(dlg.windowTitle()) + 100);
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(ACHA(QLineEdit, &dlg, "editData")->text(), Fmt::date(QDate::currentDate()));
         QCOMPARE(ACHA(QLabel, &dlg, "lblDataImpressao")->text(), QStringLiteral("Data Impressão"));
@@ -590,15 +717,18 @@ private slots:
 
         // Typed over the date the dialog opens with, as a user does: the field has the
         // date mask of the other date fields.
-        const struct { const char* digitado; QString impresso; } casos[] = {
+        const struct {
+            const char* digitado;
+            QString impresso;
+        } casos[] = {
             {"01022003", QStringLiteral("01/02/2003")},
-            {"31022003", Fmt::date(QDate::currentDate())},     // not a date: today
-            {"", Fmt::date(QDate::currentDate())},             // no date: today
+            {"31022003", Fmt::date(QDate::currentDate())}, // not a date: today
+            {"", Fmt::date(QDate::currentDate())},         // no date: today
             {"05062035", QStringLiteral("05/06/2035")},
         };
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
         QCOMPARE(QApplication::focusWidget(), dlg.editData);
-        QTest::keyClicks(dlg.editData, QStringLiteral("24121999"));    // at once, over today's date
+        QTest::keyClicks(dlg.editData, QStringLiteral("24121999")); // at once, over today's date
         dlg.btnVisualiza->click();
         QCOMPARE(previas.last().find(QStringLiteral("ppLblData"))->text, QStringLiteral("24/12/1999"));
         for (const auto& c : casos) {
@@ -613,7 +743,7 @@ private slots:
             QVERIFY(!dm->qryGeral.isOpen());
         }
         QCOMPARE(previas.size(), 5);
-        QCOMPARE(qryQ.currentRow(), 1);           // the user's row stays selected
+        QCOMPARE(qryQ.currentRow(), 1); // the user's row stays selected
         QVERIFY(dlg.isVisible());
         QVERIFY(msgs.shown().isEmpty());
         dlg.btnCancela->click();
@@ -637,36 +767,51 @@ private slots:
         QFETCH(QVariant, modo);
         QFETCH(bool, normal);
         const int obra = obraComCabecalho(*dm, QStringLiteral("Q4-%1").arg(QTest::currentDataTag()), modo);
-        pavimento(*dm, obra, 1, QStringLiteral("Tipo"), {{"COLUNA2", "200.25"}, {"COLUNA12", "30.5"}}, QStringLiteral("3"));
+        pavimento(*dm, obra, 1, QStringLiteral("Tipo"), {{"COLUNA2", "200.25"}, {"COLUNA12", "30.5"}},
+                  QStringLiteral("3"));
         unidade(*dm, obra, 1, QStringLiteral("Apto A"), {{"COLUNA20", "50"}}, QStringLiteral("10"));
         unidade(*dm, obra, 2, QStringLiteral("Loja"), {{"COLUNA20", "40"}});
         const auto linha = [&](int item, const char* valores) {
-            executa(*dm, QStringLiteral("update QUADRO4A set %1 where ID_OBRA=%2 and ITEM=%3").arg(QString::fromLatin1(valores)).arg(obra).arg(item));
+            executa(*dm, QStringLiteral("update QUADRO4A set %1 where ID_OBRA=%2 and ITEM=%3")
+                             .arg(QString::fromLatin1(valores))
+                             .arg(obra)
+                             .arg(item));
         };
         linha(1, "COLUNA40=100, COLUNA41=1000, COLUNA42=0.1, COLUNA43=0.2, COLUNA44=0.3, COLUNA45=10, COLUNA46=20, "
                  "COLUNA47=30, COLUNA48=40, COLUNA49=50, COLUNA50=10, COLUNA51=2, COLUNA52=8");
         linha(2, "COLUNA40=50, COLUNA41=500, COLUNA42=0.05, COLUNA43=0.4, COLUNA44=0.6, COLUNA45=5, COLUNA46=6, "
                  "COLUNA47=7, COLUNA48=8, COLUNA49=9, COLUNA50=1, COLUNA51=0, COLUNA52=1");
         executa(*dm, QStringLiteral("update QUADRO3 set TOTALQ3=1234567.89 where ID_OBRA=%1").arg(obra));
-        executa(*dm, QStringLiteral("update QUADRO4ASUBROGADAS set SUB1='  Apto 101 ', SUB2='', SUB3='Loja 1' where ID_OBRA=%1").arg(obra));
+        executa(*dm, QStringLiteral(
+                         "update QUADRO4ASUBROGADAS set SUB1='  Apto 101 ', SUB2='', SUB3='Loja 1' where ID_OBRA=%1")
+                         .arg(obra));
         // Quadro I's global areas, as the database sums them: real 3 × (200,25 + 30,5), equivalent the same.
         const auto global = [&](int n) {
-            const auto r = fb::execute(dm->IBTQDX, QStringLiteral("select cast(sum(COLUNA%1*QUANTIDADE) as numeric(18,2)) "
-                                                                  "from QUADRO1 where ID_OBRA=%2").arg(n).arg(obra), {});
+            const auto r = fb::execute(dm->IBTQDX,
+                                       QStringLiteral("select cast(sum(COLUNA%1*QUANTIDADE) as numeric(18,2)) "
+                                                      "from QUADRO1 where ID_OBRA=%2")
+                                           .arg(n)
+                                           .arg(obra),
+                                       {});
             return Fmt::formatDecimal(decimalOf(r.rows[0][0]), 2, true);
         };
 
         const rpt::Document d = relatorio(*dm, Quadro::IVA, obra);
         QCOMPARE(d.pages.size(), 1);
         QVERIFY(texto(d, QStringLiteral("ppLabel3")).startsWith(QStringLiteral("QUADRO IV A - Avaliação do custo")));
-        const QMap<int, QString> esperados{
-            {40, normal ? global(18) : QStringLiteral("1.050,00")},
-            {41, normal ? QStringLiteral("1.234.567,89") : QStringLiteral("10.500,00")},
-            {42, normal ? QStringLiteral("1,000000") : QStringLiteral("1,050000")},
-            {43, QStringLiteral("2,000000")}, {44, QStringLiteral("3,000000")}, {45, QStringLiteral("85,00")},
-            {46, QStringLiteral("166,00")}, {47, QStringLiteral("247,00")},
-            {48, normal ? global(17) : QStringLiteral("80,00")},
-            {49, QStringLiteral("409,00")}, {50, QStringLiteral("11")}, {51, QStringLiteral("2")}, {52, QStringLiteral("9")}};
+        const QMap<int, QString> esperados{{40, normal ? global(18) : QStringLiteral("1.050,00")},
+                                           {41, normal ? QStringLiteral("1.234.567,89") : QStringLiteral("10.500,00")},
+                                           {42, normal ? QStringLiteral("1,000000") : QStringLiteral("1,050000")},
+                                           {43, QStringLiteral("2,000000")},
+                                           {44, QStringLiteral("3,000000")},
+                                           {45, QStringLiteral("85,00")},
+                                           {46, QStringLiteral("166,00")},
+                                           {47, QStringLiteral("247,00")},
+                                           {48, normal ? global(17) : QStringLiteral("80,00")},
+                                           {49, QStringLiteral("409,00")},
+                                           {50, QStringLiteral("11")},
+                                           {51, QStringLiteral("2")},
+                                           {52, QStringLiteral("9")}};
         for (auto it = esperados.begin(); it != esperados.end(); ++it)
             QCOMPARE(texto(d, QStringLiteral("ppLblTC%1").arg(it.key())), it.value());
         QCOMPARE(texto(d, QStringLiteral("ppLblObs")), QStringLiteral("Observações: Apto 101  Loja 1"));
@@ -682,7 +827,9 @@ private slots:
         unidade(*dm, obra, 1, QStringLiteral("Apto A"), {{"COLUNA20", "50"}});
         // Three names of 50 characters of the widest letters: wider together than the frame.
         const QString sub = QStringLiteral("MW MW MW ").repeated(5) + QStringLiteral("MWMWM");
-        executa(*dm, QStringLiteral("update QUADRO4ASUBROGADAS set SUB1='%1', SUB2='%1', SUB3='%1' where ID_OBRA=%2").arg(sub).arg(obra));
+        executa(*dm, QStringLiteral("update QUADRO4ASUBROGADAS set SUB1='%1', SUB2='%1', SUB3='%1' where ID_OBRA=%2")
+                         .arg(sub)
+                         .arg(obra));
         const rpt::Document d = relatorio(*dm, Quadro::IVA, obra);
         const rpt::Text* obs = d.find(QStringLiteral("ppLblObs"));
         const QStringList linhas = obs->text.split(u'\n');
@@ -725,15 +872,20 @@ private slots:
         const bool normal = modo == QVariant(QStringLiteral("N"));
         const bool b1 = aba == Quadro::IVB1;
         const int obra = obraComCabecalho(*dm, QStringLiteral("B%1").arg(QTest::currentDataTag()).left(10), modo);
-        if (comQ1)   // column 15 (= 12 + 13): 2 x 30,25
-            pavimento(*dm, obra, 1, QStringLiteral("Tipo"), {{"COLUNA2", "100"}, {"COLUNA12", "30.25"}}, QStringLiteral("2"));
+        if (comQ1) // column 15 (= 12 + 13): 2 x 30,25
+            pavimento(*dm, obra, 1, QStringLiteral("Tipo"), {{"COLUNA2", "100"}, {"COLUNA12", "30.25"}},
+                      QStringLiteral("2"));
         // Column 28 (= 25 + 26): 4 x 12,5 + 2,5 x 2
-        unidade(*dm, obra, 1, QStringLiteral("Apto A"), {{"COLUNA20", "50"}, {"COLUNA25", "12.5"}}, QStringLiteral("4"));
+        unidade(*dm, obra, 1, QStringLiteral("Apto A"), {{"COLUNA20", "50"}, {"COLUNA25", "12.5"}},
+                QStringLiteral("4"));
         unidade(*dm, obra, 2, QStringLiteral("Loja"), {{"COLUNA20", "10"}, {"COLUNA25", "2"}}, QStringLiteral("2.5"));
         const QString tabela = b1 ? QStringLiteral("QUADRO4B1") : QStringLiteral("QUADRO4B");
         const QString coef = b1 ? QStringLiteral("COLUNAJ") : QStringLiteral("COLUNAG");
         const auto linha = [&](int item, const QString& valores) {
-            executa(*dm, QStringLiteral("update %1 set %2 where ID_OBRA=%3 and ITEM=%4").arg(tabela, valores).arg(obra).arg(item));
+            executa(*dm, QStringLiteral("update %1 set %2 where ID_OBRA=%3 and ITEM=%4")
+                             .arg(tabela, valores)
+                             .arg(obra)
+                             .arg(item));
         };
         linha(1, QStringLiteral("COLUNAB=40, COLUNAC=10, COLUNAD=50, COLUNAE=20, COLUNAF=70, %1=0.15").arg(coef));
         linha(2, QStringLiteral("COLUNAB=10, COLUNAC=0, COLUNAD=10, COLUNAE=5, COLUNAF=15, %1=0.1").arg(coef));
@@ -745,14 +897,21 @@ private slots:
         const rpt::Document d = relatorio(*dm, aba, obra);
         QCOMPARE(d.pages.size(), 1);
         QCOMPARE(d.orientation, QPageLayout::Landscape);
-        QCOMPARE(texto(d, QStringLiteral("ppLabel3")),
-                 b1 ? QStringLiteral("QUADRO IV B1 - Resumo das áreas raeis para os atos de registro e escrituração  (Colunas A a J)")
-                    : QStringLiteral("QUADRO IV B - Resumo das áreas reais para os atos de registro e escrituração (Colunas A a G)"));
+        QCOMPARE(
+            texto(d, QStringLiteral("ppLabel3")),
+            b1 ? QStringLiteral(
+                "QUADRO IV B1 - Resumo das áreas raeis para os atos de registro e escrituração  (Colunas A a J)")
+               : QStringLiteral(
+                   "QUADRO IV B - Resumo das áreas reais para os atos de registro e escrituração (Colunas A a G)"));
         // Mode "N": E = 60,50 + 55,00 (55,00 without Quadro I), F adds D's 225,00.
-        const QString e = !normal ? QStringLiteral("92,50") : comQ1 ? QStringLiteral("115,50") : QStringLiteral("55,00");
-        const QString f = !normal ? QStringLiteral("317,50") : comQ1 ? QStringLiteral("340,50") : QStringLiteral("280,00");
-        QMap<QString, QString> esperados{{"ppLblTCB", "185,00"}, {"ppLblTCC", "40,00"}, {"ppLblTCD", "225,00"},
-                                         {"ppLblTCE", e}, {"ppLblTCF", f}};
+        const QString e = !normal ? QStringLiteral("92,50")
+                          : comQ1 ? QStringLiteral("115,50")
+                                  : QStringLiteral("55,00");
+        const QString f = !normal ? QStringLiteral("317,50")
+                          : comQ1 ? QStringLiteral("340,50")
+                                  : QStringLiteral("280,00");
+        QMap<QString, QString> esperados{
+            {"ppLblTCB", "185,00"}, {"ppLblTCC", "40,00"}, {"ppLblTCD", "225,00"}, {"ppLblTCE", e}, {"ppLblTCF", f}};
         esperados.insert(b1 ? QStringLiteral("ppLblTCJ") : QStringLiteral("ppLblTCG"),
                          normal ? QStringLiteral("1,000000") : QStringLiteral("0,850000"));
         esperados.insert(b1 ? QStringLiteral("ppLblTCQTD") : QStringLiteral("ppLblTQTD"), QStringLiteral("7"));
@@ -800,10 +959,13 @@ private slots:
         QFETCH(bool, comQ4B);
         const bool normal = modo == QVariant(QStringLiteral("N"));
         const int obra = obraComCabecalho(*dm, QStringLiteral("RA%1").arg(QTest::currentDataTag()).left(10), modo);
-        executa(*dm, QStringLiteral("update OBRAS set AREA_TERRENO=1234.5, VALOR_TERRENO=250000.5 where ID=%1").arg(obra));
+        executa(*dm,
+                QStringLiteral("update OBRAS set AREA_TERRENO=1234.5, VALOR_TERRENO=250000.5 where ID=%1").arg(obra));
         // Column 15 (= 12 + 13): 2 x 30,25; column 28 (= 25 + 26): 4 x 12,5 + 2 x 2.
-        pavimento(*dm, obra, 1, QStringLiteral("Tipo"), {{"COLUNA2", "100"}, {"COLUNA12", "30.25"}}, QStringLiteral("2"));
-        unidade(*dm, obra, 1, QStringLiteral("Apto A"), {{"COLUNA20", "50"}, {"COLUNA25", "12.5"}}, QStringLiteral("4"));
+        pavimento(*dm, obra, 1, QStringLiteral("Tipo"), {{"COLUNA2", "100"}, {"COLUNA12", "30.25"}},
+                  QStringLiteral("2"));
+        unidade(*dm, obra, 1, QStringLiteral("Apto A"), {{"COLUNA20", "50"}, {"COLUNA25", "12.5"}},
+                QStringLiteral("4"));
         unidade(*dm, obra, 2, QStringLiteral("Loja"), {{"COLUNA20", "10"}, {"COLUNA25", "2"}}, QStringLiteral("2"));
         // Column D of Quadro IV-B: 4 x 50 + 2 x 10.
         executa(*dm, QStringLiteral("update QUADRO4B set COLUNAD=iif(ITEM=1, 50, 10) where ID_OBRA=%1").arg(obra));
@@ -811,11 +973,14 @@ private slots:
             executa(*dm, QStringLiteral("delete from QUADRO4B where ID_OBRA=%1").arg(obra));
         const auto linha = [&](int item, const char* valores) {
             executa(*dm, QStringLiteral("update RESUMOAREA set %1 where ID_OBRA=%2 and ITEM=%3")
-                         .arg(QString::fromLatin1(valores)).arg(obra).arg(item));
+                             .arg(QString::fromLatin1(valores))
+                             .arg(obra)
+                             .arg(item));
         };
         linha(1, "AREA_PRIVATIVA=40, AREA_COMUM=10, AREA_TOTAL=50, FRACAO_SOLO=0.150001, VALOR_FRACAO=1000.5, "
                  "PERCENTUAL_SOLO=12.345678");
-        linha(2, "AREA_PRIVATIVA=10, AREA_COMUM=5, AREA_TOTAL=15, FRACAO_SOLO=0.1, VALOR_FRACAO=200, PERCENTUAL_SOLO=1");
+        linha(2,
+              "AREA_PRIVATIVA=10, AREA_COMUM=5, AREA_TOTAL=15, FRACAO_SOLO=0.1, VALOR_FRACAO=200, PERCENTUAL_SOLO=1");
 
         const rpt::Document d = relatorio(*dm, Quadro::ResumoAreas, obra);
         QCOMPARE(d.pages.size(), 1);
@@ -825,20 +990,21 @@ private slots:
         for (const char* t : {"UNIDADE", "Área Privativa", "Área Comum", "Área Total", "Fração Solo", "Valor Fração",
                               "P. SOLO(m2)", "Qtd.", "TOTAIS"})
             QVERIFY2(textos.contains(QString::fromUtf8(t)), t);
-        const QMap<QString, QString> esperados{
-            {"ppLblTAP", "180,00"},
-            {"ppLblTAC", !normal ? "50,00" : "114,50"},
-            {"ppLblTAT", !normal ? "230,00" : comQ4B ? "334,50" : "114,50"},
-            {"ppLblTFS", !normal ? "0,800004" : "1,000000"},
-            {"ppLblTVF", !normal ? "4.402,00" : "250.000,50"},
-            {"ppLblTPS", !normal ? "51,382712" : "1.234,500000"},
-            {"ppLblTQtd", "6"}};
+        const QMap<QString, QString> esperados{{"ppLblTAP", "180,00"},
+                                               {"ppLblTAC", !normal ? "50,00" : "114,50"},
+                                               {"ppLblTAT", !normal  ? "230,00"
+                                                            : comQ4B ? "334,50"
+                                                                     : "114,50"},
+                                               {"ppLblTFS", !normal ? "0,800004" : "1,000000"},
+                                               {"ppLblTVF", !normal ? "4.402,00" : "250.000,50"},
+                                               {"ppLblTPS", !normal ? "51,382712" : "1.234,500000"},
+                                               {"ppLblTQtd", "6"}};
         for (auto it = esperados.begin(); it != esperados.end(); ++it)
             QCOMPARE(texto(d, it.key()), it.value());
         // The first row: areas with 2 decimals, fraction and land share with 6, the quantity whole.
-        const QMap<QString, QString> linha1{{"UNIDADE", "Apto A"},        {"AREA_PRIVATIVA", "40,00"},
-                                            {"FRACAO_SOLO", "0,150001"},  {"VALOR_FRACAO", "1.000,50"},
-                                            {"PERCENTUAL_SOLO", "12,345678"}, {"QUANTIDADE", "4"}};
+        const QMap<QString, QString> linha1{
+            {"UNIDADE", "Apto A"},        {"AREA_PRIVATIVA", "40,00"},      {"FRACAO_SOLO", "0,150001"},
+            {"VALOR_FRACAO", "1.000,50"}, {"PERCENTUAL_SOLO", "12,345678"}, {"QUANTIDADE", "4"}};
         for (auto it = linha1.begin(); it != linha1.end(); ++it)
             QCOMPARE(texto(d, it.key()), it.value());
         const auto totais = std::find_if(d.pages[0].texts.cbegin(), d.pages[0].texts.cend(),
@@ -863,9 +1029,9 @@ private slots:
         QTest::newRow("Quadro VI") << Quadro::VI << "QUADRO VI - MEMORIAL DESCRITIVO DOS EQUIPAMENTOS"
                                    << QStringList{"EQUIPAMENTO", "TIPO(OU MARCA)", "ACABAMENTO", "DETALHES GERAIS"}
                                    << "DETALHES" << QStringList{"D2", "D1", ""} << true;
-        QTest::newRow("Quadro VII") << Quadro::VII
-                                    << "QUADRO VII - MEMORIAL DESCRITIVO DOS ACABAMENTOS (Dependências de Uso Privativo)"
-                                    << dependencias << "DEPENDENCIAS" << QStringList{"Sala", "Cozinha", "  Banho"} << true;
+        QTest::newRow("Quadro VII")
+            << Quadro::VII << "QUADRO VII - MEMORIAL DESCRITIVO DOS ACABAMENTOS (Dependências de Uso Privativo)"
+            << dependencias << "DEPENDENCIAS" << QStringList{"Sala", "Cozinha", "  Banho"} << true;
         QTest::newRow("Quadro VIII") << Quadro::VIII
                                      << "QUADRO VIII - MEMORIAL DESCRITIVO DOS ACABAMENTOS (Dependências de Uso Comum)"
                                      << dependencias << "TETOS" << QStringList{"Gesso", "", "Laje"} << true;
@@ -882,17 +1048,32 @@ private slots:
         int& obra = obraDescritiva;
         if (!obra) {
             obra = obraComCabecalho(*dm, QStringLiteral("DESC"));
-            executa(*dm, QStringLiteral("update QUADRO5 set TEXTO='Primeira linha do texto' || ascii_char(13) || ascii_char(10) || "
-                                    "ascii_char(13) || ascii_char(10) || 'Terceira' where ID_OBRA=%1").arg(obra));
-            executa(*dm, QStringLiteral("insert into QUADRO6 (ID_OBRA, ITEM, EQUIPAMENTO, DETALHES) values (%1, 2, 'Bomba', 'D2')").arg(obra));
-            executa(*dm, QStringLiteral("insert into QUADRO6 (ID_OBRA, ITEM, EQUIPAMENTO, DETALHES) values (%1, 1, 'Elevador', 'D1')").arg(obra));
-            executa(*dm, QStringLiteral("insert into QUADRO6 (ID_OBRA, ITEM, EQUIPAMENTO) values (%1, 3, 'Portão')").arg(obra));
-            executa(*dm, QStringLiteral("insert into QUADRO7 (ID_OBRA, ITEM, DEPENDENCIAS) values (%1, 1, 'Sala')").arg(obra));
-            executa(*dm, QStringLiteral("insert into QUADRO7 (ID_OBRA, ITEM, DEPENDENCIAS) values (%1, 2, 'Cozinha')").arg(obra));
-            executa(*dm, QStringLiteral("insert into QUADRO7 (ID_OBRA, ITEM, DEPENDENCIAS) values (%1, 3, '  Banho')").arg(obra));
+            executa(*dm,
+                    QStringLiteral(
+                        "update QUADRO5 set TEXTO='Primeira linha do texto' || ascii_char(13) || ascii_char(10) || "
+                        "ascii_char(13) || ascii_char(10) || 'Terceira' where ID_OBRA=%1")
+                        .arg(obra));
+            executa(*dm, QStringLiteral(
+                             "insert into QUADRO6 (ID_OBRA, ITEM, EQUIPAMENTO, DETALHES) values (%1, 2, 'Bomba', 'D2')")
+                             .arg(obra));
+            executa(*dm,
+                    QStringLiteral(
+                        "insert into QUADRO6 (ID_OBRA, ITEM, EQUIPAMENTO, DETALHES) values (%1, 1, 'Elevador', 'D1')")
+                        .arg(obra));
+            executa(*dm, QStringLiteral("insert into QUADRO6 (ID_OBRA, ITEM, EQUIPAMENTO) values (%1, 3, 'Portão')")
+                             .arg(obra));
+            executa(*dm, QStringLiteral("insert into QUADRO7 (ID_OBRA, ITEM, DEPENDENCIAS) values (%1, 1, 'Sala')")
+                             .arg(obra));
+            executa(*dm, QStringLiteral("insert into QUADRO7 (ID_OBRA, ITEM, DEPENDENCIAS) values (%1, 2, 'Cozinha')")
+                             .arg(obra));
+            executa(*dm, QStringLiteral("insert into QUADRO7 (ID_OBRA, ITEM, DEPENDENCIAS) values (%1, 3, '  Banho')")
+                             .arg(obra));
             for (const auto& [item, teto] : {std::pair{1, "'Gesso'"}, std::pair{2, "null"}, std::pair{3, "'Laje'"}})
-                executa(*dm, QStringLiteral("insert into QUADRO8 (ID_OBRA, ITEM, DEPENDENCIAS, TETOS) values (%1, %2, 'Dep', %3)")
-                             .arg(obra).arg(item).arg(QString::fromLatin1(teto)));
+                executa(*dm, QStringLiteral(
+                                 "insert into QUADRO8 (ID_OBRA, ITEM, DEPENDENCIAS, TETOS) values (%1, %2, 'Dep', %3)")
+                                 .arg(obra)
+                                 .arg(item)
+                                 .arg(QString::fromLatin1(teto)));
         }
         // The rows as the tab's query gives them.
         fb::Query q(dm->IBTQDX);
@@ -932,9 +1113,10 @@ private slots:
                 palavras << QStringLiteral("p%1palavra%2").arg(i).arg(w);
             paragrafos << palavras.join(u' ');
         }
-        paragrafos << QStringLiteral("X").repeated(400);     // one word wider than the page
+        paragrafos << QStringLiteral("X").repeated(400); // one word wider than the page
         const QString todo = paragrafos.join(QStringLiteral("\r\n"));
-        executa(*dm, QStringLiteral("update QUADRO5 set TEXTO=:t where ID_OBRA=:o"), {{QStringLiteral("t"), todo}, {QStringLiteral("o"), obra}});
+        executa(*dm, QStringLiteral("update QUADRO5 set TEXTO=:t where ID_OBRA=:o"),
+                {{QStringLiteral("t"), todo}, {QStringLiteral("o"), obra}});
 
         const rpt::Document d = relatorio(*dm, Quadro::V, obra);
         QCOMPARE(d.pages.size(), 3);
@@ -974,7 +1156,8 @@ private slots:
         const auto regraInferior = [&](int p) {
             int n = 0;
             for (const rpt::Line& l : d.pages[p].lines)
-                if (l.from.y() == l.to.y() && qAbs(l.to.x() - l.from.x() - largura) < 1e-6 && l.from.y() > 6.35 + 46.8 + 1)
+                if (l.from.y() == l.to.y() && qAbs(l.to.x() - l.from.x() - largura) < 1e-6
+                    && l.from.y() > 6.35 + 46.8 + 1)
                     ++n;
             return n;
         };
@@ -1033,8 +1216,8 @@ private slots:
         onNextModal([&](QWidget* w) {
             auto* previa = qobject_cast<QPrintPreviewDialog*>(w);
             visto = previa && previa->objectName() == u"ppPrevia" && (previa->windowState() & Qt::WindowMaximized)
-                && previa->findChild<QAction*>(QStringLiteral("actSalvaPdf"))
-                && previa->findChild<QAction*>(QStringLiteral("actEmail"));
+                    && previa->findChild<QAction*>(QStringLiteral("actSalvaPdf"))
+                    && previa->findChild<QAction*>(QStringLiteral("actEmail"));
             w->close();
         });
         dlg.btnVisualiza->click();
@@ -1047,7 +1230,7 @@ private slots:
     // cancelled choice writes nothing; a folder that does not exist is reported.
     void previaSalvaPdf_data()
     {
-        QTest::addColumn<QString>("escolha");      // relative to a temporary folder; "" = cancelled
+        QTest::addColumn<QString>("escolha"); // relative to a temporary folder; "" = cancelled
         QTest::addColumn<bool>("gravado");
         QTest::addColumn<QString>("erro");
         QTest::newRow("chosen file") << "quadro.pdf" << true << "";
@@ -1083,7 +1266,8 @@ private slots:
             QVERIFY(texto.contains(QStringLiteral("QUADRO II - CÁLCULO DAS ÁREAS DAS UNIDADES AUTÔNOMAS")));
             QVERIFY(texto.contains(QStringLiteral("ÁREA EQUIVALENTE GLOBAL: 289,81")));
         }
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), gravado ? QStringList{escolha} : QStringList());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 gravado ? QStringList{escolha} : QStringList());
         QCOMPARE(msgs.shown().size(), erro.isEmpty() ? 0 : 1);
         if (!erro.isEmpty()) {
             QCOMPARE(msgs.shown()[0].caption, QStringLiteral("Erro"));
@@ -1135,14 +1319,16 @@ private slots:
         const QString pasta = QFileInfo(anexo).path();
         const auto limpa = qScopeGuard([&] { QDir(pasta).removeRecursively(); });
         QCOMPARE(QFileInfo(anexo).fileName(), QStringLiteral("Quadro_I.pdf"));
-        QCOMPARE(QFileInfo(pasta).absolutePath(), QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).absolutePath());
+        QCOMPARE(QFileInfo(pasta).absolutePath(),
+                 QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).absolutePath());
         QVERIFY(pdfText(anexo).contains(QStringLiteral("ÁREA REAL GLOBAL: 3.763,28")));
         QCOMPARE(QFile::permissions(pasta) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QCOMPARE(QFile::permissions(anexo) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(QFile::permissions(anexo) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
         if (xdgEmail) {
-            QCOMPARE(comando, (QStringList{programa, QStringLiteral("--subject"), QStringLiteral("QDX 12721 - Quadro I"),
-                                           QStringLiteral("--attach"), anexo}));
+            QCOMPARE(comando, (QStringList{programa, QStringLiteral("--subject"),
+                                           QStringLiteral("QDX 12721 - Quadro I"), QStringLiteral("--attach"), anexo}));
             QVERIFY(abertas.isEmpty());
             QVERIFY(msgs.shown().isEmpty());
         } else {

@@ -15,7 +15,8 @@ void falta(const QObject* raiz, const QString& nome, const char* tipo, const std
         if (!raiz->objectName().isEmpty())
             em += QStringLiteral(" \"%1\"").arg(raiz->objectName());
     }
-    const QByteArray texto = QStringLiteral("%1 \"%2\" não encontrado em %3").arg(QString::fromUtf8(tipo), nome, em).toUtf8();
+    const QByteArray texto =
+        QStringLiteral("%1 \"%2\" não encontrado em %3").arg(QString::fromUtf8(tipo), nome, em).toUtf8();
     QTest::qFail(texto.constData(), onde.file_name(), int(onde.line()));
 }
 

@@ -58,10 +58,10 @@ bool clica(const QObject* raiz, const QString& nome, std::source_location onde =
 
 // ACHA(T, root, name): the widget, or return from the enclosing void function (a test
 // function, a modal window's driver) after failing the test, as QVERIFY does.
-#define ACHA(T, raiz, nome)                                                                      \
-    ({                                                                                           \
-        T* achado_ = achaOuNulo<T>((raiz), (nome));                                              \
-        if (!achado_)                                                                            \
-            return;                                                                              \
-        achado_;                                                                                 \
+#define ACHA(T, raiz, nome)                                                                                            \
+    ({                                                                                                                 \
+        T* achado_ = achaOuNulo<T>((raiz), (nome));                                                                    \
+        if (!achado_)                                                                                                  \
+            return;                                                                                                    \
+        achado_;                                                                                                       \
     })

@@ -94,14 +94,16 @@ qint64 novaObra(TDM& dm, const QString& codigo, const QVariant& tipoCalculo, con
     QStringList marcas;
     for (const QString& c : std::as_const(colunas))
         marcas << u':' + c;
-    executa(dm, QStringLiteral("insert into OBRAS (%1) values (%2)").arg(colunas.join(u','), marcas.join(u',')), params);
+    executa(dm, QStringLiteral("insert into OBRAS (%1) values (%2)").arg(colunas.join(u','), marcas.join(u',')),
+            params);
     return le(dm, QStringLiteral("select max(ID) from OBRAS")).toLongLong();
 }
 
 void pavimento(TDM& dm, qint64 obra, int item, const QString& nome, const QMap<QString, QString>& colunas,
                const QString& quantidade)
 {
-    QStringList nomes{QStringLiteral("ID_OBRA"), QStringLiteral("ITEM"), QStringLiteral("COLUNA1"), QStringLiteral("QUANTIDADE")};
+    QStringList nomes{QStringLiteral("ID_OBRA"), QStringLiteral("ITEM"), QStringLiteral("COLUNA1"),
+                      QStringLiteral("QUANTIDADE")};
     QStringList valores{QString::number(obra), QString::number(item), QStringLiteral(":NOME"), quantidade};
     for (auto it = colunas.cbegin(); it != colunas.cend(); ++it) {
         nomes << it.key();
@@ -113,14 +115,16 @@ void pavimento(TDM& dm, qint64 obra, int item, const QString& nome, const QMap<Q
 
 void pavimento(TDM& dm, qint64 obra, int item, const QString& nome, double c2, double c12, double quantidade)
 {
-    pavimento(dm, obra, item, nome, {{QStringLiteral("COLUNA2"), literal(c2)}, {QStringLiteral("COLUNA12"), literal(c12)}},
+    pavimento(dm, obra, item, nome,
+              {{QStringLiteral("COLUNA2"), literal(c2)}, {QStringLiteral("COLUNA12"), literal(c12)}},
               literal(quantidade));
 }
 
 void unidade(TDM& dm, qint64 obra, int item, const QString& nome, const QMap<QString, QString>& colunas,
              const QString& quantidade)
 {
-    QStringList nomes{QStringLiteral("ID_OBRA"), QStringLiteral("ITEM"), QStringLiteral("UNIDADE"), QStringLiteral("QUANTIDADE")};
+    QStringList nomes{QStringLiteral("ID_OBRA"), QStringLiteral("ITEM"), QStringLiteral("UNIDADE"),
+                      QStringLiteral("QUANTIDADE")};
     QStringList valores{QString::number(obra), QString::number(item), QStringLiteral(":NOME"), quantidade};
     QStringList calculadas;
     for (auto it = colunas.cbegin(); it != colunas.cend(); ++it) {
@@ -134,7 +138,10 @@ void unidade(TDM& dm, qint64 obra, int item, const QString& nome, const QMap<QSt
     executa(dm, QStringLiteral("insert into QUADRO2 (%1) values (%2)").arg(nomes.join(u','), valores.join(u',')),
             {{QStringLiteral("NOME"), nome}});
     if (!calculadas.isEmpty())
-        executa(dm, QStringLiteral("update QUADRO2 set %1 where ID_OBRA=%2 and ITEM=%3").arg(calculadas.join(u',')).arg(obra).arg(item));
+        executa(dm, QStringLiteral("update QUADRO2 set %1 where ID_OBRA=%2 and ITEM=%3")
+                        .arg(calculadas.join(u','))
+                        .arg(obra)
+                        .arg(item));
 }
 
 void unidade(TDM& dm, qint64 obra, int item, const QString& nome, double c20, double quantidade)

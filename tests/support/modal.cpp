@@ -27,7 +27,8 @@ void onNextModal(const std::function<void(QWidget*)>& f, int deadlineMs)
         timer->deleteLater();
         QPointer<QWidget> window = w;
         f(w);
-        if (QTest::currentTestFailed() && window && window->isVisible() && window == QApplication::activeModalWidget()) {
+        if (QTest::currentTestFailed() && window && window->isVisible()
+            && window == QApplication::activeModalWidget()) {
             window->close();
             return;
         }

@@ -23,7 +23,12 @@ public:
     const QList<Message>& shown() const { return m_shown; }
     QStringList texts() const;
     const QList<Message>& unexpected() const { return m_unexpected; }
-    void clear() { m_shown.clear(); m_unexpected.clear(); m_answers.clear(); }
+    void clear()
+    {
+        m_shown.clear();
+        m_unexpected.clear();
+        m_answers.clear();
+    }
     // Fails the current test when an answer is still queued (and drops it); for an object
     // that outlives a test function, from the test's cleanup().
     void confere();

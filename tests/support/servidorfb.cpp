@@ -107,7 +107,8 @@ bool ServidorFb::inicia()
     m_processo.start(QStringLiteral("/usr/sbin/firebird"), {});
     if (!m_processo.waitForStarted(10000) || !esperaPorta(true, 20000)) {
         m_erro = QStringLiteral("servidor privado não respondeu na porta %1: %2")
-                     .arg(m_porta).arg(QString::fromUtf8(m_processo.readAll()));
+                     .arg(m_porta)
+                     .arg(QString::fromUtf8(m_processo.readAll()));
         derruba();
         return false;
     }

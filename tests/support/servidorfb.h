@@ -10,7 +10,7 @@
 
 class ServidorFb {
 public:
-    ServidorFb();                        // prepares the root folder; starts nothing
+    ServidorFb(); // prepares the root folder; starts nothing
     ~ServidorFb();
     ServidorFb(const ServidorFb&) = delete;
     ServidorFb& operator=(const ServidorFb&) = delete;
@@ -18,14 +18,14 @@ public:
     bool inicia();                       // starts and waits until the port answers
     void para();                         // SIGTERM, then SIGKILL; waits until the port is free
     void derruba();                      // SIGKILL at once, as in a crash
-    bool ok() const { return m_pronto; }  // the root folder is prepared
+    bool ok() const { return m_pronto; } // the root folder is prepared
     QString erro() const { return m_erro; }
     int porta() const { return m_porta; }
     bool portaLivre() const;
     QString senhaSysdba() const { return QStringLiteral("Sysdba-teste-7"); }
 
     QString configuracao() const { return m_root + QStringLiteral("/firebird.conf"); }
-    QString servidor() const;            // "127.0.0.1/PORT", the server part of a connection path
+    QString servidor() const;                   // "127.0.0.1/PORT", the server part of a connection path
     QString caminho(const QString& nome) const; // a database file in the server's folder
     QString banco(const QString& nome) const;   // servidor() + ":" + caminho(nome)
 
@@ -43,5 +43,5 @@ private:
     int m_porta = 0;
     QProcess m_processo;
     bool m_pronto = false;
-    mutable QString m_erro;               // the last failure
+    mutable QString m_erro; // the last failure
 };

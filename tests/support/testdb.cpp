@@ -45,8 +45,8 @@ std::optional<QString> TestDb::isql(const QString& sql) const
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-user"),
-                                         QStringLiteral("SYSDBA"), m_path});
+    p.start(QStringLiteral("isql-fb"),
+            {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), m_path});
     p.waitForStarted();
     p.write(sql.toUtf8());
     p.closeWriteChannel();

@@ -14,7 +14,8 @@ class TestSuporte : public QObject {
         QStringList r;
         const QString marca = QStringLiteral("FalhasSuporte::") + funcao + u'(';
         for (const QString& l : saida.split(u'\n'))
-            if (l.contains(marca) || (!r.isEmpty() && l.startsWith(u' ') && !r.last().startsWith(QStringLiteral("PASS"))))
+            if (l.contains(marca)
+                || (!r.isEmpty() && l.startsWith(u' ') && !r.last().startsWith(QStringLiteral("PASS"))))
                 r << l;
         return r.join(u'\n');
     }
@@ -33,7 +34,10 @@ private slots:
     void caixaSemRoteiro()
     {
         const QString s = de(QStringLiteral("caixaSemRoteiro"));
-        QVERIFY2(s.contains(QStringLiteral("FAIL!  : FalhasSuporte::caixaSemRoteiro() caixa de mensagem inesperada: [Aviso] Texto sem roteiro")), qPrintable(s));
+        QVERIFY2(
+            s.contains(QStringLiteral(
+                "FAIL!  : FalhasSuporte::caixaSemRoteiro() caixa de mensagem inesperada: [Aviso] Texto sem roteiro")),
+            qPrintable(s));
         QVERIFY2(s.contains(QStringLiteral("seguiu depois da caixa")), qPrintable(s));
     }
     void caixaAlemDoRoteiro()
@@ -45,18 +49,22 @@ private slots:
     void respostaSemCaixa()
     {
         const QString s = de(QStringLiteral("respostaSemCaixa"));
-        QVERIFY2(s.contains(QStringLiteral("1 resposta(s) preparada(s) sem caixa de mensagem que as usasse; caixas vistas:")), qPrintable(s));
+        QVERIFY2(s.contains(
+                     QStringLiteral("1 resposta(s) preparada(s) sem caixa de mensagem que as usasse; caixas vistas:")),
+                 qPrintable(s));
         QVERIFY2(s.contains(QStringLiteral("[Confirma] Só uma")), qPrintable(s));
     }
     void caixaNoDialogo()
     {
         const QString s = de(QStringLiteral("caixaNoDialogo"));
-        QVERIFY2(s.contains(QStringLiteral("caixa de mensagem inesperada: [Mensagem] Dentro do diálogo")), qPrintable(s));
+        QVERIFY2(s.contains(QStringLiteral("caixa de mensagem inesperada: [Mensagem] Dentro do diálogo")),
+                 qPrintable(s));
     }
     void widgetQueFalta()
     {
         const QString s = de(QStringLiteral("widgetQueFalta"));
-        QVERIFY2(s.contains(QStringLiteral("QPushButton \"btnNenhum\" não encontrado em QWidget \"janela\"")), qPrintable(s));
+        QVERIFY2(s.contains(QStringLiteral("QPushButton \"btnNenhum\" não encontrado em QWidget \"janela\"")),
+                 qPrintable(s));
         QVERIFY2(s.contains(QStringLiteral("falhas_suporte.cpp")), qPrintable(s));
         QVERIFY2(!s.contains(QStringLiteral("não devia chegar aqui")), qPrintable(s));
     }

@@ -3,7 +3,6 @@
 #include "acha.h"
 #include "campos.h"
 #include "datagrid.h"
-#include "totais.h"
 #include "dateedit.h"
 #include "fb.h"
 #include "formats.h"
@@ -11,6 +10,7 @@
 #include "numericedit.h"
 #include "scriptedmessages.h"
 #include "testdb.h"
+#include "totais.h"
 
 #include <QClipboard>
 #include <QFormLayout>
@@ -40,14 +40,46 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("money") << ",0.00" << "" << "12345678,91" << "12345678.9100" << "12.345.678,91";
-        QTest::newRow("lone dot is the decimal point") << ",0.00" << "" << "10.5" << "10.5000" << "10,50";
-        QTest::newRow("dots group thousands") << ",0.00" << "" << "1.234,56" << "1234.5600" << "1.234,56";
-        QTest::newRow("grouped without decimals") << ",0.00" << "" << "12.345.678" << "12345678.0000" << "12.345.678,00";
-        QTest::newRow("letters refused") << ",0.00" << "" << "1a2b" << "12.0000" << "12,00";
-        QTest::newRow("integer refuses comma") << "0" << "" << "7,5" << "75.0000" << "75";
-        QTest::newRow("tax number ignores separators") << "0" << ".," << "12.345.678/0001" << "123456780001.0000" << "123456780001";
-        QTest::newRow("negative") << "0.00" << "" << "-3,25" << "-3.2500" << "-3,25";
+        QTest::newRow("money") << ",0.00"
+                               << ""
+                               << "12345678,91"
+                               << "12345678.9100"
+                               << "12.345.678,91";
+        QTest::newRow("lone dot is the decimal point") << ",0.00"
+                                                       << ""
+                                                       << "10.5"
+                                                       << "10.5000"
+                                                       << "10,50";
+        QTest::newRow("dots group thousands") << ",0.00"
+                                              << ""
+                                              << "1.234,56"
+                                              << "1234.5600"
+                                              << "1.234,56";
+        QTest::newRow("grouped without decimals") << ",0.00"
+                                                  << ""
+                                                  << "12.345.678"
+                                                  << "12345678.0000"
+                                                  << "12.345.678,00";
+        QTest::newRow("letters refused") << ",0.00"
+                                         << ""
+                                         << "1a2b"
+                                         << "12.0000"
+                                         << "12,00";
+        QTest::newRow("integer refuses comma") << "0"
+                                               << ""
+                                               << "7,5"
+                                               << "75.0000"
+                                               << "75";
+        QTest::newRow("tax number ignores separators") << "0"
+                                                       << ".,"
+                                                       << "12.345.678/0001"
+                                                       << "123456780001.0000"
+                                                       << "123456780001";
+        QTest::newRow("negative") << "0.00"
+                                  << ""
+                                  << "-3,25"
+                                  << "-3.2500"
+                                  << "-3,25";
     }
     void numericTyping()
     {
@@ -81,9 +113,11 @@ private slots:
         QTest::addColumn<QString>("shown");
         const QString coef = QStringLiteral("0.000000");
         QTest::newRow("coefficient over null") << coef << QVariant() << "0,123456" << 0.123456 << "0,123456";
-        QTest::newRow("coefficient over exact zero") << coef << QVariant::fromValue(Decimal{}) << "0,123456" << 0.123456 << "0,123456";
+        QTest::newRow("coefficient over exact zero")
+            << coef << QVariant::fromValue(Decimal{}) << "0,123456" << 0.123456 << "0,123456";
         QTest::newRow("coefficient over a double") << coef << QVariant(0.5) << "0,654321" << 0.654321 << "0,654321";
-        QTest::newRow("money over null rounds to four") << QStringLiteral(",0.00") << QVariant() << "100,123456" << 100.1235 << "100,12";
+        QTest::newRow("money over null rounds to four")
+            << QStringLiteral(",0.00") << QVariant() << "100,123456" << 100.1235 << "100,12";
     }
     void numericTypedOverLoaded()
     {
@@ -129,21 +163,28 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("refused");   // keystrokes refused, each with the message
+        QTest::addColumn<int>("refused"); // keystrokes refused, each with the message
         const QString none;
-        QTest::newRow("count at its bound") << "0" << 3 << "999" << "999.0000" << none << 0;
-        QTest::newRow("count one digit over") << "0" << 3 << "1234" << "123.0000"
+        QTest::newRow("count at its bound") << "0" << 3 << "999"
+                                            << "999.0000" << none << 0;
+        QTest::newRow("count one digit over") << "0" << 3 << "1234"
+                                              << "123.0000"
                                               << "Valor acima do limite deste campo: o maior valor aceito é 999." << 1;
-        QTest::newRow("area at its bound") << ",0.00" << 6 << "999.999,99" << "999999.9900" << none << 0;
-        QTest::newRow("area, leading zeros do not count") << ",0.00" << 6 << "000123456,5" << "123456.5000" << none << 0;
-        QTest::newRow("twenty nines in an area") << ",0.00" << 6 << QString(20, u'9') << "999999.0000"
-                                                 << "Valor acima do limite deste campo: o maior valor aceito é 999.999,99." << 14;
-        QTest::newRow("negative area over") << ",0.00" << 6 << "-1234567" << "-123456.0000"
-                                            << "Valor acima do limite deste campo: o maior valor aceito é 999.999,99." << 1;
-        QTest::newRow("unbounded field: what NUMERIC(18,4) holds") << ",0.00" << 0 << "123456789012345678,99"
-                                                                   << "12345678901234.9900"
-                                                                   << "Valor acima do limite deste campo: o maior valor aceito é 99.999.999.999.999,99."
-                                                                   << 4;
+        QTest::newRow("area at its bound") << ",0.00" << 6 << "999.999,99"
+                                           << "999999.9900" << none << 0;
+        QTest::newRow("area, leading zeros do not count") << ",0.00" << 6 << "000123456,5"
+                                                          << "123456.5000" << none << 0;
+        QTest::newRow("twenty nines in an area")
+            << ",0.00" << 6 << QString(20, u'9') << "999999.0000"
+            << "Valor acima do limite deste campo: o maior valor aceito é 999.999,99." << 14;
+        QTest::newRow("negative area over")
+            << ",0.00" << 6 << "-1234567"
+            << "-123456.0000"
+            << "Valor acima do limite deste campo: o maior valor aceito é 999.999,99." << 1;
+        QTest::newRow("unbounded field: what NUMERIC(18,4) holds")
+            << ",0.00" << 0 << "123456789012345678,99"
+            << "12345678901234.9900"
+            << "Valor acima do limite deste campo: o maior valor aceito é 99.999.999.999.999,99." << 4;
     }
     void numericBounds()
     {
@@ -190,7 +231,8 @@ private slots:
         e.paste();
         QCOMPARE(e.value(), Decimal::fromInt(5));
         QCOMPARE(e.text(), QStringLiteral("5,00"));
-        QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Valor acima do limite deste campo: o maior valor aceito é 999.999.999.999,99.")});
+        QCOMPARE(msgs.texts(), QStringList{QStringLiteral(
+                                   "Valor acima do limite deste campo: o maior valor aceito é 999.999.999.999,99.")});
     }
 
     // The focused field shows the value as it shows it elsewhere, and that text is edited
@@ -204,11 +246,26 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("money, passed through") << ",0.00" << "142.6" << "142,60" << -1 << "" << "142.6000" << "142,60";
-        QTest::newRow("last digit replaced") << ",0.00" << "142.6" << "142,60" << -1 << "\b5" << "142.6500" << "142,65";
-        QTest::newRow("digit inserted among groups") << ",0.00" << "1234.56" << "1.234,56" << 3 << "9" << "12934.5600"
+        QTest::newRow("money, passed through") << ",0.00"
+                                               << "142.6"
+                                               << "142,60" << -1 << ""
+                                               << "142.6000"
+                                               << "142,60";
+        QTest::newRow("last digit replaced") << ",0.00"
+                                             << "142.6"
+                                             << "142,60" << -1 << "\b5"
+                                             << "142.6500"
+                                             << "142,65";
+        QTest::newRow("digit inserted among groups") << ",0.00"
+                                                     << "1234.56"
+                                                     << "1.234,56" << 3 << "9"
+                                                     << "12934.5600"
                                                      << "12.934,56";
-        QTest::newRow("integer") << "0" << "7" << "7" << -1 << "5" << "75.0000" << "75";
+        QTest::newRow("integer") << "0"
+                                 << "7"
+                                 << "7" << -1 << "5"
+                                 << "75.0000"
+                                 << "75";
     }
     void numericFocused()
     {
@@ -245,9 +302,11 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("message");
         const QString oito = QStringLiteral("Valor acima do limite deste campo: no máximo 8 caracteres.");
-        QTest::newRow("eight characters") << QVariant() << "0,123456" << 0.123456 << "0,123456" << "";
+        QTest::newRow("eight characters") << QVariant() << "0,123456" << 0.123456 << "0,123456"
+                                          << "";
         QTest::newRow("ninth refused") << QVariant() << "0,1234567" << 0.123456 << "0,123456" << oito;
-        QTest::newRow("stored longer, passed through") << QVariant(12.5) << "" << 12.5 << "12,500000" << "";
+        QTest::newRow("stored longer, passed through") << QVariant(12.5) << "" << 12.5 << "12,500000"
+                                                       << "";
     }
     void coefficientChars()
     {
@@ -291,23 +350,35 @@ private slots:
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("counter");   // empty: hidden
+        QTest::addColumn<QString>("counter"); // empty: hidden
         QTest::addColumn<bool>("refused");
         const QString none;
-        QTest::newRow("room left, no counter") << 20 << "" << "12345678901234" << none << "12345678901234" << none << none << false;
-        QTest::newRow("counter near the limit") << 20 << "" << "1234567890123456" << none << "1234567890123456" << none << "4"
-                                                << false;
-        QTest::newRow("typed past the limit") << 20 << "" << "Cobertura com terraco e piscina" << none << "Cobertura com terrac"
-                                              << none << "0" << true;
-        QTest::newRow("details typed past 65") << 65 << "" << QString(73, u'x') << none << QString(65, u'x') << none << "0" << true;
-        QTest::newRow("paste past the limit") << 20 << "abc" << "" << "12345678901234567890xyz" << "abc12345678901234567"
-                                              << "Texto acima do limite deste campo (20 caracteres): foram mantidos 17 dos 23 caracteres colados."
-                                              << "0" << false;
-        QTest::newRow("paste into a full field") << 5 << "abcde" << "" << "xy" << "abcde"
-                                                 << "Texto acima do limite deste campo (5 caracteres): foram mantidos 0 dos 2 caracteres colados."
-                                                 << "0" << false;
-        QTest::newRow("stored longer shown whole, may not grow") << 5 << "abcdefgh" << "i" << none << "abcdefgh" << none << "-3"
-                                                                 << true;
+        QTest::newRow("room left, no counter") << 20 << ""
+                                               << "12345678901234" << none << "12345678901234" << none << none << false;
+        QTest::newRow("counter near the limit")
+            << 20 << ""
+            << "1234567890123456" << none << "1234567890123456" << none << "4" << false;
+        QTest::newRow("typed past the limit")
+            << 20 << ""
+            << "Cobertura com terraco e piscina" << none << "Cobertura com terrac" << none << "0" << true;
+        QTest::newRow("details typed past 65")
+            << 65 << "" << QString(73, u'x') << none << QString(65, u'x') << none << "0" << true;
+        QTest::newRow("paste past the limit")
+            << 20 << "abc"
+            << ""
+            << "12345678901234567890xyz"
+            << "abc12345678901234567"
+            << "Texto acima do limite deste campo (20 caracteres): foram mantidos 17 dos 23 caracteres colados."
+            << "0" << false;
+        QTest::newRow("paste into a full field")
+            << 5 << "abcde"
+            << ""
+            << "xy"
+            << "abcde"
+            << "Texto acima do limite deste campo (5 caracteres): foram mantidos 0 dos 2 caracteres colados."
+            << "0" << false;
+        QTest::newRow("stored longer shown whole, may not grow") << 5 << "abcdefgh"
+                                                                 << "i" << none << "abcdefgh" << none << "-3" << true;
     }
     void textLimit()
     {
@@ -365,9 +436,12 @@ private slots:
         const auto numero = [](const char* nome, const char* rotulo, const char* coluna) {
             return Campo::numero(nome, rotulo, coluna);
         };
-        layout->addWidget(campos.grupo(QStringLiteral("A"), {numero("editColuna2", "Coberta Padrão - COLUNA 2", "COLUNA2"),
-                                                              numero("editColuna12", "Coberta Padrão - COLUNA 12", "COLUNA12")}, &w));
-        layout->addWidget(campos.grupo(QStringLiteral("B"), {numero("editQuantidade", "Quantidade", "QUANTIDADE")}, &w));
+        layout->addWidget(campos.grupo(QStringLiteral("A"),
+                                       {numero("editColuna2", "Coberta Padrão - COLUNA 2", "COLUNA2"),
+                                        numero("editColuna12", "Coberta Padrão - COLUNA 12", "COLUNA12")},
+                                       &w));
+        layout->addWidget(
+            campos.grupo(QStringLiteral("B"), {numero("editQuantidade", "Quantidade", "QUANTIDADE")}, &w));
         campos.alinha();
         layout->setSizeConstraint(QLayout::SetFixedSize);
         w.show();
@@ -418,8 +492,10 @@ private slots:
         QTest::keyClicks(uf, QStringLiteral("spx"));
         QCOMPARE(campos.valor(QStringLiteral("uf_obra")).toString(), QStringLiteral("SP"));
         campos.preenche([](const QString& c) -> QVariant {
-            if (c == u"AREA") return QVariant::fromValue(*Decimal::fromPlainText(QStringLiteral("1234.5")));
-            if (c == u"DATA") return QDateTime(QDate(2008, 3, 1), QTime(0, 0));
+            if (c == u"AREA")
+                return QVariant::fromValue(*Decimal::fromPlainText(QStringLiteral("1234.5")));
+            if (c == u"DATA")
+                return QDateTime(QDate(2008, 3, 1), QTime(0, 0));
             return QStringLiteral("RJ");
         });
         QCOMPARE(campos.edit<NumericEdit>(QStringLiteral("AREA"))->text(), QStringLiteral("1.234,50"));
@@ -443,10 +519,15 @@ private slots:
         const char* rows[][3] = {{"Térreo", "100", "3"}, {"Tipo", "50.25", "2"}, {"Cobertura", "10.005", "1"}};
         int item = 0;
         for (const auto& r : rows)
-            fb::execute(tr, QStringLiteral("insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA2, QUANTIDADE) values (:id, :item, :c1, :c2, :q)"),
-                        {{QStringLiteral("ID"), id}, {QStringLiteral("ITEM"), ++item}, {QStringLiteral("C1"), QString::fromUtf8(r[0])},
-                         {QStringLiteral("C2"), QVariant::fromValue(*Decimal::fromPlainText(QString::fromLatin1(r[1])))},
-                         {QStringLiteral("Q"), QVariant::fromValue(*Decimal::fromPlainText(QString::fromLatin1(r[2])))}});
+            fb::execute(
+                tr,
+                QStringLiteral(
+                    "insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, COLUNA2, QUANTIDADE) values (:id, :item, :c1, :c2, :q)"),
+                {{QStringLiteral("ID"), id},
+                 {QStringLiteral("ITEM"), ++item},
+                 {QStringLiteral("C1"), QString::fromUtf8(r[0])},
+                 {QStringLiteral("C2"), QVariant::fromValue(*Decimal::fromPlainText(QString::fromLatin1(r[1])))},
+                 {QStringLiteral("Q"), QVariant::fromValue(*Decimal::fromPlainText(QString::fromLatin1(r[2])))}});
         fb::Query q(tr);
         q.setSql(QStringLiteral("select a.* from QUADRO1 a where ID_OBRA=:ID order by ITEM"));
         q.setParam(QStringLiteral("ID"), id);
@@ -455,8 +536,8 @@ private slots:
         GridColumn c1 = GridColumn::texto(QStringLiteral("grid"), QStringLiteral("COLUNA1"), QStringLiteral("UNIDADE"));
         GridColumn c2 = GridColumn::soma(QStringLiteral("grid"), QStringLiteral("COLUNA2"), QStringLiteral("COLUNA 2"),
                                          QStringLiteral(",0.00"), QStringLiteral(",0.00"));
-        GridColumn quant = GridColumn::soma(QStringLiteral("grid"), QStringLiteral("QUANTIDADE"), QStringLiteral("QUANTIDADE"),
-                                            QStringLiteral("0"), QString());
+        GridColumn quant = GridColumn::soma(QStringLiteral("grid"), QStringLiteral("QUANTIDADE"),
+                                            QStringLiteral("QUANTIDADE"), QStringLiteral("0"), QString());
         grid.setColumns({c1, c2, quant});
         grid.setLinhas(&q);
         grid.setEmptyText(QStringLiteral("Nenhum Registro Selecionado"));
@@ -465,12 +546,13 @@ private slots:
         q.open();
         QAbstractItemModelTester tester(grid.model());
         QCOMPARE(grid.cellText(1, QStringLiteral("gridCOLUNA2")), QStringLiteral("50,25"));
-        QCOMPARE(grid.cellText(2, QStringLiteral("gridCOLUNA2")), QStringLiteral("10,01"));   // 10,005 stored at four decimals
-        QCOMPARE(grid.footerText(QStringLiteral("gridCOLUNA2")), QStringLiteral("160,26"));   // 100 + 50,25 + 10,005
+        QCOMPARE(grid.cellText(2, QStringLiteral("gridCOLUNA2")),
+                 QStringLiteral("10,01")); // 10,005 stored at four decimals
+        QCOMPARE(grid.footerText(QStringLiteral("gridCOLUNA2")), QStringLiteral("160,26")); // 100 + 50,25 + 10,005
         QCOMPARE(grid.footerText(QStringLiteral("gridQUANTIDADE")), QStringLiteral("6"));
         fb::Query totais(tr);
         grid.setTotais([&] { return Totais::le(totais, Quadro::I, id).valores(); });
-        QCOMPARE(grid.footerText(QStringLiteral("gridCOLUNA2")), QStringLiteral("410,51"));   // 300 + 100,5 + 10,005
+        QCOMPARE(grid.footerText(QStringLiteral("gridCOLUNA2")), QStringLiteral("410,51")); // 300 + 100,5 + 10,005
         QCOMPARE(grid.footerText(QStringLiteral("gridQUANTIDADE")), QStringLiteral("6"));
 
         // Current row shared both ways.
@@ -488,7 +570,8 @@ private slots:
         grid.resize(1200, 300);
         q.open();
         QTRY_VERIFY(grid.view()->columnWidth(0) > larguraTexto);
-        QVERIFY(grid.view()->columnWidth(0) >= grid.view()->fontMetrics().horizontalAdvance(grid.cellText(0, QStringLiteral("gridCOLUNA1"))));
+        QVERIFY(grid.view()->columnWidth(0)
+                >= grid.view()->fontMetrics().horizontalAdvance(grid.cellText(0, QStringLiteral("gridCOLUNA1"))));
         QCOMPARE(grid.view()->columnWidth(3), larguraNumero);
         grid.resize(200, 300);
         QTRY_COMPARE(grid.view()->columnWidth(0), larguraTexto);

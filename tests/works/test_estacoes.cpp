@@ -31,10 +31,10 @@ const QString Excluiu = QStringLiteral("Erro ao Gravar Dados.\nOutra estação e
 // its fields show.
 struct Formulario {
     std::function<void()> digita;
-    std::function<void(bool erro)> grava;          // answers its confirmation, if any, and the error box
-    std::function<bool()> aberto;                  // still editing (dialog open, tab or window in edit)
+    std::function<void(bool erro)> grava; // answers its confirmation, if any, and the error box
+    std::function<bool()> aberto;         // still editing (dialog open, tab or window in edit)
     std::function<QString(const char* campo)> mostra;
-    std::vector<std::shared_ptr<void>> vivos;       // what the form needs alive
+    std::vector<std::shared_ptr<void>> vivos; // what the form needs alive
 };
 
 } // namespace
@@ -45,7 +45,7 @@ class TestEstacoes : public QObject {
     QTemporaryDir pasta;
     std::unique_ptr<TDM> a, b;
     qint64 obra = 0;
-    ScriptedMessages* msgs = nullptr;             // the current test's
+    ScriptedMessages* msgs = nullptr; // the current test's
 
     std::unique_ptr<TDM> estacao(const QString& nome)
     {
@@ -53,7 +53,8 @@ class TestEstacoes : public QObject {
         QFile f(ini);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(QStringLiteral("[Dados]\npath=%1\nuser=QDXEST\npassword=estacao\n")
-                    .arg(servidor.banco(QStringLiteral("QDX.FDB"))).toUtf8());
+                    .arg(servidor.banco(QStringLiteral("QDX.FDB")))
+                    .toUtf8());
         f.close();
         auto dm = std::make_unique<TDM>(ini);
         return dm->DataModuleCreate() ? std::move(dm) : nullptr;
@@ -161,9 +162,10 @@ private slots:
     {
         QVERIFY2(servidor.ok(), qPrintable(servidor.erro()));
         QVERIFY2(servidor.inicia(), qPrintable(servidor.erro()));
-        QVERIFY2(servidor.preparaBanco(QStringLiteral("QDX.FDB"), {QStringLiteral("--sample"), QStringLiteral("--usuario"),
-                                                                  QStringLiteral("QDXEST"), QStringLiteral("--senha"),
-                                                                  QStringLiteral("estacao")}),
+        QVERIFY2(servidor.preparaBanco(QStringLiteral("QDX.FDB"),
+                                       {QStringLiteral("--sample"), QStringLiteral("--usuario"),
+                                        QStringLiteral("QDXEST"), QStringLiteral("--senha"),
+                                        QStringLiteral("estacao")}),
                  qPrintable(servidor.erro()));
         a = estacao(QStringLiteral("a"));
         b = estacao(QStringLiteral("b"));
@@ -189,19 +191,29 @@ private slots:
         QTest::addColumn<QString>("mostradoB");
         QTest::addColumn<QString>("confere");
         QTest::addColumn<QString>("final");
-        QTest::newRow("Quadro I floor") << "quadro1" << "update QUADRO1 set COLUNA3=77 where ID_OBRA=:ID and ITEM=1"
-                                        << "editColuna3" << "77,00"
-                                        << "select COLUNA3, COLUNA2 from QUADRO1 where ID_OBRA=:ID and ITEM=1" << "77.0000|123.0000";
-        QTest::newRow("Quadro III") << "quadro3" << "update QUADRO3 set ELEVADORES=55555 where ID_OBRA=:ID"
-                                    << "editElevadores" << "55.555,00"
-                                    << "select ELEVADORES, FUNDACOES from QUADRO3 where ID_OBRA=:ID" << "55555.0000|4321.0000";
-        QTest::newRow("works window") << "obras" << "update OBRAS set ENDERECO_OBRA='Rua da estação B' where ID=:ID"
-                                      << "editEndereco" << "Rua da estação B"
+        QTest::newRow("Quadro I floor") << "quadro1"
+                                        << "update QUADRO1 set COLUNA3=77 where ID_OBRA=:ID and ITEM=1"
+                                        << "editColuna3"
+                                        << "77,00"
+                                        << "select COLUNA3, COLUNA2 from QUADRO1 where ID_OBRA=:ID and ITEM=1"
+                                        << "77.0000|123.0000";
+        QTest::newRow("Quadro III") << "quadro3"
+                                    << "update QUADRO3 set ELEVADORES=55555 where ID_OBRA=:ID"
+                                    << "editElevadores"
+                                    << "55.555,00"
+                                    << "select ELEVADORES, FUNDACOES from QUADRO3 where ID_OBRA=:ID"
+                                    << "55555.0000|4321.0000";
+        QTest::newRow("works window") << "obras"
+                                      << "update OBRAS set ENDERECO_OBRA='Rua da estação B' where ID=:ID"
+                                      << "editEndereco"
+                                      << "Rua da estação B"
                                       << "select ENDERECO_OBRA, OBRA from OBRAS where ID=:ID"
                                       << "Rua da estação B|Nome da estação A";
         // One field: what A typed replaces B's text only on the second save.
-        QTest::newRow("Quadro V") << "quadro5" << "update QUADRO5 set TEXTO='Texto da estação B' where ID_OBRA=:ID"
-                                  << "reQ5" << "Texto da estação A"
+        QTest::newRow("Quadro V") << "quadro5"
+                                  << "update QUADRO5 set TEXTO='Texto da estação B' where ID_OBRA=:ID"
+                                  << "reQ5"
+                                  << "Texto da estação A"
                                   << "select cast(TEXTO as varchar(200)) from QUADRO5 where ID_OBRA=:ID"
                                   << "Texto da estação A";
     }
@@ -274,7 +286,8 @@ private slots:
     void savingDeletedRow()
     {
         ScriptedMessages mensagens;
-        QVERIFY(outraEstacao(QStringLiteral("insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, QUANTIDADE) values (:ID, 900, 'Some', 1)")));
+        QVERIFY(outraEstacao(
+            QStringLiteral("insert into QUADRO1 (ID_OBRA, ITEM, COLUNA1, QUANTIDADE) values (:ID, 900, 'Some', 1)")));
         fb::Query q(a->IBTQDX);
         q.setSql(Registro::info(Quadro::I).select);
         q.setParam(QStringLiteral("ID"), obra);
@@ -293,7 +306,8 @@ private slots:
             QVERIFY2(mensagens.texts()[i].startsWith(Excluiu), qPrintable(mensagens.texts()[i]));
         }
         QCOMPARE(acha<NumericEdit>(&dlg, "editColuna2")->text(), QStringLiteral("9,00"));
-        QCOMPARE(valor(QStringLiteral("select count(*) from QUADRO1 where ID_OBRA=:ID and ITEM=900")), QStringLiteral("0"));
+        QCOMPARE(valor(QStringLiteral("select count(*) from QUADRO1 where ID_OBRA=:ID and ITEM=900")),
+                 QStringLiteral("0"));
         QVERIFY(mensagens.unexpected().isEmpty());
     }
 };

@@ -33,19 +33,16 @@ class TestListagens : public QObject {
         std::optional<rpt::Document> impresso;
         w.mostraPrevia = [&](const rpt::Document& d, QWidget*) { impresso = d; };
         w.show();
-        if (!clica(&w, QStringLiteral("rgTipoItem%1").arg(tipo)) || !clica(&w, QStringLiteral("rgOrdenacaoItem%1").arg(ordem)))
+        if (!clica(&w, QStringLiteral("rgTipoItem%1").arg(tipo))
+            || !clica(&w, QStringLiteral("rgOrdenacaoItem%1").arg(ordem)))
             return std::nullopt;
         w.btnImprime->click();
         w.close();
         return impresso;
     }
 
-
 private slots:
-    void initTestCase()
-    {
-        conecta(db, dm);
-    }
+    void initTestCase() { conecta(db, dm); }
 
     // The engine fills the page labels once it knows how many pages there are.
     void paginas()
@@ -54,11 +51,12 @@ private slots:
         r.header.height = 10;
         r.header.label(QStringLiteral("pg"), {0, 0, 50, 5}, QStringLiteral("Página %1 de %2"), 8).paginacao = true;
         r.detail.height = 100;
-        r.rows = 5;     // two details to a portrait page
+        r.rows = 5; // two details to a portrait page
         const rpt::Document d = r.layout();
         QCOMPARE(d.pages.size(), 3);
         QCOMPARE(d.named(QStringLiteral("pg")),
-                 (QStringList{QStringLiteral("Página 1 de 3"), QStringLiteral("Página 2 de 3"), QStringLiteral("Página 3 de 3")}));
+                 (QStringList{QStringLiteral("Página 1 de 3"), QStringLiteral("Página 2 de 3"),
+                              QStringLiteral("Página 3 de 3")}));
     }
 
     // An empty register still prints one page with its header.
@@ -74,7 +72,8 @@ private slots:
         fb::Query obras(dm->IBTQDX);
         obras.setSql(QStringLiteral("select * from OBRAS where 1=0"));
         obras.open();
-        Tfrm_ImprimeListagem l(*dm, ReportSource{std::nullopt, {}, obras}, QDate(2026, 12, 12), Tfrm_ImprimeListagem::Tipo(tipo));
+        Tfrm_ImprimeListagem l(*dm, ReportSource{std::nullopt, {}, obras}, QDate(2026, 12, 12),
+                               Tfrm_ImprimeListagem::Tipo(tipo));
         const rpt::Document d = l.gera();
         QCOMPARE(d.pages.size(), 1);
         QVERIFY(d.texts(0).contains(QStringLiteral("QDX - 12721")));
@@ -86,10 +85,17 @@ private slots:
     // Works put in out of order (one without a code), then every listing and order.
     void ordem_data()
     {
-        executa(*dm, QStringList{QStringLiteral("insert into OBRAS (CODIGO, OBRA, INCORPORADOR) values ('C-3', 'Edifício Aurora', 'Alfa')"),
-                                 QStringLiteral("insert into OBRAS (CODIGO, OBRA, INCORPORADOR) values ('A-1', '  Residencial Cedro  ', 'Beta')"),
-                                 QStringLiteral("insert into OBRAS (CODIGO, OBRA, INCORPORADOR) values ('', 'Bloco Sem Código', 'Gama')"),
-                                 QStringLiteral("insert into OBRAS (CODIGO, OBRA, INCORPORADOR) values ('B-2', 'Torre Bela Vista', 'Delta')")});
+        executa(
+            *dm,
+            QStringList{
+                QStringLiteral(
+                    "insert into OBRAS (CODIGO, OBRA, INCORPORADOR) values ('C-3', 'Edifício Aurora', 'Alfa')"),
+                QStringLiteral(
+                    "insert into OBRAS (CODIGO, OBRA, INCORPORADOR) values ('A-1', '  Residencial Cedro  ', 'Beta')"),
+                QStringLiteral(
+                    "insert into OBRAS (CODIGO, OBRA, INCORPORADOR) values ('', 'Bloco Sem Código', 'Gama')"),
+                QStringLiteral(
+                    "insert into OBRAS (CODIGO, OBRA, INCORPORADOR) values ('B-2', 'Torre Bela Vista', 'Delta')")});
         QTest::addColumn<int>("tipo");
         QTest::addColumn<int>("ordem");
         QTest::addColumn<QString>("rotulo");
@@ -122,12 +128,14 @@ private slots:
     {
         QStringList obras;
         for (int i = 0; i < 12; ++i)
-            obras << QStringLiteral("insert into OBRAS (CODIGO, OBRA) values ('X-%1', 'Obra %1')").arg(i, 2, 10, QLatin1Char('0'));
+            obras << QStringLiteral("insert into OBRAS (CODIGO, OBRA) values ('X-%1', 'Obra %1')")
+                         .arg(i, 2, 10, QLatin1Char('0'));
         executa(*dm, obras);
         const auto d = imprime(0, 0);
         QVERIFY(d);
         QCOMPARE(d->pages.size(), 2);
-        QCOMPARE(d->named(QStringLiteral("ppLblPagina")), (QStringList{QStringLiteral("Página 1 de 2"), QStringLiteral("Página 2 de 2")}));
+        QCOMPARE(d->named(QStringLiteral("ppLblPagina")),
+                 (QStringList{QStringLiteral("Página 1 de 2"), QStringLiteral("Página 2 de 2")}));
         QCOMPARE(d->named(QStringLiteral("CODIGO")).size(), 16);
     }
 
@@ -159,10 +167,22 @@ private slots:
         QTest::addColumn<QString>("impresso");
         QTest::addColumn<QString>("padrao");
         QTest::addColumn<QString>("marcado");
-        QTest::newRow("CNPJ, R") << "01234567000189" << "01.234.567/0001-89" << "R" << "ppLblR";
-        QTest::newRow("CPF, CP1Q marks only CP1Q") << "01234567890" << "012.345.678-90" << "CP1Q" << "ppLblCP1Q";
-        QTest::newRow("10 characters print nothing, lower case marks nothing") << "0123456789" << "" << "r" << "";
-        QTest::newRow("13 characters, CS") << "1234567890123" << "12.345.678/9012-3" << "CS" << "ppLblCS";
+        QTest::newRow("CNPJ, R") << "01234567000189"
+                                 << "01.234.567/0001-89"
+                                 << "R"
+                                 << "ppLblR";
+        QTest::newRow("CPF, CP1Q marks only CP1Q") << "01234567890"
+                                                   << "012.345.678-90"
+                                                   << "CP1Q"
+                                                   << "ppLblCP1Q";
+        QTest::newRow("10 characters print nothing, lower case marks nothing") << "0123456789"
+                                                                               << ""
+                                                                               << "r"
+                                                                               << "";
+        QTest::newRow("13 characters, CS") << "1234567890123"
+                                           << "12.345.678/9012-3"
+                                           << "CS"
+                                           << "ppLblCS";
     }
     void pagina1Campos()
     {
@@ -171,17 +191,21 @@ private slots:
         QFETCH(QString, padrao);
         QFETCH(QString, marcado);
         fb::Query obra(dm->IBTQDX);
-        obra.setSql(QStringLiteral("select 'Curitiba' as CIDADE_OBRA, 'PR' as UF_OBRA, cast(1234.5 as numeric(18,4)) as AREA_TERRENO, "
-                                   "cast('2023-11-05 14:30:00' as timestamp) as DATA_APROVACAO, "
-                                   "cast(:cnpj as varchar(20)) as CNPJ_CPF, cast(:padrao as varchar(4)) as DESIGNACAO_PROJETO_PADRAO, o.* "
-                                   "from OBRAS o where CODIGO='A-1'"));
+        obra.setSql(QStringLiteral(
+            "select 'Curitiba' as CIDADE_OBRA, 'PR' as UF_OBRA, cast(1234.5 as numeric(18,4)) as AREA_TERRENO, "
+            "cast('2023-11-05 14:30:00' as timestamp) as DATA_APROVACAO, "
+            "cast(:cnpj as varchar(20)) as CNPJ_CPF, cast(:padrao as varchar(4)) as DESIGNACAO_PROJETO_PADRAO, o.* "
+            "from OBRAS o where CODIGO='A-1'"));
         obra.setParam(QStringLiteral("cnpj"), cnpj);
         obra.setParam(QStringLiteral("padrao"), padrao);
         obra.open();
-        const rpt::Document d = Relatorios::peloNome(QStringLiteral("p1"))->cria(*dm, ReportSource{std::nullopt, {}, obra}, QDate())->gera();
+        const rpt::Document d = Relatorios::peloNome(QStringLiteral("p1"))
+                                    ->cria(*dm, ReportSource{std::nullopt, {}, obra}, QDate())
+                                    ->gera();
         QCOMPARE(d.find(QStringLiteral("ppDBText2"))->text, impresso);
         for (const char* p : {"ppLblR", "ppLblCS", "ppLblCL", "ppLblCG", "ppLblCP", "ppLblCP1Q"})
-            QCOMPARE(d.find(QString::fromLatin1(p))->text, marcado == QLatin1String(p) ? QStringLiteral("X") : QString());
+            QCOMPARE(d.find(QString::fromLatin1(p))->text,
+                     marcado == QLatin1String(p) ? QStringLiteral("X") : QString());
         QCOMPARE(d.find(QStringLiteral("ppLblCidade"))->text, QStringLiteral("Curitiba / PR"));
         QCOMPARE(d.find(QStringLiteral("ppLblAreaTerreno"))->text, QStringLiteral("1.234,50"));
         QCOMPARE(d.find(QStringLiteral("DATA_APROVACAO"))->text, QStringLiteral("05/11/2023"));
@@ -192,11 +216,16 @@ private slots:
     {
         QTest::addColumn<QString>("numero");
         QTest::addColumn<QString>("impresso");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("CPF between spaces") << "  01234567890 " << "012.345.678-90";
-        QTest::newRow("12 characters") << "123456789012" << "12.345.678/9012-";
-        QTest::newRow("past the 14th dropped") << "0123456700018999" << "01.234.567/0001-89";
-        QTest::newRow("punctuation copied as a character") << "12.345.678-9" << "12..34.5.6/78-9-";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("CPF between spaces") << "  01234567890 "
+                                            << "012.345.678-90";
+        QTest::newRow("12 characters") << "123456789012"
+                                       << "12.345.678/9012-";
+        QTest::newRow("past the 14th dropped") << "0123456700018999"
+                                               << "01.234.567/0001-89";
+        QTest::newRow("punctuation copied as a character") << "12.345.678-9"
+                                                           << "12..34.5.6/78-9-";
     }
     void cnpjCpf()
     {

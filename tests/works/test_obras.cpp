@@ -28,18 +28,26 @@
 
 namespace {
 
-const QStringList Botoes = {"btnInclui", "btnAltera", "btnExclui", "btnGrava", "btnCancela",
+const QStringList Botoes = {"btnInclui",    "btnAltera",  "btnExclui",    "btnGrava",     "btnCancela",
                             "btnListagens", "btnQuadros", "btnPlanilhas", "btnCopiaObra", "btnSair"};
-const QStringList Navegando = {"btnInclui", "btnAltera", "btnExclui", "btnListagens", "btnQuadros",
-                               "btnPlanilhas", "btnCopiaObra", "btnSair"};
+const QStringList Navegando = {"btnInclui",  "btnAltera",    "btnExclui",    "btnListagens",
+                               "btnQuadros", "btnPlanilhas", "btnCopiaObra", "btnSair"};
 
 // The thirteen tables a work lives in, OBRAS by its ID.
-const QStringList TabelasDaObra = {"RESUMOAREA", "QUADRO8", "QUADRO7", "QUADRO6", "QUADRO5", "QUADRO4B1", "QUADRO4B",
-                                   "QUADRO4ASUBROGADAS", "QUADRO4A", "QUADRO3", "QUADRO2", "QUADRO1", "OBRAS"};
+const QStringList TabelasDaObra = {"RESUMOAREA", "QUADRO8",   "QUADRO7",  "QUADRO6",
+                                   "QUADRO5",    "QUADRO4B1", "QUADRO4B", "QUADRO4ASUBROGADAS",
+                                   "QUADRO4A",   "QUADRO3",   "QUADRO2",  "QUADRO1",
+                                   "OBRAS"};
 
-int conta(TDM& dm, const QString& sql) { return le(dm, sql).toInt(); }
+int conta(TDM& dm, const QString& sql)
+{
+    return le(dm, sql).toInt();
+}
 
-int contaObras(TDM& dm) { return conta(dm, QStringLiteral("select count(*) from OBRAS")); }
+int contaObras(TDM& dm)
+{
+    return conta(dm, QStringLiteral("select count(*) from OBRAS"));
+}
 
 // Answers queued for the message boxes to come, in order.
 void responde(ScriptedMessages& msgs, std::initializer_list<QMessageBox::StandardButton> respostas)
@@ -122,15 +130,15 @@ struct Janela {
 
 class TestObras : public QObject {
     Q_OBJECT
-    TestDb busca;                       // works for the search cases
+    TestDb busca; // works for the search cases
     std::unique_ptr<TDM> dmBusca;
     TestDb exemplo{TestDb::ComExemplo}; // the sample work, for states and copies
     std::unique_ptr<TDM> dmExemplo;
-    TestDb vazio;                       // an empty register
+    TestDb vazio; // an empty register
     std::unique_ptr<TDM> dmVazio;
-    TestDb recusa{TestDb::ComExemplo};  // the sample work in a database that refuses new works
+    TestDb recusa{TestDb::ComExemplo}; // the sample work in a database that refuses new works
     std::unique_ptr<TDM> dmRecusa;
-    InputAids aids;                     // Enter moves between fields, as in the program
+    InputAids aids; // Enter moves between fields, as in the program
 
 private slots:
     void initTestCase()
@@ -160,38 +168,48 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("mensagem");
         const QString todas = QStringLiteral("select * from OBRAS order by ID");
-        QTest::newRow("code is equality") << false << "12" << false << QStringList{"12"}
-                                          << "select * from OBRAS where CODIGO='12'\norder by ID" << "";
-        QTest::newRow("code keeps its blanks") << false << " 12" << false << QStringList{" 12"}
-                                               << "select * from OBRAS where CODIGO=' 12'\norder by ID" << "";
-        QTest::newRow("code with a quote") << false << "X'1" << true << QStringList{"X'1"}
-                                           << "select * from OBRAS where CODIGO='X''1'\norder by ID" << "";
+        QTest::newRow("code is equality")
+            << false << "12" << false << QStringList{"12"} << "select * from OBRAS where CODIGO='12'\norder by ID"
+            << "";
+        QTest::newRow("code keeps its blanks")
+            << false << " 12" << false << QStringList{" 12"} << "select * from OBRAS where CODIGO=' 12'\norder by ID"
+            << "";
+        QTest::newRow("code with a quote")
+            << false << "X'1" << true << QStringList{"X'1"} << "select * from OBRAS where CODIGO='X''1'\norder by ID"
+            << "";
         QTest::newRow("empty lists all") << false << "" << false << QStringList{"12", "123", " 12", "X'1"} << todas
                                          << "";
-        QTest::newRow("name containing, any case") << true << "casa" << false << QStringList{"12", "123"}
-                                                   << "select * from OBRAS where OBRA collate UNICODE_CI_AI CONTAINING 'casa'\norder by ID"
-                                                   << "";
-        QTest::newRow("name trimmed, by Enter") << true << "  casa " << true << QStringList{"12", "123"}
-                                                << "select * from OBRAS where OBRA collate UNICODE_CI_AI CONTAINING 'casa'\norder by ID"
-                                                << "";
-        QTest::newRow("name with a quote") << true << "d'oeste" << false << QStringList{" 12", "X'1"}
-                                           << "select * from OBRAS where OBRA collate UNICODE_CI_AI CONTAINING 'd''oeste'\norder by ID"
-                                           << "";
-        QTest::newRow("name without its accents") << true << "ipe" << false << QStringList{"12"}
-                                                  << "select * from OBRAS where OBRA collate UNICODE_CI_AI CONTAINING 'ipe'\norder by ID"
-                                                  << "";
-        QTest::newRow("cedilla and tilde ignored") << true << "acao" << false << QStringList{"X'1"}
-                                                   << "select * from OBRAS where OBRA collate UNICODE_CI_AI CONTAINING 'acao'\norder by ID"
-                                                   << "";
-        QTest::newRow("accents typed, none stored") << true << "EDIFÍCIO" << false << QStringList{" 12"}
-                                                    << "select * from OBRAS where OBRA collate UNICODE_CI_AI CONTAINING 'EDIFÍCIO'\norder by ID"
-                                                    << "";
+        QTest::newRow("name containing, any case")
+            << true << "casa" << false << QStringList{"12", "123"}
+            << "select * from OBRAS where OBRA collate UNICODE_CI_AI CONTAINING 'casa'\norder by ID"
+            << "";
+        QTest::newRow("name trimmed, by Enter")
+            << true << "  casa " << true << QStringList{"12", "123"}
+            << "select * from OBRAS where OBRA collate UNICODE_CI_AI CONTAINING 'casa'\norder by ID"
+            << "";
+        QTest::newRow("name with a quote")
+            << true << "d'oeste" << false << QStringList{" 12", "X'1"}
+            << "select * from OBRAS where OBRA collate UNICODE_CI_AI CONTAINING 'd''oeste'\norder by ID"
+            << "";
+        QTest::newRow("name without its accents")
+            << true << "ipe" << false << QStringList{"12"}
+            << "select * from OBRAS where OBRA collate UNICODE_CI_AI CONTAINING 'ipe'\norder by ID"
+            << "";
+        QTest::newRow("cedilla and tilde ignored")
+            << true << "acao" << false << QStringList{"X'1"}
+            << "select * from OBRAS where OBRA collate UNICODE_CI_AI CONTAINING 'acao'\norder by ID"
+            << "";
+        QTest::newRow("accents typed, none stored")
+            << true << "EDIFÍCIO" << false << QStringList{" 12"}
+            << "select * from OBRAS where OBRA collate UNICODE_CI_AI CONTAINING 'EDIFÍCIO'\norder by ID"
+            << "";
         QTest::newRow("code not found") << false << "D'Oeste" << false << QStringList{}
                                         << "select * from OBRAS where CODIGO='D''Oeste'\norder by ID"
                                         << "Nenhuma Obra Localizada para o Código informado.";
-        QTest::newRow("name not found") << true << "Palácio" << false << QStringList{}
-                                        << "select * from OBRAS where OBRA collate UNICODE_CI_AI CONTAINING 'Palácio'\norder by ID"
-                                        << "Nenhuma Obra Localizada para a Descrição informada.";
+        QTest::newRow("name not found")
+            << true << "Palácio" << false << QStringList{}
+            << "select * from OBRAS where OBRA collate UNICODE_CI_AI CONTAINING 'Palácio'\norder by ID"
+            << "Nenhuma Obra Localizada para a Descrição informada.";
     }
     void pesquisa()
     {
@@ -277,10 +295,10 @@ private slots:
         QTest::newRow("including without rows") << "inclui" << editando << false << true;
         QTest::newRow("altering") << "todas altera" << editando << false << true;
         QTest::newRow("cancelled") << "todas altera cancela" << Navegando << true << false;
-        QTest::newRow("No to saving")
-            << "todas inclui grava-nao"
-            << QStringList{"btnInclui", "btnListagens", "btnQuadros", "btnPlanilhas", "btnCopiaObra", "btnSair"}
-            << false << false;
+        QTest::newRow("No to saving") << "todas inclui grava-nao"
+                                      << QStringList{"btnInclui",    "btnListagens", "btnQuadros",
+                                                     "btnPlanilhas", "btnCopiaObra", "btnSair"}
+                                      << false << false;
         QTest::newRow("cancelled after No") << "todas inclui grava-nao inclui cancela" << Navegando << true << false;
     }
     void estados()
@@ -315,8 +333,8 @@ private slots:
         QCOMPARE(j.c<QWidget>(QStringLiteral("pPesquisa"))->isEnabled(), pesquisaAtiva);
         QCOMPARE(j.grid()->isEnabled(), !editavel);
         QCOMPARE(j.c<QWidget>(QStringLiteral("rgPadrao"))->isEnabled(), editavel);
-        for (const char* campo : {"editCodigo", "editObra", "editValorTerreno", "editCNPJ", "editData", "editAlvara",
-                                  "editAreasUsoComum"})
+        for (const char* campo :
+             {"editCodigo", "editObra", "editValorTerreno", "editCNPJ", "editData", "editAlvara", "editAreasUsoComum"})
             QCOMPARE(j.c(QString::fromLatin1(campo))->isReadOnly(), !editavel);
         for (const char* b : {"btnListagens", "btnQuadros", "btnPlanilhas"})
             QVERIFY(j.b(QString::fromLatin1(b))->isEnabled());
@@ -328,9 +346,18 @@ private slots:
         QTest::addColumn<QString>("obra");
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<QString>("foco");
-        QTest::newRow("no code") << "" << "Obra" << "Informe um Código para a Obra." << "editCodigo";
-        QTest::newRow("no name") << "C1" << "" << "Informe o Nome da Obra." << "editObra";
-        QTest::newRow("neither: code first") << "" << "" << "Informe um Código para a Obra." << "editCodigo";
+        QTest::newRow("no code") << ""
+                                 << "Obra"
+                                 << "Informe um Código para a Obra."
+                                 << "editCodigo";
+        QTest::newRow("no name") << "C1"
+                                 << ""
+                                 << "Informe o Nome da Obra."
+                                 << "editObra";
+        QTest::newRow("neither: code first") << ""
+                                             << ""
+                                             << "Informe um Código para a Obra."
+                                             << "editCodigo";
     }
     void validacoes()
     {
@@ -392,7 +419,7 @@ private slots:
     {
         TDM* dm = dmVazio.get();
         ScriptedMessages msgs;
-        msgs.answer(QMessageBox::Ok);    // a fourth digit of floors is refused
+        msgs.answer(QMessageBox::Ok); // a fourth digit of floors is refused
         msgs.answer(QMessageBox::Yes);
         Janela j(*dm);
         QVERIFY(QTest::qWaitForWindowActive(&j.w));
@@ -466,8 +493,8 @@ private slots:
         j.c(QStringLiteral("editData"))->setText(digitada);
         j.b(QStringLiteral("btnGrava"))->click();
         QVERIFY(msgs.unexpected().isEmpty());
-        QCOMPARE(le(*dmExemplo, QStringLiteral("select max(DATA_APROVACAO) from OBRAS where CODIGO='%1'")
-                                          .arg(codigo)).toDateTime(),
+        QCOMPARE(le(*dmExemplo, QStringLiteral("select max(DATA_APROVACAO) from OBRAS where CODIGO='%1'").arg(codigo))
+                     .toDateTime(),
                  QDateTime(gravada, QTime(0, 0)));
     }
 
@@ -484,7 +511,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&j.w));
         j.inclui(QStringLiteral("VT-1"), QStringLiteral("Terreno caro"));
         j.digita(QStringLiteral("editValorTerreno"), QStringLiteral("9999999999999"));
-        QCOMPARE(msgs.texts(), QStringList{"Valor acima do limite deste campo: o maior valor aceito é 999.999.999.999,99."});
+        QCOMPARE(msgs.texts(),
+                 QStringList{"Valor acima do limite deste campo: o maior valor aceito é 999.999.999.999,99."});
         QTest::keyClicks(j.c(QStringLiteral("editValorTerreno")), QStringLiteral(",99"));
         j.b(QStringLiteral("btnGrava"))->click();
         QVERIFY(msgs.unexpected().isEmpty());
@@ -531,9 +559,12 @@ private slots:
     {
         QTest::addColumn<QString>("botao");
         QTest::addColumn<QString>("fim");
-        QTest::newRow("Inclui, Cancela") << "btnInclui" << "btnCancela";
-        QTest::newRow("Altera, Cancela") << "btnAltera" << "btnCancela";
-        QTest::newRow("Altera, Grava") << "btnAltera" << "btnGrava";
+        QTest::newRow("Inclui, Cancela") << "btnInclui"
+                                         << "btnCancela";
+        QTest::newRow("Altera, Cancela") << "btnAltera"
+                                         << "btnCancela";
+        QTest::newRow("Altera, Grava") << "btnAltera"
+                                       << "btnGrava";
     }
     void tamanhoMantido()
     {
@@ -541,7 +572,7 @@ private slots:
         QFETCH(QString, fim);
         ScriptedMessages msgs;
         if (fim == u"btnGrava")
-            msgs.answer(QMessageBox::Yes);         // the save's question
+            msgs.answer(QMessageBox::Yes); // the save's question
         Janela j(*dmExemplo);
         QVERIFY(QTest::qWaitForWindowActive(&j.w));
         j.pesquisa(QStringLiteral("ipê"), true);
@@ -555,7 +586,6 @@ private slots:
         QVERIFY(j.b(QStringLiteral("btnAltera"))->isVisible());
     }
 
-
     // Pasted texts longer than their columns keep what fits, the user told how much; never
     // refused by the database.
     void textosLongos_data()
@@ -566,25 +596,45 @@ private slots:
         QTest::addColumn<QString>("gravado");
         QTest::addColumn<QString>("aviso");
         const auto aviso = [](int tamanho, int colados) {
-            return QStringLiteral("Texto acima do limite deste campo (%1 caracteres): foram mantidos %1 dos %2 caracteres colados.")
+            return QStringLiteral(
+                       "Texto acima do limite deste campo (%1 caracteres): foram mantidos %1 dos %2 caracteres colados.")
                 .arg(tamanho)
                 .arg(colados);
         };
         const QString longo = QStringLiteral("Rua D'Água ") + QString(200, u'x');
-        const struct { const char* campo; const char* coluna; int tamanho; } textos[] = {
-            {"editCodigo", "CODIGO", 10}, {"editObra", "OBRA", 50}, {"editEndereco", "ENDERECO_OBRA", 50},
-            {"editCidade", "CIDADE_OBRA", 30}, {"editBairro", "BAIRRO_OBRA", 30}, {"editCEP", "CEP_OBRA", 8},
-            {"editNome", "INCORPORADOR", 77}, {"editEndereco_Incorporador", "ENDERECO_INCORPORADOR", 80},
-            {"editResponsavel", "PROFISSIONAL", 50}, {"editCREA", "CREA", 10}, {"editART", "ART", 10},
-            {"editPadrao", "PADRAO_ACABAMENTO", 80}, {"editAlvara", "NUMERO_ALVARA", 10},
+        const struct {
+            const char* campo;
+            const char* coluna;
+            int tamanho;
+        } textos[] = {
+            {"editCodigo", "CODIGO", 10},
+            {"editObra", "OBRA", 50},
+            {"editEndereco", "ENDERECO_OBRA", 50},
+            {"editCidade", "CIDADE_OBRA", 30},
+            {"editBairro", "BAIRRO_OBRA", 30},
+            {"editCEP", "CEP_OBRA", 8},
+            {"editNome", "INCORPORADOR", 77},
+            {"editEndereco_Incorporador", "ENDERECO_INCORPORADOR", 80},
+            {"editResponsavel", "PROFISSIONAL", 50},
+            {"editCREA", "CREA", 10},
+            {"editART", "ART", 10},
+            {"editPadrao", "PADRAO_ACABAMENTO", 80},
+            {"editAlvara", "NUMERO_ALVARA", 10},
         };
         for (const auto& t : textos)
             QTest::newRow(t.campo) << t.campo << t.coluna << longo << longo.left(t.tamanho)
                                    << aviso(t.tamanho, int(longo.size()));
-        QTest::newRow("editUF") << "editUF" << "UF_OBRA" << "sp e mais" << "SP" << aviso(2, 9);
-        QTest::newRow("editCNPJ formatted") << "editCNPJ" << "CNPJ_CPF" << "01.234.567/0001-89" << "01234567000189"
-                                            << QString();
-        QTest::newRow("editCNPJ too many digits") << "editCNPJ" << "CNPJ_CPF" << "123.456.789-01234567890"
+        QTest::newRow("editUF") << "editUF"
+                                << "UF_OBRA"
+                                << "sp e mais"
+                                << "SP" << aviso(2, 9);
+        QTest::newRow("editCNPJ formatted") << "editCNPJ"
+                                            << "CNPJ_CPF"
+                                            << "01.234.567/0001-89"
+                                            << "01234567000189" << QString();
+        QTest::newRow("editCNPJ too many digits") << "editCNPJ"
+                                                  << "CNPJ_CPF"
+                                                  << "123.456.789-01234567890"
                                                   << "12345678901234" << QString();
     }
     void textosLongos()
@@ -612,8 +662,8 @@ private slots:
         if (!aviso.isEmpty())
             textos.prepend(aviso);
         QCOMPARE(msgs.texts(), textos);
-        QCOMPARE(le(*dmExemplo, QStringLiteral("select %1 from OBRAS where ID=(select max(ID) from OBRAS)")
-                                          .arg(coluna)).toString(),
+        QCOMPARE(le(*dmExemplo, QStringLiteral("select %1 from OBRAS where ID=(select max(ID) from OBRAS)").arg(coluna))
+                     .toString(),
                  gravado);
     }
 
@@ -711,7 +761,7 @@ private slots:
     {
         QTest::addColumn<QString>("nomeOrigem");
         QTest::addColumn<QString>("pesquisa");
-        QTest::addColumn<QVariant>("codigoDigitado");   // null: the proposal as it is
+        QTest::addColumn<QVariant>("codigoDigitado"); // null: the proposal as it is
         QTest::addColumn<QVariant>("nomeDigitado");
         QTest::addColumn<QMessageBox::StandardButton>("resposta");
         QTest::addColumn<QString>("codigoGravado");
@@ -726,13 +776,16 @@ private slots:
             << cinquenta << "" << QVariant() << QVariant() << QMessageBox::Yes << "IPE-01"
             << QString("Cópia de " + cinquenta).left(50) << true;
         QTest::newRow("cleared fields use the source")
-            << ipe << "" << QVariant("  ") << QVariant("") << QMessageBox::Yes << "IPE-01" << "Cópia de " + ipe << true;
-        QTest::newRow("typed code and name") << ipe << "" << QVariant("NOVA-02") << QVariant("Torre Nova")
-                                             << QMessageBox::Yes << "NOVA-02" << "Torre Nova" << true;
+            << ipe << "" << QVariant("  ") << QVariant("") << QMessageBox::Yes << "IPE-01"
+            << "Cópia de " + ipe << true;
+        QTest::newRow("typed code and name")
+            << ipe << "" << QVariant("NOVA-02") << QVariant("Torre Nova") << QMessageBox::Yes << "NOVA-02"
+            << "Torre Nova" << true;
         QTest::newRow("long code cut") << ipe << "" << QVariant("ABCDEFGHIJKLM") << QVariant("Torre Longa")
-                                       << QMessageBox::Yes << "ABCDEFGHIJ" << "Torre Longa" << true;
-        QTest::newRow("No copies nothing") << ipe << "" << QVariant("NAO") << QVariant("Não") << QMessageBox::No
-                                           << "" << "" << false;
+                                       << QMessageBox::Yes << "ABCDEFGHIJ"
+                                       << "Torre Longa" << true;
+        QTest::newRow("No copies nothing") << ipe << "" << QVariant("NAO") << QVariant("Não") << QMessageBox::No << ""
+                                           << "" << false;
         QTest::newRow("new code outside a search by code")
             << ipe << "IPE-01" << QVariant("FORA-01") << QVariant("Fora da lista") << QMessageBox::Yes << "FORA-01"
             << "Fora da lista" << false;
@@ -792,8 +845,7 @@ private slots:
             QVERIFY(nova > maiorAntes);
             QCOMPARE(le(dm, QStringLiteral("select CODIGO from OBRAS where ID=%1").arg(nova)).toString(),
                      codigoGravado);
-            QCOMPARE(le(dm, QStringLiteral("select OBRA from OBRAS where ID=%1").arg(nova)).toString(),
-                     nomeGravado);
+            QCOMPARE(le(dm, QStringLiteral("select OBRA from OBRAS where ID=%1").arg(nova)).toString(), nomeGravado);
             QCOMPARE(conta(dm, QStringLiteral("select count(*) from QUADRO2 where ID_OBRA=%1").arg(nova)),
                      conta(dm, QStringLiteral("select count(*) from QUADRO2 where ID_OBRA=%1").arg(origem)));
             if (ficaNaNova) {
@@ -827,7 +879,8 @@ private slots:
             w->close();
         });
         j.b(QStringLiteral("btnQuadros"))->click();
-        QVERIFY2(titulo.startsWith(QStringLiteral("Dorvalis - QDX 12721 - Quadros - Obra: QD2 - Outra obra")), qPrintable(titulo));
+        QVERIFY2(titulo.startsWith(QStringLiteral("Dorvalis - QDX 12721 - Quadros - Obra: QD2 - Outra obra")),
+                 qPrintable(titulo));
         QCOMPARE(j.idAtual(), id);
         QCOMPARE(j.w.qryObras().field(QStringLiteral("TIPO_CALCULO")).toString(), QStringLiteral("N"));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -862,7 +915,9 @@ private slots:
             titulo = w->windowTitle();
             auto* dlg = qobject_cast<TfPlanilhasAuxiliares*>(w);
             QVERIFY(dlg);
-            dlg->mostraPrevia = [&](const rpt::Document& d, QWidget*) { obra = d.find(QStringLiteral("ppLblObra"))->text; };
+            dlg->mostraPrevia = [&](const rpt::Document& d, QWidget*) {
+                obra = d.find(QStringLiteral("ppLblObra"))->text;
+            };
             ACHA(QRadioButton, w, "rgPlanilhasItem0")->click();
             dlg->btnImprime->click();
             dlg->btnSair->click();
@@ -898,10 +953,14 @@ private slots:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("literal");
-        QTest::newRow("plain") << "abc" << "'abc'";
-        QTest::newRow("quotes doubled") << "D'O''e'" << "'D''O''''e'''";
-        QTest::newRow("blanks kept") << " a " << "' a '";
-        QTest::newRow("empty") << "" << "''";
+        QTest::newRow("plain") << "abc"
+                               << "'abc'";
+        QTest::newRow("quotes doubled") << "D'O''e'"
+                                        << "'D''O''''e'''";
+        QTest::newRow("blanks kept") << " a "
+                                     << "' a '";
+        QTest::newRow("empty") << ""
+                               << "''";
     }
     void literal()
     {
@@ -924,11 +983,30 @@ private slots:
     void teclado()
     {
         QFETCH(int, tecla);
-        const QStringList ordem = {
-            "editCodigo", "editObra", "editEndereco", "editCidade", "editBairro", "editUF", "editCEP",
-            "editValorTerreno", "editNome", "editCNPJ", "editEndereco_Incorporador", "editResponsavel", "editCREA",
-            "editART", "editQtdUnidades", "editNumPavimentos", "editPadrao", "editAreaLote", "editData", "editAlvara",
-            "rgPadraoR", "editUnidAutonoma", "editAcessorioUnidAutonoma", "editAreasUsoComum"};
+        const QStringList ordem = {"editCodigo",
+                                   "editObra",
+                                   "editEndereco",
+                                   "editCidade",
+                                   "editBairro",
+                                   "editUF",
+                                   "editCEP",
+                                   "editValorTerreno",
+                                   "editNome",
+                                   "editCNPJ",
+                                   "editEndereco_Incorporador",
+                                   "editResponsavel",
+                                   "editCREA",
+                                   "editART",
+                                   "editQtdUnidades",
+                                   "editNumPavimentos",
+                                   "editPadrao",
+                                   "editAreaLote",
+                                   "editData",
+                                   "editAlvara",
+                                   "rgPadraoR",
+                                   "editUnidAutonoma",
+                                   "editAcessorioUnidAutonoma",
+                                   "editAreasUsoComum"};
         Janela j(*dmExemplo);
         QVERIFY(QTest::qWaitForWindowActive(&j.w));
         j.b(QStringLiteral("btnInclui"))->click();
@@ -972,9 +1050,12 @@ private slots:
         QTest::addColumn<bool>("editando");
         QTest::addColumn<QString>("foco");
         QTest::addColumn<QString>("depoisDoEsc");
-        QTest::newRow("list") << false << "gridObras" << "gridObras";
-        QTest::newRow("search") << false << "editPesquisa" << "";
-        QTest::newRow("typing") << true << "editObra" << "editCodigo";
+        QTest::newRow("list") << false << "gridObras"
+                              << "gridObras";
+        QTest::newRow("search") << false << "editPesquisa"
+                                << "";
+        QTest::newRow("typing") << true << "editObra"
+                                << "editCodigo";
     }
     void tabEEsc()
     {
@@ -993,7 +1074,8 @@ private slots:
         QTest::keyClick(w, Qt::Key_Escape);
         QVERIFY(j.w.isVisible());
         if (!depoisDoEsc.isEmpty()) {
-            QWidget* esperado = depoisDoEsc == QStringLiteral("gridObras") ? j.grid()->view() : j.c<QWidget>(depoisDoEsc);
+            QWidget* esperado = depoisDoEsc == QStringLiteral("gridObras") ? j.grid()->view()
+                                                                           : j.c<QWidget>(depoisDoEsc);
             QCOMPARE(QApplication::focusWidget(), esperado);
         }
         if (!editando) {

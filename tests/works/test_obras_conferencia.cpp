@@ -14,9 +14,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -88,7 +88,8 @@ private slots:
         ScriptedMessages msgs;
         const qint64 id = 1;
         {
-            TfObras_Conferencia w(*dm, id, QStringLiteral("IPE-01 - Residencial Ipê Amarelo"), TfObras_Conferencia::Consulta, nullptr);
+            TfObras_Conferencia w(*dm, id, QStringLiteral("IPE-01 - Residencial Ipê Amarelo"),
+                                  TfObras_Conferencia::Consulta, nullptr);
             QVERIFY(w.confere());
             QVERIFY(w.aprovada());
             QVERIFY(!w.btnImprime);
@@ -110,8 +111,10 @@ private slots:
         QCOMPARE(falha.size(), 1);
         QCOMPARE(falha[0]->text(3), QStringLiteral("Quadro II 36; página 1 40"));
         const int linha = w.lvConferencia->indexOfTopLevelItem(falha[0]);
-        QVERIFY(w.lvConferencia->topLevelItem(linha + 1)->text(0).trimmed().startsWith(QStringLiteral("→ Corrija a quantidade")));
-        QCOMPARE(w.lblResultado->text(), QStringLiteral("1 de 25 conferências falharam: corrija os quadros antes de protocolar."));
+        QVERIFY(w.lvConferencia->topLevelItem(linha + 1)->text(0).trimmed().startsWith(
+            QStringLiteral("→ Corrija a quantidade")));
+        QCOMPARE(w.lblResultado->text(),
+                 QStringLiteral("1 de 25 conferências falharam: corrija os quadros antes de protocolar."));
         // At the window's own size every figure shows whole: within the viewport, wrapped when long.
         QVERIFY(dm->escreve(nullptr, QString(), [](fb::Command& c) {
             c.setSql(QStringLiteral("update QUADRO2 set COLUNA32 = COLUNA32 + 1 where ITEM = 1"));
@@ -128,7 +131,7 @@ private slots:
             if (item->text(3).isEmpty())
                 continue;
             const QRect texto = w.lvConferencia->fontMetrics().boundingRect(QRect(0, 0, largura, 0), Qt::TextWordWrap,
-                                                                           item->text(3));
+                                                                            item->text(3));
             QVERIFY2(texto.width() <= largura, qPrintable(item->text(3)));
             QTRY_VERIFY2(texto.height() <= w.lvConferencia->visualItemRect(item).height(), qPrintable(item->text(3)));
         }
