@@ -320,6 +320,23 @@ void resumoAreas(QList<DefinicaoColuna>& t)
            "Vem da Quantidade da unidade no Quadro II.", false);
 }
 
+// The columns COLUNA<n> for the numbers given, and COLUNA<letter> for each letter.
+QStringList colunas(std::initializer_list<int> numeros)
+{
+    QStringList l;
+    for (int n : numeros)
+        l << QStringLiteral("COLUNA%1").arg(n);
+    return l;
+}
+
+QStringList letras(const char* quais)
+{
+    QStringList l;
+    for (const char* c = quais; *c; ++c)
+        l << QStringLiteral("COLUNA") + QLatin1Char(*c);
+    return l;
+}
+
 // What each table adds up. Areas and money to the cent; coefficients to six places; the
 // quantities of Quadros I, II and the area summary exactly as typed, the unit counts of
 // IV-A, IV-B and IV-B-1 as whole numbers.
@@ -331,34 +348,20 @@ void somas(QList<DefinicaoColuna>& t)
             if (d.quadro == q && campos.contains(d.campo))
                 d.soma = DefinicaoColuna::Soma{peso, casas};
     };
-    const auto faixa = [](const QString& prefixo, int de, int ate) {
-        QStringList l;
-        for (int n = de; n <= ate; ++n)
-            l << prefixo + QString::number(n);
-        return l;
-    };
-    const auto letras = [](const char* quais) {
-        QStringList l;
-        for (const char* c = quais; *c; ++c)
-            l << QStringLiteral("COLUNA") + QLatin1Char(*c);
-        return l;
-    };
-    soma(Quadro::I, quantidade, 2, faixa(QStringLiteral("COLUNA"), 2, 18));
+    soma(Quadro::I, quantidade, 2, colunas({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
     soma(Quadro::I, QString(), 4, {quantidade});
 
-    QStringList q2 = faixa(QStringLiteral("COLUNA"), 20, 38);
-    q2.removeOne(QStringLiteral("COLUNA31"));
-    soma(Quadro::II, quantidade, 2, q2);
-    soma(Quadro::II, quantidade, 6, {QStringLiteral("COLUNA31")});
+    soma(Quadro::II, quantidade, 2, colunas({20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 32, 33, 34, 35, 36, 37, 38}));
+    soma(Quadro::II, quantidade, 6, colunas({31}));
     soma(Quadro::II, QString(), 4, {quantidade});
 
     // IV-A: 40 to 42 count every unit, 48 the sub-rogated ones, the rest the units that bear the cost.
     const QString c50 = QStringLiteral("COLUNA50"), c51 = QStringLiteral("COLUNA51"), c52 = QStringLiteral("COLUNA52");
-    soma(Quadro::IVA, c50, 2, {QStringLiteral("COLUNA40"), QStringLiteral("COLUNA41")});
-    soma(Quadro::IVA, c50, 6, {QStringLiteral("COLUNA42")});
-    soma(Quadro::IVA, c52, 6, {QStringLiteral("COLUNA43"), QStringLiteral("COLUNA44")});
-    soma(Quadro::IVA, c52, 2, faixa(QStringLiteral("COLUNA"), 45, 47) << QStringLiteral("COLUNA49"));
-    soma(Quadro::IVA, c51, 2, {QStringLiteral("COLUNA48")});
+    soma(Quadro::IVA, c50, 2, colunas({40, 41}));
+    soma(Quadro::IVA, c50, 6, colunas({42}));
+    soma(Quadro::IVA, c52, 6, colunas({43, 44}));
+    soma(Quadro::IVA, c52, 2, colunas({45, 46, 47, 49}));
+    soma(Quadro::IVA, c51, 2, colunas({48}));
     soma(Quadro::IVA, QString(), 0, {c50, c51, c52});
 
     soma(Quadro::IVB, quantidade, 2, letras("BCDEF"));
@@ -391,18 +394,6 @@ void formatos(QList<DefinicaoColuna>& t)
                   coef = QStringLiteral(",0.000000"), coefSemMilhar = QStringLiteral("0.000000"),
                   inteiro = QStringLiteral("0");
     const QStringList quantidade{QStringLiteral("QUANTIDADE")};
-    const auto colunas = [](std::initializer_list<int> numeros) {
-        QStringList l;
-        for (int n : numeros)
-            l << QStringLiteral("COLUNA%1").arg(n);
-        return l;
-    };
-    const auto letras = [](const char* quais) {
-        QStringList l;
-        for (const char* c = quais; *c; ++c)
-            l << QStringLiteral("COLUNA") + QLatin1Char(*c);
-        return l;
-    };
 
     f(Quadro::I, colunas({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}), area, area, area);
     f(Quadro::I, quantidade, QString(), inteiro, area);
