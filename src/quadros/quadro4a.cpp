@@ -3,6 +3,7 @@
 #include "botoes.h"
 #include "cursorespera.h"
 #include "fb.h"
+#include "formats.h"
 #include "limitetexto.h"
 #include "tdm.h"
 
@@ -31,6 +32,15 @@ TfQuadro4A_Manutencao::TfQuadro4A_Manutencao(TDM& dm, fb::Query& qryQ, qint64 id
     // A whole number of units, bound as an exact decimal like every count of the tables.
     monta({campos.grupo(QStringLiteral(" Quantidade de Unidades Subrogadas"),
                         {Campo::numero("editColuna51", "COLUNA 51", "COLUNA51", QStringLiteral("0"), 3)}, this)});
+    // The row stands for COLUNA50 identical units: no more of them can be given for the land.
+    regra(QStringLiteral("COLUNA51"), [this, &qryQ] {
+        const Decimal total = decimalOf(qryQ.field(QStringLiteral("COLUNA50")));
+        if (decimalOf(campos.valor(QStringLiteral("COLUNA51"))) <= total)
+            return QString();
+        return QStringLiteral("A unidade %1 representa %2 unidade(s) (coluna 50): a quantidade de subrogadas "
+                              "(coluna 51) não pode passar disso.")
+            .arg(qryQ.field(QStringLiteral("UNIDADE")).toString().trimmed(), Fmt::formatDecimal(total, 0, false));
+    });
 }
 
 // ---------------------------------------------------------------- adjustment

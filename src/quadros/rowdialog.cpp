@@ -175,11 +175,22 @@ void RowDialog::instrucao(fb::Command& c) const
     campos.parametros([&c](const QString& nome, const QVariant& valor) { c.setParam(nome, valor); });
 }
 
+void RowDialog::regra(const QString& coluna, std::function<QString()> mensagem)
+{
+    m_colunaRegra = coluna;
+    m_regra = std::move(mensagem);
+}
+
 void RowDialog::btnGravaClick()
 {
     if (!m_obrigatorio.isEmpty() && campos.valor(m_obrigatorio).toString().isEmpty()) {
         Messages::alerta(this, m_mensagemObrigatorio);
         campos.widget(m_obrigatorio)->setFocus();
+        return;
+    }
+    if (const QString quebra = m_regra ? m_regra() : QString(); !quebra.isEmpty()) {
+        Messages::alerta(this, quebra);
+        campos.widget(m_colunaRegra)->setFocus();
         return;
     }
     const QString quantidade = QStringLiteral("QUANTIDADE");

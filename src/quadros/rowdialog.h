@@ -15,6 +15,7 @@
 #include "instrucoes.h"
 
 #include <QDialog>
+#include <functional>
 
 class QPushButton;
 class TDM;
@@ -52,6 +53,9 @@ protected:
     void valoresEmNegrito();
     // A text column that must not be empty, and the message when it is.
     void exige(const QString& coluna, const QString& mensagem);
+    // A rule the typed values must keep before anything is written: it gives the message when
+    // they break it (nothing when they keep it); the column's field then takes the focus.
+    void regra(const QString& coluna, std::function<QString()> mensagem);
     // The column of qryQ that names the row in the caption, after rotulo when altering
     // (" - UNIDADE: " for the dialogs that only alter a unit's row).
     void nomeia(const QString& coluna, const QString& rotulo = QStringLiteral(" - Alteração: "));
@@ -85,6 +89,8 @@ private:
     QVariant m_item; // the row being altered
     QString m_obrigatorio;
     QString m_mensagemObrigatorio;
+    QString m_colunaRegra;
+    std::function<QString()> m_regra;
     QString m_colunaTitulo;
     QString m_rotuloTitulo;
     QVariantList m_mostrados; // the fields as shown before any typing

@@ -176,6 +176,36 @@ private slots:
         QCOMPARE(b.itemAtual(), 2);
     }
 
+    // Column 51 above column 50 is refused in the dialog, in the program's words, and nothing is
+    // written; the field keeps what was typed and takes the focus again.
+    void subrogadasAlemDaLinha()
+    {
+        const qint64 id = obra();
+        Bancada b(*dm, id, Quadro::IVA);
+        b.vaiPara(1); // unit A stands for 2 identical units
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok);
+        QString texto;
+        bool focado = false;
+        onNextModal([&](QWidget* dlg) {
+            auto* e = ACHA(QLineEdit, dlg, "editColuna51");
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, QStringLiteral("3"));
+            ACHA(QPushButton, dlg, "btnGrava")->click();
+            texto = e->text();
+            focado = e->hasFocus();
+            ACHA(QPushButton, dlg, "btnCancela")->click();
+        });
+        b.achar("btnAlteraQ4A")->click();
+        QCOMPARE(msgs.texts().value(0),
+                 QStringLiteral("A unidade A representa 2 unidade(s) (coluna 50): a quantidade de "
+                                "subrogadas (coluna 51) não pode passar disso."));
+        QCOMPARE(texto, QStringLiteral("3"));
+        QVERIFY(focado);
+        QCOMPARE(coluna(id, 1, QStringLiteral("COLUNA51")), 0.0);
+    }
+
     // A double-click on a row opens the sub-rogated units' dialog on it.
     void doubleClickAlters()
     {
