@@ -25,12 +25,24 @@ Error errorOf(const FbException& e)
     char buf[2048];
     master()->getUtilInterface()->formatStatus(buf, sizeof buf, e.getStatus());
     QList<long> codes;
+    // An exception a procedure raises carries its own sentence for the user; the engine's
+    // lines around it (its number, its name, the procedure's line) mean nothing to them.
+    bool excecao = false;
+    intptr_t anterior = 0;
+    QString sentenca;
     for (const intptr_t* v = e.getStatus()->getErrors(); v && *v != isc_arg_end;) {
         const intptr_t kind = *v++;
-        if (kind == isc_arg_gds)
+        if (kind == isc_arg_gds) {
             codes << long(*v);
+            excecao = excecao || *v == isc_except || *v == isc_except2;
+            anterior = *v;
+        } else if (kind == isc_arg_string && anterior == isc_random) {
+            sentenca = QString::fromUtf8(reinterpret_cast<const char*>(*v)); // after the exception's name
+        }
         v += kind == isc_arg_cstring ? 2 : 1; // a counted string carries its length first
     }
+    if (excecao && !sentenca.trimmed().isEmpty())
+        return Error(sentenca.trimmed(), codes);
     return Error(QString::fromUtf8(buf).trimmed(), codes);
 }
 

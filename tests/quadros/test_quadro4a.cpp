@@ -103,7 +103,10 @@ private slots:
         b.achar("btnCalculaQ4A")->click();
         QCOMPARE(msgs.shown().size(), 2);
         QCOMPARE(msgs.shown()[1].caption, QStringLiteral("Erro"));
-        QVERIFY(msgs.texts()[1].startsWith(QStringLiteral("Erro ao Calcular Dados do Quadro 4A.\n")));
+        // The procedure's own sentence, without the engine's lines around it.
+        QCOMPARE(msgs.texts()[1],
+                 QStringLiteral("Erro ao Calcular Dados do Quadro 4A.\nUnidades subrogadas (coluna 51) "
+                                "maiores que o número de unidades da linha (coluna 50): A."));
         QCOMPARE(coluna(id, 2, QStringLiteral("COLUNA41")), 12345.0);
         QCOMPARE(b.itemAtual(), 1);
         QVERIFY(!dm->IBTQDXGeral.active());
