@@ -221,6 +221,16 @@ QList<Item> Conferente::executa()
              ok, QStringLiteral("Abra o Quadro III, confira os valores e grave-o de novo.")});
     }
 
+    // Quadro V: the general information the registry reads; left empty it would be a blank
+    // sheet numbered into the set.
+    {
+        const QString texto =
+            linha(QStringLiteral("select TEXTO from QUADRO5 where ID_OBRA = :ID")).value(0).toString().trimmed();
+        add({QStringLiteral("quadro5"), QStringLiteral("Quadro V"), QStringLiteral("Informações gerais preenchidas"),
+             texto.isEmpty() ? QStringLiteral("sem texto") : QStringLiteral("%1 caracteres").arg(texto.size()),
+             !texto.isEmpty(), QStringLiteral("Escreva as informações gerais no Quadro V e grave-o.")});
+    }
+
     // Quadro IV-A.
     const QString qIVA = QStringLiteral("Quadro IV-A");
     coeficientes(QStringLiteral("coeficientes-q4a"), qIVA, Quadro::IVA, QStringLiteral("COLUNA44"),

@@ -56,7 +56,7 @@ private slots:
             itens = Conferencia::confere(banco, id);
         }
         QVERIFY2(Conferencia::aprovada(itens), qPrintable(Conferencia::linhas(itens).join(u'\n')));
-        QCOMPARE(itens.size(), 25);
+        QCOMPARE(itens.size(), 26);
         const QStringList l = Conferencia::linhas(itens);
         QVERIFY(l.contains(QStringLiteral("OK     Quadro II: Total da coluna 32 igual ao da coluna 12 do Quadro I — "
                                           "Quadro II 760,20; Quadro I 760,20")));
@@ -85,6 +85,8 @@ private slots:
             << "update OBRAS set AREA_TERRENO = 1300"
             << QStringList{"q4b1-i", "recalculo-q4b1", "ra-area", "recalculo-ra"}
             << "FALHA  Resumo de Áreas: Parcelas do solo somam a área do terreno — Resumo 1.200,00; terreno 1.300,00";
+        QTest::newRow("Quadro V left empty") << "update QUADRO5 set TEXTO = '  '" << QStringList{"quadro5"}
+                                             << "FALHA  Quadro V: Informações gerais preenchidas — sem texto";
         QTest::newRow("units of page 1")
             << "update OBRAS set QUANTIDADE_UNIDADES = 35" << QStringList{"unidades"}
             << "FALHA  Quadro II: As unidades somam o número de unidades da página 1 — Quadro II 36; página 1 35";
