@@ -72,7 +72,7 @@ private:
         fb::Query consulta(m_tr);
         return Totais::le(consulta, q, m_id);
     }
-    void coeficientes(const QString& chave, const QString& quadro, Quadro tabela, const QString& coluna,
+    void coeficientes(const QString& chave, const QString& quadro, const Totais& t, const QString& coluna,
                       const QString& acao, const QString& descricao = QStringLiteral("Os coeficientes somam 1,000000"));
     void recalculo(const QString& chave, const QString& quadro, const QString& tabela, const QString& procedimento,
                    const QString& botao);
@@ -84,10 +84,9 @@ private:
     QList<Item> m_itens;
 };
 
-void Conferente::coeficientes(const QString& chave, const QString& quadro, Quadro tabela, const QString& coluna,
+void Conferente::coeficientes(const QString& chave, const QString& quadro, const Totais& t, const QString& coluna,
                               const QString& acao, const QString& descricao)
 {
-    const Totais t = totais(tabela);
     Item i{chave, quadro, descricao, {}, true, acao};
     if (t.linhas() == 0) {
         i.figuras = QStringLiteral("sem linhas; nada a conferir");
@@ -166,7 +165,7 @@ QList<Item> Conferente::executa()
     // Quadro II: its coefficients, its units against page 1, its totals against Quadro I.
     const Totais q2 = totais(Quadro::II);
     const auto somaQ2 = [&q2](int coluna) { return numero(q2.valor(QStringLiteral("COLUNA%1").arg(coluna))); };
-    coeficientes(QStringLiteral("coeficientes-q2"), qII, Quadro::II, QStringLiteral("COLUNA31"),
+    coeficientes(QStringLiteral("coeficientes-q2"), qII, q2, QStringLiteral("COLUNA31"),
                  QStringLiteral("Use \"Calcula\" no Quadro II (o modo \"2\" fecha a soma)."));
     {
         const qint64 unidades = qRound64(numero(q2.valor(QStringLiteral("QUANTIDADE")))),
@@ -233,10 +232,10 @@ QList<Item> Conferente::executa()
 
     // Quadro IV-A.
     const QString qIVA = QStringLiteral("Quadro IV-A");
-    coeficientes(QStringLiteral("coeficientes-q4a"), qIVA, Quadro::IVA, QStringLiteral("COLUNA44"),
+    const Totais a = totais(Quadro::IVA);
+    coeficientes(QStringLiteral("coeficientes-q4a"), qIVA, a, QStringLiteral("COLUNA44"),
                  QStringLiteral("Use \"Calcula\" no Quadro IV-A."));
     {
-        const Totais a = totais(Quadro::IVA);
         const auto soma41 = numero(a.valor(QStringLiteral("COLUNA41"))),
                    soma46 = numero(a.valor(QStringLiteral("COLUNA46")));
         for (const auto& [chave, coluna, soma] :
@@ -272,10 +271,10 @@ QList<Item> Conferente::executa()
 
     // Quadros IV-B and IV-B-1.
     const QString qIVB = QStringLiteral("Quadro IV-B"), qIVB1 = QStringLiteral("Quadro IV-B-1");
-    coeficientes(QStringLiteral("coeficientes-q4b"), qIVB, Quadro::IVB, QStringLiteral("COLUNAG"),
+    const Totais b = totais(Quadro::IVB);
+    coeficientes(QStringLiteral("coeficientes-q4b"), qIVB, b, QStringLiteral("COLUNAG"),
                  QStringLiteral("Use \"Calcula\" no Quadro IV-B."));
     {
-        const Totais b = totais(Quadro::IVB);
         const double f = numero(b.valor(QStringLiteral("COLUNAF")));
         if (b.linhas() > 0)
             add({QStringLiteral("q4b-f"), qIVB,
@@ -285,10 +284,10 @@ QList<Item> Conferente::executa()
     }
     recalculo(QStringLiteral("recalculo-q4b"), qIVB, QStringLiteral("QUADRO4B"), QStringLiteral("QUADRO4B_CALC"),
               QStringLiteral("Calcula"));
-    coeficientes(QStringLiteral("coeficientes-q4b1"), qIVB1, Quadro::IVB1, QStringLiteral("COLUNAJ"),
+    const Totais b1 = totais(Quadro::IVB1);
+    coeficientes(QStringLiteral("coeficientes-q4b1"), qIVB1, b1, QStringLiteral("COLUNAJ"),
                  QStringLiteral("Use \"Calcula\" no Quadro IV-B-1."));
     {
-        const Totais b1 = totais(Quadro::IVB1);
         const double i = numero(b1.valor(QStringLiteral("COLUNAI")));
         if (b1.linhas() > 0)
             add({QStringLiteral("q4b1-i"), qIVB1, QStringLiteral("Total da coluna I igual à área do terreno"),
@@ -301,11 +300,11 @@ QList<Item> Conferente::executa()
 
     // The area summary.
     const QString ra = QStringLiteral("Resumo de Áreas");
-    coeficientes(QStringLiteral("coeficientes-ra"), ra, Quadro::ResumoAreas, QStringLiteral("FRACAO_SOLO"),
+    const Totais r = totais(Quadro::ResumoAreas);
+    coeficientes(QStringLiteral("coeficientes-ra"), ra, r, QStringLiteral("FRACAO_SOLO"),
                  QStringLiteral("Use \"Calcula\" no Resumo de Áreas."),
                  QStringLiteral("As frações ideais do solo somam 1,000000"));
     {
-        const Totais r = totais(Quadro::ResumoAreas);
         const double valor = numero(r.valor(QStringLiteral("VALOR_FRACAO"))),
                      area = numero(r.valor(QStringLiteral("PERCENTUAL_SOLO")));
         if (r.linhas() > 0) {
