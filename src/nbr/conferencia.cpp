@@ -4,6 +4,7 @@
 #include "formats.h"
 #include "quadro.h"
 #include "quadro3calculo.h"
+#include "recalculo.h"
 #include "totais.h"
 
 #include <QScopeGuard>
@@ -40,19 +41,6 @@ QString n6(double v)
 double numero(const QVariant& v)
 {
     return v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toDouble() : v.toDouble();
-}
-
-bool iguais(const QVariant& a, const QVariant& b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
-    if (a.metaType() == QMetaType::fromType<double>() || b.metaType() == QMetaType::fromType<double>()) {
-        const double x = numero(a), y = numero(b);
-        return std::abs(x - y) <= 1e-12 * std::max({1.0, std::abs(x), std::abs(y)});
-    }
-    if (a.metaType() == QMetaType::fromType<Decimal>() && b.metaType() == QMetaType::fromType<Decimal>())
-        return a.value<Decimal>() == b.value<Decimal>();
-    return a == b;
 }
 
 class Conferente {
@@ -107,41 +95,23 @@ void Conferente::recalculo(const QString& chave, const QString& quadro, const QS
     Item i{
         chave, quadro, QStringLiteral("Recalculado depois da última alteração"),
         {},    true,   QStringLiteral("Use \"%1\" no %2 e confira os valores antes de imprimir.").arg(botao, quadro)};
-    const QString sql = QStringLiteral("select * from %1 where ID_OBRA = :ID order by ITEM").arg(tabela);
-    const auto antes = fb::execute(m_tr, sql, {{QStringLiteral("ID"), m_id}}).rows;
-    if (antes.isEmpty()) {
+    const Recalculo::Diferenca d = Recalculo::compara(m_tr, tabela, m_id, {procedimento});
+    if (d.linhas == 0 && !d.erro) {
         i.figuras = QStringLiteral("sem linhas; nada a conferir");
-        add(i);
-        return;
-    }
-    fb::execute(m_tr, QStringLiteral("savepoint QDX_CONFERENCIA"), {});
-    const auto desfaz = qScopeGuard(
-        [this] { fb::execute(m_tr, QStringLiteral("rollback to savepoint QDX_CONFERENCIA"), {}); });
-    try {
-        fb::execute(m_tr, QStringLiteral("execute procedure %1(:ID)").arg(procedimento),
-                    {{QStringLiteral("ID"), m_id}});
-    } catch (const fb::Error& e) {
+    } else if (d.erro) {
         i.ok = false;
-        i.figuras = QStringLiteral("o cálculo não pôde ser refeito: %1").arg(e.text().section(u'\n', 0, 0));
+        i.figuras = QStringLiteral("o cálculo não pôde ser refeito: %1").arg(*d.erro);
         i.acao = QStringLiteral("Corrija os dados e use \"%1\" no %2.").arg(botao, quadro);
-        add(i);
-        return;
+    } else {
+        i.ok = d.unidades.isEmpty();
+        i.figuras = i.ok ? QStringLiteral("%1 linha(s), todas como o cálculo as daria").arg(d.linhas)
+                         : QStringLiteral("%1 não recalculado depois da última alteração: %2 de %3 linha(s) "
+                                          "diferem do cálculo (%4)")
+                               .arg(quadro)
+                               .arg(d.unidades.size())
+                               .arg(d.linhas)
+                               .arg(Recalculo::algumas(d.unidades));
     }
-    const auto depois = fb::execute(m_tr, sql, {{QStringLiteral("ID"), m_id}}).rows;
-    int diferentes = 0;
-    for (qsizetype r = 0; r < antes.size(); ++r) {
-        bool igual = r < depois.size() && depois[r].size() == antes[r].size();
-        for (qsizetype c = 0; igual && c < antes[r].size(); ++c)
-            igual = iguais(antes[r][c], depois[r][c]);
-        diferentes += igual ? 0 : 1;
-    }
-    i.ok = diferentes == 0;
-    i.figuras = i.ok ? QStringLiteral("%1 linha(s), todas como o cálculo as daria").arg(antes.size())
-                     : QStringLiteral("%1 não recalculado depois da última alteração: %2 de %3 linha(s) diferem do "
-                                      "cálculo")
-                           .arg(quadro)
-                           .arg(diferentes)
-                           .arg(antes.size());
     add(i);
 }
 

@@ -1,0 +1,108 @@
+#include "recalculo.h"
+
+#include "fb.h"
+
+#include <QScopeGuard>
+#include <cmath>
+
+namespace Recalculo {
+
+namespace {
+
+double numero(const QVariant& v)
+{
+    return v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toDouble() : v.toDouble();
+}
+
+// Exact for fixed-point values; doubles (the coefficients) within their last bits, which a
+// calculation that reads them back may move.
+bool iguais(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (a.metaType() == QMetaType::fromType<double>() || b.metaType() == QMetaType::fromType<double>()) {
+        const double x = numero(a), y = numero(b);
+        return std::abs(x - y) <= 1e-12 * std::max({1.0, std::abs(x), std::abs(y)});
+    }
+    if (a.metaType() == QMetaType::fromType<Decimal>() && b.metaType() == QMetaType::fromType<Decimal>())
+        return a.value<Decimal>() == b.value<Decimal>();
+    return a == b;
+}
+
+} // namespace
+
+Diferenca compara(fb::Transaction& tr, const QString& tabela, qint64 idObra, const QStringList& procedimentos)
+{
+    Diferenca d;
+    const QHash<QString, QVariant> id{{QStringLiteral("ID"), idObra}};
+    const QString sql = QStringLiteral("select * from %1 where ID_OBRA = :ID order by ITEM").arg(tabela);
+    const fb::Result antes = fb::execute(tr, sql, id);
+    d.linhas = antes.rows.size();
+    fb::execute(tr, QStringLiteral("savepoint QDX_RECALCULO"), {});
+    const auto desfaz = qScopeGuard(
+        [&tr] { fb::execute(tr, QStringLiteral("rollback to savepoint QDX_RECALCULO"), {}); });
+    try {
+        for (const QString& p : procedimentos)
+            fb::execute(tr, QStringLiteral("execute procedure %1(:ID)").arg(p), id);
+    } catch (const fb::Error& e) {
+        d.erro = e.text().section(u'\n', 0, 0);
+        return d;
+    }
+    const fb::Result depois = fb::execute(tr, sql, id);
+    const int item = antes.columnIndex(QStringLiteral("ITEM")), unidade = antes.columnIndex(QStringLiteral("UNIDADE"));
+    // Both lists are in ITEM order: walk them side by side.
+    qsizetype a = 0, b = 0;
+    const auto nome = [unidade](const QVector<QVariant>& r) { return r.value(unidade).toString().trimmed(); };
+    while (a < antes.rows.size() || b < depois.rows.size()) {
+        const qint64 ia = a < antes.rows.size() ? antes.rows[a][item].toLongLong() : std::numeric_limits<qint64>::max();
+        const qint64 ib = b < depois.rows.size() ? depois.rows[b][item].toLongLong()
+                                                 : std::numeric_limits<qint64>::max();
+        if (ia < ib) {
+            d.unidades << nome(antes.rows[a++]);
+        } else if (ib < ia) {
+            d.unidades << nome(depois.rows[b++]);
+        } else {
+            const auto& x = antes.rows[a++];
+            const auto& y = depois.rows[b++];
+            bool igual = x.size() == y.size();
+            for (qsizetype c = 0; igual && c < x.size(); ++c)
+                igual = iguais(x[c], y[c]);
+            if (!igual)
+                d.unidades << nome(y);
+        }
+    }
+    return d;
+}
+
+std::optional<QString> quadro2Defasado(fb::Transaction& tr, qint64 idObra)
+{
+    const auto obra = fb::execute(tr,
+                                  QStringLiteral("select TIPO_CALCULO, (select count(*) from QUADRO2 q where "
+                                                 "q.ID_OBRA = o.ID) from OBRAS o where o.ID = :ID"),
+                                  {{QStringLiteral("ID"), idObra}})
+                          .rows.value(0);
+    if (obra.isEmpty() || obra[1].toLongLong() == 0)
+        return std::nullopt;
+    const auto modo = Modos::deCodigo(obra[0].toString().trimmed());
+    if (!modo)
+        return QStringLiteral("o Quadro II nunca foi calculado");
+    const Diferenca d = compara(tr, QStringLiteral("QUADRO2"), idObra, {Modos::procedimento(*modo)});
+    if (d.erro)
+        return QStringLiteral("o Quadro II não pode ser calculado: %1").arg(*d.erro);
+    if (!d.unidades.isEmpty())
+        return QStringLiteral("o Quadro II não foi recalculado depois da última alteração (%1)")
+            .arg(algumas(d.unidades));
+    return std::nullopt;
+}
+
+QString algumas(const QStringList& unidades)
+{
+    constexpr qsizetype Mostradas = 5;
+    if (unidades.size() <= Mostradas)
+        return unidades.join(QStringLiteral(", "));
+    return QStringLiteral("%1 e mais %2")
+        .arg(unidades.first(Mostradas).join(QStringLiteral(", ")))
+        .arg(unidades.size() - Mostradas);
+}
+
+} // namespace Recalculo
