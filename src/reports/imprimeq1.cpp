@@ -40,9 +40,9 @@ Tfrm_ImprimeQ1::Tfrm_ImprimeQ1(TDM& dm, const ReportSource& source, const QDate&
 
 void Tfrm_ImprimeQ1::ppSummaryBand1BeforePrint()
 {
-    const Totais t = totais(Quadro::I);
+    const TotaisDaFolha t = totais(Quadro::I);
     for (int n = 2; n <= 18; ++n)
-        poeTotal(QStringLiteral("ppLblTC%1").arg(n), total(t, QStringLiteral("COLUNA%1").arg(n)));
-    poeTotal(QStringLiteral("ppLblTQtd"), total(t, QStringLiteral("QUANTIDADE")));
-    areasGlobais(total(t, QStringLiteral("COLUNA17")), total(t, QStringLiteral("COLUNA18")));
+        poeTotal(QStringLiteral("ppLblTC%1").arg(n), total(t.valor(QStringLiteral("COLUNA%1").arg(n))));
+    poeTotal(QStringLiteral("ppLblTQtd"), total(t.valor(QStringLiteral("QUANTIDADE"))));
+    areasGlobais(total(t.valor(QStringLiteral("COLUNA17"))), total(t.valor(QStringLiteral("COLUNA18"))));
 }

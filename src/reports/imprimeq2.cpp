@@ -3,7 +3,6 @@
 #include "colunas.h"
 #include "fb.h"
 #include "formats.h"
-#include "quadro3calculo.h"
 #include "tdm.h"
 
 using namespace Colunas;
@@ -98,28 +97,12 @@ void Tfrm_ImprimeQ2::ppDetailBand1BeforePrint()
 
 void Tfrm_ImprimeQ2::ppSummaryBand1BeforePrint()
 {
-    const QVariant id = idObra();
-
-    const bool daObra = totaisDaObra();
-
-    // Quadro I's proportional totals, read in every mode.
-    const CalculoQ3::TotaisQ1 q1 = CalculoQ3::leTotaisQ1(m_dm.qryCalcNormal, id);
-    const auto totalQ1 = [&q1](int n) { return Fmt::formatDecimal(q1(n), 2, true); };
-
-    const Totais t = totais(Quadro::II);
+    // In mode "N" the coefficients add to one by definition and 32 to 38 are Quadro I's.
+    const TotaisDaFolha t = totais(Quadro::II);
     const auto coluna = [](int k) { return QStringLiteral("COLUNA%1").arg(k); };
-    for (int k = 20; k <= 30; ++k)
-        poeTotal(QStringLiteral("ppLblTC%1").arg(k), total(t, coluna(k)));
-    if (!daObra) {
-        poeTotal(QStringLiteral("ppLblTC31"), seisCasas(t, coluna(31)));
-        for (int k = 32; k <= 38; ++k)
-            poeTotal(QStringLiteral("ppLblTC%1").arg(k), total(t, coluna(k)));
-        areasGlobais(total(t, coluna(37)), total(t, coluna(38)));
-    } else {
-        poeTotal(QStringLiteral("ppLblTC31"), QStringLiteral("1,000000"));
-        for (int k = 32; k <= 38; ++k)
-            poeTotal(QStringLiteral("ppLblTC%1").arg(k), totalQ1(k - 20));
-        areasGlobais(totalQ1(17), totalQ1(18));
-    }
-    poeTotal(QStringLiteral("ppLblTQtd"), total(t, QStringLiteral("QUANTIDADE"), 0));
+    for (int k = 20; k <= 38; ++k)
+        poeTotal(QStringLiteral("ppLblTC%1").arg(k),
+                 k == 31 ? seisCasas(t.valor(coluna(k))) : total(t.valor(coluna(k))));
+    areasGlobais(total(t.valor(coluna(37))), total(t.valor(coluna(38))));
+    poeTotal(QStringLiteral("ppLblTQtd"), total(t.valor(QStringLiteral("QUANTIDADE")), 0));
 }

@@ -2,7 +2,6 @@
 
 #include "fb.h"
 #include "formats.h"
-#include "quadro3calculo.h"
 #include "tdm.h"
 
 #include <QScopeGuard>
@@ -92,41 +91,16 @@ Tfrm_ImprimeQ4::Tfrm_ImprimeQ4(TDM& dm, const ReportSource& source, const QDate&
 
 void Tfrm_ImprimeQ4::ppSummaryBand1BeforePrint()
 {
-    const QVariant id = idObra();
-    const bool normal = totaisDaObra();
-
-    // The global cost (none without Quadro III: zero) and Quadro I's global areas.
-    fb::Query& n = m_dm.qryCalcNormal;
-    const auto fechaN = qScopeGuard([&n] { n.close(); });
-    n.close();
-    n.setSql(QStringLiteral("select TOTALQ3 from QUADRO3\nwhere ID_OBRA=:id"));
-    n.setParam(QStringLiteral("id"), id);
-    n.open();
-    const Decimal totalQ3 = n.isEmpty() ? Decimal{} : decimalOf(n.field(QStringLiteral("TOTALQ3")));
-    const CalculoQ3::TotaisQ1 q1 = CalculoQ3::leTotaisQ1(n, id);
-
-    // This table's totals, each weighted by the count that fits it (see the registry).
-    const Totais t = totais(Quadro::IVA);
+    // This table's totals, each weighted by the count that fits it (see the registry); in mode
+    // "N" the coefficients add to one by definition, and the areas and the cost are the work's
+    // own global figures.
+    const TotaisDaFolha t = totais(Quadro::IVA);
     const auto coluna = [](int k) { return QStringLiteral("COLUNA%1").arg(k); };
     const auto rotulo = [](int k) { return QStringLiteral("ppLblTC%1").arg(k); };
-
-    // In mode "N" the coefficients add to one by definition, and the areas and the cost are
-    // the work's own global figures.
-    if (!normal) {
-        poeTotal(rotulo(40), total(t, coluna(40)));
-        poeTotal(rotulo(41), total(t, coluna(41)));
-        poeTotal(rotulo(42), seisCasas(t, coluna(42)));
-        poeTotal(rotulo(48), total(t, coluna(48)));
-    } else {
-        poeTotal(rotulo(40), Fmt::formatDecimal(q1(18), 2, true));
-        poeTotal(rotulo(41), Fmt::formatDecimal(totalQ3, 2, true));
-        poeTotal(rotulo(42), QStringLiteral("1,000000"));
-        poeTotal(rotulo(48), Fmt::formatDecimal(q1(17), 2, true));
-    }
-    poeTotal(rotulo(43), seisCasas(t, coluna(43)));
-    poeTotal(rotulo(44), seisCasas(t, coluna(44)));
-    for (int k : {45, 46, 47, 49})
-        poeTotal(rotulo(k), total(t, coluna(k)));
+    for (int k : {42, 43, 44})
+        poeTotal(rotulo(k), seisCasas(t.valor(coluna(k))));
+    for (int k : {40, 41, 45, 46, 47, 48, 49})
+        poeTotal(rotulo(k), total(t.valor(coluna(k))));
     for (int k : {50, 51, 52})
         poeTotal(rotulo(k), QString::number(t.valor(coluna(k)).toLongLong()));
 
@@ -134,7 +108,7 @@ void Tfrm_ImprimeQ4::ppSummaryBand1BeforePrint()
     fb::Query& g = m_dm.qryGeral;
     const auto fechaG = qScopeGuard([&g] { g.close(); });
     g.setSql(QStringLiteral("select * from QUADRO4ASUBROGADAS where ID_OBRA=:id"));
-    g.setParam(QStringLiteral("id"), id);
+    g.setParam(QStringLiteral("id"), idObra());
     g.open();
     QStringList sub;
     for (const char* c : {"SUB1", "SUB2", "SUB3"})

@@ -5,8 +5,6 @@
 #include "registro.h"
 #include "tdm.h"
 
-#include <QScopeGuard>
-
 using namespace Colunas;
 
 namespace {
@@ -125,24 +123,13 @@ Tfrm_ImprimeAreasReais::Tfrm_ImprimeAreasReais(TDM& dm, const ReportSource& sour
 
 void Tfrm_ImprimeAreasReais::ppSummaryBand1BeforePrint()
 {
-    const bool normal = totaisDaObra();
-
-    const AreasDaObra n = leAreasDaObra(Registro::info(m_folha.quadro).tabela);
-    const Totais t = totais(m_folha.quadro);
+    // In mode "N" the common and real areas are the work's, and the coefficients add to one.
+    const TotaisDaFolha t = totais(m_folha.quadro);
     const auto coluna = [](const QString& letra) { return QStringLiteral("COLUNA") + letra; };
-
     const auto rotulo = [](const QString& letra) { return QStringLiteral("ppLblTC") + letra; };
     for (const QString& letra : std::as_const(m_folha.areas))
-        if (!normal || (letra != u"E" && letra != u"F"))
-            poeTotal(rotulo(letra), total(t, coluna(letra)));
-    if (!normal) {
-        poeTotal(rotulo(m_folha.coeficiente), seisCasas(t, coluna(m_folha.coeficiente)));
-    } else {
-        // The work's common real area, and with the private areas its real area.
-        poeTotal(rotulo(QStringLiteral("E")), Fmt::formatDecimal(n.col15 + n.tCol28, 2, true));
-        poeTotal(rotulo(QStringLiteral("F")), Fmt::formatDecimal(n.col15 + n.tCol28 + n.tColD, 2, true));
-        poeTotal(rotulo(m_folha.coeficiente), QStringLiteral("1,000000"));
-    }
+        poeTotal(rotulo(letra), total(t.valor(coluna(letra))));
+    poeTotal(rotulo(m_folha.coeficiente), seisCasas(t.valor(coluna(m_folha.coeficiente))));
     poeTotal(m_folha.totalQuantidade, QString::number(t.valor(QStringLiteral("QUANTIDADE")).toLongLong()));
 }
 

@@ -4,8 +4,6 @@
 #include "formats.h"
 #include "tdm.h"
 
-#include <QScopeGuard>
-
 using namespace Colunas;
 
 namespace {
@@ -53,39 +51,14 @@ Tfrm_ImprimeQRA::Tfrm_ImprimeQRA(TDM& dm, const ReportSource& source, const QDat
 
 void Tfrm_ImprimeQRA::ppSummaryBand1BeforePrint()
 {
-    const QVariant id = idObra();
-    const bool normal = totaisDaObra();
-    const AreasDaObra n = leAreasDaObra(QStringLiteral("QUADRO4B"));
-
-    // The work's land, as a fixed-point value.
-    fb::Query& c = m_dm.qryCalcNormal;
-    const auto fechaC = qScopeGuard([&c] { c.close(); });
-    c.close();
-    c.clearSql();
-    c.addSql(QStringLiteral("select AREA_TERRENO, VALOR_TERRENO"));
-    c.addSql(QStringLiteral("from OBRAS"));
-    c.addSql(QStringLiteral("where ID=:id"));
-    c.setParam(QStringLiteral("id"), id);
-    c.open();
-    const Decimal areaTerreno = c.isEmpty() ? Decimal{} : decimalOf(c.field(QStringLiteral("AREA_TERRENO")));
-    const Decimal valorTerreno = c.isEmpty() ? Decimal{} : decimalOf(c.field(QStringLiteral("VALOR_TERRENO")));
-    c.close();
-
-    const Totais t = totais(Quadro::ResumoAreas);
-    if (!normal) {
-        poeTotal(QStringLiteral("ppLblTAC"), total(t, QStringLiteral("AREA_COMUM")));
-        poeTotal(QStringLiteral("ppLblTAT"), total(t, QStringLiteral("AREA_TOTAL")));
-        poeTotal(QStringLiteral("ppLblTVF"), total(t, QStringLiteral("VALOR_FRACAO")));
-        poeTotal(QStringLiteral("ppLblTFS"), seisCasas(t, QStringLiteral("FRACAO_SOLO")));
-        poeTotal(QStringLiteral("ppLblTPS"), seisCasas(t, QStringLiteral("PERCENTUAL_SOLO")));
-    } else {
-        // The work's common real area, and with the private areas its real area; the land whole.
-        poeTotal(QStringLiteral("ppLblTAC"), Fmt::formatDecimal(n.tCol28 + n.col15, 2, true));
-        poeTotal(QStringLiteral("ppLblTAT"), Fmt::formatDecimal(n.tCol28 + n.col15 + n.tColD, 2, true));
-        poeTotal(QStringLiteral("ppLblTFS"), QStringLiteral("1,000000"));
-        poeTotal(QStringLiteral("ppLblTVF"), Fmt::formatDecimal(valorTerreno, 2, true));
-        poeTotal(QStringLiteral("ppLblTPS"), Fmt::formatDecimal(areaTerreno, 6, true));
-    }
-    poeTotal(QStringLiteral("ppLblTAP"), total(t, QStringLiteral("AREA_PRIVATIVA")));
-    poeTotal(QStringLiteral("ppLblTQtd"), total(t, QStringLiteral("QUANTIDADE"), 0));
+    // In mode "N" the common and real areas are the work's, the fractions add to one and the
+    // land is whole.
+    const TotaisDaFolha t = totais(Quadro::ResumoAreas);
+    poeTotal(QStringLiteral("ppLblTAP"), total(t.valor(QStringLiteral("AREA_PRIVATIVA"))));
+    poeTotal(QStringLiteral("ppLblTAC"), total(t.valor(QStringLiteral("AREA_COMUM"))));
+    poeTotal(QStringLiteral("ppLblTAT"), total(t.valor(QStringLiteral("AREA_TOTAL"))));
+    poeTotal(QStringLiteral("ppLblTVF"), total(t.valor(QStringLiteral("VALOR_FRACAO"))));
+    poeTotal(QStringLiteral("ppLblTFS"), seisCasas(t.valor(QStringLiteral("FRACAO_SOLO"))));
+    poeTotal(QStringLiteral("ppLblTPS"), seisCasas(t.valor(QStringLiteral("PERCENTUAL_SOLO"))));
+    poeTotal(QStringLiteral("ppLblTQtd"), total(t.valor(QStringLiteral("QUANTIDADE")), 0));
 }

@@ -4,10 +4,7 @@
 
 #include "fb.h"
 #include "formats.h"
-#include "quadro3calculo.h"
 #include "tdm.h"
-
-#include <QScopeGuard>
 
 using namespace Colunas;
 
@@ -92,42 +89,21 @@ void Tfrm_ImprimeTabela::Tabela::colunasDeArea(Quadro q, int de, int ate)
         colunaDoRegistro(q, QStringLiteral("COLUNA%1").arg(n), QStringLiteral("ppLblTC%1").arg(n));
 }
 
-Totais Tfrm_ImprimeTabela::totais(Quadro q)
+TotaisDaFolha Tfrm_ImprimeTabela::totais(Quadro q)
 {
-    return Totais::le(m_dm.qryGeral, q, idObra());
+    const bool daObra = totaisDaObra();
+    return TotaisDaFolha::le(m_dm.qryGeral, q, idObra(), daObra);
 }
 
-QString Tfrm_ImprimeTabela::total(const Totais& t, const QString& campo, int casas)
+QString Tfrm_ImprimeTabela::total(const QVariant& valor, int casas)
 {
-    return Fmt::formatDecimal(decimalOf(t.valor(campo)), casas, true);
+    return Fmt::formatDecimal(decimalOf(valor), casas, true);
 }
 
-QString Tfrm_ImprimeTabela::seisCasas(const Totais& t, const QString& campo)
+QString Tfrm_ImprimeTabela::seisCasas(const QVariant& valor)
 {
-    return Fmt::formatDouble(t.valor(campo).toDouble(), 6, true);
-}
-
-Tfrm_ImprimeTabela::AreasDaObra Tfrm_ImprimeTabela::leAreasDaObra(const QString& tabelaD)
-{
-    const QVariant id = idObra();
-    fb::Query& n = m_dm.qryCalcNormal;
-    const auto fecha = qScopeGuard([&n] { n.close(); });
-    const auto soma = [&](const QString& sql, const QString& campo) {
-        n.close();
-        n.setSql(sql);
-        n.setParam(QStringLiteral("id"), id);
-        n.open();
-        const Decimal v = n.isEmpty() ? Decimal{} : decimalOf(n.field(campo));
-        n.close();
-        return v;
-    };
-    AreasDaObra a;
-    a.tCol28 = soma(QStringLiteral("select sum(coluna28*Quantidade) as TCol28 from QUADRO2\nwhere ID_OBRA=:id"),
-                    QStringLiteral("TCol28"));
-    a.tColD = soma(QStringLiteral("select sum(colunaD*Quantidade) as TColD from %1\nwhere ID_OBRA=:id").arg(tabelaD),
-                   QStringLiteral("TColD"));
-    a.col15 = CalculoQ3::leTotaisQ1(n, id)(15);
-    return a;
+    return valor.metaType() == QMetaType::fromType<Decimal>() ? Fmt::formatDecimal(valor.value<Decimal>(), 6, true)
+                                                              : Fmt::formatDouble(valor.toDouble(), 6, true);
 }
 
 void Tfrm_ImprimeTabela::areasGlobais(const QString& real, const QString& equivalente)

@@ -7,7 +7,7 @@
 #include "colunas.h"
 #include "decimal.h"
 #include "imprime.h"
-#include "totais.h"
+#include "totaisdafolha.h"
 
 namespace fb {
 class Query;
@@ -57,19 +57,12 @@ public:
 protected:
     Tfrm_ImprimeTabela(TDM& dm, const ReportSource& source, const QDate& data, const Tabela& t);
 
-    // The table's totals under its rows, as the registry sums them, read on qryGeral.
-    Totais totais(Quadro q);
+    // The table's totals as the sheet prints them in the work's mode, read on qryGeral.
+    TotaisDaFolha totais(Quadro q);
     // A total at two places (or casas), thousands grouped; a sum over no rows reads as zero.
-    static QString total(const Totais& t, const QString& campo, int casas = 2);
+    static QString total(const QVariant& valor, int casas = 2);
     // A coefficient's total, six places.
-    static QString seisCasas(const Totais& t, const QString& campo);
-    // The work's own common and private real areas that mode "N" prints as totals, read on
-    // qryCalcNormal and left closed, none of them cast; a table without rows adds zero:
-    // Quadro II's column 28, column D of tabelaD (a Quadro IV-B table) and Quadro I's column 15.
-    struct AreasDaObra {
-        Decimal tCol28, tColD, col15;
-    };
-    AreasDaObra leAreasDaObra(const QString& tabelaD);
+    static QString seisCasas(const QVariant& valor);
     void poeTotal(const QString& rotulo, const QString& texto) { report().summary.setText(rotulo, texto); }
     // The line under the totals: "ÁREA REAL GLOBAL: " and "ÁREA EQUIVALENTE GLOBAL: ".
     void areasGlobais(const QString& real, const QString& equivalente);
