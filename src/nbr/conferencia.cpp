@@ -5,7 +5,8 @@
 #include "quadro.h"
 #include "quadro3calculo.h"
 #include "recalculo.h"
-#include "totais.h"
+#include "registro.h"
+#include "totaisdafolha.h"
 
 #include <QScopeGuard>
 #include <cmath>
@@ -43,6 +44,12 @@ double numero(const QVariant& v)
     return v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toDouble() : v.toDouble();
 }
 
+// A figure as a whole number of its last printed place.
+qint64 naCasa(const QVariant& v, int casas)
+{
+    return std::llround(numero(v) * std::pow(10.0, casas));
+}
+
 class Conferente {
 public:
     Conferente(fb::Database& db, qint64 id) : m_tr(db), m_id(id) {}
@@ -54,30 +61,40 @@ private:
     {
         return fb::execute(m_tr, sql, {{QStringLiteral("ID"), m_id}}).rows.value(0);
     }
-    // A table's totals as the sheet prints them.
-    Totais totais(Quadro q)
+    // A table's totals as the sheet prints them in the work's mode.
+    TotaisDaFolha totais(Quadro q)
     {
         fb::Query consulta(m_tr);
-        return Totais::le(consulta, q, m_id);
+        return TotaisDaFolha::le(consulta, q, m_id, m_daObra);
     }
-    void coeficientes(const QString& chave, const QString& quadro, const Totais& t, const QString& coluna,
+    void coeficientes(const QString& chave, Quadro q, const TotaisDaFolha& t, const QString& coluna,
                       const QString& acao, const QString& descricao = QStringLiteral("Os coeficientes somam 1,000000"));
-    void recalculo(const QString& chave, const QString& quadro, const QString& tabela, const QString& procedimento,
-                   const QString& botao);
+    void igualAoTotal(const QString& chave, Quadro q, const TotaisDaFolha& t, const QString& coluna,
+                      const QString& descricao, const QString& outro, double valor, const QString& acao);
+    void recalculo(const QString& chave, Quadro q, const QStringList& procedimentos, const QString& botoes,
+                   const QStringList& ignoradas = {});
+    void papel(Quadro q, const TotaisDaFolha& t);
 
     void add(Item i) { m_itens << std::move(i); }
+    bool modo2() const { return Modos::deCodigo(m_modo) == ModoCalculo::DuasCasas; }
 
     fb::Transaction m_tr;
     qint64 m_id;
+    QString m_modo;
+    bool m_daObra = false;
     QList<Item> m_itens;
 };
 
-void Conferente::coeficientes(const QString& chave, const QString& quadro, const Totais& t, const QString& coluna,
+void Conferente::coeficientes(const QString& chave, Quadro q, const TotaisDaFolha& t, const QString& coluna,
                               const QString& acao, const QString& descricao)
 {
+    const QString quadro = Registro::info(q).nome;
     Item i{chave, quadro, descricao, {}, true, acao};
-    if (t.linhas() == 0) {
-        i.figuras = QStringLiteral("sem linhas; nada a conferir");
+    if (t.linhas().linhas() == 0) {
+        // Printed so, the sheet would be a blank page numbered into the set.
+        i.ok = false;
+        i.figuras = QStringLiteral("sem linhas: a folha sairia em branco");
+        i.acao = QStringLiteral("Cadastre as unidades no Quadro II e calcule os quadros.");
         add(i);
         return;
     }
@@ -87,31 +104,109 @@ void Conferente::coeficientes(const QString& chave, const QString& quadro, const
     add(i);
 }
 
-// The table's calculation run on the stored data and undone: any row it would change is a
-// result older than its data (or adjusted by hand afterwards).
-void Conferente::recalculo(const QString& chave, const QString& quadro, const QString& tabela,
-                           const QString& procedimento, const QString& botao)
+// A sheet's printed total against a figure of another sheet or of the work (outro names it).
+// Mode "2" makes them meet to the cent. In the other modes each row carries its own rounding,
+// so a total may miss by up to half a cent a unit: that is warned of, anything more fails.
+void Conferente::igualAoTotal(const QString& chave, Quadro q, const TotaisDaFolha& t, const QString& coluna,
+                              const QString& descricao, const QString& outro, double valor, const QString& acao)
 {
-    Item i{
-        chave, quadro, QStringLiteral("Recalculado depois da última alteração"),
-        {},    true,   QStringLiteral("Use \"%1\" no %2 e confira os valores antes de imprimir.").arg(botao, quadro)};
-    const Recalculo::Diferenca d = Recalculo::compara(m_tr, tabela, m_id, {procedimento});
+    if (t.linhas().linhas() == 0)
+        return;
+    const QString nome = Registro::info(q).nome;
+    const double total = numero(t.valor(coluna));
+    Item i{chave,
+           nome,
+           descricao,
+           QStringLiteral("%1 %2; %3 %4").arg(nome, n2(total), outro, n2(valor)),
+           mesmoCentavo(total, valor),
+           acao};
+    const DefinicaoColuna* d = Registro::coluna(q, coluna);
+    if (!i.ok && !modo2() && d && d->soma && !d->soma->peso.isEmpty()) {
+        const double unidades = numero(t.linhas().valor(d->soma->peso));
+        if (std::abs(centavos(total) - centavos(valor)) <= 0.005 * unidades + 0.001) {
+            i.ok = true;
+            i.aviso = true;
+            i.acao = QStringLiteral("Diferença do arredondamento de cada linha. No modo \"2\" (Com Arredondamento) "
+                                    "o cálculo faz este total igual ao outro.");
+        }
+    }
+    add(i);
+}
+
+// The table's calculation run on the stored data and undone: any row it would change is a
+// result older than its data (or adjusted by hand afterwards). With Refaz first, a table that
+// copies Quadro II is also compared with it, unit by unit.
+void Conferente::recalculo(const QString& chave, Quadro q, const QStringList& procedimentos, const QString& botoes,
+                           const QStringList& ignoradas)
+{
+    const InfoQuadro& info = Registro::info(q);
+    const bool refaz = !info.refaz.isEmpty() && procedimentos.contains(info.refaz);
+    Item i{chave,
+           info.nome,
+           refaz ? QStringLiteral("Igual ao Quadro II, unidade por unidade, e recalculado")
+                 : QStringLiteral("Recalculado depois da última alteração"),
+           {},
+           true,
+           QStringLiteral("Use %1 no %2 e confira os valores antes de imprimir.").arg(botoes, info.nome)};
+    const Recalculo::Diferenca d = Recalculo::compara(m_tr, info.tabela, m_id, procedimentos, ignoradas);
     if (d.linhas == 0 && !d.erro) {
         i.figuras = QStringLiteral("sem linhas; nada a conferir");
     } else if (d.erro) {
         i.ok = false;
         i.figuras = QStringLiteral("o cálculo não pôde ser refeito: %1").arg(*d.erro);
-        i.acao = QStringLiteral("Corrija os dados e use \"%1\" no %2.").arg(botao, quadro);
+        i.acao = QStringLiteral("Corrija os dados e use %1 no %2.").arg(botoes, info.nome);
     } else {
         i.ok = d.unidades.isEmpty();
         i.figuras = i.ok ? QStringLiteral("%1 linha(s), todas como o cálculo as daria").arg(d.linhas)
-                         : QStringLiteral("%1 não recalculado depois da última alteração: %2 de %3 linha(s) "
-                                          "diferem do cálculo (%4)")
-                               .arg(quadro)
+                         : QStringLiteral("%1 de %2 linha(s) diferem %3: %4")
                                .arg(d.unidades.size())
                                .arg(d.linhas)
-                               .arg(Recalculo::algumas(d.unidades));
+                               .arg(refaz ? QStringLiteral("do Quadro II ou do cálculo") : QStringLiteral("do cálculo"),
+                                    Recalculo::algumas(d.unidades));
     }
+    add(i);
+}
+
+// "O papel fecha": every weighted column's rows, as printed, add up to the total printed under
+// them. Mode "2" rounds the rows so that they do; the other modes leave the difference, which
+// the registry would find, and are warned.
+void Conferente::papel(Quadro q, const TotaisDaFolha& t)
+{
+    if (t.linhas().linhas() == 0)
+        return;
+    const InfoQuadro& info = Registro::info(q);
+    fb::Query consulta(m_tr);
+    const Totais impressas = Totais::leImpressas(consulta, q, m_id);
+    QStringList diferencas;
+    int colunas = 0;
+    for (const DefinicaoColuna* d : Registro::somadas(q)) {
+        const QVariant linhas = impressas.valor(d->campo);
+        if (linhas.isNull())
+            continue;
+        ++colunas;
+        const int casas = d->soma->casas;
+        const qint64 a = naCasa(linhas, casas), b = naCasa(t.valor(d->campo), casas);
+        if (a != b) {
+            const double escala = std::pow(10.0, casas);
+            diferencas << QStringLiteral("%1: linhas %2, total %3 (diferença %4)")
+                              .arg(d->rotulo(), Fmt::formatDouble(double(a) / escala, casas, true),
+                                   Fmt::formatDouble(double(b) / escala, casas, true),
+                                   Fmt::formatDouble(double(a - b) / escala, casas, true));
+        }
+    }
+    const bool modo2 = this->modo2();
+    Item i{QStringLiteral("papel-%1").arg(info.relatorio.toLower()),
+           info.nome,
+           QStringLiteral("As linhas impressas somam os totais impressos"),
+           diferencas.isEmpty() ? QStringLiteral("%1 coluna(s) somada(s); todas fecham").arg(colunas)
+                                : diferencas.join(QStringLiteral("; ")),
+           diferencas.isEmpty() || !modo2,
+           q == Quadro::I ? QStringLiteral("Confira os valores digitados no Quadro I: a folha os imprime com duas "
+                                           "casas.")
+           : modo2 ? QStringLiteral("Use \"Calcula\" no %1: no modo \"2\" as linhas fecham com o total.").arg(info.nome)
+                   : QStringLiteral("A folha não fecha: o cartório soma as linhas impressas. No modo \"2\" "
+                                    "(Com Arredondamento) o cálculo faz cada coluna fechar com o seu total."),
+           !diferencas.isEmpty() && !modo2};
     add(i);
 }
 
@@ -125,17 +220,26 @@ QList<Item> Conferente::executa()
         "QUANTIDADE_UNIDADES from OBRAS where ID = :ID"));
     if (obra.isEmpty())
         throw fb::Error(QStringLiteral("Obra não encontrada (ID %1).").arg(m_id));
-    const QString modo = obra[0].toString().trimmed();
+    m_modo = obra[0].toString().trimmed();
+    m_daObra = Modos::totaisDaObra(m_modo);
     const double areaTerreno = numero(obra[1]), valorTerreno = numero(obra[2]);
-    const QString qII = QStringLiteral("Quadro II");
-    // Quadro I's totals, as Quadro III computes its cost on them.
+    const auto calcula = [](const QString& quadro) { return QStringLiteral("\"Calcula\" no %1").arg(quadro); };
+    const QString refazECalcula = QStringLiteral("\"Refaz\" e depois \"Calcula\"");
+
+    // Quadro I: its floors, and its totals as Quadro III computes the cost on them.
     fb::Query consultaQ1(m_tr);
     const CalculoQ3::TotaisQ1 q1 = CalculoQ3::leTotaisQ1(consultaQ1, m_id);
+    const TotaisDaFolha t1 = totais(Quadro::I);
+    add({QStringLiteral("pavimentos"), Registro::info(Quadro::I).nome, QStringLiteral("Pavimentos cadastrados"),
+         t1.linhas().linhas() == 0 ? QStringLiteral("nenhum pavimento: a folha sairia em branco")
+                                   : QStringLiteral("%1 linha(s)").arg(t1.linhas().linhas()),
+         t1.linhas().linhas() > 0, QStringLiteral("Cadastre os pavimentos no Quadro I.")});
+    papel(Quadro::I, t1);
 
     // Quadro II: its coefficients, its units against page 1, its totals against Quadro I.
-    const Totais q2 = totais(Quadro::II);
-    const auto somaQ2 = [&q2](int coluna) { return numero(q2.valor(QStringLiteral("COLUNA%1").arg(coluna))); };
-    coeficientes(QStringLiteral("coeficientes-q2"), qII, q2, QStringLiteral("COLUNA31"),
+    const QString qII = Registro::info(Quadro::II).nome;
+    const TotaisDaFolha q2 = totais(Quadro::II);
+    coeficientes(QStringLiteral("coeficientes-q2"), Quadro::II, q2, QStringLiteral("COLUNA31"),
                  QStringLiteral("Use \"Calcula\" no Quadro II (o modo \"2\" fecha a soma)."));
     {
         const qint64 unidades = qRound64(numero(q2.valor(QStringLiteral("QUANTIDADE")))),
@@ -144,26 +248,23 @@ QList<Item> Conferente::executa()
              QStringLiteral("Quadro II %1; página 1 %2").arg(unidades).arg(naPagina1), unidades == naPagina1,
              QStringLiteral("Corrija a quantidade de unidades no cadastro da obra ou as quantidades do Quadro II.")});
     }
-    {
-        const int pares[][2] = {{32, 12}, {33, 13}, {34, 14}, {37, 17}, {38, 18}};
-        for (const auto& [n2q, n1q] : pares)
-            add({QStringLiteral("q2-q1-%1").arg(n2q), qII,
-                 QStringLiteral("Total da coluna %1 igual ao da coluna %2 do Quadro I").arg(n2q).arg(n1q),
-                 QStringLiteral("Quadro II %1; Quadro I %2").arg(n2(somaQ2(n2q)), n2(q1(n1q).toDouble())),
-                 mesmoCentavo(somaQ2(n2q), q1(n1q).toDouble()),
-                 QStringLiteral(
-                     "Use \"Calcula\" no Quadro II; se continuar diferente, confira as áreas dos Quadros I e II.")});
-    }
-    if (modo.isEmpty())
+    for (const auto& [n2q, n1q] : {std::pair{32, 12}, {33, 13}, {34, 14}, {37, 17}, {38, 18}})
+        igualAoTotal(QStringLiteral("q2-q1-%1").arg(n2q), Quadro::II, q2, QStringLiteral("COLUNA%1").arg(n2q),
+                     QStringLiteral("Total da coluna %1 igual ao da coluna %2 do Quadro I").arg(n2q).arg(n1q),
+                     QStringLiteral("Quadro I"), q1(n1q).toDouble(),
+                     QStringLiteral(
+                         "Use \"Calcula\" no Quadro II; se continuar diferente, confira as áreas dos Quadros I e II."));
+    if (m_modo.isEmpty() && q2.linhas().linhas() > 0)
         add({QStringLiteral("recalculo-q2"), qII, QStringLiteral("Recalculado depois da última alteração"),
              QStringLiteral("o Quadro II nunca foi calculado"), false,
              QStringLiteral("Use \"Calcula\" no Quadro II e escolha o modo de cálculo.")});
-    else
-        recalculo(QStringLiteral("recalculo-q2"), qII, QStringLiteral("QUADRO2"),
-                  Modos::procedimento(Modos::deCodigo(modo).value_or(ModoCalculo::Seis)), QStringLiteral("Calcula"));
+    else if (q2.linhas().linhas() > 0)
+        recalculo(QStringLiteral("recalculo-q2"), Quadro::II,
+                  {Modos::procedimento(Modos::deCodigo(m_modo).value_or(ModoCalculo::Seis))}, calcula(qII));
+    papel(Quadro::II, q2);
 
     // Quadro III: the basis of the cost and its total.
-    const QString qIII = QStringLiteral("Quadro III");
+    const QString qIII = Registro::info(Quadro::III).nome;
     const fb::Result colunas = fb::execute(m_tr, QStringLiteral("select * from QUADRO3 where ID_OBRA = :ID"),
                                            {{QStringLiteral("ID"), m_id}});
     const QVector<QVariant> q3 = colunas.rows.value(0);
@@ -183,11 +284,15 @@ QList<Item> Conferente::executa()
              cub > Decimal() && !data.isNull(), QStringLiteral("Informe o CUB e a sua data no Quadro III.")});
         const auto calculado = CalculoQ3::custoGlobal(q1(18), coluna).mostrado();
         totalQ3 = coluna(QStringLiteral("TOTALQ3")).toDouble();
-        const bool ok = calculado && mesmoCentavo(calculado->toDouble(), totalQ3);
+        // A cost of zero would print a sheet of zeros numbered into the set.
+        const bool ok = calculado && mesmoCentavo(calculado->toDouble(), totalQ3) && centavos(totalQ3) > 0;
         add({QStringLiteral("total-q3"), qIII, QStringLiteral("Custo global igual ao que as suas linhas dão"),
              QStringLiteral("gravado %1; calculado %2")
                  .arg(n2(totalQ3), calculado ? n2(calculado->toDouble()) : QStringLiteral("grande demais")),
-             ok, QStringLiteral("Abra o Quadro III, confira os valores e grave-o de novo.")});
+             ok,
+             centavos(totalQ3) > 0 || !calculado || !mesmoCentavo(calculado->toDouble(), totalQ3)
+                 ? QStringLiteral("Abra o Quadro III, confira os valores e grave-o de novo.")
+                 : QStringLiteral("O custo global é zero: preencha o Quadro III (CUB, Quadro I) e grave-o.")});
     }
 
     // Quadro V: the general information the registry reads; left empty it would be a blank
@@ -200,21 +305,21 @@ QList<Item> Conferente::executa()
              !texto.isEmpty(), QStringLiteral("Escreva as informações gerais no Quadro V e grave-o.")});
     }
 
-    // Quadro IV-A.
-    const QString qIVA = QStringLiteral("Quadro IV-A");
-    const Totais a = totais(Quadro::IVA);
-    coeficientes(QStringLiteral("coeficientes-q4a"), qIVA, a, QStringLiteral("COLUNA44"),
+    // Quadro IV-A: read from Quadro II by its calculation, so the recalculation compares them.
+    const QString qIVA = Registro::info(Quadro::IVA).nome;
+    const TotaisDaFolha a = totais(Quadro::IVA);
+    coeficientes(QStringLiteral("coeficientes-q4a"), Quadro::IVA, a, QStringLiteral("COLUNA44"),
                  QStringLiteral("Use \"Calcula\" no Quadro IV-A."));
+    for (const auto& [chave, coluna] : {std::pair{QStringLiteral("q4a-41"), 41}, {QStringLiteral("q4a-46"), 46}})
+        igualAoTotal(chave, Quadro::IVA, a, QStringLiteral("COLUNA%1").arg(coluna),
+                     QStringLiteral("Total da coluna %1 igual ao custo global do Quadro III").arg(coluna),
+                     QStringLiteral("Quadro III"), totalQ3,
+                     QStringLiteral("Use \"Calcula\" no Quadro IV-A depois de gravar o Quadro III."));
+    igualAoTotal(QStringLiteral("q4a-40"), Quadro::IVA, a, QStringLiteral("COLUNA40"),
+                 QStringLiteral("Total da coluna 40 igual à área equivalente global do Quadro I"),
+                 QStringLiteral("Quadro I"), q1(18).toDouble(),
+                 QStringLiteral("Use \"Calcula\" no Quadro II e depois no Quadro IV-A."));
     {
-        const auto soma41 = numero(a.valor(QStringLiteral("COLUNA41"))),
-                   soma46 = numero(a.valor(QStringLiteral("COLUNA46")));
-        for (const auto& [chave, coluna, soma] :
-             {std::tuple{QStringLiteral("q4a-41"), 41, soma41}, std::tuple{QStringLiteral("q4a-46"), 46, soma46}})
-            if (a.linhas() > 0)
-                add({chave, qIVA, QStringLiteral("Total da coluna %1 igual ao custo global do Quadro III").arg(coluna),
-                     QStringLiteral("Quadro IV-A %1; Quadro III %2").arg(n2(soma), n2(totalQ3)),
-                     mesmoCentavo(soma, totalQ3),
-                     QStringLiteral("Use \"Calcula\" no Quadro IV-A depois de gravar o Quadro III.")});
         const auto excede =
             fb::execute(
                 m_tr,
@@ -236,60 +341,59 @@ QList<Item> Conferente::executa()
              unidades.isEmpty(),
              QStringLiteral("Corrija a coluna 51 no Quadro IV-A (botão \"Subrogadas\" ou \"Acerto\").")});
     }
-    recalculo(QStringLiteral("recalculo-q4a"), qIVA, QStringLiteral("QUADRO4A"), QStringLiteral("QUADRO4_CALC"),
-              QStringLiteral("Calcula"));
+    recalculo(QStringLiteral("recalculo-q4a"), Quadro::IVA, {Registro::info(Quadro::IVA).calcula}, calcula(qIVA));
+    papel(Quadro::IVA, a);
 
-    // Quadros IV-B and IV-B-1.
-    const QString qIVB = QStringLiteral("Quadro IV-B"), qIVB1 = QStringLiteral("Quadro IV-B-1");
-    const Totais b = totais(Quadro::IVB);
-    coeficientes(QStringLiteral("coeficientes-q4b"), qIVB, b, QStringLiteral("COLUNAG"),
+    // Quadros IV-B and IV-B-1, and the area summary: refilled from Quadro II by Refaz, so Refaz
+    // and Calcula together must leave them as they are.
+    const auto real = [](const QString& coluna) {
+        return QStringLiteral("Total da %1 igual à área real global do Quadro I").arg(coluna);
+    };
+    const QString qI = Registro::info(Quadro::I).nome;
+    const TotaisDaFolha b = totais(Quadro::IVB);
+    coeficientes(QStringLiteral("coeficientes-q4b"), Quadro::IVB, b, QStringLiteral("COLUNAG"),
                  QStringLiteral("Use \"Calcula\" no Quadro IV-B."));
-    {
-        const double f = numero(b.valor(QStringLiteral("COLUNAF")));
-        if (b.linhas() > 0)
-            add({QStringLiteral("q4b-f"), qIVB,
-                 QStringLiteral("Total da coluna F igual à área real global do Quadro I"),
-                 QStringLiteral("Quadro IV-B %1; Quadro I %2").arg(n2(f), n2(q1(17).toDouble())),
-                 mesmoCentavo(f, q1(17).toDouble()), QStringLiteral("Use \"Refaz\" e \"Calcula\" no Quadro IV-B.")});
-    }
-    recalculo(QStringLiteral("recalculo-q4b"), qIVB, QStringLiteral("QUADRO4B"), QStringLiteral("QUADRO4B_CALC"),
-              QStringLiteral("Calcula"));
-    const Totais b1 = totais(Quadro::IVB1);
-    coeficientes(QStringLiteral("coeficientes-q4b1"), qIVB1, b1, QStringLiteral("COLUNAJ"),
-                 QStringLiteral("Use \"Calcula\" no Quadro IV-B-1."));
-    {
-        const double i = numero(b1.valor(QStringLiteral("COLUNAI")));
-        if (b1.linhas() > 0)
-            add({QStringLiteral("q4b1-i"), qIVB1, QStringLiteral("Total da coluna I igual à área do terreno"),
-                 QStringLiteral("Quadro IV-B-1 %1; terreno %2").arg(n2(i), n2(areaTerreno)),
-                 mesmoCentavo(i, areaTerreno),
-                 QStringLiteral("Use \"Calcula\" no Quadro IV-B-1 depois de corrigir a área do terreno.")});
-    }
-    recalculo(QStringLiteral("recalculo-q4b1"), qIVB1, QStringLiteral("QUADRO4B1"), QStringLiteral("QUADRO4B1_CALC"),
-              QStringLiteral("Calcula"));
+    igualAoTotal(QStringLiteral("q4b-f"), Quadro::IVB, b, QStringLiteral("COLUNAF"), real(QStringLiteral("coluna F")),
+                 qI, q1(17).toDouble(), QStringLiteral("Use \"Refaz\" e \"Calcula\" no Quadro IV-B."));
+    recalculo(QStringLiteral("recalculo-q4b"), Quadro::IVB,
+              {Registro::info(Quadro::IVB).refaz, Registro::info(Quadro::IVB).calcula}, refazECalcula);
+    papel(Quadro::IVB, b);
 
-    // The area summary.
-    const QString ra = QStringLiteral("Resumo de Áreas");
-    const Totais r = totais(Quadro::ResumoAreas);
-    coeficientes(QStringLiteral("coeficientes-ra"), ra, r, QStringLiteral("FRACAO_SOLO"),
+    const InfoQuadro& ivb1 = Registro::info(Quadro::IVB1);
+    const TotaisDaFolha b1 = totais(Quadro::IVB1);
+    coeficientes(QStringLiteral("coeficientes-q4b1"), Quadro::IVB1, b1, QStringLiteral("COLUNAJ"),
+                 QStringLiteral("Use \"Calcula\" no Quadro IV-B-1."));
+    igualAoTotal(QStringLiteral("q4b1-i"), Quadro::IVB1, b1, QStringLiteral("COLUNAI"),
+                 QStringLiteral("Total da coluna I igual à área do terreno"), QStringLiteral("terreno"), areaTerreno,
+                 QStringLiteral("Use \"Calcula\" no Quadro IV-B-1 depois de corrigir a área do terreno."));
+    igualAoTotal(QStringLiteral("q4b1-f"), Quadro::IVB1, b1, QStringLiteral("COLUNAF"),
+                 real(QStringLiteral("coluna F")), qI, q1(17).toDouble(),
+                 QStringLiteral("Use \"Refaz\" e \"Calcula\" no Quadro IV-B-1."));
+    // Refaz clears the land of exclusive use (G) the user types, and so the land it leaves to
+    // each unit (H, I): against Quadro II those are not compared, and Calcula alone checks them.
+    recalculo(QStringLiteral("refaz-q4b1"), Quadro::IVB1, {ivb1.refaz, ivb1.calcula}, refazECalcula,
+              {QStringLiteral("COLUNAG"), QStringLiteral("COLUNAH"), QStringLiteral("COLUNAI")});
+    recalculo(QStringLiteral("recalculo-q4b1"), Quadro::IVB1, {ivb1.calcula}, calcula(ivb1.nome));
+    papel(Quadro::IVB1, b1);
+
+    const InfoQuadro& ra = Registro::info(Quadro::ResumoAreas);
+    const TotaisDaFolha r = totais(Quadro::ResumoAreas);
+    coeficientes(QStringLiteral("coeficientes-ra"), Quadro::ResumoAreas, r, QStringLiteral("FRACAO_SOLO"),
                  QStringLiteral("Use \"Calcula\" no Resumo de Áreas."),
                  QStringLiteral("As frações ideais do solo somam 1,000000"));
     {
-        const double valor = numero(r.valor(QStringLiteral("VALOR_FRACAO"))),
-                     area = numero(r.valor(QStringLiteral("PERCENTUAL_SOLO")));
-        if (r.linhas() > 0) {
-            const QString acao = QStringLiteral(
-                "Use \"Calcula\" no Resumo de Áreas depois de corrigir o terreno da obra.");
-            add({QStringLiteral("ra-valor"), ra, QStringLiteral("Valores das frações somam o valor do terreno"),
-                 QStringLiteral("Resumo %1; terreno %2").arg(n2(valor), n2(valorTerreno)),
-                 mesmoCentavo(valor, valorTerreno), acao});
-            add({QStringLiteral("ra-area"), ra, QStringLiteral("Parcelas do solo somam a área do terreno"),
-                 QStringLiteral("Resumo %1; terreno %2").arg(n2(area), n2(areaTerreno)),
-                 mesmoCentavo(area, areaTerreno), acao});
-        }
+        const QString acao = QStringLiteral("Use \"Calcula\" no Resumo de Áreas depois de corrigir o terreno da obra.");
+        const QString terreno = QStringLiteral("terreno");
+        igualAoTotal(QStringLiteral("ra-valor"), Quadro::ResumoAreas, r, QStringLiteral("VALOR_FRACAO"),
+                     QStringLiteral("Valores das frações somam o valor do terreno"), terreno, valorTerreno, acao);
+        igualAoTotal(QStringLiteral("ra-area"), Quadro::ResumoAreas, r, QStringLiteral("PERCENTUAL_SOLO"),
+                     QStringLiteral("Parcelas do solo somam a área do terreno"), terreno, areaTerreno, acao);
+        igualAoTotal(QStringLiteral("ra-total"), Quadro::ResumoAreas, r, QStringLiteral("AREA_TOTAL"),
+                     QStringLiteral("Áreas totais das unidades somam a área real global do Quadro I"), qI,
+                     q1(17).toDouble(), QStringLiteral("Use \"Refaz\" e \"Calcula\" no Resumo de Áreas."));
     }
-    recalculo(QStringLiteral("recalculo-ra"), ra, QStringLiteral("RESUMOAREA"), QStringLiteral("RESUMOAREA_CALC"),
-              QStringLiteral("Calcula"));
+    recalculo(QStringLiteral("recalculo-ra"), Quadro::ResumoAreas, {ra.refaz, ra.calcula}, refazECalcula);
+    papel(Quadro::ResumoAreas, r);
     return m_itens;
 }
 
@@ -309,9 +413,11 @@ QStringList linhas(const QList<Item>& itens)
 {
     QStringList l;
     for (const Item& i : itens) {
-        l << QStringLiteral("%1  %2: %3 — %4")
-                 .arg(i.ok ? QStringLiteral("OK   ") : QStringLiteral("FALHA"), i.quadro, i.descricao, i.figuras);
-        if (!i.ok)
+        const QString situacao = !i.ok     ? QStringLiteral("FALHA")
+                                 : i.aviso ? QStringLiteral("AVISO")
+                                           : QStringLiteral("OK   ");
+        l << QStringLiteral("%1  %2: %3 — %4").arg(situacao, i.quadro, i.descricao, i.figuras);
+        if (!i.ok || i.aviso)
             l << QStringLiteral("       %1").arg(i.acao);
     }
     return l;

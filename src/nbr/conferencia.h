@@ -20,16 +20,18 @@ struct Item {
     QString descricao; // what is checked
     QString figuras;   // the figures found, in the program's formats
     bool ok = true;
-    QString acao; // what to do when it falls short
+    QString acao;       // what to do when it falls short
+    bool aviso = false; // passes, but with something the registry may question (see acao)
 };
 
 // Every check of the work, in the order of the tables; throws fb::Error when the database
 // cannot be read.
 QList<Item> confere(fb::Database& db, qint64 idObra);
 
+// No check failed (warnings do not hold the set back).
 bool aprovada(const QList<Item>& itens);
 
-// One line per check ("OK" or "FALHA", the table, the figures; then what to do).
+// One line per check ("OK", "AVISO" or "FALHA", the table, the figures; then what to do).
 QStringList linhas(const QList<Item>& itens);
 
 } // namespace Conferencia

@@ -427,6 +427,14 @@ void formatos(QList<DefinicaoColuna>& t)
 
 } // namespace
 
+std::optional<int> DefinicaoColuna::casasImpressas() const
+{
+    if (formatoImpressao.isEmpty() || formatoImpressao == Fmt::OwnText)
+        return std::nullopt;
+    const qsizetype ponto = formatoImpressao.indexOf(u'.');
+    return ponto < 0 ? 0 : int(formatoImpressao.size() - ponto - 1);
+}
+
 QString DefinicaoColuna::rotulo() const
 {
     return numero.isEmpty() ? titulo : QStringLiteral("Coluna ") + numero;

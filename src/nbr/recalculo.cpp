@@ -31,16 +31,22 @@ bool iguais(const QVariant& a, const QVariant& b)
 
 } // namespace
 
-Diferenca compara(fb::Transaction& tr, const QString& tabela, qint64 idObra, const QStringList& procedimentos)
+Diferenca compara(fb::Transaction& tr, const QString& tabela, qint64 idObra, const QStringList& procedimentos,
+                  const QStringList& ignoradas)
 {
     Diferenca d;
     const QHash<QString, QVariant> id{{QStringLiteral("ID"), idObra}};
-    const QString sql = QStringLiteral("select * from %1 where ID_OBRA = :ID order by ITEM").arg(tabela);
-    const fb::Result antes = fb::execute(tr, sql, id);
-    d.linhas = antes.rows.size();
+    d.linhas = fb::execute(tr, QStringLiteral("select count(*) from %1 where ID_OBRA = :ID").arg(tabela), id)
+                   .rows.value(0)
+                   .value(0)
+                   .toLongLong();
     fb::execute(tr, QStringLiteral("savepoint QDX_RECALCULO"), {});
-    const auto desfaz = qScopeGuard(
-        [&tr] { fb::execute(tr, QStringLiteral("rollback to savepoint QDX_RECALCULO"), {}); });
+    bool desfeito = false;
+    const auto desfaz = [&tr, &desfeito] {
+        if (!std::exchange(desfeito, true))
+            fb::execute(tr, QStringLiteral("rollback to savepoint QDX_RECALCULO"), {});
+    };
+    const auto guarda = qScopeGuard(desfaz);
     try {
         for (const QString& p : procedimentos)
             fb::execute(tr, QStringLiteral("execute procedure %1(:ID)").arg(p), id);
@@ -48,28 +54,30 @@ Diferenca compara(fb::Transaction& tr, const QString& tabela, qint64 idObra, con
         d.erro = e.text().section(u'\n', 0, 0);
         return d;
     }
-    const fb::Result depois = fb::execute(tr, sql, id);
-    const int item = antes.columnIndex(QStringLiteral("ITEM")), unidade = antes.columnIndex(QStringLiteral("UNIDADE"));
-    // Both lists are in ITEM order: walk them side by side.
-    qsizetype a = 0, b = 0;
-    const auto nome = [unidade](const QVector<QVariant>& r) { return r.value(unidade).toString().trimmed(); };
-    while (a < antes.rows.size() || b < depois.rows.size()) {
-        const qint64 ia = a < antes.rows.size() ? antes.rows[a][item].toLongLong() : std::numeric_limits<qint64>::max();
-        const qint64 ib = b < depois.rows.size() ? depois.rows[b][item].toLongLong()
-                                                 : std::numeric_limits<qint64>::max();
-        if (ia < ib) {
-            d.unidades << nome(antes.rows[a++]);
-        } else if (ib < ia) {
-            d.unidades << nome(depois.rows[b++]);
-        } else {
-            const auto& x = antes.rows[a++];
-            const auto& y = depois.rows[b++];
-            bool igual = x.size() == y.size();
-            for (qsizetype c = 0; igual && c < x.size(); ++c)
-                igual = iguais(x[c], y[c]);
-            if (!igual)
-                d.unidades << nome(y);
-        }
+    // The calculations write only the rows whose values they change, and this transaction
+    // wrote nothing else: only the rows it holds a version of may differ. (Refaz followed by
+    // Calcula may write a row and put back what it held, so those are compared.)
+    const QString sql = QStringLiteral("select * from %1 where ID_OBRA = :ID%2 order by ITEM");
+    const fb::Result depois = fb::execute(
+        tr, sql.arg(tabela, QStringLiteral(" and RDB$RECORD_VERSION = CURRENT_TRANSACTION")), id);
+    if (depois.rows.isEmpty())
+        return d;
+    desfaz();
+    const fb::Result antes = fb::execute(tr, sql.arg(tabela, QString()), id);
+    const int unidade = depois.columnIndex(QStringLiteral("UNIDADE"));
+    QList<bool> comparadas;
+    for (const QString& c : depois.columns)
+        comparadas << !ignoradas.contains(c, Qt::CaseInsensitive);
+    const int item = depois.columnIndex(QStringLiteral("ITEM"));
+    qsizetype a = 0;
+    for (const auto& y : depois.rows) {
+        while (a < antes.rows.size() && antes.rows[a][item].toLongLong() < y[item].toLongLong())
+            ++a;
+        bool igual = a < antes.rows.size() && antes.rows[a][item] == y[item];
+        for (qsizetype c = 0; igual && c < y.size(); ++c)
+            igual = !comparadas[c] || iguais(antes.rows[a][c], y[c]);
+        if (!igual)
+            d.unidades << y.value(unidade).toString().trimmed();
     }
     return d;
 }

@@ -22,9 +22,10 @@ struct Diferenca {
     bool igual() const { return !erro && unidades.isEmpty(); }
 };
 
-// Runs the procedures (each with the work's ID) on the table, compares and undoes them.
-// Throws fb::Error when the table cannot be read.
-Diferenca compara(fb::Transaction& tr, const QString& tabela, qint64 idObra, const QStringList& procedimentos);
+// Runs the procedures (each with the work's ID) on the table, compares and undoes them; the
+// columns ignoradas are not compared. Throws fb::Error when the table cannot be read. Throws fb::Error when the table cannot be read.
+Diferenca compara(fb::Transaction& tr, const QString& tabela, qint64 idObra, const QStringList& procedimentos,
+                  const QStringList& ignoradas = {});
 
 // Why Quadro II is not as its calculation in the work's mode would leave it (never
 // calculated, or changed since), naming the units; none when it is up to date or has no rows.

@@ -30,6 +30,8 @@ struct DefinicaoColuna {
     // Display formats (formats.h) of a figure: the grid's cell and footer, the printed cell.
     QString formato, formatoRodape, formatoImpressao;
 
+    // The places a row's figure prints with; none for text and for a figure printed as typed.
+    std::optional<int> casasImpressas() const;
     // "Coluna 23" (or the heading when the column has no number).
     QString rotulo() const;
     // The heading's tooltip (rich text): label and heading, what it holds, how it comes about.

@@ -20,11 +20,37 @@ QString Totais::select(Quadro q, const QStringList& semPeso)
            + QStringLiteral("\nfrom %1 where ID_OBRA=:ID").arg(Registro::info(q).tabela);
 }
 
+QString Totais::selectImpressas(Quadro q)
+{
+    QStringList partes{QStringLiteral("select count(*) as LINHAS")};
+    for (const DefinicaoColuna* d : Registro::somadas(q)) {
+        const auto casas = d->casasImpressas();
+        if (d->soma->peso.isEmpty() || !casas)
+            continue;
+        partes << QStringLiteral("cast(coalesce(sum(cast(%1 as numeric(18,%2))*%3), 0) as numeric(18,%2)) as %1")
+                      .arg(d->campo)
+                      .arg(*casas)
+                      .arg(d->soma->peso);
+    }
+    return partes.join(QStringLiteral(",\n"))
+           + QStringLiteral("\nfrom %1 where ID_OBRA=:ID").arg(Registro::info(q).tabela);
+}
+
 Totais Totais::le(fb::Query& q, Quadro quadro, const QVariant& idObra, const QStringList& semPeso)
+{
+    return leSql(q, select(quadro, semPeso), idObra);
+}
+
+Totais Totais::leImpressas(fb::Query& q, Quadro quadro, const QVariant& idObra)
+{
+    return leSql(q, selectImpressas(quadro), idObra);
+}
+
+Totais Totais::leSql(fb::Query& q, const QString& sql, const QVariant& idObra)
 {
     const auto fecha = qScopeGuard([&q] { q.close(); });
     q.close();
-    q.setSql(select(quadro, semPeso));
+    q.setSql(sql);
     q.setParam(QStringLiteral("ID"), idObra);
     q.open();
     Totais t;

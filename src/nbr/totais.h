@@ -21,6 +21,11 @@ public:
     // Reads them on the query, which it leaves closed; throws fb::Error.
     static Totais le(fb::Query& q, Quadro quadro, const QVariant& idObra, const QStringList& semPeso = {});
 
+    // The same sums of the rows as printed: each weighted column's rows rounded to the places
+    // they print with, then weighted and added exactly, to be set beside the printed totals.
+    static QString selectImpressas(Quadro q);
+    static Totais leImpressas(fb::Query& q, Quadro quadro, const QVariant& idObra);
+
     qint64 linhas() const { return m_linhas; }
     // A column's total as the database gives it: Decimal up to four places, double at six,
     // a whole number at none; null for a column the table does not sum.
@@ -28,6 +33,8 @@ public:
     const QHash<QString, QVariant>& valores() const { return m_valores; }
 
 private:
+    static Totais leSql(fb::Query& q, const QString& sql, const QVariant& idObra);
+
     qint64 m_linhas = 0;
     QHash<QString, QVariant> m_valores;
 };

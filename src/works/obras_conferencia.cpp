@@ -120,35 +120,45 @@ bool TfObras_Conferencia::confere()
     lvConferencia->clear();
     const QIcon certo = style()->standardIcon(QStyle::SP_DialogApplyButton);
     const QIcon errado = style()->standardIcon(QStyle::SP_MessageBoxCritical);
-    QList<std::pair<QTreeWidgetItem*, QString>> falhas;
+    const QIcon atencao = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    QList<std::pair<QTreeWidgetItem*, QString>> comAcao;
+    int falhas = 0, avisos = 0;
     for (const Conferencia::Item& i : itens) {
-        auto* linha = new QTreeWidgetItem(lvConferencia, {i.ok ? QStringLiteral("OK") : QStringLiteral("FALHA"),
-                                                          i.quadro, i.descricao, i.figuras});
-        linha->setIcon(0, i.ok ? certo : errado);
+        const QString situacao = !i.ok     ? QStringLiteral("FALHA")
+                                 : i.aviso ? QStringLiteral("AVISO")
+                                           : QStringLiteral("OK");
+        auto* linha = new QTreeWidgetItem(lvConferencia, {situacao, i.quadro, i.descricao, i.figuras});
+        linha->setIcon(0, !i.ok ? errado : i.aviso ? atencao : certo);
         linha->setToolTip(3, i.figuras);
-        if (!i.ok) {
+        if (!i.ok || i.aviso) {
+            const QColor cor = !i.ok ? QColor(0xb0, 0x00, 0x00) : QColor(0x9a, 0x5b, 0x00);
             for (int c = 0; c < 4; ++c)
-                linha->setForeground(c, QColor(0xb0, 0x00, 0x00));
+                linha->setForeground(c, cor);
             linha->setToolTip(3, i.figuras + u'\n' + i.acao);
-            falhas << std::pair{linha, i.acao};
+            comAcao << std::pair{linha, i.acao};
+            ++(i.ok ? avisos : falhas);
         }
     }
     // The columns fit the checks alone; the figures take the rest of the width.
     for (int c = 0; c < 3; ++c)
         lvConferencia->resizeColumnToContents(c);
     // What to do, on the line below the failure, across the whole width.
-    for (const auto& [linha, acao] : std::as_const(falhas)) {
+    for (const auto& [linha, acao] : std::as_const(comAcao)) {
         auto* item = new QTreeWidgetItem({QStringLiteral("        → ") + acao});
         item->setToolTip(0, acao);
         lvConferencia->insertTopLevelItem(lvConferencia->indexOfTopLevelItem(linha) + 1, item);
         item->setFirstColumnSpanned(true);
     }
-    m_aprovada = falhas.isEmpty();
-    lblResultado->setText(m_aprovada ? QStringLiteral("Todas as %1 conferências estão corretas.").arg(itens.size())
-                                     : QStringLiteral("%1 de %2 conferências falharam: corrija os quadros antes de "
-                                                      "protocolar.")
-                                           .arg(falhas.size())
-                                           .arg(itens.size()));
+    m_aprovada = falhas == 0;
+    QString resultado = m_aprovada
+                            ? QStringLiteral("Todas as %1 conferências estão corretas.").arg(itens.size())
+                            : QStringLiteral("%1 de %2 conferências falharam: corrija os quadros antes de protocolar.")
+                                  .arg(falhas)
+                                  .arg(itens.size());
+    if (avisos > 0)
+        resultado = (m_aprovada ? QStringLiteral("Nenhuma das %1 conferências falhou.").arg(itens.size()) : resultado)
+                    + QStringLiteral(" %1 aviso(s): o cartório pode questionar o que está em laranja.").arg(avisos);
+    lblResultado->setText(resultado);
     lblResultado->setStyleSheet(m_aprovada ? QString() : QStringLiteral("color: #b00000; font-weight: bold"));
     return true;
 }

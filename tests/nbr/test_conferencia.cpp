@@ -1,6 +1,7 @@
 // The registry's check on the sample work, and on copies of it with one fault planted by
 // SQL: each fault fails exactly the checks it concerns, with its figures, and the check
-// writes nothing.
+// writes nothing. An empty work fails instead of passing as "nothing to check", and the
+// modes that leave rounding on paper are warned alike.
 #include "conferencia.h"
 #include "fb.h"
 #include "testdb.h"
@@ -10,13 +11,34 @@
 
 namespace {
 
-QSet<QString> falhas(const QList<Conferencia::Item>& itens)
+QSet<QString> falhas(const QList<Conferencia::Item>& itens, bool avisos = false)
 {
     QSet<QString> f;
     for (const auto& i : itens)
-        if (!i.ok)
+        if (avisos ? i.aviso : !i.ok)
             f << i.chave;
     return f;
+}
+
+// Statements separated by ";\n", run and committed together.
+void executa(fb::Database& banco, const QString& sql)
+{
+    fb::Transaction tr(banco);
+    for (const QString& instrucao : sql.split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
+        fb::execute(tr, instrucao, {});
+    tr.commit();
+}
+
+// Every sheet calculated again in a mode, as the workbench's buttons would.
+QString calculaTudo(const QString& modo, const QString& procedimentoQ2)
+{
+    return QStringLiteral("update OBRAS set TIPO_CALCULO = '%1';\n"
+                          "execute procedure %2(1);\n"
+                          "execute procedure QUADRO4_CALC(1);\n"
+                          "execute procedure QUADRO4B_REFAZ(1);\nexecute procedure QUADRO4B_CALC(1);\n"
+                          "execute procedure QUADRO4B1_REFAZ(1);\nexecute procedure QUADRO4B1_CALC(1);\n"
+                          "execute procedure RESUMOAREA_REFAZ(1);\nexecute procedure RESUMOAREA_CALC(1)")
+        .arg(modo, procedimentoQ2);
 }
 
 } // namespace
@@ -35,6 +57,16 @@ class TestConferencia : public QObject {
                              .toLongLong();
         tr.commit();
         return v;
+    }
+
+    // A copy of the sample's database to plant a fault in.
+    QString copia(const QString& nome)
+    {
+        const QString caminho = QDir(db.dir()).filePath(nome);
+        QFile::remove(caminho);
+        if (!QFile::copy(db.path(), caminho))
+            qFatal("não foi possível copiar o banco de teste");
+        return caminho;
     }
 
 private slots:
@@ -56,7 +88,9 @@ private slots:
             itens = Conferencia::confere(banco, id);
         }
         QVERIFY2(Conferencia::aprovada(itens), qPrintable(Conferencia::linhas(itens).join(u'\n')));
-        QCOMPARE(itens.size(), 26);
+        // Mode "2": every printed column adds up, so nothing is even warned of.
+        QCOMPARE(::falhas(itens, true), QSet<QString>());
+        QCOMPARE(itens.size(), 37);
         const QStringList l = Conferencia::linhas(itens);
         QVERIFY(l.contains(QStringLiteral("OK     Quadro II: Total da coluna 32 igual ao da coluna 12 do Quadro I — "
                                           "Quadro II 760,20; Quadro I 760,20")));
@@ -64,6 +98,8 @@ private slots:
                                           "Quadro II 36; página 1 36")));
         QVERIFY(l.contains(
             QStringLiteral("OK     Quadro III: CUB e mês de referência informados — CUB 2.187,63; mês 03/2024")));
+        QVERIFY(l.contains(QStringLiteral("OK     Quadro IV-B-1: As linhas impressas somam os totais impressos — 8 "
+                                          "coluna(s) somada(s); todas fecham")));
     }
 
     void plantedFaults_data()
@@ -76,7 +112,8 @@ private slots:
                                              << "FALHA  Quadro IV-B: Os coeficientes somam 1,000000 — soma 1,000";
         QTest::newRow("floor edited after the calculation")
             << "update QUADRO1 set COLUNA12 = COLUNA12 + 10 where ITEM = 2"
-            << QStringList{"q2-q1-32", "q2-q1-37", "q2-q1-38", "q4b-f", "recalculo-q2", "total-q3"}
+            << QStringList{"q2-q1-32", "q2-q1-37", "q2-q1-38",     "q4a-40",  "q4b-f",
+                           "q4b1-f",   "ra-total", "recalculo-q2", "total-q3"}
             << "FALHA  Quadro II: Total da coluna 32 igual ao da coluna 12 do Quadro I — Quadro II 760,20; Quadro I 770,20";
         QTest::newRow("sub-rogation above the count")
             << "update QUADRO4A set COLUNA51 = 17 where ITEM = 4" << QStringList{"subrogadas", "recalculo-q4a"}
@@ -84,7 +121,24 @@ private slots:
         QTest::newRow("land area changed")
             << "update OBRAS set AREA_TERRENO = 1300"
             << QStringList{"q4b1-i", "recalculo-q4b1", "ra-area", "recalculo-ra"}
-            << "FALHA  Resumo de Áreas: Parcelas do solo somam a área do terreno — Resumo 1.200,00; terreno 1.300,00";
+            << "FALHA  Resumo de Áreas: Parcelas do solo somam a área do terreno — Resumo de Áreas 1.200,00; terreno "
+               "1.300,00";
+        // Two units' areas swapped in Quadro II, which is calculated again with IV-A, but IV-B,
+        // IV-B-1 and the summary are not refilled: they still print the old figures.
+        QTest::newRow("sheets not refilled from Quadro II")
+            << "update QUADRO2 set COLUNA20 = 72.6 where ITEM = 1;\n"
+               "update QUADRO2 set COLUNA20 = 85.4 where ITEM = 2;\n"
+               "execute procedure QUADRO2_31_2COL(1);\nexecute procedure QUADRO4_CALC(1)"
+            << QStringList{"recalculo-q4b", "refaz-q4b1", "recalculo-ra"}
+            << "FALHA  Quadro IV-B-1: Igual ao Quadro II, unidade por unidade, e recalculado — 2 de 6 linha(s) diferem "
+               "do Quadro II ou do cálculo: Loja 01, Loja 02";
+        // A figure typed over past the printed places in mode "2": sixteen units add up a cent
+        // more than the rows show.
+        QTest::newRow("printed column does not add up")
+            << "update QUADRO2 set COLUNA32 = COLUNA32 + 0.004 where ITEM = 3"
+            << QStringList{"papel-2", "recalculo-q2", "q2-q1-32"}
+            << "FALHA  Quadro II: As linhas impressas somam os totais impressos — Coluna 32: linhas 760,20, total 760,26 "
+               "(diferença -0,06)";
         QTest::newRow("Quadro V left empty") << "update QUADRO5 set TEXTO = '  '" << QStringList{"quadro5"}
                                              << "FALHA  Quadro V: Informações gerais preenchidas — sem texto";
         QTest::newRow("units of page 1")
@@ -96,17 +150,10 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QStringList, falhas);
         QFETCH(QString, figuras);
-        const QString copia = QDir(db.dir()).filePath(QStringLiteral("copia.fdb"));
-        QFile::remove(copia);
-        QVERIFY(QFile::copy(db.path(), copia));
         fb::Database banco;
-        banco.databaseName = copia;
+        banco.databaseName = copia(QStringLiteral("copia.fdb"));
         banco.connect();
-        {
-            fb::Transaction tr(banco);
-            fb::execute(tr, sql, {});
-            tr.commit();
-        }
+        executa(banco, sql);
         const QList<Conferencia::Item> itens = Conferencia::confere(banco, idAmostra(banco));
         const QStringList l = Conferencia::linhas(itens);
         QCOMPARE(::falhas(itens), QSet<QString>(falhas.begin(), falhas.end()));
@@ -120,6 +167,73 @@ private slots:
                         && l[k + 1].trimmed().size() > 10);
         // The recalculations were undone: a second check finds the same.
         QCOMPARE(::falhas(Conferencia::confere(banco, idAmostra(banco))), ::falhas(itens));
+    }
+
+    // A work with nothing typed fails on every sheet that would print blank, instead of
+    // passing them as having nothing to check.
+    void emptyWorkFails()
+    {
+        fb::Database banco;
+        banco.databaseName = copia(QStringLiteral("vazia.fdb"));
+        banco.connect();
+        executa(banco, QStringLiteral("insert into OBRAS (CODIGO, OBRA) values ('VAZIA', 'Obra vazia')"));
+        fb::Transaction tr(banco);
+        const qint64 vazia =
+            fb::execute(tr, QStringLiteral("select ID from OBRAS where CODIGO = 'VAZIA'"), {}).rows[0][0].toLongLong();
+        tr.rollback();
+        const QList<Conferencia::Item> itens = Conferencia::confere(banco, vazia);
+        QCOMPARE(::falhas(itens),
+                 (QSet<QString>{"pavimentos", "coeficientes-q2", "cub", "total-q3", "quadro5", "coeficientes-q4a",
+                                "coeficientes-q4b", "coeficientes-q4b1", "coeficientes-ra"}));
+        QVERIFY(Conferencia::linhas(itens).contains(QStringLiteral(
+            "FALHA  Quadro IV-B: Os coeficientes somam 1,000000 — sem linhas: a folha sairia em branco")));
+    }
+
+    // Modes "6" and "N" print rows that need not add up to the totals under them: the same
+    // set passes in both, each difference a warning naming its column, while mode "N"'s
+    // printed 1,000000 is judged as printed.
+    void modesWarnAlike_data()
+    {
+        QTest::addColumn<QString>("modo");
+        QTest::addColumn<QString>("procedimento");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("6") << "6"
+                           << "QUADRO2_31"
+                           << "AVISO  Quadro IV-A: As linhas impressas somam os totais impressos — Coluna 40: linhas "
+                              "4.183,35, total 4.183,42 (diferença -0,07); Coluna 41: linhas 10.280.475,12, total "
+                              "10.280.475,09 (diferença 0,03)";
+        QTest::newRow("N") << "N"
+                           << "QUADRO2_31_NORMAL"
+                           << "AVISO  Quadro IV-A: As linhas impressas somam os totais impressos — Coluna 40: linhas "
+                              "4.183,35, total 4.183,42 (diferença -0,07); Coluna 41: linhas 10.280.505,96, total "
+                              "10.280.475,09 (diferença 30,87)";
+    }
+    void modesWarnAlike()
+    {
+        QFETCH(QString, modo);
+        QFETCH(QString, procedimento);
+        QFETCH(QString, aviso);
+        fb::Database banco;
+        banco.databaseName = copia(QStringLiteral("modo.fdb"));
+        banco.connect();
+        executa(banco, calculaTudo(modo, procedimento));
+        const QList<Conferencia::Item> itens = Conferencia::confere(banco, idAmostra(banco));
+        const QStringList l = Conferencia::linhas(itens);
+        QVERIFY2(Conferencia::aprovada(itens), qPrintable(l.join(u'\n')));
+        QVERIFY(l.contains(QStringLiteral("OK     Quadro II: Os coeficientes somam 1,000000 — soma 1,000000")));
+        QCOMPARE(::falhas(itens, true).contains(QStringLiteral("papel-2")), true);
+        QVERIFY2(std::any_of(l.begin(), l.end(),
+                             [](const QString& s) {
+                                 return s.startsWith(QStringLiteral(
+                                     "AVISO  Quadro II: As linhas impressas somam os totais impressos — Coluna 31: "
+                                     "linhas 1,000003, total 1,000000 (diferença 0,000003)"));
+                             }),
+                 qPrintable(l.join(u'\n')));
+        QVERIFY2(std::any_of(l.begin(), l.end(), [&](const QString& s) { return s.startsWith(aviso); }),
+                 qPrintable(l.join(u'\n')));
+        // each warning says that mode "2" closes the sheet
+        const qsizetype k = l.indexOf(QRegularExpression(QStringLiteral("^AVISO  Quadro II: As linhas.*")));
+        QVERIFY(l.value(k + 1).contains(QStringLiteral("No modo \"2\" (Com Arredondamento)")));
     }
 };
 

@@ -50,7 +50,7 @@ private slots:
         });
         conferencia->click();
         QCOMPARE(titulo, QStringLiteral(" Conferência da obra IPE-01 - Residencial Ipê Amarelo"));
-        QCOMPARE(resultado, QStringLiteral("Todas as 26 conferências estão corretas."));
+        QCOMPARE(resultado, QStringLiteral("Todas as 37 conferências estão corretas."));
 
         std::optional<rpt::Document> impresso;
         onNextModal([&](QWidget* w) {
@@ -94,8 +94,8 @@ private slots:
             QVERIFY(w.aprovada());
             QVERIFY(!w.btnImprime);
             QCOMPARE(w.btnSair->text(), QStringLiteral("  &Sair"));
-            QCOMPARE(w.lvConferencia->topLevelItemCount(), 26);
-            QCOMPARE(w.lblResultado->text(), QStringLiteral("Todas as 26 conferências estão corretas."));
+            QCOMPARE(w.lvConferencia->topLevelItemCount(), 37);
+            QCOMPARE(w.lblResultado->text(), QStringLiteral("Todas as 37 conferências estão corretas."));
         }
         QVERIFY(dm->escreve(nullptr, QString(), [](fb::Command& c) {
             c.setSql(QStringLiteral("update OBRAS set QUANTIDADE_UNIDADES = 40"));
@@ -106,7 +106,7 @@ private slots:
         QVERIFY(!w.aprovada());
         QVERIFY(w.btnImprime);
         QCOMPARE(w.btnSair->text(), QStringLiteral("  &Cancela"));
-        QCOMPARE(w.lvConferencia->topLevelItemCount(), 27);
+        QCOMPARE(w.lvConferencia->topLevelItemCount(), 38);
         const auto falha = w.lvConferencia->findItems(QStringLiteral("FALHA"), Qt::MatchExactly, 0);
         QCOMPARE(falha.size(), 1);
         QCOMPARE(falha[0]->text(3), QStringLiteral("Quadro II 36; página 1 40"));
@@ -114,7 +114,7 @@ private slots:
         QVERIFY(w.lvConferencia->topLevelItem(linha + 1)->text(0).trimmed().startsWith(
             QStringLiteral("→ Corrija a quantidade")));
         QCOMPARE(w.lblResultado->text(),
-                 QStringLiteral("1 de 26 conferências falharam: corrija os quadros antes de protocolar."));
+                 QStringLiteral("1 de 37 conferências falharam: corrija os quadros antes de protocolar."));
         // At the window's own size every figure shows whole: within the viewport, wrapped when long.
         QVERIFY(dm->escreve(nullptr, QString(), [](fb::Command& c) {
             c.setSql(QStringLiteral("update QUADRO2 set COLUNA32 = COLUNA32 + 1 where ITEM = 1"));
