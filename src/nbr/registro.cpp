@@ -71,6 +71,25 @@ QString select(Quadro q, const QString& tabela)
     return QString();
 }
 
+// The tables made from Quadro II's rows: a Quadro II older than its data passes its error on.
+bool sobreQuadro2(Quadro q)
+{
+    switch (q) {
+    case Quadro::IVA:
+    case Quadro::IVB:
+    case Quadro::IVB1:
+    case Quadro::ResumoAreas: return true;
+    case Quadro::I:
+    case Quadro::II:
+    case Quadro::III:
+    case Quadro::V:
+    case Quadro::VI:
+    case Quadro::VII:
+    case Quadro::VIII: return false;
+    }
+    return false;
+}
+
 const std::array<InfoQuadro, NumQuadros>& infos()
 {
     static const std::array<InfoQuadro, NumQuadros> t = [] {
@@ -93,6 +112,7 @@ const std::array<InfoQuadro, NumQuadros>& infos()
                     QString::fromUtf8(e.descricaoRelatorio),
                     QString::fromLatin1(e.calcula),
                     QString::fromLatin1(e.refaz),
+                    sobreQuadro2(e.quadro),
                     select(e.quadro, tabela)};
         }
         return r;

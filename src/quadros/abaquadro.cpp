@@ -5,6 +5,7 @@
 #include "fb.h"
 #include "messages.h"
 #include "painel.h"
+#include "recalculo.h"
 #include "registro.h"
 #include "rowdialog.h"
 #include "tdm.h"
@@ -212,6 +213,40 @@ void AbaGrade::excluiLinha()
 
 void AbaGrade::procedimento(Papel papel, const Procedimento& p)
 {
-    connect(m_botoes.value(papel), &QToolButton::clicked, this,
-            [this, p] { p.executa(this, m_dm, m_idObra, [this] { m_bancada.recarrega(); }); });
+    connect(m_botoes.value(papel), &QToolButton::clicked, this, [this, papel, p] {
+        if (sobreQuadro2EmDia(papel))
+            p.executa(this, m_dm, m_idObra, [this] { m_bancada.recarrega(); });
+    });
+}
+
+bool AbaGrade::sobreQuadro2EmDia(Papel papel)
+{
+    const InfoQuadro& info = Registro::info(indice());
+    if (!info.sobreQuadro2)
+        return true;
+    std::optional<QString> motivo;
+    {
+        // Quadro II's calculation runs in a transaction of its own, rolled back before the
+        // question: the general transaction stays free and nothing is written.
+        CursorEspera espera;
+        fb::Transaction tr(m_dm.IBDQDX);
+        tr.start();
+        motivo = Recalculo::quadro2Defasado(tr, m_idObra);
+    }
+    if (!motivo)
+        return true;
+    QString frase = *motivo;
+    frase[0] = frase[0].toUpper();
+    if (!frase.endsWith(u'.'))
+        frase += u'.';
+    const bool refaz = papel == Refaz;
+    const QString texto = QStringLiteral("%1 O %2 é %3 Quadro II: calcule o Quadro II primeiro.\n%4 o %2 assim mesmo?")
+                              .arg(frase, info.nome,
+                                   refaz ? QStringLiteral("refeito com os dados do")
+                                         : QStringLiteral("calculado sobre o"),
+                                   refaz ? QStringLiteral("Refazer") : QStringLiteral("Calcular"));
+    // No as the default: going on repeats Quadro II's error in this table.
+    return Messages::show(this, {QStringLiteral("ALERTA"), texto, QMessageBox::Warning,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No})
+           == QMessageBox::Yes;
 }

@@ -137,6 +137,8 @@ protected:
         QStringList tabelas;
     };
     void exclusao(const Exclusao& e);
+    // The role's button runs the procedure; on a table made from Quadro II (the registry's
+    // sobreQuadro2) a Quadro II older than its data is named first.
     void procedimento(Papel papel, const Procedimento& p);
     // The buttons that need rows follow whether qryQ has any.
     void mostraComLinhas();
@@ -146,6 +148,9 @@ protected:
 
 private:
     void excluiLinha();
+    // Before a procedure of a table made from Quadro II: when Quadro II is older than its
+    // data, the user hears why and chooses; true to go on.
+    bool sobreQuadro2EmDia(Papel papel);
     // The footers: the table's totals as printed, read from the database; nothing when they
     // cannot be read (the rows stay on screen).
     std::optional<QHash<QString, QVariant>> totais() const;

@@ -113,6 +113,24 @@ private slots:
         tr.commit();
     }
 
+    // A table is made from Quadro II exactly when one of its procedures reads QUADRO2.
+    void madeFromQuadro2()
+    {
+        fb::Database banco;
+        banco.databaseName = db.path();
+        banco.connect();
+        fb::Transaction tr(banco, fb::Transaction::ReadOnly);
+        for (Quadro q : TodosQuadros) {
+            const InfoQuadro& info = Registro::info(q);
+            const fb::Result r = fb::execute(
+                tr,
+                QStringLiteral("select count(*) from RDB$DEPENDENCIES where RDB$DEPENDED_ON_NAME = 'QUADRO2' "
+                               "and RDB$DEPENDENT_NAME in (:C, :R)"),
+                {{QStringLiteral("C"), info.calcula}, {QStringLiteral("R"), info.refaz}});
+            QVERIFY2((r.rows.value(0).value(0).toInt() > 0) == info.sobreQuadro2, qPrintable(info.nome));
+        }
+    }
+
     // Each summed column's weight is a column of its table, and every table's totals read on
     // an empty work as zero over no rows.
     void totalsRunOnEveryTable()

@@ -1,5 +1,6 @@
-// Quadro IV-A through the workbench: the calculation with its warning, the three dialogs
-// (sub-rogated units, adjustment, the remark lines) and what each stores.
+// Quadro IV-A through the workbench: the calculation with its warning (and, over a stale
+// Quadro II, the question before it), the three dialogs (sub-rogated units, adjustment, the
+// remark lines) and what each stores.
 #include "bancada.h"
 #include "scriptedmessages.h"
 
@@ -43,6 +44,15 @@ class TestQuadro4A : public QObject {
     {
         executa(*dm, QStringLiteral("update QUADRO4A set %1 where ID_OBRA=:o and ITEM=:i").arg(atribuicao),
                 {{QStringLiteral("O"), id}, {QStringLiteral("I"), item}});
+    }
+    // Every row of the work in a table, as stored.
+    QVector<QVector<QVariant>> linhas(const QString& tabela, qint64 id)
+    {
+        fb::Transaction tr(dm->IBDQDX, fb::Transaction::ReadOnly);
+        tr.start();
+        return fb::execute(tr, QStringLiteral("select * from %1 where ID_OBRA=:o order by ITEM").arg(tabela),
+                           {{QStringLiteral("O"), id}})
+            .rows;
     }
 
 private slots:
@@ -109,6 +119,58 @@ private slots:
                                 "maiores que o número de unidades da linha (coluna 50): A."));
         QCOMPARE(coluna(id, 2, QStringLiteral("COLUNA41")), 12345.0);
         QCOMPARE(b.itemAtual(), 1);
+        QVERIFY(!dm->IBTQDXGeral.active());
+    }
+
+    // A unit added to Quadro II that was not calculated again: "Calcula" names the units that
+    // a calculation of Quadro II would change. No runs nothing and writes nothing; Yes goes on
+    // to the usual question and the calculation; once Quadro II is calculated, only that is asked.
+    void quadro2NotCalculated()
+    {
+        const qint64 id = obra();
+        unidade(*dm, id, 4, QStringLiteral("D"), 30, 1);
+        ajusta(id, 2, QStringLiteral("COLUNA41=12345"));
+        const QString defasado = QStringLiteral(
+            "O Quadro II não foi recalculado depois da última alteração (A, B, C, D). O Quadro IV-A é calculado "
+            "sobre o Quadro II: calcule o Quadro II primeiro.\nCalcular o Quadro IV-A assim mesmo?");
+        Bancada b(*dm, id, Quadro::IVA);
+        const auto q2 = linhas(QStringLiteral("QUADRO2"), id);
+        const auto q4a = linhas(QStringLiteral("QUADRO4A"), id);
+        {
+            ScriptedMessages msgs;
+            msgs.answer(QMessageBox::No);
+            b.achar("btnCalculaQ4A")->click();
+            QCOMPARE(msgs.texts(), QStringList{defasado});
+            QCOMPARE(msgs.shown()[0].caption, QStringLiteral("ALERTA"));
+            QCOMPARE(msgs.shown()[0].icon, QMessageBox::Warning);
+            QCOMPARE(msgs.shown()[0].buttons, QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(msgs.shown()[0].defaultButton, QMessageBox::No);
+            QVERIFY(linhas(QStringLiteral("QUADRO2"), id) == q2);
+            QVERIFY(linhas(QStringLiteral("QUADRO4A"), id) == q4a);
+        }
+        {
+            ScriptedMessages msgs;
+            msgs.answer(QMessageBox::Yes, 2);
+            b.achar("btnCalculaQ4A")->click();
+            QCOMPARE(msgs.texts(), (QStringList{defasado, Aviso}));
+            QVERIFY(coluna(id, 2, QStringLiteral("COLUNA41")) != 12345.0);
+        }
+        b.aba(Quadro::II);
+        {
+            ScriptedMessages msgs;
+            msgs.answer(QMessageBox::Yes);
+            b.achar("btnCalculaQ2")->click();
+            QCOMPARE(msgs.texts(), QStringList{Aviso});
+        }
+        b.aba(Quadro::IVA);
+        ajusta(id, 2, QStringLiteral("COLUNA41=12345"));
+        {
+            ScriptedMessages msgs;
+            msgs.answer(QMessageBox::Yes);
+            b.achar("btnCalculaQ4A")->click();
+            QCOMPARE(msgs.texts(), QStringList{Aviso});
+            QVERIFY(coluna(id, 2, QStringLiteral("COLUNA41")) != 12345.0);
+        }
         QVERIFY(!dm->IBTQDXGeral.active());
     }
 

@@ -1,5 +1,6 @@
 // The workbench over the sample work and an empty one: which buttons each tab shows,
-// the caption by tab and row, the footers weighted by the rows' multiplicity, closing.
+// the caption by tab and row, the footers weighted by the rows' multiplicity, the question
+// before a table made from a stale Quadro II, closing.
 #include "bancada.h"
 #include "cursorespera.h"
 #include "formats.h"
@@ -274,6 +275,61 @@ private slots:
         QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, celula.center());
         QCOMPARE(!btn->isHidden(), acerto);
         QCOMPARE(b.itemAtual(), 1);
+    }
+
+    // The tables made from Quadro II, after a unit was added to Quadro II and not calculated:
+    // the button first names the units a calculation of Quadro II would change; No runs
+    // nothing and the table stays as it was.
+    void staleQuadro2_data()
+    {
+        QTest::addColumn<Quadro>("aba");
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("pergunta");
+        const QString motivo = QStringLiteral("O Quadro II não foi recalculado depois da última alteração (A, B, C). ");
+        QTest::newRow("IV-B Calcula") << Quadro::IVB << "btnCalculaQ4B"
+                                      << motivo
+                                             + "O Quadro IV-B é calculado sobre o Quadro II: calcule o Quadro II "
+                                               "primeiro.\nCalcular o Quadro IV-B assim mesmo?";
+        QTest::newRow("IV-B-1 Refaz") << Quadro::IVB1 << "btnRefazQ4B1"
+                                      << motivo
+                                             + "O Quadro IV-B-1 é refeito com os dados do Quadro II: calcule o "
+                                               "Quadro II primeiro.\nRefazer o Quadro IV-B-1 assim mesmo?";
+        QTest::newRow("area summary Refaz")
+            << Quadro::ResumoAreas << "btnRefazRA"
+            << motivo
+                   + "O Resumo de Áreas é refeito com os dados do Quadro II: calcule o Quadro II "
+                     "primeiro.\nRefazer o Resumo de Áreas assim mesmo?";
+    }
+    void staleQuadro2()
+    {
+        QFETCH(Quadro, aba);
+        QFETCH(QString, botao);
+        QFETCH(QString, pergunta);
+        const QString tabela = Registro::info(aba).tabela;
+        const qint64 obra = novaObra(*dm, QStringLiteral("Q2-") + Registro::info(aba).relatorio, QStringLiteral("2"));
+        const QHash<QString, QVariant> id{{QStringLiteral("O"), obra}};
+        executa(*dm, QStringLiteral("update OBRAS set AREA_TERRENO=1000 where ID=:o"), id);
+        pavimento(*dm, obra, 1, QStringLiteral("Tipo"), 180, 40, 1);
+        unidade(*dm, obra, 1, QStringLiteral("A"), 80, 1);
+        unidade(*dm, obra, 2, QStringLiteral("B"), 60, 1);
+        for (const char* p : {"QUADRO2_31_2COL", "QUADRO4B_REFAZ", "QUADRO4B1_REFAZ", "RESUMOAREA_REFAZ"})
+            executa(*dm, QStringLiteral("execute procedure %1(:o)").arg(QString::fromLatin1(p)), id);
+        unidade(*dm, obra, 3, QStringLiteral("C"), 40, 1);
+        const auto linhas = [&] {
+            fb::Transaction tr(dm->IBDQDX, fb::Transaction::ReadOnly);
+            tr.start();
+            return fb::execute(tr, QStringLiteral("select * from %1 where ID_OBRA=:o order by ITEM").arg(tabela), id)
+                .rows;
+        };
+        const auto antes = linhas();
+        Bancada b(*dm, obra, aba);
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::No);
+        b.achar(qPrintable(botao))->click();
+        QCOMPARE(msgs.texts(), QStringList{pergunta});
+        QCOMPARE(msgs.shown()[0].caption, QStringLiteral("ALERTA"));
+        QVERIFY(linhas() == antes);
+        QVERIFY(!dm->IBTQDXGeral.active());
     }
 
     // Every tab's print button opens the print-date dialog over the active tab.

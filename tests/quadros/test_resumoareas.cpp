@@ -125,27 +125,39 @@ private slots:
         b.vaiPara(3);
         if (resposta == 2)
             ajusta(id, QStringLiteral("AREA_TOTAL=777")); // not shown until a reload
+        // A preparation that adjusts Quadro II by hand leaves it as no calculation would: the
+        // button says so first, and goes on when told to.
+        const bool quadro2Acertado = preparo.contains(QStringLiteral("update QUADRO2"));
         ScriptedMessages msgs;
+        if (quadro2Acertado)
+            msgs.answer(QMessageBox::Yes);
         msgs.answer(resposta ? QMessageBox::Yes : QMessageBox::No);
         if (resposta)
             msgs.answer(QMessageBox::Ok);
         b.achar(qPrintable(botao))->click();
 
         QVERIFY(msgs.unexpected().isEmpty());
-        QCOMPARE(msgs.shown().size(), resposta ? 2 : 1);
-        QCOMPARE(msgs.texts()[0], pergunta);
-        QCOMPARE(msgs.shown()[0].caption, QStringLiteral("ALERTA"));
-        QCOMPARE(msgs.shown()[0].icon, QMessageBox::Warning);
-        QCOMPARE(msgs.shown()[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        if (quadro2Acertado)
+            QVERIFY2(msgs.texts().value(0).startsWith(
+                         QStringLiteral("O Quadro II não foi recalculado depois da última alteração (A).")),
+                     qPrintable(msgs.texts().value(0)));
+        // The procedure's own messages.
+        const QList<Message> vistas = msgs.shown().mid(quadro2Acertado ? 1 : 0);
+        const QStringList textos = msgs.texts().mid(quadro2Acertado ? 1 : 0);
+        QCOMPARE(vistas.size(), resposta ? 2 : 1);
+        QCOMPARE(textos[0], pergunta);
+        QCOMPARE(vistas[0].caption, QStringLiteral("ALERTA"));
+        QCOMPARE(vistas[0].icon, QMessageBox::Warning);
+        QCOMPARE(vistas[0].buttons, QMessageBox::Yes | QMessageBox::No);
         if (resposta == 1) {
-            QCOMPARE(msgs.texts()[1], Concluida);
-            QCOMPARE(msgs.shown()[1].caption, QStringLiteral("Mensagem"));
-            QCOMPARE(msgs.shown()[1].buttons, QMessageBox::Ok);
+            QCOMPARE(textos[1], Concluida);
+            QCOMPARE(vistas[1].caption, QStringLiteral("Mensagem"));
+            QCOMPARE(vistas[1].buttons, QMessageBox::Ok);
         } else if (resposta == 2) {
-            QCOMPARE(msgs.shown()[1].caption, QStringLiteral("Erro"));
-            QCOMPARE(msgs.shown()[1].icon, QMessageBox::Critical);
-            QVERIFY2(msgs.texts()[1].startsWith(sentenca + u'\n'), qPrintable(msgs.texts()[1]));
-            QVERIFY(msgs.texts()[1].size() > sentenca.size() + 1);
+            QCOMPARE(vistas[1].caption, QStringLiteral("Erro"));
+            QCOMPARE(vistas[1].icon, QMessageBox::Critical);
+            QVERIFY2(textos[1].startsWith(sentenca + u'\n'), qPrintable(textos[1]));
+            QVERIFY(textos[1].size() > sentenca.size() + 1);
         }
         QCOMPARE(coluna(id, 2, QStringLiteral("AREA_TOTAL")), total);
         // Reloaded on the first row after a run; left alone when declined or refused.
