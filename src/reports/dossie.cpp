@@ -1,13 +1,71 @@
 #include "dossie.h"
 
+#include "escritorpdf.h"
 #include "fb.h"
 #include "registro.h"
 #include "relatorios.h"
 #include "tdm.h"
 
 #include <QScopeGuard>
+#include <memory>
 
 namespace Dossie {
+
+namespace {
+
+QString titulo(const QVariantMap& obra, bool rascunho)
+{
+    const QString t = QStringLiteral("Quadros NBR 12721 - %1")
+                          .arg(obra.value(QStringLiteral("CODIGO")).toString().trimmed());
+    return rascunho ? t + QStringLiteral(" - RASCUNHO") : t;
+}
+
+rpt::Document vazio(const QVariantMap& obra, bool rascunho)
+{
+    rpt::Document d;
+    d.title = titulo(obra, rascunho);
+    if (rascunho)
+        d.watermark = marcaRascunho();
+    return d;
+}
+
+// A report of the set over its rows, read when it is made.
+struct Impressao {
+    fb::Query linhas;
+    std::unique_ptr<Tfrm_Imprime> relatorio;
+
+    Impressao(TDM& dm, const Relatorios::Relatorio& r, const QVariantMap& obra, const QDate& data) : linhas(dm.IBTQDX)
+    {
+        linhas.setSql(r.select());
+        linhas.setParam(QStringLiteral("ID"), obra.value(QStringLiteral("ID")));
+        linhas.open();
+        relatorio = r.cria(dm, ReportSource{r.quadro, obra, linhas}, data);
+    }
+    rpt::Report& report() { return relatorio->report(); }
+};
+
+// The sheet's number in the set and the number of sheets, in the header's boxes.
+void numera(rpt::Page& page, int numero, int total)
+{
+    for (rpt::Text& t : page.texts) {
+        if (t.name == u"ppLblFolha")
+            t.text = QString::number(numero);
+        else if (t.name == u"ppLblTotalFolhas")
+            t.text = QString::number(total);
+    }
+}
+
+fb::Error nadaAImprimir()
+{
+    return fb::Error(QStringLiteral("A obra não tem quadros com linhas; nada a imprimir."));
+}
+
+} // namespace
+
+QString marcaRascunho()
+{
+    return QStringLiteral("RASCUNHO — NÃO CONFERIDO");
+}
 
 const QStringList& ordem()
 {
@@ -20,49 +78,103 @@ const QStringList& ordem()
     return nomes;
 }
 
-Conjunto monta(TDM& dm, const QVariantMap& obra, const QDate& data)
+Composicao compoe(TDM& dm, const QVariant& idObra)
+{
+    QList<const Relatorios::Relatorio*> relatorios;
+    QStringList colunas;
+    for (const QString& nome : ordem())
+        if (const Relatorios::Relatorio* r = Relatorios::peloNome(nome)) {
+            // A table is in the set when its report's own rows are not empty.
+            colunas << QStringLiteral("iif(exists(%1), 1, 0) as R%2").arg(r->select()).arg(relatorios.size());
+            relatorios << r;
+        }
+    fb::Query q(dm.IBTQDX);
+    q.setSql(QStringLiteral("select %1 from RDB$DATABASE").arg(colunas.join(QStringLiteral(", "))));
+    q.setParam(QStringLiteral("ID"), idObra);
+    q.open();
+    Composicao c;
+    for (qsizetype i = 0; i < relatorios.size(); ++i) {
+        if (q.field(QStringLiteral("R%1").arg(i)).toInt() == 1)
+            c.incluidos << relatorios[i];
+        else
+            c.omitidos << relatorios[i]->descricao;
+    }
+    return c;
+}
+
+QString foraDoConjunto(const QStringList& omitidos)
+{
+    return omitidos.isEmpty()
+               ? QString()
+               : QStringLiteral("Fora do conjunto (sem linhas): %1").arg(omitidos.join(QStringLiteral("; ")));
+}
+
+Conjunto monta(TDM& dm, const QVariantMap& obra, const QDate& data, bool rascunho)
 {
     const auto fecha = qScopeGuard([&dm] {
         dm.qryGeral.close();
         dm.qryCalcNormal.close();
     });
+    const Composicao composicao = compoe(dm, obra.value(QStringLiteral("ID")));
     Conjunto c;
-    c.documento.title = QStringLiteral("Quadros NBR 12721 - %1")
-                            .arg(obra.value(QStringLiteral("CODIGO")).toString().trimmed());
-    for (const QString& nome : ordem()) {
-        const Relatorios::Relatorio* r = Relatorios::peloNome(nome);
-        if (!r)
-            continue;
-        fb::Query linhas(dm.IBTQDX);
-        // Page 1 reads the work's register row.
-        linhas.setSql(r->select());
-        linhas.setParam(QStringLiteral("ID"), obra.value(QStringLiteral("ID")));
-        linhas.open();
-        if (linhas.isEmpty()) {
-            c.omitidos << r->descricao;
-            continue;
-        }
-        const rpt::Document doc = r->cria(dm, ReportSource{r->quadro, obra, linhas}, data)->gera();
-        c.documento.pages += doc.pages;
+    c.documento = vazio(obra, rascunho);
+    c.omitidos = composicao.omitidos;
+    for (const Relatorios::Relatorio* r : composicao.incluidos) {
+        c.documento.pages += Impressao(dm, *r, obra, data).relatorio->gera().pages;
         c.incluidos << r->nome;
     }
     if (c.documento.pages.isEmpty())
-        throw fb::Error(QStringLiteral("A obra não tem quadros com linhas; nada a imprimir."));
+        throw nadaAImprimir();
     c.documento.orientation = c.documento.pages[0].orientation;
-    if (!c.omitidos.isEmpty())
-        c.documento.aviso = QStringLiteral("Sem linhas, fora do conjunto: %1")
-                                .arg(c.omitidos.join(QStringLiteral("; ")));
 
     // The numbers, now that the set is known.
-    const QString total = QString::number(c.documento.pages.size());
-    for (qsizetype p = 0; p < c.documento.pages.size(); ++p)
-        for (rpt::Text& t : c.documento.pages[p].texts) {
-            if (t.name == u"ppLblFolha")
-                t.text = QString::number(p + 1);
-            else if (t.name == u"ppLblTotalFolhas")
-                t.text = total;
-        }
+    const int total = int(c.documento.pages.size());
+    for (int p = 0; p < total; ++p)
+        numera(c.documento.pages[p], p + 1, total);
     return c;
+}
+
+Gravacao gravaPdf(TDM& dm, const QVariantMap& obra, const QDate& data, bool rascunho, const QString& caminho)
+{
+    const auto fecha = qScopeGuard([&dm] {
+        dm.qryGeral.close();
+        dm.qryCalcNormal.close();
+    });
+    const Composicao composicao = compoe(dm, obra.value(QStringLiteral("ID")));
+    Gravacao g;
+    g.omitidos = composicao.omitidos;
+    rpt::Document documento = vazio(obra, rascunho);
+
+    // Every sheet carries the number of sheets: each report is counted before any is written.
+    QList<int> folhas;
+    for (const Relatorios::Relatorio* r : composicao.incluidos) {
+        Impressao impressao(dm, *r, obra, data);
+        if (folhas.isEmpty())
+            documento.orientation = impressao.report().orientation;
+        folhas << impressao.report().pageCount();
+        g.folhas += folhas.last();
+    }
+    if (g.folhas == 0)
+        throw nadaAImprimir();
+
+    const auto paginas = [&](const rpt::PageSink& sink) {
+        int numero = 0;
+        for (qsizetype i = 0; i < composicao.incluidos.size(); ++i) {
+            Impressao impressao(dm, *composicao.incluidos[i], obra, data);
+            int deste = 0;
+            impressao.report().layout([&](rpt::Page&& p) {
+                ++deste;
+                numera(p, ++numero, g.folhas);
+                sink(std::move(p));
+            });
+            // Another station changed the rows between the two passes: the numbers are wrong.
+            if (deste != folhas[i])
+                throw fb::Error(
+                    QStringLiteral("Os quadros da obra mudaram enquanto o conjunto era gravado; grave-o de novo."));
+        }
+    };
+    g.ok = rpt::writePdf(documento, paginas, caminho, &g.erro);
+    return g;
 }
 
 } // namespace Dossie

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <numbers>
 #include <stdexcept>
 #include <thread>
 #include <tuple>
@@ -285,9 +286,9 @@ private:
 // ends when destroyed, on one thread: the device writes (and compresses) in between.
 class Painter {
 public:
-    Painter(QPagedPaintDevice& device, Pintura pintura)
+    Painter(QPagedPaintDevice& device, Pintura pintura, const QString& watermark)
         : m_device(device), m_pdf(dynamic_cast<QPdfWriter*>(&device)), m_rapida(pintura == Pintura::Rapida),
-          m_compressao(m_rapida)
+          m_watermark(watermark), m_compressao(m_rapida)
     {
         if (m_p.begin(&device))
             m_dpmm = device.logicalDpiX() / 25.4;
@@ -307,12 +308,14 @@ public:
         }
         if (page.orientation == m_device.pageLayout().orientation()) {
             paintPage(page);
+            paintWatermark(page);
             return;
         }
         m_p.save();
         m_p.translate(0, m_device.height());
         m_p.rotate(-90);
         paintPage(page);
+        paintWatermark(page);
         m_p.restore();
     }
 
@@ -414,6 +417,29 @@ private:
         flush();
     }
 
+    // The watermark over the sheet, along its diagonal from the bottom-left corner up, in a
+    // grey that lets the sheet's own lines show through.
+    void paintWatermark(const Page& page)
+    {
+        if (m_watermark.isEmpty())
+            return;
+        const QSizeF papel = a4(page.orientation);
+        const double diagonal = std::hypot(papel.width(), papel.height());
+        // Three quarters of the diagonal.
+        constexpr double Base = 10;
+        const double pt = Base * 0.75 * diagonal / textWidth(m_watermark, Base, true);
+        QPainter& p = m_p;
+        p.save();
+        p.translate(papel.width() / 2 * m_dpmm, papel.height() / 2 * m_dpmm);
+        p.rotate(-std::atan2(papel.height(), papel.width()) * 180 / std::numbers::pi);
+        p.setFont(arial(pt, true, false));
+        p.setPen(QColor(0x80, 0x80, 0x80, 0x50));
+        const double altura = pt * 25.4 / 72 * 2 * m_dpmm;
+        p.drawText(QRectF(-diagonal / 2 * m_dpmm, -altura / 2, diagonal * m_dpmm, altura),
+                   Qt::AlignCenter | Qt::TextDontClip, m_watermark);
+        p.restore();
+    }
+
     // The text laid out in its box (device units) by QPainter, in the current font.
     void drawInBox(const Text& t, const QRectF& box)
     {
@@ -444,6 +470,7 @@ private:
     QPagedPaintDevice& m_device;
     QPdfWriter* m_pdf;
     const bool m_rapida;
+    const QString m_watermark;
     CompressaoRapida m_compressao; // made before the painter begins, gone after it ends
     QPainter m_p;
     double m_dpmm = 1;
@@ -506,7 +533,7 @@ bool paintPages(const Document& doc, QPagedPaintDevice& device, Pintura pintura,
 {
     if (last < 0 || last >= doc.pages.size())
         last = int(doc.pages.size()) - 1;
-    Painter painter(device, pintura);
+    Painter painter(device, pintura, doc.watermark);
     if (!painter.isActive())
         return false;
     for (int i = first; i <= last; ++i)
@@ -528,17 +555,17 @@ bool writePdf(const Document& doc, const QString& path, QString* error, Pintura 
                         [&doc, pintura](QPdfWriter& writer) { return paintPages(doc, writer, pintura); });
 }
 
-bool writePdf(Report& report, const QString& path, QString* error, Pintura pintura)
+bool writePdf(const Document& doc, const PageStream& pages, const QString& path, QString* error, Pintura pintura)
 {
     if (pintura == Pintura::Simples)
-        return writeThrough(path, report.title, report.orientation, error, [&report](QPdfWriter& writer) {
-            Painter painter(writer, Pintura::Simples);
+        return writeThrough(path, doc.title, doc.orientation, error, [&doc, &pages](QPdfWriter& writer) {
+            Painter painter(writer, Pintura::Simples, doc.watermark);
             if (!painter.isActive())
                 return false;
-            report.layout([&painter](Page&& page) { painter.paint(page); });
+            pages([&painter](Page&& page) { painter.paint(page); });
             return true;
         });
-    return writeThrough(path, report.title, report.orientation, error, [&report](QPdfWriter& writer) {
+    return writeThrough(path, doc.title, doc.orientation, error, [&doc, &pages](QPdfWriter& writer) {
         // Painting a page (and compressing it) costs more than laying it out: the pages are
         // painted on a thread of their own while the next ones are laid out here, where the
         // hooks read the database. A few pages wait at most. The painter lives and ends on
@@ -549,7 +576,7 @@ bool writePdf(Report& report, const QString& path, QString* error, Pintura pintu
         std::deque<Page> fila;
         bool fim = false, ativo = true;
         std::thread pintor([&] {
-            Painter painter(writer, Pintura::Rapida);
+            Painter painter(writer, Pintura::Rapida, doc.watermark);
             std::unique_lock lock(mutex);
             ativo = painter.isActive();
             for (;;) {
@@ -574,7 +601,7 @@ bool writePdf(Report& report, const QString& path, QString* error, Pintura pintu
             pintor.join();
         };
         try {
-            report.layout([&](Page&& page) {
+            pages([&](Page&& page) {
                 std::unique_lock lock(mutex);
                 mudou.wait(lock, [&] { return fila.size() < Espera; });
                 fila.push_back(std::move(page));
@@ -588,6 +615,15 @@ bool writePdf(Report& report, const QString& path, QString* error, Pintura pintu
         termina();
         return ativo;
     });
+}
+
+bool writePdf(Report& report, const QString& path, QString* error, Pintura pintura)
+{
+    Document doc;
+    doc.title = report.title;
+    doc.orientation = report.orientation;
+    return writePdf(
+        doc, [&report](const PageSink& sink) { report.layout(sink); }, path, error, pintura);
 }
 
 void print(const Document& doc, QPrinter* printer, Pintura pintura)

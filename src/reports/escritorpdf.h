@@ -13,6 +13,8 @@
 // The two give the same text in the same places; the simple one is the reference when a
 // fast page looks wrong, and the measure of what the tricks are worth (bench/reports).
 
+#include "report.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -32,9 +34,6 @@ class QPrinter;
 
 namespace rpt {
 
-struct Document;
-class Report;
-
 enum class Pintura { Rapida, Simples };
 // Simples when the environment has QDX_PDF_SIMPLES=1 (read at each call), else Rapida.
 Pintura pinturaPadrao();
@@ -47,8 +46,15 @@ void render(const Document& doc, QPagedPaintDevice& device, int first = 0, int l
 // Writes a PDF through a temporary file in the target folder, renamed at the end, so a
 // failure leaves no partial file. False with the reason in error.
 bool writePdf(const Document& doc, const QString& path, QString* error = nullptr, Pintura pintura = pinturaPadrao());
-// The same for a report laid out while it is written, in memory that does not grow with its
-// pages. Errors of the report's hooks (fb::Error) reach the caller, no file left behind.
+// Pages made while they are written: the function hands each to the sink when complete.
+using PageStream = std::function<void(const PageSink& sink)>;
+// The same for pages made while they are written, in memory that does not grow with them:
+// the document gives the title, the first page's orientation and the watermark (its own
+// pages are not read). Errors of the stream (fb::Error of a report's hooks) reach the
+// caller, no file left behind.
+bool writePdf(const Document& doc, const PageStream& pages, const QString& path, QString* error = nullptr,
+              Pintura pintura = pinturaPadrao());
+// A report laid out while it is written.
 bool writePdf(Report& report, const QString& path, QString* error = nullptr, Pintura pintura = pinturaPadrao());
 void print(const Document& doc, QPrinter* printer, Pintura pintura = pinturaPadrao());
 

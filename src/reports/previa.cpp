@@ -7,7 +7,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
-#include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -99,12 +98,6 @@ void Previa::mostra(QWidget* parent)
         QAction* email = barra->addAction(QStringLiteral("Enviar por e-mail"));
         email->setObjectName(QStringLiteral("actEmail"));
         QObject::connect(email, &QAction::triggered, &dlg, [this, &dlg] { enviaPorEmail(&dlg); });
-        if (!m_doc.aviso.isEmpty()) {
-            barra->addSeparator();
-            auto* texto = new QLabel(QStringLiteral("  ") + m_doc.aviso, barra);
-            texto->setObjectName(QStringLiteral("lblAviso"));
-            barra->addWidget(texto);
-        }
     }
     dlg.setWindowState(Qt::WindowMaximized);
     dlg.exec();

@@ -3,25 +3,24 @@
 //   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --quadro Q --data dd/MM/yyyy --saida ARQUIVO.pdf
 //   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --planilha P --data dd/MM/yyyy --saida ARQUIVO.pdf
 //   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --pagina1 --saida ARQUIVO.pdf
-//   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --dossie --data dd/MM/yyyy --saida ARQUIVO.pdf
+//   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --dossie [--rascunho] --data dd/MM/yyyy --saida ARQUIVO.pdf
 //   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --conferencia
 //
 // Q is a report's name in the table of reports ("1", "4A", "4B1" or "4B-1", "RA"...), P a
 // worksheet's in the table of worksheets ("1", "4B1", "RA"...), both without regard to case.
 // A database on a server takes the user and password from ISC_USER and ISC_PASSWORD.
 //
-// Exit codes: 0 done (--conferencia: every check holds); 1 a check of --conferencia falls
-// short; 2 wrong arguments; 3 work or rows not found; 4 output not written; 5 database error.
+// Exit codes: 0 done (--conferencia: every check holds); 1 a check falls short (--conferencia,
+// and --dossie without --rascunho, which then writes nothing); 2 wrong arguments; 3 work or
+// rows not found; 4 output not written; 5 database error.
 
 #include "conferencia.h"
 #include "dossie.h"
-#include "escritorpdf.h"
 #include "fb.h"
 #include "formats.h"
 #include "planilhas.h"
 #include "registro.h"
 #include "relatorios.h"
-#include "report.h"
 #include "tdm.h"
 #include "versaobanco.h"
 
@@ -44,8 +43,11 @@ QString uso()
         "Uso: qdx-pdf --banco CAMINHO (--obra CODIGO | --id ID) --quadro Q --data dd/MM/aaaa --saida ARQUIVO.pdf\n"
         "     qdx-pdf --banco CAMINHO (--obra CODIGO | --id ID) --planilha P --data dd/MM/aaaa --saida ARQUIVO.pdf\n"
         "     qdx-pdf --banco CAMINHO (--obra CODIGO | --id ID) --pagina1 --saida ARQUIVO.pdf\n"
-        "     qdx-pdf --banco CAMINHO (--obra CODIGO | --id ID) --dossie --data dd/MM/aaaa --saida ARQUIVO.pdf\n"
-        "         todos os quadros da obra numerados num só PDF, depois da conferência\n"
+        "     qdx-pdf --banco CAMINHO (--obra CODIGO | --id ID) --dossie [--rascunho] --data dd/MM/aaaa --saida "
+        "ARQUIVO.pdf\n"
+        "         todos os quadros da obra numerados num só PDF, depois da conferência; quando alguma conferência\n"
+        "         falha, nada é gravado (sai com 1), a não ser com --rascunho, que grava o conjunto como rascunho,\n"
+        "         com \"RASCUNHO — NÃO CONFERIDO\" em todas as folhas\n"
         "     qdx-pdf --banco CAMINHO (--obra CODIGO | --id ID) --conferencia\n"
         "         a conferência dos quadros; sai com 0 quando todas estão corretas, 1 quando alguma falha\n"
         "     qdx-pdf --banco CAMINHO --listagem L [--ordem codigo|alfabetica] --saida ARQUIVO.pdf\n");
@@ -135,7 +137,7 @@ int conecta(TDM& dm, const QHash<QString, QString>& op)
 // A listing of the whole register: every work in the chosen order, dated today.
 int executaListagem(const QHash<QString, QString>& op)
 {
-    for (const char* o : {"--quadro", "--planilha", "--pagina1", "--obra", "--id", "--data"})
+    for (const char* o : {"--quadro", "--planilha", "--pagina1", "--obra", "--id", "--data", "--rascunho"})
         if (op.contains(QString::fromLatin1(o)))
             return falha(Argumentos, QStringLiteral("--listagem não aceita %1").arg(QString::fromLatin1(o)), true);
     for (const char* o : {"--banco", "--saida"})
@@ -237,7 +239,7 @@ int executaConjunto(const QHash<QString, QString>& op)
         if (op.contains(QString::fromLatin1(o)))
             return falha(Argumentos, QStringLiteral("%1 não aceita %2").arg(opcao, QString::fromLatin1(o)), true);
     if (!dossie)
-        for (const char* o : {"--data", "--saida"})
+        for (const char* o : {"--data", "--saida", "--rascunho"})
             if (op.contains(QString::fromLatin1(o)))
                 return falha(Argumentos, QStringLiteral("--conferencia não aceita %1").arg(QString::fromLatin1(o)),
                              true);
@@ -273,20 +275,31 @@ int executaConjunto(const QHash<QString, QString>& op)
         for (const QString& l : Conferencia::linhas(itens))
             out << l << Qt::endl;
         const bool aprovada = Conferencia::aprovada(itens);
-        out << (aprovada ? QStringLiteral("Todas as conferências estão corretas.")
-                         : QStringLiteral("Há conferências que falharam: corrija os quadros antes de protocolar."))
+        const bool avisos = std::any_of(itens.begin(), itens.end(), [](const Conferencia::Item& i) { return i.aviso; });
+        out << (!aprovada ? QStringLiteral("Há conferências que falharam: corrija os quadros antes de protocolar.")
+                : avisos  ? QStringLiteral("Nenhuma conferência falhou; veja os avisos acima, que o cartório pode "
+                                            "questionar.")
+                          : QStringLiteral("Todas as conferências estão corretas."))
             << Qt::endl;
         if (!dossie)
             return aprovada ? Ok : Reprovada;
+        // A set that fails its check is filed by nobody: only a draft, marked as one, is written.
+        const bool rascunho = op.contains(QStringLiteral("--rascunho"));
+        if (!aprovada && !rascunho)
+            return falha(Reprovada, QStringLiteral("o conjunto não foi gravado, porque a conferência falhou; "
+                                                   "--rascunho grava um rascunho, marcado em todas as folhas."));
 
-        const Dossie::Conjunto conjunto = Dossie::monta(dm, obra, *data);
-        QString erro;
         const QString saida = op.value(QStringLiteral("--saida"));
-        if (!rpt::writePdf(conjunto.documento, saida, &erro))
-            return falha(Gravacao, QStringLiteral("não foi possível gravar %1: %2").arg(saida, erro));
-        out << QStringLiteral("%1 folhas gravadas em %2.").arg(conjunto.documento.pages.size()).arg(saida) << Qt::endl;
-        if (!conjunto.documento.aviso.isEmpty())
-            out << conjunto.documento.aviso << Qt::endl;
+        const Dossie::Gravacao g = Dossie::gravaPdf(dm, obra, *data, rascunho, saida);
+        if (!g.ok)
+            return falha(Gravacao, QStringLiteral("não foi possível gravar %1: %2").arg(saida, g.erro));
+        out << (rascunho ? QStringLiteral("%1 folhas gravadas em %2, como rascunho.")
+                         : QStringLiteral("%1 folhas gravadas em %2."))
+                   .arg(g.folhas)
+                   .arg(saida)
+            << Qt::endl;
+        if (!g.omitidos.isEmpty())
+            out << Dossie::foraDoConjunto(g.omitidos) << Qt::endl;
     } catch (const fb::Error& e) {
         return falha(Banco, QStringLiteral("erro no banco de dados: %1").arg(e.text()));
     }
@@ -299,8 +312,8 @@ int executa(const QStringList& args)
     const QStringList conhecidas{QStringLiteral("--banco"),    QStringLiteral("--obra"),  QStringLiteral("--id"),
                                  QStringLiteral("--quadro"),   QStringLiteral("--data"),  QStringLiteral("--saida"),
                                  QStringLiteral("--listagem"), QStringLiteral("--ordem"), QStringLiteral("--planilha")};
-    const QStringList chaves{QStringLiteral("--dossie"), QStringLiteral("--conferencia"),
-                             QStringLiteral("--pagina1")}; // without a value
+    const QStringList chaves{QStringLiteral("--dossie"), QStringLiteral("--conferencia"), QStringLiteral("--pagina1"),
+                             QStringLiteral("--rascunho")}; // without a value
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == u"-h" || a == u"--help" || a == u"--ajuda") {
@@ -323,6 +336,8 @@ int executa(const QStringList& args)
         return falha(Argumentos, QStringLiteral("--ordem vale só para --listagem"), true);
     if (op.contains(QStringLiteral("--dossie")) || op.contains(QStringLiteral("--conferencia")))
         return executaConjunto(op);
+    if (op.contains(QStringLiteral("--rascunho")))
+        return falha(Argumentos, QStringLiteral("--rascunho vale só para --dossie"), true);
     // What to print of the work: one table, one worksheet or page 1, which has no date.
     const bool porQuadro = op.contains(QStringLiteral("--quadro")),
                porPlanilha = op.contains(QStringLiteral("--planilha")),

@@ -184,7 +184,7 @@ bool Report::numbersPages() const
     return false;
 }
 
-int Report::paginate(const std::function<void(Page&&)>& sink)
+int Report::paginate(const PageSink& sink)
 {
     const bool counting = !sink;
     const double bottom = a4(orientation).height() - margins.bottom();
@@ -270,7 +270,7 @@ Document Report::layout()
     return doc;
 }
 
-void Report::layout(const std::function<void(Page&&)>& sink)
+void Report::layout(const PageSink& sink)
 {
     if (!numbersPages()) {
         paginate(sink);

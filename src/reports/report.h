@@ -2,8 +2,9 @@
 // The report engine: bands measured in millimetres (page header repeated on every page,
 // one detail per row, summary), each with a BeforePrint hook. layout() runs the hooks and
 // places the bands on pages of primitives; escritorpdf.h paints those pages on any paged
-// device (QPrinter for the preview, QPdfWriter for files). A single report goes to a PDF
-// page by page (writePdf of a Report): no page is kept once painted. All text is Arial, black.
+// device (QPrinter for the preview, QPdfWriter for files). A single report, or a set of
+// them, goes to a PDF page by page (writePdf of a Report or of a PageStream): no page is kept
+// once painted. All text is Arial, black; a draft's watermark alone is grey.
 
 #include "linhasdedados.h"
 
@@ -57,7 +58,9 @@ struct Document {
     QString title;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QVector<Page> pages;
-    QString aviso; // a line for the preview's toolbar ("" for none)
+    // Printed across every page, diagonally and light, on every output (preview, printer,
+    // PDF): a draft says so on each sheet ("" for none).
+    QString watermark;
 
     QSizeF paper() const; // mm, oriented (the first page's, for a set of reports)
     // Every text of a page, in placing order.
@@ -117,6 +120,9 @@ private:
     QHash<QString, int> m_index;
 };
 
+// Receives each page as soon as it is laid out.
+using PageSink = std::function<void(Page&&)>;
+
 class Report {
 public:
     QString title;
@@ -138,11 +144,13 @@ public:
     // Each page handed to the sink as soon as it is complete, its page-number labels filled:
     // when there are such labels, a first pass that runs the hooks but places nothing counts
     // the pages (so the hooks of such a report must not add up across rows).
-    void layout(const std::function<void(Page&&)>& sink);
+    void layout(const PageSink& sink);
+    // The number of pages, from a pass that runs the hooks but places nothing.
+    int pageCount() { return paginate({}); }
 
 private:
     // The one layout pass; returns the number of pages. Without a sink it only counts them.
-    int paginate(const std::function<void(Page&&)>& sink);
+    int paginate(const PageSink& sink);
     bool numbersPages() const;
 
     int m_row = -1;

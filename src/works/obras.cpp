@@ -758,19 +758,23 @@ void TfObras::btnConferenciaClick()
         conferencia.exec();
 }
 
-// The whole numbered set: the check first, then the print date, then the preview.
+// The whole numbered set: the check first, then the print date, then the preview. A set
+// whose check fails prints only as a draft, marked on every sheet.
 void TfObras::btnDossieClick()
 {
     const QVariantMap obra = ReportSource::obraDe(m_qryObras);
+    bool rascunho = false;
     {
         TfObras_Conferencia conferencia(m_dm, obra.value(QStringLiteral("ID")).toLongLong(), nomeDaObra(obra),
                                         TfObras_Conferencia::AntesDeImprimir, this);
         if (!conferencia.confere() || conferencia.exec() != QDialog::Accepted)
             return;
+        rascunho = conferencia.rascunho();
     }
     CursorEspera espera; // the print-date dialog restores it when shown
     TfDataImpressao dataImpressao(
-        m_dm, [this, obra](const QDate& d) { return Dossie::monta(m_dm, obra, d).documento; }, this);
+        m_dm, [this, obra, rascunho](const QDate& d) { return Dossie::monta(m_dm, obra, d, rascunho).documento; },
+        this);
     dataImpressao.exec();
 }
 

@@ -2,6 +2,7 @@
 
 #include "conferencia.h"
 #include "cursorespera.h"
+#include "dossie.h"
 #include "messages.h"
 #include "tdm.h"
 
@@ -42,7 +43,7 @@ private:
 } // namespace
 
 TfObras_Conferencia::TfObras_Conferencia(TDM& dm, qint64 idObra, const QString& obra, Modo modo, QWidget* parent)
-    : QDialog(parent), m_dm(dm), m_idObra(idObra)
+    : QDialog(parent), m_dm(dm), m_idObra(idObra), m_modo(modo)
 {
     setObjectName(QStringLiteral("fObras_Conferencia"));
     setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Conferência dos Quadros"));
@@ -76,28 +77,57 @@ TfObras_Conferencia::TfObras_Conferencia(TDM& dm, qint64 idObra, const QString& 
     lblResultado->setObjectName(QStringLiteral("lblResultado"));
     lblResultado->setWordWrap(true);
 
-    btnImprime = nullptr;
+    lblForaDoConjunto = new QLabel(this);
+    lblForaDoConjunto->setObjectName(QStringLiteral("lblForaDoConjunto"));
+    lblForaDoConjunto->setWordWrap(true);
+    lblForaDoConjunto->hide();
+
+    btnImprime = btnRascunho = btnCorrigir = nullptr;
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
+    const auto botao = [&](const char* nome, const QString& texto) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+        return b;
+    };
     if (modo == AntesDeImprimir) {
-        btnImprime = new QPushButton(QStringLiteral("  &Imprime"), this);
-        btnImprime->setObjectName(QStringLiteral("btnImprime"));
-        botoes->addWidget(btnImprime);
+        btnImprime = botao("btnImprime", QStringLiteral("  &Imprime"));
+        btnRascunho = botao("btnRascunho", QStringLiteral("  Imprimir &rascunho"));
+        btnRascunho->setToolTip(QStringLiteral("Imprime o conjunto com \"%1\" em todas as folhas, para conferir no "
+                                               "papel; um rascunho não serve para protocolar.")
+                                    .arg(Dossie::marcaRascunho()));
+        btnCorrigir = botao("btnCorrigir", QStringLiteral("  &Corrigir"));
+        btnCorrigir->setToolTip(QStringLiteral("Volta à obra sem imprimir, para corrigir os quadros."));
         connect(btnImprime, &QPushButton::clicked, this, &QDialog::accept);
+        connect(btnRascunho, &QPushButton::clicked, this, [this] {
+            m_rascunho = true;
+            accept();
+        });
+        connect(btnCorrigir, &QPushButton::clicked, this, &QDialog::reject);
     }
-    btnSair = new QPushButton(modo == AntesDeImprimir ? QStringLiteral("  &Cancela") : QStringLiteral("  &Sair"), this);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    botoes->addWidget(btnSair);
-    for (QPushButton* b : {btnImprime, btnSair})
-        if (b)
-            b->setAutoDefault(false);
+    btnSair = botao("btnSair", modo == AntesDeImprimir ? QStringLiteral("  &Cancela") : QStringLiteral("  &Sair"));
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
+    mostraBotoes();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblTitulo);
     layout->addWidget(lvConferencia, 1);
     layout->addWidget(lblResultado);
+    layout->addWidget(lblForaDoConjunto);
     layout->addLayout(botoes);
+}
+
+// Before printing, a set that fails its check prints only as a draft.
+void TfObras_Conferencia::mostraBotoes()
+{
+    if (m_modo != AntesDeImprimir)
+        return;
+    btnImprime->setVisible(m_aprovada);
+    btnSair->setVisible(m_aprovada);
+    btnRascunho->setVisible(!m_aprovada);
+    btnCorrigir->setVisible(!m_aprovada);
 }
 
 void TfObras_Conferencia::showEvent(QShowEvent* e)
@@ -110,9 +140,12 @@ void TfObras_Conferencia::showEvent(QShowEvent* e)
 bool TfObras_Conferencia::confere()
 {
     QList<Conferencia::Item> itens;
+    QStringList omitidos;
     try {
         CursorEspera espera;
         itens = Conferencia::confere(m_dm.IBDQDX, m_idObra);
+        if (m_modo == AntesDeImprimir)
+            omitidos = Dossie::compoe(m_dm, m_idObra).omitidos;
     } catch (const fb::Error& e) {
         Messages::erro(this, QStringLiteral("Erro ao Conferir os Quadros."), e.text());
         return false;
@@ -160,5 +193,8 @@ bool TfObras_Conferencia::confere()
                     + QStringLiteral(" %1 aviso(s): o cartório pode questionar o que está em laranja.").arg(avisos);
     lblResultado->setText(resultado);
     lblResultado->setStyleSheet(m_aprovada ? QString() : QStringLiteral("color: #b00000; font-weight: bold"));
+    lblForaDoConjunto->setText(Dossie::foraDoConjunto(omitidos));
+    lblForaDoConjunto->setVisible(!omitidos.isEmpty());
+    mostraBotoes();
     return true;
 }

@@ -2,6 +2,7 @@
 // size (no larger than the screen) and maximized: no label, button or box title narrower than
 // its text, and no control sticking out of the one that holds it.
 #include "../quadros/bancada.h"
+#include "dadosteste.h"
 #include "frmbackuprestore.h"
 #include "frmconfiguracao.h"
 #include "frmscripts_execucao.h"
@@ -83,6 +84,7 @@ class TestLayout : public QObject {
     TestDb db{TestDb::ComExemplo};
     std::unique_ptr<TDM> dm;
     ScriptedMessages msgs;
+    qint64 obraVazia = 0; // fails its check and leaves most tables out of the set
 
     // The window at its own size, no larger than the screen, then maximized to it.
     void confere(QWidget* janela, const QSize& tela)
@@ -114,6 +116,7 @@ private slots:
         QVERIFY2(db.ok(), qPrintable(db.error()));
         dm = db.connect();
         QVERIFY(dm);
+        obraVazia = novaObra(*dm, QStringLiteral("VAZIA"));
     }
 
     // The check itself finds each kind of cut.
@@ -181,6 +184,11 @@ private slots:
                                         TfObras_Conferencia::AntesDeImprimir, nullptr);
         QVERIFY(conferencia.confere());
         confere(&conferencia, tela);
+        TfObras_Conferencia rascunho(*dm, obraVazia, QStringLiteral("VAZIA - Obra VAZIA"),
+                                     TfObras_Conferencia::AntesDeImprimir, nullptr);
+        QVERIFY(rascunho.confere());
+        QVERIFY(!rascunho.aprovada() && !rascunho.lblForaDoConjunto->text().isEmpty());
+        confere(&rascunho, tela);
     }
 
     // The workbench on every tab, and every row dialog on a row of the sample work.

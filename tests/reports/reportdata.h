@@ -1,6 +1,7 @@
 #pragma once
 // Test works written straight into a test database (dadosteste.h), and reports generated
-// from them the way the workbench does (the tab's SELECT open, the work's OBRAS row).
+// from them the way the workbench does (the tab's SELECT open, the work's OBRAS row), and the
+// text of PDFs as pdftotext reads it.
 
 #include "dadosteste.h"
 #include "fb.h"
@@ -9,7 +10,9 @@
 #include "tdm.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
+#include <algorithm>
 
 // A work with the header fields the reports print; returns its ID.
 inline int obraComCabecalho(TDM& dm, const QString& codigo, const QVariant& tipoCalculo = QVariant(),
@@ -50,4 +53,43 @@ inline QString pdfText(const QString& pdf)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The characters (blanks left out) of a text, sorted.
+inline QString caracteres(const QString& texto)
+{
+    QString c = texto;
+    c.remove(QRegularExpression(QStringLiteral("\\s")));
+    std::sort(c.begin(), c.end());
+    return c;
+}
+
+// Page by page, the characters of a PDF's diagonal text (a watermark), sorted: what pdftotext
+// gives and `pdftotext -nodiag` drops. Poppler breaks turned text into pieces in no fixed
+// order, so its characters are what can be compared.
+inline QStringList textoDiagonal(const QString& pdf)
+{
+    const auto paginas = [&](const QStringList& opcoes) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), opcoes + QStringList{pdf, QStringLiteral("-")});
+        p.waitForFinished(60000);
+        QStringList t = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+        if (!t.isEmpty() && t.last().trimmed().isEmpty())
+            t.removeLast();
+        return t;
+    };
+    const QStringList tudo = paginas({}), semDiagonal = paginas({QStringLiteral("-nodiag")});
+    QStringList r;
+    for (qsizetype i = 0; i < tudo.size(); ++i) {
+        QString resto = caracteres(semDiagonal.value(i)), diagonal;
+        for (const QChar c : caracteres(tudo[i])) {
+            const qsizetype k = resto.indexOf(c);
+            if (k < 0)
+                diagonal += c;
+            else
+                resto.remove(k, 1);
+        }
+        r << diagonal;
+    }
+    return r;
 }

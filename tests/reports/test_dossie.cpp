@@ -1,10 +1,11 @@
 // The whole numbered set of a work: the reports' own pages in the standard's order, each
 // sheet numbered, the number of sheets on page 1, the portrait and landscape sheets kept;
-// a table without rows left out of the set and of the numbering, and said so.
+// a table without rows left out of the set and of the numbering, by the rule the check
+// window shows; a draft marked across every sheet; the PDF written while it is laid out
+// the same as the set kept in memory.
 #include "dossie.h"
 #include "escritorpdf.h"
 #include "fb.h"
-#include "modal.h"
 #include "previa.h"
 #include "registro.h"
 #include "relatorios.h"
@@ -12,7 +13,6 @@
 #include "tdm.h"
 #include "testdb.h"
 
-#include <QLabel>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -83,7 +83,10 @@ private slots:
         QCOMPARE(c.incluidos, todos);
         QCOMPARE(c.incluidos.first(), QStringLiteral("P1"));
         QVERIFY(c.omitidos.isEmpty());
-        QVERIFY(c.documento.aviso.isEmpty());
+        QVERIFY(Dossie::compoe(*dm, o.value(QStringLiteral("ID"))).omitidos.isEmpty());
+        QCOMPARE(Dossie::foraDoConjunto(c.omitidos), QString());
+        QCOMPARE(c.documento.title, QStringLiteral("Quadros NBR 12721 - IPE-01"));
+        QVERIFY(c.documento.watermark.isEmpty());
         confere(*dm, c, o, data);
         // both orientations in one set
         QCOMPARE(c.documento.pages[0].orientation, QPageLayout::Portrait);
@@ -141,17 +144,61 @@ private slots:
         QVERIFY(!c.incluidos.contains(QStringLiteral("7")));
         QVERIFY(c.incluidos.contains(QStringLiteral("8")));
         QCOMPARE(c.omitidos, QStringList{Relatorios::peloNome(QStringLiteral("7"))->descricao});
-        QCOMPARE(c.documento.aviso, QStringLiteral("Sem linhas, fora do conjunto: ") + c.omitidos[0]);
+        // The rule the check window shows before printing, from one query.
+        const Dossie::Composicao composicao = Dossie::compoe(*dm, o.value(QStringLiteral("ID")));
+        QCOMPARE(composicao.omitidos, c.omitidos);
+        QStringList incluidos;
+        for (const Relatorios::Relatorio* r : composicao.incluidos)
+            incluidos << r->nome;
+        QCOMPARE(incluidos, c.incluidos);
+        QCOMPARE(Dossie::foraDoConjunto(c.omitidos),
+                 QStringLiteral("Fora do conjunto (sem linhas): Quadro VII - acabamentos das dependências de uso "
+                                "privativo"));
         confere(*dm, c, o, data);
-        // The real preview says it on its toolbar.
-        QString dito;
-        onNextModal([&](QWidget* w) {
-            if (auto* l = w->findChild<QLabel*>(QStringLiteral("lblAviso")))
-                dito = l->text();
-            w->close();
-        });
-        Previa(c.documento).mostra(nullptr);
-        QCOMPARE(dito.trimmed(), c.documento.aviso);
+        // Written while it is laid out, the PDF is the set kept in memory: the same sheets, the
+        // same numbers.
+        QTemporaryDir dir;
+        const QString guardado = dir.filePath(QStringLiteral("guardado.pdf")),
+                      gravado = dir.filePath(QStringLiteral("gravado.pdf"));
+        QVERIFY(rpt::writePdf(c.documento, guardado));
+        const Dossie::Gravacao g = Dossie::gravaPdf(*dm, o, data, false, gravado);
+        QVERIFY2(g.ok, qPrintable(g.erro));
+        QCOMPARE(qsizetype(g.folhas), c.documento.pages.size());
+        QCOMPARE(g.omitidos, c.omitidos);
+        QCOMPARE(pdfText(gravado), pdfText(guardado));
+        QVERIFY(pdfText(gravado).contains(QStringLiteral("TOTAL DE FLS.: %1").arg(g.folhas)));
+    }
+
+    // A draft: the mark across every sheet (and nothing else turned), in the PDF kept and in
+    // the one written while laid out, and in the title; the set itself unchanged.
+    void draft()
+    {
+        auto dm = db.connect();
+        const QVariantMap o = obra(*dm);
+        const QDate data(2024, 3, 15);
+        const Dossie::Conjunto c = Dossie::monta(*dm, o, data, true);
+        QCOMPARE(c.documento.watermark, QStringLiteral("RASCUNHO — NÃO CONFERIDO"));
+        QCOMPARE(c.documento.title, QStringLiteral("Quadros NBR 12721 - IPE-01 - RASCUNHO"));
+        QCOMPARE(Previa(c.documento).nomeDeArquivo(), QStringLiteral("Quadros_NBR_12721_-_IPE-01_-_RASCUNHO.pdf"));
+        confere(*dm, c, o, data);
+        QTemporaryDir dir;
+        const QString guardado = dir.filePath(QStringLiteral("guardado.pdf")),
+                      gravado = dir.filePath(QStringLiteral("gravado.pdf")),
+                      final = dir.filePath(QStringLiteral("final.pdf"));
+        QVERIFY(rpt::writePdf(c.documento, guardado));
+        QVERIFY(Dossie::gravaPdf(*dm, o, data, true, gravado).ok);
+        const QStringList marcado(c.documento.pages.size(), caracteres(c.documento.watermark));
+        QCOMPARE(textoDiagonal(guardado), marcado);
+        QCOMPARE(textoDiagonal(gravado), marcado);
+        // on the printer's paper too, the landscape sheets turned
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("papel.pdf")));
+        rpt::print(c.documento, &printer);
+        QCOMPARE(textoDiagonal(printer.outputFileName()), marcado);
+        // not a draft: nothing across the sheets
+        QVERIFY(Dossie::gravaPdf(*dm, o, data, false, final).ok);
+        QCOMPARE(textoDiagonal(final), QStringList(c.documento.pages.size(), QString()));
     }
 };
 

@@ -159,7 +159,8 @@ private slots:
 
     // The check: its lines on the standard output, exit 0 when every check holds and 1
     // when one falls short (a work never calculated); the dossier prints the same check,
-    // then every sheet of the set in order.
+    // then every sheet of the set in order; a failing set only as a draft, with --rascunho,
+    // marked on every sheet.
     void conferenciaEDossie()
     {
         Execucao e = executa({"--banco", db.path(), "--obra", "IPE-01", "--conferencia"});
@@ -201,6 +202,26 @@ private slots:
                 ++k;
             QVERIFY2(k < paginas.size(), qPrintable(t));
         }
+        QCOMPARE(textoDiagonal(arquivo), QStringList(paginas.size(), QString()));
+
+        // A failing set: the check, then the refusal, and no file (see recusas); a draft on request.
+        const QString rascunho = saida.filePath(QStringLiteral("rascunho.pdf"));
+        const QStringList dup{"--banco", db.path(), "--obra", "DUP", "--dossie", "--data", "05/06/2024"};
+        e = executa(dup + QStringList{"--saida", rascunho});
+        QCOMPARE(e.codigo, 1);
+        QVERIFY(e.saida.endsWith(
+            QStringLiteral("Há conferências que falharam: corrija os quadros antes de protocolar.\n")));
+        QCOMPARE(e.erro, QStringLiteral("qdx-pdf: o conjunto não foi gravado, porque a conferência falhou; --rascunho "
+                                        "grava um rascunho, marcado em todas as folhas.\n"));
+        QVERIFY(!QFile::exists(rascunho));
+        e = executa(dup + QStringList{"--rascunho", "--saida", rascunho});
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+        const QStringList marcas = textoDiagonal(rascunho);
+        QVERIFY(!marcas.isEmpty());
+        QCOMPARE(marcas, QStringList(marcas.size(), caracteres(QStringLiteral("RASCUNHO — NÃO CONFERIDO"))));
+        QVERIFY2(e.saida.contains(
+                     QStringLiteral("%1 folhas gravadas em %2, como rascunho.").arg(marcas.size()).arg(rascunho)),
+                 qPrintable(e.saida));
     }
 
     // QDX_PDF_SIMPLES=1 writes through plain QPdfWriter and QPainter: a valid PDF with the
@@ -280,6 +301,13 @@ private slots:
                                              << "--conferencia não aceita --quadro" << alvo;
         QTest::newRow("dossier and check")
             << QStringList{"--obra", "IPE-01", "--conferencia", "--dossie"} << 2 << "uma das duas" << alvo;
+        QTest::newRow("dossier of a failing work")
+            << QStringList{"--obra", "DUP", "--dossie", "--data", "15/03/2024", "--saida", alvo} << 1
+            << "o conjunto não foi gravado" << alvo;
+        QTest::newRow("check as a draft") << QStringList{"--obra", "IPE-01", "--conferencia", "--rascunho"} << 2
+                                          << "--conferencia não aceita --rascunho" << alvo;
+        QTest::newRow("a quadro as a draft") << base("IPE-01", "1", "15/03/2024", alvo) + QStringList{"--rascunho"} << 2
+                                             << "--rascunho vale só para --dossie" << alvo;
         QTest::newRow("unknown listing") << QStringList{"--listagem", "parcial", "--saida", alvo} << 2
                                          << "listagem inválida" << alvo;
         QTest::newRow("unknown order") << QStringList{"--listagem", "resumida", "--ordem", "data", "--saida", alvo} << 2

@@ -1,9 +1,14 @@
 // The check window on the sample work and on a work with a fault: each check a line, a
 // failure in red with what to do below it, the verdict at the bottom; before printing it
-// offers Imprime and Cancela. The works window opens it for its current work, and its
-// "Dossiê" prints the whole set after the check and the print date.
+// names the tables left out of the set and offers Imprime and Cancela, or, when a check
+// fails, Imprimir rascunho and Corrigir. The works window opens it for its current work, and
+// its "Dossiê" prints the whole set after the check and the print date, a failing one only
+// as a draft marked on every sheet.
+#include "../reports/reportdata.h"
 #include "dataimpressao.h"
 #include "dateedit.h"
+#include "dossie.h"
+#include "escritorpdf.h"
 #include "modal.h"
 #include "obras.h"
 #include "obras_conferencia.h"
@@ -16,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -54,6 +60,10 @@ private slots:
 
         std::optional<rpt::Document> impresso;
         onNextModal([&](QWidget* w) {
+            QVERIFY(ACHA(QPushButton, w, "btnImprime")->isVisible());
+            QVERIFY(!ACHA(QPushButton, w, "btnRascunho")->isVisible());
+            QVERIFY(!ACHA(QPushButton, w, "btnCorrigir")->isVisible());
+            QVERIFY(!ACHA(QLabel, w, "lblForaDoConjunto")->isVisible()); // every table has rows
             onNextModal([&](QWidget* d) {
                 auto* data = qobject_cast<TfDataImpressao*>(d);
                 QVERIFY(data);
@@ -69,6 +79,8 @@ private slots:
         QCOMPARE(impresso->named(QStringLiteral("ppLblFolha")).value(0), QStringLiteral("1"));
         QCOMPARE(impresso->find(QStringLiteral("ppLblTotalFolhas"), 0)->text, QString::number(impresso->pages.size()));
         QVERIFY(impresso->texts(1).contains(QStringLiteral("05/06/2024")));
+        QVERIFY(impresso->watermark.isEmpty());
+        QCOMPARE(impresso->title, QStringLiteral("Quadros NBR 12721 - IPE-01"));
 
         // Cancela on the check: no date asked (a dialog left open would fail the test).
         QString botao;
@@ -104,8 +116,14 @@ private slots:
         TfObras_Conferencia w(*dm, id, QStringLiteral("IPE-01"), TfObras_Conferencia::AntesDeImprimir, nullptr);
         QVERIFY(w.confere());
         QVERIFY(!w.aprovada());
-        QVERIFY(w.btnImprime);
+        // A failing set: a draft or back to the work, no plain Imprime.
+        QVERIFY(w.btnImprime && !w.btnImprime->isVisibleTo(&w));
         QCOMPARE(w.btnSair->text(), QStringLiteral("  &Cancela"));
+        QVERIFY(!w.btnSair->isVisibleTo(&w));
+        QVERIFY(w.btnRascunho->isVisibleTo(&w));
+        QCOMPARE(w.btnRascunho->text(), QStringLiteral("  Imprimir &rascunho"));
+        QVERIFY(w.btnCorrigir->isVisibleTo(&w));
+        QCOMPARE(w.btnCorrigir->text(), QStringLiteral("  &Corrigir"));
         QCOMPARE(w.lvConferencia->topLevelItemCount(), 38);
         const auto falha = w.lvConferencia->findItems(QStringLiteral("FALHA"), Qt::MatchExactly, 0);
         QCOMPARE(falha.size(), 1);
@@ -136,8 +154,66 @@ private slots:
             QTRY_VERIFY2(texto.height() <= w.lvConferencia->visualItemRect(item).height(), qPrintable(item->text(3)));
         }
         QSignalSpy aceito(&w, &QDialog::accepted);
-        w.btnImprime->click();
+        w.btnRascunho->click();
         QCOMPARE(aceito.size(), 1);
+        QVERIFY(w.rascunho());
+        QVERIFY(msgs.shown().isEmpty());
+    }
+
+    // From the works window, a work whose check fails (Quadro V without text) and whose
+    // Quadro VII has no rows: the window lists the failure and the table left out; Corrigir
+    // prints nothing; Imprimir rascunho prints the set with the mark across every sheet.
+    void failingWorkPrintsOnlyADraft()
+    {
+        auto dm = db.connect();
+        ScriptedMessages msgs;
+        executa(*dm, {QStringLiteral("update QUADRO5 set TEXTO = ''"), QStringLiteral("delete from QUADRO7")});
+        TfObras obras(*dm, nullptr);
+        obras.show();
+        ACHA(QRadioButton, &obras, "rbCodigo")->setChecked(true);
+        ACHA(QLineEdit, &obras, "editPesquisa")->setText(QStringLiteral("IPE-01"));
+        ACHA(QPushButton, &obras, "btnPesquisa")->click();
+        auto* dossie = ACHA(QToolButton, &obras, "btnDossie");
+
+        QStringList falhas, botoes;
+        QString fora;
+        onNextModal([&](QWidget* w) {
+            for (QTreeWidgetItem* i :
+                 ACHA(QTreeWidget, w, "lvConferencia")->findItems(QStringLiteral("FALHA"), Qt::MatchExactly, 0))
+                falhas << i->text(1);
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->isVisible())
+                    botoes << b->text();
+            auto* l = ACHA(QLabel, w, "lblForaDoConjunto");
+            fora = l->isVisible() ? l->text() : QString();
+            ACHA(QPushButton, w, "btnCorrigir")->click();
+        });
+        dossie->click(); // a print-date dialog after Corrigir would be left open and fail the test
+        QVERIFY(falhas.contains(QStringLiteral("Quadro V")));
+        QCOMPARE(botoes, (QStringList{QStringLiteral("  Imprimir &rascunho"), QStringLiteral("  &Corrigir")}));
+        QCOMPARE(fora, QStringLiteral("Fora do conjunto (sem linhas): Quadro VII - acabamentos das dependências de "
+                                      "uso privativo"));
+
+        std::optional<rpt::Document> impresso;
+        onNextModal([&](QWidget* w) {
+            onNextModal([&](QWidget* d) {
+                auto* data = qobject_cast<TfDataImpressao*>(d);
+                QVERIFY(data);
+                data->mostraPrevia = [&](const rpt::Document& doc, QWidget*) { impresso = doc; };
+                data->btnVisualiza->click();
+                data->btnCancela->click();
+            });
+            ACHA(QPushButton, w, "btnRascunho")->click();
+        });
+        dossie->click();
+        QVERIFY(impresso);
+        QCOMPARE(impresso->watermark, QStringLiteral("RASCUNHO — NÃO CONFERIDO"));
+        QCOMPARE(impresso->title, QStringLiteral("Quadros NBR 12721 - IPE-01 - RASCUNHO"));
+        QCOMPARE(impresso->find(QStringLiteral("ppLblTotalFolhas"), 0)->text, QString::number(impresso->pages.size()));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("rascunho.pdf"));
+        QVERIFY(rpt::writePdf(*impresso, pdf));
+        QCOMPARE(textoDiagonal(pdf), QStringList(impresso->pages.size(), caracteres(Dossie::marcaRascunho())));
         QVERIFY(msgs.shown().isEmpty());
     }
 };
