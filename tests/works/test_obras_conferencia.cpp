@@ -216,6 +216,37 @@ private slots:
         QCOMPARE(textoDiagonal(pdf), QStringList(impresso->pages.size(), caracteres(Dossie::marcaRascunho())));
         QVERIFY(msgs.shown().isEmpty());
     }
+
+    // Mode "N" prints rows that do not add up to their totals: the window passes the set and
+    // shows each such sheet as a warning, in orange, with what the registry may question.
+    void warningsPassInOrange()
+    {
+        auto dm = db.connect();
+        ScriptedMessages msgs;
+        executa(*dm, {QStringLiteral("update QUADRO5 set TEXTO = 'Informações gerais.'"),
+                      QStringLiteral("update OBRAS set TIPO_CALCULO = 'N'"),
+                      QStringLiteral("execute procedure QUADRO2_31_NORMAL(1)"),
+                      QStringLiteral("execute procedure QUADRO4_CALC(1)")});
+        for (const char* t : {"QUADRO4B", "QUADRO4B1", "RESUMOAREA"})
+            executa(*dm, {QStringLiteral("execute procedure %1_REFAZ(1)").arg(QLatin1String(t)),
+                          QStringLiteral("execute procedure %1_CALC(1)").arg(QLatin1String(t))});
+        TfObras_Conferencia w(*dm, 1, QStringLiteral("IPE-01"), TfObras_Conferencia::AntesDeImprimir, nullptr);
+        QVERIFY(w.confere());
+        QVERIFY(w.aprovada());
+        QVERIFY(w.btnImprime->isVisibleTo(&w));
+        const auto avisos = w.lvConferencia->findItems(QStringLiteral("AVISO"), Qt::MatchExactly, 0);
+        QVERIFY(!avisos.isEmpty());
+        QCOMPARE(avisos[0]->text(1), QStringLiteral("Quadro II"));
+        QVERIFY(avisos[0]->text(3).startsWith(QStringLiteral("Coluna 31: linhas 1,000003, total 1,000000")));
+        QCOMPARE(avisos[0]->foreground(0).color(), QColor(0x9a, 0x5b, 0x00));
+        const int linha = w.lvConferencia->indexOfTopLevelItem(avisos[0]);
+        QVERIFY(w.lvConferencia->topLevelItem(linha + 1)->text(0).contains(QStringLiteral("No modo \"2\"")));
+        QCOMPARE(w.lblResultado->text(),
+                 QStringLiteral("Nenhuma das 37 conferências falhou. %1 aviso(s): o cartório pode questionar o que "
+                                "está em laranja.")
+                     .arg(avisos.size()));
+        QVERIFY(msgs.shown().isEmpty());
+    }
 };
 
 QTEST_MAIN(TestObrasConferencia)
