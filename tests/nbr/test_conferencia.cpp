@@ -98,7 +98,7 @@ private slots:
                                           "Quadro II 36; página 1 36")));
         QVERIFY(l.contains(
             QStringLiteral("OK     Quadro III: CUB e mês de referência informados — CUB 2.187,63; mês 03/2024")));
-        QVERIFY(l.contains(QStringLiteral("OK     Quadro IV-B-1: As linhas impressas somam os totais impressos — 8 "
+        QVERIFY(l.contains(QStringLiteral("OK     Quadro IV-B-1: As linhas impressas somam os totais impressos — 9 "
                                           "coluna(s) somada(s); todas fecham")));
     }
 
