@@ -394,8 +394,11 @@ void assinaArquivo(const QString& entrada, const QString& saida, const Certifica
     if (!f.open(QIODevice::ReadOnly))
         throw Erro(
             QStringLiteral("Não foi possível ler %1: %2.").arg(QDir::toNativeSeparators(entrada), f.errorString()));
-    const QByteArray assinado = assina(f.readAll(), certificado);
+    const QByteArray pdf = f.readAll();
     f.close();
+    if (!pdf.left(1024).contains("%PDF-"))
+        throw Erro(QStringLiteral("%1 não é um PDF. Nada foi assinado.").arg(QDir::toNativeSeparators(entrada)));
+    const QByteArray assinado = assina(pdf, certificado);
 
     const QFileInfo alvo(saida);
     const QDir pasta = alvo.absoluteDir();
