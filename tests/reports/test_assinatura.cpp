@@ -79,6 +79,10 @@ emite() { # name, CN, extensions, start, end, password
   openssl req -newkey rsa:2048 -nodes -keyout $1.key -out $1.csr -subj "/C=BR/O=ICP-Brasil/CN=$2"
   openssl ca -batch -config ca.cnf -cert ca.crt -keyfile ca.key -in $1.csr -out $1.crt -extfile $3 -startdate $4 -enddate $5 -notext
   openssl pkcs12 -export -inkey $1.key -in $1.crt -certfile ca.crt -passout pass:$6 -out $1.pfx
+  # Fulano's also protected with RC2, as older ICP-Brasil files are.
+  if [ $1 = fulano ]; then
+    openssl pkcs12 -export -legacy -inkey $1.key -in $1.crt -certfile ca.crt -passout pass:$6 -out legado.pfx
+  fi
   rm $1.key
 }
 agora=$(date -u -d '-1 day' +%Y%m%d%H%M%SZ); depois=$(date -u -d '+10 days' +%Y%m%d%H%M%SZ)
@@ -179,11 +183,11 @@ certutil -A -d sql:nss -n ac-teste -t CT,C,C -i ca.crt
             QRegularExpression(QStringLiteral("CPF: 12345678900\\s+CNPJ: 12345678000190")).match(ultima).hasMatch());
     }
 
-    // One Quadro, signed as it is written, the password on stdin.
+    // One Quadro, signed as it is written, the password on stdin, with a .pfx in RC2.
     void quadroAssinado()
     {
         const Execucao e = qdxPdf({"--banco", db.path(), "--obra", "IPE-01", "--quadro", "3", "--data", "05/06/2024",
-                                   "--saida", arquivo("quadro3.pdf"), "--assinar", arquivo("fulano.pfx")},
+                                   "--saida", arquivo("quadro3.pdf"), "--assinar", arquivo("legado.pfx")},
                                   QByteArray(), "segredo\n");
         QVERIFY2(e.codigo == 0, qPrintable(e.erro));
         const QString sig = pdfsig(arquivo("quadro3.pdf"));
