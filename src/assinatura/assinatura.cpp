@@ -324,6 +324,9 @@ QByteArray assina(const QByteArray& pdf, const Certificado& certificado, const Q
 {
     if (!pdf.left(1024).contains("%PDF-"))
         throw Erro(QStringLiteral("O arquivo não é um PDF. Nada foi assinado."));
+    // PoDoFo's debug and log lines (the trailer it reads, for one) would reach stderr.
+    PdfError::EnableDebug(false);
+    PdfError::EnableLogging(false);
     try {
         PdfMemDocument doc;
         doc.LoadFromBuffer(pdf.constData(), long(pdf.size()), true);

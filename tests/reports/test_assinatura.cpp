@@ -159,6 +159,7 @@ certutil -A -d sql:nss -n ac-teste -t CT,C,C -i ca.crt
                                    "--saida", arquivo("dois.pdf")},
                                   QByteArray(), "outra\n");
         QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+        QVERIFY2(e.erro.isEmpty(), qPrintable(e.erro)); // nothing of PoDoFo's on stderr
         QFile um(arquivo("assinado.pdf")), dois(arquivo("dois.pdf"));
         QVERIFY(um.open(QIODevice::ReadOnly) && dois.open(QIODevice::ReadOnly));
         const QByteArray antes = um.readAll();
