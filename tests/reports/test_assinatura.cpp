@@ -139,7 +139,9 @@ certutil -A -d sql:nss -n ac-teste -t CT,C,C -i ca.crt
         QVERIFY2(impressa.codigo == 0, qPrintable(impressa.erro));
         QVERIFY(impressa.erro.contains(QStringLiteral("id-smime-aa-signingCertificateV2")));
         QVERIFY(impressa.erro.contains(QStringLiteral("sha256")));
-        QVERIFY(impressa.erro.contains(QStringLiteral("CN=AC TESTE QDX"))); // the chain the .pfx gives
+        // The signer's certificate and the chain the .pfx gives: the authority's own.
+        QCOMPARE(conta(impressa.erro, QStringLiteral("cert_info:")), 2);
+        QVERIFY(impressa.erro.contains(QStringLiteral("subject: C=BR, O=Teste, CN=AC TESTE QDX")));
 
         const QStringList paginas = pdfText(arquivo("assinado.pdf")).split(u'\f', Qt::SkipEmptyParts);
         QVERIFY(paginas.size() > 1);
