@@ -171,6 +171,19 @@ std::unique_ptr<Assinatura::Certificado> abreCertificado(const QHash<QString, QS
     }
 }
 
+// Signs entrada into saida; Ok or the exit code (already said).
+int assina(const QString& entrada, const QString& saida, const Assinatura::Certificado& certificado)
+{
+    try {
+        Assinatura::assinaArquivo(entrada, saida, certificado);
+    } catch (const Assinatura::ErroGravacao& e) {
+        return falha(Gravacao, e.texto());
+    } catch (const Assinatura::Erro& e) {
+        return falha(AssinaturaRecusada, e.texto());
+    }
+    return Ok;
+}
+
 // Writes saida through grava, signed when there is a certificate: the PDF is written to a
 // temporary file beside saida and the signed file takes saida's place, so a failure leaves
 // nothing under saida's name.
@@ -189,14 +202,7 @@ int gravaPdf(const QString& saida, const Assinatura::Certificado* certificado,
     semAssinatura.close();
     if (!grava(semAssinatura.fileName(), &erro))
         return falha(Gravacao, QStringLiteral("não foi possível gravar %1: %2").arg(saida, erro));
-    try {
-        Assinatura::assinaArquivo(semAssinatura.fileName(), saida, *certificado);
-    } catch (const Assinatura::ErroGravacao& e) {
-        return falha(Gravacao, e.texto());
-    } catch (const Assinatura::Erro& e) {
-        return falha(AssinaturaRecusada, e.texto());
-    }
-    return Ok;
+    return assina(semAssinatura.fileName(), saida, *certificado);
 }
 
 // --assinar-pdf: one more signature on an existing PDF, signed or not.
@@ -215,14 +221,7 @@ int executaAssinaturaDePdf(const QHash<QString, QString>& op)
     const auto certificado = abreCertificado(op, &codigo);
     if (!certificado)
         return codigo;
-    try {
-        Assinatura::assinaArquivo(entrada, op.value(QStringLiteral("--saida")), *certificado);
-    } catch (const Assinatura::ErroGravacao& e) {
-        return falha(Gravacao, e.texto());
-    } catch (const Assinatura::Erro& e) {
-        return falha(AssinaturaRecusada, e.texto());
-    }
-    return Ok;
+    return assina(entrada, op.value(QStringLiteral("--saida")), *certificado);
 }
 
 // A listing of the whole register: every work in the chosen order, dated today.
@@ -348,8 +347,6 @@ int executaConjunto(const QHash<QString, QString>& op)
     if (!data)
         return falha(Argumentos,
                      QStringLiteral("data inválida: %1 (use dd/MM/aaaa)").arg(op.value(QStringLiteral("--data"))));
-    if (!dossie && op.contains(QStringLiteral("--assinar")))
-        return falha(Argumentos, QStringLiteral("--conferencia não aceita --assinar"), true);
     int codigo = Ok;
     const auto certificado = abreCertificado(op, &codigo);
     if (codigo != Ok)
