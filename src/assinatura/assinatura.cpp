@@ -109,6 +109,8 @@ QByteArray senhaDeEntrada(const char* variavel)
 {
     if (qEnvironmentVariableIsSet(variavel))
         return qgetenv(variavel);
+    // Read unbuffered: no copy of the line stays in stdio's buffer.
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
     char linha[1024];
     QByteArray senha;
     if (std::fgets(linha, sizeof linha, stdin)) {
