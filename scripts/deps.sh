@@ -11,7 +11,7 @@ packages=(
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
   qt6-translations-l10n
   fonts-liberation poppler-utils
-  zlib1g-dev
+  zlib1g-dev libpodofo-dev libssl-dev openssl libnss3-tools
   time
   clang-format cppcheck
 )

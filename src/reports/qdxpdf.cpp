@@ -5,6 +5,10 @@
 //   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --pagina1 --saida ARQUIVO.pdf
 //   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --dossie [--rascunho] --data dd/MM/yyyy --saida ARQUIVO.pdf
 //   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --conferencia
+//   qdx-pdf --assinar-pdf ENTRADA.pdf --assinar CERTIFICADO.pfx --saida SAIDA.pdf
+//
+// --assinar CERTIFICADO.pfx with --quadro or --dossie signs what is written (PAdES B-B); the
+// certificate's password comes from QDX_SENHA_CERTIFICADO, else from one line of standard input.
 //
 // Q is a report's name in the table of reports ("1", "4A", "4B1" or "4B-1", "RA"...), P a
 // worksheet's in the table of worksheets ("1", "4B1", "RA"...), both without regard to case.
@@ -12,8 +16,10 @@
 //
 // Exit codes: 0 done (--conferencia: every check holds); 1 a check falls short (--conferencia,
 // and --dossie without --rascunho, which then writes nothing); 2 wrong arguments; 3 work or
-// rows not found; 4 output not written; 5 database error.
+// rows not found; 4 output not written; 5 database error; 6 signature refused (password,
+// certificate or input file), nothing written.
 
+#include "assinatura.h"
 #include "conferencia.h"
 #include "dossie.h"
 #include "fb.h"
@@ -24,17 +30,29 @@
 #include "tdm.h"
 #include "versaobanco.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QScopeGuard>
+#include <QTemporaryFile>
 #include <QTextStream>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace {
 
-enum Saida { Ok = 0, Reprovada = 1, Argumentos = 2, NaoEncontrado = 3, Gravacao = 4, Banco = 5 };
+enum Saida {
+    Ok = 0,
+    Reprovada = 1,
+    Argumentos = 2,
+    NaoEncontrado = 3,
+    Gravacao = 4,
+    Banco = 5,
+    AssinaturaRecusada = 6
+};
 
 // The usage text, with every report qdx-pdf can print.
 QString uso()
@@ -50,7 +68,12 @@ QString uso()
         "         com \"RASCUNHO — NÃO CONFERIDO\" em todas as folhas\n"
         "     qdx-pdf --banco CAMINHO (--obra CODIGO | --id ID) --conferencia\n"
         "         a conferência dos quadros; sai com 0 quando todas estão corretas, 1 quando alguma falha\n"
-        "     qdx-pdf --banco CAMINHO --listagem L [--ordem codigo|alfabetica] --saida ARQUIVO.pdf\n");
+        "     qdx-pdf --banco CAMINHO --listagem L [--ordem codigo|alfabetica] --saida ARQUIVO.pdf\n"
+        "     qdx-pdf --assinar-pdf ENTRADA.pdf --assinar CERTIFICADO.pfx --saida SAIDA.pdf\n"
+        "         acrescenta uma assinatura digital (PAdES) a um PDF, assinado ou não\n"
+        "     --assinar CERTIFICADO.pfx, com --quadro ou --dossie, assina o PDF gravado.\n"
+        "         A senha do certificado vem da variável QDX_SENHA_CERTIFICADO ou de uma linha da\n"
+        "         entrada padrão; o certificado deve estar válido e ser de assinatura digital.\n");
     const auto linha = [](const QString& nome, const QString& descricao, const QStringList& apelidos) {
         return QStringLiteral("       %1  %2%3\n")
             .arg(nome, -8)
@@ -132,6 +155,75 @@ int conecta(TDM& dm, const QHash<QString, QString>& op)
         return falha(Banco, QStringLiteral("erro no banco de dados: %1").arg(e.text()));
     }
     return Ok;
+}
+
+// The certificate of --assinar, opened before anything is printed: a wrong password or a
+// certificate that cannot sign leaves nothing written. Null with the exit code in *codigo.
+std::unique_ptr<Assinatura::Certificado> abreCertificado(const QHash<QString, QString>& op, int* codigo)
+{
+    *codigo = Ok;
+    if (!op.contains(QStringLiteral("--assinar")))
+        return nullptr;
+    QByteArray senha = Assinatura::senhaDeEntrada("QDX_SENHA_CERTIFICADO");
+    try {
+        return std::make_unique<Assinatura::Certificado>(op.value(QStringLiteral("--assinar")), senha);
+    } catch (const Assinatura::Erro& e) {
+        *codigo = falha(AssinaturaRecusada, e.texto());
+        return nullptr;
+    }
+}
+
+// Signs entrada into saida; Ok or the exit code (already said).
+int assina(const QString& entrada, const QString& saida, const Assinatura::Certificado& certificado)
+{
+    try {
+        Assinatura::assinaArquivo(entrada, saida, certificado);
+    } catch (const Assinatura::ErroGravacao& e) {
+        return falha(Gravacao, e.texto());
+    } catch (const Assinatura::Erro& e) {
+        return falha(AssinaturaRecusada, e.texto());
+    }
+    return Ok;
+}
+
+// Writes saida through grava, signed when there is a certificate: the PDF is written to a
+// temporary file beside saida and the signed file takes saida's place, so a failure leaves
+// nothing under saida's name.
+int gravaPdf(const QString& saida, const Assinatura::Certificado* certificado,
+             const std::function<bool(const QString&, QString*)>& grava)
+{
+    QString erro;
+    if (!certificado)
+        return grava(saida, &erro) ? Ok
+                                   : falha(Gravacao, QStringLiteral("não foi possível gravar %1: %2").arg(saida, erro));
+    const QFileInfo alvo(saida);
+    QTemporaryFile semAssinatura(alvo.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(alvo.fileName())));
+    if (!semAssinatura.open())
+        return falha(Gravacao, QStringLiteral("não foi possível gravar %1: não é possível gravar na pasta %2")
+                                   .arg(saida, QDir::toNativeSeparators(alvo.absolutePath())));
+    semAssinatura.close();
+    if (!grava(semAssinatura.fileName(), &erro))
+        return falha(Gravacao, QStringLiteral("não foi possível gravar %1: %2").arg(saida, erro));
+    return assina(semAssinatura.fileName(), saida, *certificado);
+}
+
+// --assinar-pdf: one more signature on an existing PDF, signed or not.
+int executaAssinaturaDePdf(const QHash<QString, QString>& op)
+{
+    for (const QString& o : op.keys())
+        if (o != u"--assinar-pdf" && o != u"--assinar" && o != u"--saida")
+            return falha(Argumentos, QStringLiteral("--assinar-pdf não aceita %1").arg(o), true);
+    for (const char* o : {"--assinar-pdf", "--assinar", "--saida"})
+        if (op.value(QString::fromLatin1(o)).isEmpty())
+            return falha(Argumentos, QStringLiteral("falta a opção %1").arg(QString::fromLatin1(o)), true);
+    const QString entrada = op.value(QStringLiteral("--assinar-pdf"));
+    if (!QFileInfo(entrada).isFile())
+        return falha(NaoEncontrado, QStringLiteral("arquivo não encontrado: %1").arg(entrada));
+    int codigo = Ok;
+    const auto certificado = abreCertificado(op, &codigo);
+    if (!certificado)
+        return codigo;
+    return assina(entrada, op.value(QStringLiteral("--saida")), *certificado);
 }
 
 // A listing of the whole register: every work in the chosen order, dated today.
@@ -257,6 +349,10 @@ int executaConjunto(const QHash<QString, QString>& op)
     if (!data)
         return falha(Argumentos,
                      QStringLiteral("data inválida: %1 (use dd/MM/aaaa)").arg(op.value(QStringLiteral("--data"))));
+    int codigo = Ok;
+    const auto certificado = abreCertificado(op, &codigo);
+    if (codigo != Ok)
+        return codigo;
 
     TDM dm{QString()};
     if (const int r = conecta(dm, op); r != Ok)
@@ -290,13 +386,20 @@ int executaConjunto(const QHash<QString, QString>& op)
                                                    "--rascunho grava um rascunho, marcado em todas as folhas."));
 
         const QString saida = op.value(QStringLiteral("--saida"));
-        const Dossie::Gravacao g = Dossie::gravaPdf(dm, obra, *data, rascunho, saida);
-        if (!g.ok)
-            return falha(Gravacao, QStringLiteral("não foi possível gravar %1: %2").arg(saida, g.erro));
-        out << (rascunho ? QStringLiteral("%1 folhas gravadas em %2, como rascunho.")
-                         : QStringLiteral("%1 folhas gravadas em %2."))
+        Dossie::Gravacao g;
+        if (const int r = gravaPdf(saida, certificado.get(),
+                                   [&](const QString& arquivo, QString* erro) {
+                                       g = Dossie::gravaPdf(dm, obra, *data, rascunho, arquivo);
+                                       *erro = g.erro;
+                                       return g.ok;
+                                   });
+            r != Ok)
+            return r;
+        out << (rascunho ? QStringLiteral("%1 folhas gravadas em %2%3, como rascunho.")
+                         : QStringLiteral("%1 folhas gravadas em %2%3."))
                    .arg(g.folhas)
-                   .arg(saida)
+                   .arg(saida,
+                        certificado ? QStringLiteral(", assinadas por %1").arg(certificado->nomeComum()) : QString())
             << Qt::endl;
         if (!g.omitidos.isEmpty())
             out << Dossie::foraDoConjunto(g.omitidos) << Qt::endl;
@@ -309,9 +412,12 @@ int executaConjunto(const QHash<QString, QString>& op)
 int executa(const QStringList& args)
 {
     QHash<QString, QString> op;
-    const QStringList conhecidas{QStringLiteral("--banco"),    QStringLiteral("--obra"),  QStringLiteral("--id"),
-                                 QStringLiteral("--quadro"),   QStringLiteral("--data"),  QStringLiteral("--saida"),
-                                 QStringLiteral("--listagem"), QStringLiteral("--ordem"), QStringLiteral("--planilha")};
+    const QStringList conhecidas{QStringLiteral("--banco"),      QStringLiteral("--obra"),
+                                 QStringLiteral("--id"),         QStringLiteral("--quadro"),
+                                 QStringLiteral("--data"),       QStringLiteral("--saida"),
+                                 QStringLiteral("--listagem"),   QStringLiteral("--ordem"),
+                                 QStringLiteral("--planilha"),   QStringLiteral("--assinar"),
+                                 QStringLiteral("--assinar-pdf")};
     const QStringList chaves{QStringLiteral("--dossie"), QStringLiteral("--conferencia"), QStringLiteral("--pagina1"),
                              QStringLiteral("--rascunho")}; // without a value
     for (int i = 1; i < args.size(); ++i) {
@@ -330,6 +436,11 @@ int executa(const QStringList& args)
             return falha(Argumentos, QStringLiteral("falta o valor de %1").arg(a), true);
         op.insert(a, args[++i]);
     }
+    if (op.contains(QStringLiteral("--assinar-pdf")))
+        return executaAssinaturaDePdf(op);
+    if (op.contains(QStringLiteral("--assinar")) && !op.contains(QStringLiteral("--quadro"))
+        && !op.contains(QStringLiteral("--dossie")))
+        return falha(Argumentos, QStringLiteral("--assinar vale só com --quadro, --dossie ou --assinar-pdf"), true);
     if (op.contains(QStringLiteral("--listagem")))
         return executaListagem(op);
     if (op.contains(QStringLiteral("--ordem")))
@@ -378,6 +489,10 @@ int executa(const QStringList& args)
         return falha(Argumentos,
                      QStringLiteral("data inválida: %1 (use dd/MM/aaaa)").arg(op.value(QStringLiteral("--data"))));
     const QString saida = op.value(QStringLiteral("--saida"));
+    int codigo = Ok;
+    const auto certificado = abreCertificado(op, &codigo);
+    if (codigo != Ok)
+        return codigo;
 
     QElapsedTimer relogio;
     relogio.start();
@@ -413,9 +528,12 @@ int executa(const QStringList& args)
             impressao = std::make_unique<Tfrm_ImprimePLAux>(dm, fonte, *data, *planilha);
         else
             impressao = relatorio->cria(dm, fonte, *data);
-        QString erro;
-        if (!impressao->gravaPdf(saida, &erro))
-            return falha(Gravacao, QStringLiteral("não foi possível gravar %1: %2").arg(saida, erro));
+        if (const int r = gravaPdf(saida, certificado.get(),
+                                   [&](const QString& arquivo, QString* erro) {
+                                       return impressao->gravaPdf(arquivo, erro);
+                                   });
+            r != Ok)
+            return r;
         // For the benchmark: where the time goes.
         if (qEnvironmentVariableIsSet("QDX_PDF_TEMPOS"))
             err() << QStringLiteral("leitura %1 ms, páginas e PDF %2 ms")

@@ -1,0 +1,428 @@
+#include "assinatura.h"
+
+#include "arquivodestino.h"
+#include "plataforma.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryFile>
+#include <QTimeZone>
+
+#include <cstdio>
+#include <cstring>
+
+#include <openssl/cms.h>
+#include <openssl/crypto.h>
+#include <openssl/err.h>
+#include <openssl/pkcs12.h>
+#include <openssl/provider.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <podofo/podofo.h>
+
+namespace Assinatura {
+
+namespace {
+
+// Room kept in the file for the CMS: the certificate, a chain of ICP-Brasil's length
+// (three or four certificates) and later a timestamp fit with margin.
+constexpr size_t EspacoAssinatura = 32768;
+
+// Each OpenSSL object freed on every way out.
+template <typename T, void (*Libera)(T*)> struct Libera_ {
+    void operator()(T* p) const { Libera(p); }
+};
+using Bio = std::unique_ptr<BIO, Libera_<BIO, BIO_free_all>>;
+using Pkcs12 = std::unique_ptr<PKCS12, Libera_<PKCS12, PKCS12_free>>;
+using Cms = std::unique_ptr<CMS_ContentInfo, Libera_<CMS_ContentInfo, CMS_ContentInfo_free>>;
+
+void liberaCadeia(STACK_OF(X509) * s)
+{
+    sk_X509_pop_free(s, X509_free);
+}
+
+// OpenSSL's own words for the last failure, for what only a developer would read.
+QString erroOpenSsl()
+{
+    const unsigned long e = ERR_get_error();
+    ERR_clear_error();
+    if (e == 0)
+        return QStringLiteral("erro desconhecido");
+    char texto[256];
+    ERR_error_string_n(e, texto, sizeof texto);
+    return QString::fromUtf8(texto);
+}
+
+// The .pfx files of ICP-Brasil's authorities are often protected with RC2 or 3DES, which
+// OpenSSL 3 keeps in its legacy provider; loading it beside the default changes nothing else.
+void carregaProvedores()
+{
+    static const bool carregados = [] {
+        OSSL_PROVIDER_load(nullptr, "legacy");
+        OSSL_PROVIDER_load(nullptr, "default");
+        ERR_clear_error();
+        return true;
+    }();
+    (void)carregados;
+}
+
+QDateTime data(const ASN1_TIME* t)
+{
+    struct tm tm {};
+    if (!ASN1_TIME_to_tm(t, &tm))
+        return {};
+    return QDateTime(QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday), QTime(tm.tm_hour, tm.tm_min, tm.tm_sec),
+                     QTimeZone::utc())
+        .toLocalTime();
+}
+
+QString texto(const ASN1_STRING* s)
+{
+    unsigned char* utf8 = nullptr;
+    const int n = ASN1_STRING_to_UTF8(&utf8, s);
+    if (n < 0)
+        return {};
+    const QString r = QString::fromUtf8(reinterpret_cast<const char*>(utf8), n);
+    OPENSSL_free(utf8);
+    return r;
+}
+
+QString nomeComumDe(const X509_NAME* nome)
+{
+    const int i = X509_NAME_get_index_by_NID(nome, NID_commonName, -1);
+    return i < 0 ? QString() : texto(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(nome, i)));
+}
+
+void limpa(QByteArray& b)
+{
+    if (!b.isEmpty())
+        OPENSSL_cleanse(b.data(), size_t(b.size()));
+    b.clear();
+}
+
+} // namespace
+
+QByteArray senhaDeEntrada(const char* variavel)
+{
+    if (qEnvironmentVariableIsSet(variavel))
+        return qgetenv(variavel);
+    // Read unbuffered: no copy of the line stays in stdio's buffer.
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
+    char linha[1024];
+    QByteArray senha;
+    if (std::fgets(linha, sizeof linha, stdin)) {
+        size_t n = std::strlen(linha);
+        while (n > 0 && (linha[n - 1] == '\n' || linha[n - 1] == '\r'))
+            --n;
+        senha = QByteArray(linha, qsizetype(n));
+    }
+    OPENSSL_cleanse(linha, sizeof linha);
+    return senha;
+}
+
+struct Certificado::Dados {
+    EVP_PKEY* chave = nullptr;
+    X509* certificado = nullptr;
+    STACK_OF(X509) * cadeia = nullptr;
+
+    ~Dados()
+    {
+        EVP_PKEY_free(chave); // frees the key's numbers with their memory cleansed
+        X509_free(certificado);
+        liberaCadeia(cadeia);
+    }
+};
+
+Certificado::Certificado(const QString& arquivo, QByteArray& senha, const QDateTime& agora) : m(new Dados)
+{
+    // The password lives only until the file is opened, whatever happens.
+    struct Limpa {
+        QByteArray& senha;
+        QByteArray conteudo;
+        ~Limpa()
+        {
+            limpa(senha);
+            limpa(conteudo);
+        }
+    } limpeza{senha, {}};
+    carregaProvedores();
+    const QString nome = QDir::toNativeSeparators(arquivo);
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Erro(QStringLiteral("Não foi possível ler o certificado %1: %2.").arg(nome, f.errorString()));
+    limpeza.conteudo = f.readAll();
+    const Bio bio(BIO_new_mem_buf(limpeza.conteudo.constData(), int(limpeza.conteudo.size())));
+    const Pkcs12 p12(bio ? d2i_PKCS12_bio(bio.get(), nullptr) : nullptr);
+    if (!p12) {
+        ERR_clear_error();
+        throw Erro(QStringLiteral("%1 não é um arquivo de certificado A1 (PKCS#12, .pfx ou .p12).").arg(nome));
+    }
+    const char* s = senha.constData();
+    if (PKCS12_mac_present(p12.get()) && !PKCS12_verify_mac(p12.get(), s, int(senha.size()))) {
+        ERR_clear_error();
+        throw Erro(QStringLiteral("Senha incorreta para o certificado %1. Nada foi assinado.").arg(nome));
+    }
+    if (!PKCS12_parse(p12.get(), s, &m->chave, &m->certificado, &m->cadeia))
+        throw Erro(QStringLiteral("Não foi possível abrir o certificado %1: %2.").arg(nome, erroOpenSsl()));
+    if (!m->chave || !m->certificado)
+        throw Erro(QStringLiteral("O arquivo %1 não traz a chave privada e o certificado do signatário.").arg(nome));
+
+    const time_t instante = time_t(agora.toSecsSinceEpoch());
+    time_t t = instante;
+    if (X509_cmp_time(X509_get0_notBefore(m->certificado), &t) > 0)
+        throw Erro(QStringLiteral("O certificado de %1 só vale a partir de %2; não é possível assinar com ele.")
+                       .arg(nomeComum(), data(X509_get0_notBefore(m->certificado)).toString(u"dd/MM/yyyy HH:mm")));
+    t = instante;
+    if (X509_cmp_time(X509_get0_notAfter(m->certificado), &t) < 0)
+        throw Erro(QStringLiteral("O certificado de %1 venceu em %2; não é possível assinar com ele.")
+                       .arg(nomeComum(), data(X509_get0_notAfter(m->certificado)).toString(u"dd/MM/yyyy HH:mm")));
+    // A signing certificate says so in its key usage; ICP-Brasil's always carry one.
+    const bool temUso = (X509_get_extension_flags(m->certificado) & EXFLAG_KUSAGE) != 0;
+    if (!temUso || (X509_get_key_usage(m->certificado) & (KU_DIGITAL_SIGNATURE | KU_NON_REPUDIATION)) == 0)
+        throw Erro(QStringLiteral("O certificado de %1 não é de assinatura digital (o uso da chave não inclui "
+                                  "assinatura digital nem não repúdio); não é possível assinar com ele.")
+                       .arg(nomeComum()));
+}
+
+Certificado::~Certificado() = default;
+
+QString Certificado::nomeComum() const
+{
+    return nomeComumDe(X509_get_subject_name(m->certificado));
+}
+
+QString Certificado::emissor() const
+{
+    return nomeComumDe(X509_get_issuer_name(m->certificado));
+}
+
+QString Certificado::titular() const
+{
+    const QString cn = nomeComum();
+    const qsizetype dois = cn.lastIndexOf(u':');
+    return dois < 0 ? cn : cn.left(dois).trimmed();
+}
+
+QString Certificado::documento() const
+{
+    const QString cn = nomeComum();
+    const qsizetype dois = cn.lastIndexOf(u':');
+    return dois < 0 ? QString() : cn.mid(dois + 1).trimmed();
+}
+
+QByteArray Certificado::assinaCms(const QByteArray& dados) const
+{
+    const Bio entrada(BIO_new_mem_buf(dados.constData(), int(dados.size())));
+    // The chain as the file gives it; the signer's certificate is added with the signer.
+    const unsigned flags = CMS_DETACHED | CMS_BINARY | CMS_NOSMIMECAP | CMS_PARTIAL;
+    const Cms cms(entrada ? CMS_sign(nullptr, nullptr, m->cadeia, nullptr, flags) : nullptr);
+    // CAdES: the signing-certificate-v2 attribute binds the certificate to the signature.
+    if (!cms || !CMS_add1_signer(cms.get(), m->certificado, m->chave, EVP_sha256(), flags | CMS_CADES)
+        || !CMS_final(cms.get(), entrada.get(), nullptr, flags & ~unsigned(CMS_PARTIAL)))
+        throw Erro(QStringLiteral("Não foi possível assinar: %1.").arg(erroOpenSsl()));
+    unsigned char* der = nullptr;
+    const int n = i2d_CMS_ContentInfo(cms.get(), &der);
+    if (n <= 0)
+        throw Erro(QStringLiteral("Não foi possível assinar: %1.").arg(erroOpenSsl()));
+    const QByteArray r(reinterpret_cast<const char*>(der), n);
+    OPENSSL_free(der);
+    return r;
+}
+
+namespace {
+
+using namespace PoDoFo;
+
+QString textoDe(const PdfError& e)
+{
+    const char* nome = PdfError::ErrorName(e.GetError());
+    return nome ? QString::fromLatin1(nome) : QStringLiteral("erro %1").arg(int(e.GetError()));
+}
+
+PdfString utf8(const QString& s)
+{
+    const QByteArray b = s.toUtf8();
+    return PdfString(reinterpret_cast<const pdf_utf8*>(b.constData()), pdf_long(b.size()));
+}
+
+bool ehAssinatura(PdfObject* o)
+{
+    while (o && o->IsDictionary()) {
+        const PdfObject* ft = o->GetDictionary().GetKey(PdfName("FT"));
+        if (ft && ft->IsName())
+            return ft->GetName() == PdfName("Sig");
+        o = o->GetIndirectKey(PdfName("Parent"));
+    }
+    return false;
+}
+
+// The names of the form's fields, so that the new one gets its own.
+QSet<QString> nomesDosCampos(PdfAcroForm& formulario)
+{
+    QSet<QString> nomes;
+    PdfObject* campos = formulario.GetObject()->GetIndirectKey(PdfName("Fields"));
+    if (campos && campos->IsArray())
+        for (PdfObject& c : campos->GetArray()) {
+            PdfObject* o = c.IsReference() ? formulario.GetObject()->GetOwner()->GetObject(c.GetReference()) : &c;
+            if (o && o->IsDictionary())
+                if (const PdfObject* t = o->GetDictionary().GetKey(PdfName("T")); t && t->IsString())
+                    nomes.insert(QString::fromStdString(t->GetString().GetStringUtf8()));
+        }
+    return nomes;
+}
+
+// The visible block: who signed, the CPF/CNPJ as the certificate gives it, when.
+void desenhaBloco(PdfMemDocument& doc, PdfXObject& aparencia, double largura, double altura,
+                  const Certificado& certificado, const QDateTime& quando)
+{
+    PdfFont* normal = doc.CreateFont("Helvetica", false, PdfEncodingFactory::GlobalWinAnsiEncodingInstance(),
+                                     PdfFontCache::eFontCreationFlags_AutoSelectBase14, false);
+    PdfFont* negrito = doc.CreateFont("Helvetica-Bold", false, PdfEncodingFactory::GlobalWinAnsiEncodingInstance(),
+                                      PdfFontCache::eFontCreationFlags_AutoSelectBase14, false);
+    if (!normal || !negrito)
+        throw Erro(QStringLiteral("Não foi possível preparar o texto da assinatura visível."));
+    const QString doc_ = certificado.documento();
+    const QString tipo = doc_.size() == 14 ? QStringLiteral("CNPJ") : QStringLiteral("CPF");
+    const QList<std::pair<PdfFont*, QString>> linhas{
+        {negrito, QStringLiteral("Assinado digitalmente por")},
+        {negrito, certificado.titular()},
+        {normal, doc_.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(tipo, doc_)},
+        {normal, QStringLiteral("Data: %1").arg(quando.toString(u"dd/MM/yyyy HH:mm:ss t"))},
+        {normal, QStringLiteral("Emitido por: %1").arg(certificado.emissor())},
+    };
+    constexpr double margem = 4, corpo = 7.5, entrelinha = 9.5;
+    PdfPainter p;
+    p.SetPage(&aparencia);
+    p.SetStrokeWidth(0.6);
+    p.SetStrokingColor(PdfColor(0.2, 0.2, 0.2));
+    p.Rectangle(0.5, 0.5, largura - 1, altura - 1);
+    p.Stroke();
+    p.SetColor(PdfColor(0.0, 0.0, 0.0));
+    double y = altura - margem - corpo;
+    for (const auto& [fonte, linha] : linhas) {
+        if (linha.isEmpty())
+            continue;
+        const PdfString s = utf8(linha);
+        // A long name shrinks to fit the block's width.
+        double tamanho = corpo;
+        fonte->SetFontSize(float(tamanho));
+        while (tamanho > 4 && fonte->GetFontMetrics()->StringWidth(s) > largura - 2 * margem) {
+            tamanho -= 0.25;
+            fonte->SetFontSize(float(tamanho));
+        }
+        p.SetFont(fonte);
+        p.DrawText(margem, y, s);
+        y -= entrelinha;
+    }
+    p.FinishPage();
+}
+
+} // namespace
+
+QByteArray assina(const QByteArray& pdf, const Certificado& certificado, const QDateTime& quando)
+{
+    if (!pdf.left(1024).contains("%PDF-"))
+        throw Erro(QStringLiteral("O arquivo não é um PDF. Nada foi assinado."));
+    // PoDoFo's debug and log lines (the trailer it reads, for one) would reach stderr.
+    PdfError::EnableDebug(false);
+    PdfError::EnableLogging(false);
+    try {
+        PdfMemDocument doc;
+        doc.LoadFromBuffer(pdf.constData(), long(pdf.size()), true);
+        if (doc.GetPageCount() <= 0)
+            throw Erro(QStringLiteral("O PDF não tem páginas. Nada foi assinado."));
+        PdfPage* pagina = doc.GetPage(doc.GetPageCount() - 1);
+        PdfAcroForm* formulario = doc.GetAcroForm(true, ePdfAcroFormDefaultAppearance_None);
+
+        // Two blocks side by side at the foot of the last page; a third starts a row above.
+        int anteriores = 0;
+        for (int i = 0; i < pagina->GetNumAnnots(); ++i)
+            if (ehAssinatura(pagina->GetAnnotation(i)->GetObject()))
+                ++anteriores;
+        const PdfRect folha = pagina->GetMediaBox();
+        constexpr double margem = 28, vao = 14, altura = 54, base = 14;
+        const double largura = (folha.GetWidth() - 2 * margem - vao) / 2;
+        const PdfRect lugar(folha.GetLeft() + margem + (anteriores % 2) * (largura + vao),
+                            folha.GetBottom() + base + (anteriores / 2) * (altura + vao), largura, altura);
+
+        PdfAnnotation* widget = pagina->CreateAnnotation(ePdfAnnotation_Widget, lugar);
+        widget->SetFlags(ePdfAnnotationFlags_Print | ePdfAnnotationFlags_Locked);
+        PdfSignatureField campo(widget, formulario, &doc);
+        const QSet<QString> nomes = nomesDosCampos(*formulario);
+        int n = anteriores + 1;
+        while (nomes.contains(QStringLiteral("Assinatura%1").arg(n)))
+            ++n;
+        campo.SetFieldName(utf8(QStringLiteral("Assinatura%1").arg(n)));
+
+        PdfXObject aparencia(PdfRect(0, 0, largura, altura), &doc);
+        desenhaBloco(doc, aparencia, largura, altura, certificado, quando);
+        campo.SetAppearanceStream(&aparencia);
+
+        PdfRefCountedBuffer memoria;
+        PdfOutputDevice saida(&memoria);
+        PdfSignOutputDevice assinador(&saida);
+        assinador.SetSignatureSize(EspacoAssinatura);
+        campo.SetSignatureDate(PdfDate(time_t(quando.toSecsSinceEpoch())));
+        campo.SetSignatureReason(utf8(QStringLiteral("Assinado digitalmente")));
+        campo.SetSignature(*assinador.GetSignatureBeacon());
+        PdfDictionary& v = campo.GetSignatureObject()->GetDictionary();
+        v.AddKey(PdfName("SubFilter"), PdfName("ETSI.CAdES.detached"));
+        v.AddKey(PdfName("Name"), utf8(certificado.nomeComum()));
+        doc.WriteUpdate(&assinador, true);
+        if (!assinador.HasSignaturePosition())
+            throw Erro(QStringLiteral("Não foi possível reservar o lugar da assinatura no PDF."));
+
+        // What is signed: the whole file but the signature's own place.
+        assinador.AdjustByteRange();
+        assinador.Seek(0);
+        QByteArray coberto;
+        char bloco[65536];
+        for (size_t lidos; (lidos = assinador.ReadForSignature(bloco, sizeof bloco)) > 0;)
+            coberto.append(bloco, qsizetype(lidos));
+        const QByteArray cms = certificado.assinaCms(coberto);
+        if (size_t(cms.size()) > EspacoAssinatura)
+            throw Erro(QStringLiteral("A assinatura (%1 bytes) não cabe no espaço reservado.").arg(cms.size()));
+        assinador.SetSignature(PdfData(cms.constData(), size_t(cms.size())));
+        assinador.Flush();
+        return QByteArray(memoria.GetBuffer(), qsizetype(saida.GetLength()));
+    } catch (const PdfError& e) {
+        throw Erro(QStringLiteral("Não foi possível ler ou assinar o PDF (%1). Nada foi assinado.").arg(textoDe(e)));
+    }
+}
+
+void assinaArquivo(const QString& entrada, const QString& saida, const Certificado& certificado)
+{
+    QFile f(entrada);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Erro(
+            QStringLiteral("Não foi possível ler %1: %2.").arg(QDir::toNativeSeparators(entrada), f.errorString()));
+    const QByteArray pdf = f.readAll();
+    f.close();
+    if (!pdf.left(1024).contains("%PDF-"))
+        throw Erro(QStringLiteral("%1 não é um PDF. Nada foi assinado.").arg(QDir::toNativeSeparators(entrada)));
+    const QByteArray assinado = assina(pdf, certificado);
+
+    const QFileInfo alvo(saida);
+    const QDir pasta = alvo.absoluteDir();
+    const QString nome = QDir::toNativeSeparators(saida);
+    if (!pasta.exists())
+        throw ErroGravacao(QStringLiteral("A pasta %1 não existe.").arg(QDir::toNativeSeparators(pasta.path())));
+    if (const QString recusa = ArquivoDestino::recusa(saida); !recusa.isEmpty())
+        throw ErroGravacao(recusa);
+    QTemporaryFile tmp(pasta.filePath(QStringLiteral(".%1.XXXXXX").arg(alvo.fileName())));
+    if (!tmp.open())
+        throw ErroGravacao(
+            QStringLiteral("Não é possível gravar na pasta %1.").arg(QDir::toNativeSeparators(pasta.path())));
+    if (tmp.write(assinado) != assinado.size() || !tmp.flush())
+        throw ErroGravacao(QStringLiteral("Erro ao gravar %1: %2.").arg(nome, tmp.errorString()));
+    tmp.close();
+    ArquivoDestino::ajustaPermissoes(tmp.fileName());
+    if (const QString erro = Plataforma::substitui(tmp.fileName(), saida); !erro.isEmpty())
+        throw ErroGravacao(QStringLiteral("Não é possível gravar %1: %2.").arg(nome, erro));
+    tmp.setAutoRemove(false);
+}
+
+} // namespace Assinatura

@@ -1,0 +1,73 @@
+#pragma once
+// Digital signatures on the PDFs the program writes, with a certificate file (A1, .pfx/.p12):
+// PAdES baseline B (CMS detached, SHA-256, signing-certificate-v2, /SubFilter
+// /ETSI.CAdES.detached), added as an incremental update so that earlier signatures stay
+// valid, with a visible block on the last page. No widgets and no database.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <memory>
+#include <stdexcept>
+
+namespace Assinatura {
+
+// A refusal, in words for the user (Portuguese); nothing was written.
+class Erro : public std::runtime_error {
+public:
+    explicit Erro(const QString& texto) : std::runtime_error(texto.toStdString()), m_texto(texto) {}
+    const QString& texto() const { return m_texto; }
+
+private:
+    QString m_texto;
+};
+
+// The signed file could not be written where it was asked.
+class ErroGravacao : public Erro {
+public:
+    using Erro::Erro;
+};
+
+// The certificate's password from the environment variable variavel when it is set, else one
+// line of standard input (without its line end). Never an argument: others would see it.
+QByteArray senhaDeEntrada(const char* variavel);
+
+// A certificate file opened with its password: the key, the certificate and the chain the
+// file carries, held in memory only for as long as the object lives.
+class Certificado {
+public:
+    // Opens arquivo with senha, which is cleansed here whatever happens. Throws Erro on a
+    // wrong password, a file that is no PKCS#12, a certificate outside its validity or one
+    // whose key usage does not allow signing.
+    Certificado(const QString& arquivo, QByteArray& senha, const QDateTime& agora = QDateTime::currentDateTime());
+    ~Certificado();
+    Certificado(const Certificado&) = delete;
+    Certificado& operator=(const Certificado&) = delete;
+
+    // The certificate's common name as it stands ("NOME:CPF" on ICP-Brasil's).
+    QString nomeComum() const;
+    // The holder's name and the CPF/CNPJ of an ICP-Brasil common name; all of it and "" otherwise.
+    QString titular() const;
+    QString documento() const;
+    // The common name of the authority that issued it.
+    QString emissor() const;
+
+    // The CMS detached signature (DER) of dados.
+    QByteArray assinaCms(const QByteArray& dados) const;
+
+private:
+    struct Dados;
+    std::unique_ptr<Dados> m;
+};
+
+// The signed PDF: pdf with one more signature of certificado, laid out beside the ones
+// already on the last page. Throws Erro when pdf is not a PDF PoDoFo can update.
+QByteArray assina(const QByteArray& pdf, const Certificado& certificado,
+                  const QDateTime& quando = QDateTime::currentDateTime());
+
+// Signs the file entrada into saida (which may be the same file) through a temporary file
+// in saida's folder, renamed at the end: a failure leaves no file. Throws Erro, or
+// ErroGravacao when only the writing failed.
+void assinaArquivo(const QString& entrada, const QString& saida, const Certificado& certificado);
+
+} // namespace Assinatura

@@ -1,0 +1,279 @@
+// Signatures by qdx-pdf on the sample work's PDFs, judged by someone else's verifier: a test
+// authority, its certificates and .pfx files are made with openssl here, and poppler's pdfsig
+// checks the signatures against an NSS database that trusts that authority.
+#include "reportdata.h"
+#include "testdb.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+class TestAssinatura : public QObject {
+    Q_OBJECT
+    TestDb db{TestDb::ComExemplo};
+    QTemporaryDir pasta;
+
+    struct Execucao {
+        int codigo;
+        QString erro;
+    };
+
+    // Runs a program in the temporary folder; the password, when given, as the variable or as stdin.
+    Execucao roda(const QString& programa, const QStringList& args, const QByteArray& senhaAmbiente = {},
+                  const QByteArray& entrada = {})
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QDX_SENHA_CERTIFICADO"));
+        if (!senhaAmbiente.isNull())
+            env.insert(QStringLiteral("QDX_SENHA_CERTIFICADO"), QString::fromUtf8(senhaAmbiente));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(pasta.path());
+        p.setProcessChannelMode(QProcess::SeparateChannels);
+        p.start(programa, args);
+        p.write(entrada);
+        p.closeWriteChannel();
+        if (!p.waitForFinished(180000))
+            return {-1, QStringLiteral("não terminou")};
+        const QString saida = QString::fromUtf8(p.readAllStandardOutput());
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2,
+                QString::fromUtf8(p.readAllStandardError()) + saida};
+    }
+    Execucao qdxPdf(const QStringList& args, const QByteArray& senhaAmbiente = {}, const QByteArray& entrada = {})
+    {
+        return roda(QStringLiteral(QDX_PDF), args, senhaAmbiente, entrada);
+    }
+    QString arquivo(const QString& nome) const { return pasta.filePath(nome); }
+    QString pdfsig(const QString& pdf)
+    {
+        return roda(QStringLiteral("pdfsig"), {QStringLiteral("-nssdir"), QStringLiteral("sql:") + arquivo("nss"), pdf})
+            .erro;
+    }
+    QStringList dossie(const QString& saida)
+    {
+        return {"--banco", db.path(), "--obra", "IPE-01", "--dossie", "--data", "05/06/2024", "--saida", saida};
+    }
+    // Nothing but the files named is in the folder: no partial file left behind.
+    QStringList pdfsNaPasta() const
+    {
+        return QDir(pasta.path())
+            .entryList({QStringLiteral("*.pdf*"), QStringLiteral(".*.pdf*")}, QDir::Files, QDir::Name);
+    }
+    static int conta(const QString& texto, const QString& trecho) { return int(texto.count(trecho)); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(pasta.isValid());
+        // A test authority; Fulano's certificate for signing (CPF in the CN, as ICP-Brasil
+        // writes it); a company's; one expired, one not yet valid, one for encryption only.
+        const QString script = QStringLiteral(R"(set -e
+exec 2>openssl.log
+openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.crt -days 30 -subj "/C=BR/O=Teste/CN=AC TESTE QDX" \
+  -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign"
+printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature,nonRepudiation\n' > assina.ext
+printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,keyEncipherment\n' > cifra.ext
+printf '[ca]\ndefault_ca=t\n[t]\ndatabase=index.txt\nnew_certs_dir=.\nserial=serial\ndefault_md=sha256\npolicy=p\nunique_subject=no\n[p]\ncommonName=supplied\n' > ca.cnf
+: > index.txt; echo 01 > serial
+emite() { # name, CN, extensions, start, end, password
+  openssl req -newkey rsa:2048 -nodes -keyout $1.key -out $1.csr -subj "/C=BR/O=ICP-Brasil/CN=$2"
+  openssl ca -batch -config ca.cnf -cert ca.crt -keyfile ca.key -in $1.csr -out $1.crt -extfile $3 -startdate $4 -enddate $5 -notext
+  openssl pkcs12 -export -inkey $1.key -in $1.crt -certfile ca.crt -passout pass:$6 -out $1.pfx
+  # Fulano's also protected with RC2, as older ICP-Brasil files are.
+  if [ $1 = fulano ]; then
+    openssl pkcs12 -export -legacy -inkey $1.key -in $1.crt -certfile ca.crt -passout pass:$6 -out legado.pfx
+  fi
+  rm $1.key
+}
+agora=$(date -u -d '-1 day' +%Y%m%d%H%M%SZ); depois=$(date -u -d '+10 days' +%Y%m%d%H%M%SZ)
+emite fulano "FULANO DE TAL:12345678900" assina.ext $agora $depois segredo
+emite empresa "CONSTRUTORA EXEMPLO LTDA:12345678000190" assina.ext $agora $depois outra
+emite vencido "CICLANO VENCIDO:11122233344" assina.ext 20200101000000Z 20210101000000Z x
+emite futuro "BELTRANO FUTURO:55566677788" assina.ext 20400101000000Z 20410101000000Z x
+emite cifra "CIFRA APENAS:99988877766" cifra.ext $agora $depois x
+rm ca.key
+mkdir nss
+certutil -N -d sql:nss --empty-password
+certutil -A -d sql:nss -n ac-teste -t CT,C,C -i ca.crt
+)");
+        const Execucao e = roda(QStringLiteral("bash"), {QStringLiteral("-c"), script});
+        QVERIFY2(e.codigo == 0, qPrintable(QString::fromUtf8([this] {
+                     QFile f(arquivo("openssl.log"));
+                     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                 }())));
+    }
+
+    // The set written and signed in one run: pdfsig finds the signature valid, of PAdES's
+    // kind, covering the whole file; the CMS carries signing-certificate-v2 and SHA-256; the
+    // last page shows who signed, the CPF and when.
+    void dossieAssinado()
+    {
+        const Execucao e = qdxPdf(dossie(arquivo("assinado.pdf")) + QStringList{"--assinar", arquivo("fulano.pfx")},
+                                  "segredo");
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+        QVERIFY2(e.erro.contains(QStringLiteral("assinadas por FULANO DE TAL:12345678900")), qPrintable(e.erro));
+        const QString sig = pdfsig(arquivo("assinado.pdf"));
+        QVERIFY2(sig.contains(QStringLiteral("Signature Validation: Signature is Valid.")), qPrintable(sig));
+        QVERIFY2(sig.contains(QStringLiteral("Certificate Validation: Certificate is Trusted.")), qPrintable(sig));
+        QVERIFY(sig.contains(QStringLiteral("Total document signed")));
+        QVERIFY(sig.contains(QStringLiteral("Signature Type: ETSI.CAdES.detached")));
+        QVERIFY(sig.contains(QStringLiteral("Signing Hash Algorithm: SHA-256")));
+        QVERIFY(sig.contains(QStringLiteral("Signer Certificate Common Name: FULANO DE TAL:12345678900")));
+
+        // The CMS itself, read by openssl from the place the byte range leaves out.
+        QFile f(arquivo("assinado.pdf"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray pdf = f.readAll();
+        const QRegularExpression faixa(QStringLiteral("/ByteRange\\s*\\[\\s*0\\s+(\\d+)\\s+(\\d+)\\s+(\\d+)\\s*\\]"));
+        const QRegularExpressionMatch m = faixa.match(QString::fromLatin1(pdf));
+        QVERIFY(m.hasMatch());
+        const qsizetype fim1 = m.captured(1).toLongLong(), inicio2 = m.captured(2).toLongLong(),
+                        tamanho2 = m.captured(3).toLongLong();
+        QCOMPARE(inicio2 + tamanho2, pdf.size());
+        const QByteArray der = QByteArray::fromHex(pdf.mid(fim1 + 1, inicio2 - fim1 - 2));
+        QFile cms(arquivo("assinatura.der"));
+        QVERIFY(cms.open(QIODevice::WriteOnly) && cms.write(der) == der.size());
+        cms.close();
+        const Execucao impressa = roda(QStringLiteral("openssl"), {"cms", "-cmsout", "-print", "-inform", "DER", "-in",
+                                                                   arquivo("assinatura.der")});
+        QVERIFY2(impressa.codigo == 0, qPrintable(impressa.erro));
+        QVERIFY(impressa.erro.contains(QStringLiteral("id-smime-aa-signingCertificateV2")));
+        QVERIFY(impressa.erro.contains(QStringLiteral("sha256")));
+        // The signer's certificate and the chain the .pfx gives: the authority's own.
+        QCOMPARE(conta(impressa.erro, QStringLiteral("cert_info:")), 2);
+        QVERIFY(impressa.erro.contains(QStringLiteral("subject: C=BR, O=Teste, CN=AC TESTE QDX")));
+
+        const QStringList paginas = pdfText(arquivo("assinado.pdf")).split(u'\f', Qt::SkipEmptyParts);
+        QVERIFY(paginas.size() > 1);
+        for (const QString& s : {QStringLiteral("Assinado digitalmente por"), QStringLiteral("FULANO DE TAL"),
+                                 QStringLiteral("CPF: 12345678900"), QStringLiteral("Emitido por: AC TESTE QDX")})
+            QVERIFY2(paginas.last().contains(s), qPrintable(s));
+        QVERIFY(!paginas.first().contains(QStringLiteral("Assinado digitalmente")));
+    }
+
+    // A second signature, of another certificate, added to the signed file with the password on
+    // stdin: the first stays valid (its bytes untouched), the second covers the whole file, and
+    // the two blocks stand side by side at the foot of the last page.
+    void segundaAssinatura()
+    {
+        QVERIFY(QFile::exists(arquivo("assinado.pdf")));
+        const Execucao e = qdxPdf({"--assinar-pdf", arquivo("assinado.pdf"), "--assinar", arquivo("empresa.pfx"),
+                                   "--saida", arquivo("dois.pdf")},
+                                  QByteArray(), "outra\n");
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+        QVERIFY2(e.erro.isEmpty(), qPrintable(e.erro)); // nothing of PoDoFo's on stderr
+        QFile um(arquivo("assinado.pdf")), dois(arquivo("dois.pdf"));
+        QVERIFY(um.open(QIODevice::ReadOnly) && dois.open(QIODevice::ReadOnly));
+        const QByteArray antes = um.readAll();
+        QVERIFY(dois.readAll().startsWith(antes)); // an incremental update
+
+        const QString sig = pdfsig(arquivo("dois.pdf"));
+        QCOMPARE(conta(sig, QStringLiteral("Signature Validation: Signature is Valid.")), 2);
+        QCOMPARE(conta(sig, QStringLiteral("Certificate Validation: Certificate is Trusted.")), 2);
+        const qsizetype segunda = sig.indexOf(QStringLiteral("Signature #2:"));
+        QVERIFY(segunda > 0);
+        QVERIFY(sig.left(segunda).contains(QStringLiteral("Not total document signed")));
+        QVERIFY(sig.mid(segunda).contains(QStringLiteral("Total document signed")));
+        QVERIFY(sig.mid(segunda).contains(QStringLiteral("CONSTRUTORA EXEMPLO LTDA:12345678000190")));
+
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo("dois.pdf"), QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(60000));
+        const QString ultima = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts).last();
+        const QRegularExpression lado(QStringLiteral("FULANO DE TAL\\s+CONSTRUTORA EXEMPLO LTDA"));
+        QVERIFY2(lado.match(ultima).hasMatch(), qPrintable(ultima));
+        QVERIFY(
+            QRegularExpression(QStringLiteral("CPF: 12345678900\\s+CNPJ: 12345678000190")).match(ultima).hasMatch());
+    }
+
+    // One Quadro, signed as it is written, the password on stdin, with a .pfx in RC2.
+    void quadroAssinado()
+    {
+        const Execucao e = qdxPdf({"--banco", db.path(), "--obra", "IPE-01", "--quadro", "3", "--data", "05/06/2024",
+                                   "--saida", arquivo("quadro3.pdf"), "--assinar", arquivo("legado.pfx")},
+                                  QByteArray(), "segredo\n");
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+        const QString sig = pdfsig(arquivo("quadro3.pdf"));
+        QVERIFY2(sig.contains(QStringLiteral("Signature Validation: Signature is Valid.")), qPrintable(sig));
+        QVERIFY(sig.contains(QStringLiteral("Total document signed")));
+        QVERIFY(pdfText(arquivo("quadro3.pdf")).contains(QStringLiteral("QUADRO III - AVALIAÇÃO DO CUSTO GLOBAL")));
+    }
+
+    // One byte changed inside what was signed, and pdfsig no longer finds it valid.
+    void umByteAlterado()
+    {
+        QFile f(arquivo("assinado.pdf"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray pdf = f.readAll();
+        const qsizetype i = pdf.indexOf("stream\n", pdf.size() / 4);
+        QVERIFY(i > 0);
+        pdf[i + 20] = char(pdf[i + 20] ^ 0x01);
+        QFile alterado(arquivo("alterado.pdf"));
+        QVERIFY(alterado.open(QIODevice::WriteOnly) && alterado.write(pdf) == pdf.size());
+        alterado.close();
+        const QString sig = pdfsig(arquivo("alterado.pdf"));
+        QVERIFY2(sig.contains(QStringLiteral("Signature #1:")), qPrintable(sig));
+        QVERIFY2(!sig.contains(QStringLiteral("Signature is Valid.")), qPrintable(sig));
+        QVERIFY2(sig.contains(QStringLiteral("Digest Mismatch")) || sig.contains(QStringLiteral("Invalid")),
+                 qPrintable(sig));
+    }
+
+    // What cannot be signed is refused with its reason, and no file (not even a partial one) is left.
+    void recusas_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("senha");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("mensagem");
+        const auto assinaPdf = [this](const QString& pfx, const QString& entrada = QStringLiteral("assinado.pdf")) {
+            return QStringList{"--assinar-pdf", arquivo(entrada), "--assinar",
+                               arquivo(pfx),    "--saida",        arquivo("recusado.pdf")};
+        };
+        QTest::newRow("wrong password") << assinaPdf("fulano.pfx") << QByteArray("errada") << 6
+                                        << "Senha incorreta para o certificado";
+        QTest::newRow("wrong password while printing the set")
+            << dossie(arquivo("recusado.pdf")) + QStringList{"--assinar", arquivo("fulano.pfx")} << QByteArray("") << 6
+            << "Senha incorreta para o certificado";
+        QTest::newRow("wrong password while printing a Quadro")
+            << QStringList{"--banco",   db.path(),
+                           "--obra",    "IPE-01",
+                           "--quadro",  "1",
+                           "--data",    "05/06/2024",
+                           "--saida",   arquivo("recusado.pdf"),
+                           "--assinar", arquivo("fulano.pfx")}
+            << QByteArray("segred") << 6 << "Senha incorreta para o certificado";
+        QTest::newRow("expired") << assinaPdf("vencido.pfx") << QByteArray("x") << 6
+                                 << "O certificado de CICLANO VENCIDO:11122233344 venceu em 01/01/2021";
+        QTest::newRow("not yet valid") << assinaPdf("futuro.pfx") << QByteArray("x") << 6
+                                       << "só vale a partir de 01/01/2040";
+        QTest::newRow("no signing key usage")
+            << assinaPdf("cifra.pfx") << QByteArray("x") << 6 << "não é de assinatura digital";
+        QTest::newRow("not a PDF") << assinaPdf("fulano.pfx", "ca.crt") << QByteArray("segredo") << 6 << "não é um PDF";
+        QTest::newRow("not a certificate")
+            << assinaPdf("ca.crt") << QByteArray("x") << 6 << "não é um arquivo de certificado A1";
+        QTest::newRow("--assinar with a worksheet")
+            << QStringList{"--banco",    db.path(),
+                           "--obra",     "IPE-01",
+                           "--planilha", "1",
+                           "--data",     "05/06/2024",
+                           "--saida",    arquivo("recusado.pdf"),
+                           "--assinar",  arquivo("fulano.pfx")}
+            << QByteArray("segredo") << 2 << "--assinar vale só com --quadro, --dossie ou --assinar-pdf";
+    }
+    void recusas()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, senha);
+        QFETCH(int, codigo);
+        QFETCH(QString, mensagem);
+        const QStringList antes = pdfsNaPasta();
+        const Execucao e = qdxPdf(args, senha);
+        QCOMPARE(e.codigo, codigo);
+        QVERIFY2(e.erro.contains(mensagem), qPrintable(e.erro));
+        QVERIFY(!QFile::exists(arquivo("recusado.pdf")));
+        QCOMPARE(pdfsNaPasta(), antes);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAssinatura)
+#include "test_assinatura.moc"
