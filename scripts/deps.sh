@@ -12,6 +12,7 @@ packages=(
   qt6-translations-l10n
   fonts-liberation poppler-utils
   zlib1g-dev
+  libxlsxwriter-dev libminizip-dev libquazip1-qt6-dev
   time
   clang-format cppcheck
 )
