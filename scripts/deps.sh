@@ -12,7 +12,8 @@ packages=(
   qt6-translations-l10n
   fonts-liberation poppler-utils
   zlib1g-dev
-  libxlsxwriter-dev libminizip-dev libquazip1-qt6-dev
+  libxlsxwriter-dev libminizip-dev   # qdx-planilha writes .xlsx and .ods
+  libquazip1-qt6-dev                 # its test reads them back
   time
   clang-format cppcheck
 )

@@ -216,6 +216,39 @@ class TestQdxPlanilha : public QObject {
         return QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
+    // The sheet's totals line against the figures qdx-pdf prints under the rows, in order.
+    void comparaTotais(const FolhaLida& q2, const QString& pdf)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(60000));
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        const QRegularExpression linhaTotais(QStringLiteral(R"(^\s*TOTAIS((\s+[\d.]+(,\d+)?)+)\s*$)"),
+                                             QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch m = linhaTotais.match(texto);
+        QVERIFY2(m.hasMatch(), qPrintable(texto));
+        QList<double> impressos;
+        for (const QString& t : m.captured(1).split(u' ', Qt::SkipEmptyParts))
+            impressos << numeroImpresso(t);
+        const QList<Lida>& totais = q2.linhas.last();
+        QCOMPARE(totais.value(0).valor.toString(), QStringLiteral("TOTAIS"));
+        QList<double> planilha;
+        for (const Lida& c : totais)
+            if (c.valor.typeId() == QMetaType::Double)
+                planilha << c.valor.toDouble();
+        QCOMPARE(planilha.size(), impressos.size());
+        for (qsizetype i = 0; i < planilha.size(); ++i) {
+            // the file keeps the figure, the paper its places
+            const int casas = int(totais.value(i + 1).formato.section(u'.', 1).size());
+            QVERIFY2(qFuzzyCompare(1 + std::round(planilha[i] * std::pow(10, casas)) / std::pow(10, casas),
+                                   1 + impressos[i]),
+                     qPrintable(QStringLiteral("coluna %1: %2 na planilha, %3 impresso")
+                                    .arg(i + 1)
+                                    .arg(planilha[i])
+                                    .arg(impressos[i])));
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -293,35 +326,7 @@ private slots:
         q.close();
         dm.reset();
 
-        // The totals line: the figures qdx-pdf prints under the rows, in order.
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo("q2.pdf"), QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(60000));
-        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
-        const QRegularExpression linhaTotais(QStringLiteral(R"(^\s*TOTAIS((\s+[\d.]+(,\d+)?)+)\s*$)"),
-                                             QRegularExpression::MultilineOption);
-        const QRegularExpressionMatch m = linhaTotais.match(texto);
-        QVERIFY2(m.hasMatch(), qPrintable(texto));
-        QList<double> impressos;
-        for (const QString& t : m.captured(1).split(u' ', Qt::SkipEmptyParts))
-            impressos << numeroImpresso(t);
-        const QList<Lida>& totais = q2.linhas.last();
-        QCOMPARE(totais.value(0).valor.toString(), QStringLiteral("TOTAIS"));
-        QList<double> planilha;
-        for (const Lida& c : totais)
-            if (c.valor.typeId() == QMetaType::Double)
-                planilha << c.valor.toDouble();
-        QCOMPARE(planilha.size(), impressos.size());
-        for (qsizetype i = 0; i < planilha.size(); ++i) {
-            // the file keeps the figure, the paper its places
-            const int casas = int(totais.value(i + 1).formato.section(u'.', 1).size());
-            QVERIFY2(qFuzzyCompare(1 + std::round(planilha[i] * std::pow(10, casas)) / std::pow(10, casas),
-                                   1 + impressos[i]),
-                     qPrintable(QStringLiteral("coluna %1: %2 na planilha, %3 impresso")
-                                    .arg(i + 1)
-                                    .arg(planilha[i])
-                                    .arg(impressos[i])));
-        }
+        comparaTotais(q2, arquivo("q2.pdf"));
     }
 
     // Quadro V is its text, line by line.
@@ -408,6 +413,24 @@ private slots:
         QVERIFY2(e.erro.startsWith(QStringLiteral("qdx-planilha: ")), qPrintable(e.erro));
         QCOMPARE(arquivosNaPasta(pasta.path()), QStringList());
         QVERIFY(QFileInfo(pasta.filePath(QStringLiteral("pasta.xlsx"))).isDir());
+    }
+
+    // In mode "N" the totals line is the work's figures, as the report prints them. Last: it
+    // changes the work's mode.
+    void modoN()
+    {
+        QVERIFY(db.isql(QStringLiteral("update OBRAS set TIPO_CALCULO='N' where ID=1;\ncommit;\n")));
+        const QString a = arquivo(QStringLiteral("modo-n.ods")), pdf = arquivo(QStringLiteral("modo-n.pdf"));
+        Execucao e = executa(QStringLiteral(QDX_PLANILHA), obra() + QStringList{"--quadro", "2", "--exporta", a});
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+        e = executa(QStringLiteral(QDX_PDF),
+                    obra() + QStringList{"--quadro", "2", "--data", "01/02/2024", "--saida", pdf});
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+        const FolhaLida q2 = le(a).value(1);
+        QCOMPARE(q2.nome, QStringLiteral("Quadro II"));
+        const FolhaLida modo = le(a).value(0);
+        QCOMPARE(modo.linhas.last().value(1).valor.toString(), QStringLiteral("Normal (Sem Arredondamento)"));
+        comparaTotais(q2, pdf);
     }
 };
 
