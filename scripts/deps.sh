@@ -11,7 +11,10 @@ packages=(
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
   qt6-translations-l10n
   fonts-liberation poppler-utils
-  zlib1g-dev libpodofo-dev libssl-dev openssl libnss3-tools
+  zlib1g-dev
+  libpodofo-dev libssl-dev openssl libnss3-tools   # qdx-pdf signs; its test makes certificates
+  libxlsxwriter-dev libminizip-dev   # qdx-planilha writes .xlsx and .ods
+  libquazip1-qt6-dev                 # its test reads them back
   time
   clang-format cppcheck
 )

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary prefix: the files in their places, the installed
-# create-database and qdx-pdf work from there, and the installed qdx starts on the
+# create-database, qdx-pdf and qdx-planilha work from there, and the installed qdx starts on the
 # database its INI in the user's configuration folder names.
 source "$(dirname "$0")/lib.sh"
 
 prefix="$TMP/prefix"
 cmake --install "$BUILD" --prefix "$prefix" >"$TMP/install.log" 2>&1
 check "cmake --install" test $? -eq 0
-for f in bin/qdx bin/qdx-pdf share/qdx/create-database; do
+for f in bin/qdx bin/qdx-pdf bin/qdx-planilha share/qdx/create-database; do
   check "$f installed, executable" test -x "$prefix/$f"
 done
 for f in share/qdx/qdx.sql share/qdx/sample.sql share/qdx/esquema.txt share/qdx/upgrade/002.sql share/applications/qdx.desktop \
@@ -31,6 +31,8 @@ pdf="$TMP/q2.pdf"
 "$prefix/bin/qdx-pdf" --banco "$db" --obra IPE-01 --quadro 2 --data 12/12/2026 --saida "$pdf" >"$TMP/pdf.log" 2>&1
 check "installed qdx-pdf prints Quadro II" test $? -eq 0
 check "the report is Quadro II of the work" grep -q 'QUADRO II - .*Rua das Araucárias, 1250' <(pdftotext -raw "$pdf" - 2>/dev/null | tr '\n' ' ')
+"$prefix/bin/qdx-planilha" --banco "$db" --obra IPE-01 --exporta "$TMP/obra.xlsx" >"$TMP/planilha.log" 2>&1
+check "installed qdx-planilha writes the workbook" test $? -eq 0 -a -s "$TMP/obra.xlsx"
 
 # The installed program reads its INI from the user's configuration folder: while it runs,
 # its embedded engine holds the database named there.
