@@ -408,12 +408,17 @@ create global temporary table QDX_RATEIO (
   ESCALA3 double precision,
   PESO3   numeric(18,4),
   EXTRA3  integer,
-  BASE1   computed by (cast(floor(round(VALOR1 * ESCALA1, 6)) as bigint)),
-  RESTO1  computed by (round(VALOR1 * ESCALA1, 6) - floor(round(VALOR1 * ESCALA1, 6))),
-  BASE2   computed by (cast(floor(round(VALOR2 * ESCALA2, 6)) as bigint)),
-  RESTO2  computed by (round(VALOR2 * ESCALA2, 6) - floor(round(VALOR2 * ESCALA2, 6))),
-  BASE3   computed by (cast(floor(round(VALOR3 * ESCALA3, 6)) as bigint)),
-  RESTO3  computed by (round(VALOR3 * ESCALA3, 6) - floor(round(VALOR3 * ESCALA3, 6))),
+  -- X = VALOR x ESCALA snapped to six places (so that 0.29 x 100 is 29),
+  -- held as the whole number X x 1000000: BASE = floor(X) and RESTO = X -
+  -- BASE, worked out from that number, so that equal remainders are equal
+  -- doubles; no step goes through a scaled integer (ROUND's), which failed
+  -- from 92 billion at two places
+  BASE1   computed by (cast(floor(floor(VALOR1 * ESCALA1 * 1e6 + 0.5) / 1e6) as bigint)),
+  RESTO1  computed by ((floor(VALOR1 * ESCALA1 * 1e6 + 0.5) - floor(floor(VALOR1 * ESCALA1 * 1e6 + 0.5) / 1e6) * 1e6) / 1e6),
+  BASE2   computed by (cast(floor(floor(VALOR2 * ESCALA2 * 1e6 + 0.5) / 1e6) as bigint)),
+  RESTO2  computed by ((floor(VALOR2 * ESCALA2 * 1e6 + 0.5) - floor(floor(VALOR2 * ESCALA2 * 1e6 + 0.5) / 1e6) * 1e6) / 1e6),
+  BASE3   computed by (cast(floor(floor(VALOR3 * ESCALA3 * 1e6 + 0.5) / 1e6) as bigint)),
+  RESTO3  computed by ((floor(VALOR3 * ESCALA3 * 1e6 + 0.5) - floor(floor(VALOR3 * ESCALA3 * 1e6 + 0.5) / 1e6) * 1e6) / 1e6),
   -- rounded results kept for the next values, and what Quadro IV-A takes
   -- from Quadro II
   C31     double precision,
@@ -422,7 +427,15 @@ create global temporary table QDX_RATEIO (
   A37     numeric(18,4),      -- Quadro II columns 37 and 38
   A38     numeric(18,4),
   C44     double precision,
-  A41     numeric(18,4)
+  A41     numeric(18,4),
+  -- what IV-B, IV-B-1 and the area summary keep besides (with Q and C31,
+  -- their rounded coefficient): the designation of the unit (REFAZ creates
+  -- the rows a unit lacks) and up to four areas, typed or rounded
+  UNIDADE varchar(40),
+  A1      numeric(18,4),
+  A2      numeric(18,4),
+  A3      numeric(18,4),
+  A4      numeric(18,4)
 ) on commit delete rows;
 
 /* ------------------------------------------------------------------------ */
@@ -573,147 +586,281 @@ begin
   return cast(V as numeric(18,4));
 end^
 
+-- QDX_VALOR_EXCEDE_UNIDADE (internal): QDX_VALOR_EXCEDE naming the unit
+-- whose value does not fit, for the calculations that look it up (the
+-- program shows the sentence as it stands).
+create procedure QDX_VALOR_EXCEDE_UNIDADE (UNIDADE varchar(40))
+as
+begin
+  exception QDX_VALOR_EXCEDE
+    'Valor calculado grande demais para ser gravado (limite 922.337.203.685.477) na unidade ' ||
+    coalesce(UNIDADE, '') || ': verifique os valores digitados.';
+end^
+
 -- QDX_DISTRIBUI (internal): rounds value K (1, 2 or 3) of the rows of
--- QDX_RATEIO to 1/ESCALA so that their total weighted by PESO is the rounded
--- exact total.  The caller sets VALORk, ESCALAk and PESOk and EXTRAk = 0;
--- the rounded value of a row is then (BASEk + EXTRAk + 1 if the row is in
--- the run RB/IB returned, else 0) / ESCALAk, with
---   X     = round(VALOR x ESCALA, 6)  (snapped, so that 0.29 x 100 is 29)
+-- QDX_RATEIO to 1/ESCALA so that their total weighted by PESO is ALVO units
+-- of 1/ESCALA or, with no ALVO given, the rounded exact total.  The caller
+-- sets VALORk, ESCALAk and PESOk and EXTRAk = 0; the rounded value of a row
+-- is then (BASEk + EXTRAk + 1 if the row is in the run RB/VB returned, else
+-- 0) / ESCALAk, with
+--   X     = VALOR x ESCALA snapped to six places (0.29 x 100 is 29)
 --   BASE  = floor(X), RESTO = X - BASE        (computed columns)
---   ALVO  = round(sum(VALOR x PESO) x ESCALA)
---   residue R = ALVO - sum(BASE x PESO)    (0 <= R < sum(PESO))
--- Largest-remainder method, deterministic:
---   1st pass: the rows with a positive remainder, in decreasing order of
---      RESTO and, on equal remainders, increasing ITEM, receive one unit
---      while their PESO still fits in what is left of R; each of them is
---      then its exact value rounded up, the others rounded down.
---      The leading run of rows that all fit is not written: it is returned
---      as its last row (remainder RB, ITEM IB), so that a row is in it when
---        PESO > 0 and (RESTO > RB or (RESTO = RB and ITEM <= IB))
+--   ALVO  = round(sum(VALOR x PESO) x ESCALA), snapped likewise
+--   residue R = ALVO - sum(BASE x PESO)
+-- Largest-remainder method, deterministic, that keeps rows of equal value
+-- equal whenever it can (identical units get identical figures): the rows
+-- of one value form a block, which weighs the sum of their PESO; blocks go
+-- in decreasing order of RESTO and, on equal remainders, of VALOR (a unit
+-- of the last place weighs least on the larger figure).
+--   1st pass: the blocks with a positive remainder receive one unit on
+--      every row while the block's weight still fits in what is left of R;
+--      a block that does not fit is passed over for the next.  Each of
+--      those rows is then its exact value rounded up, the others rounded
+--      down.  The leading run of blocks that all fit is not written: it is
+--      returned as its last block (remainder RB, value VB), so that a row
+--      is in it when
+--        PESO > 0 and (RESTO > RB or (RESTO = RB and VALOR >= VB))
 --      and the caller adds that unit in the statement that reads the
 --      result (writing half the rows here would cost more than all the
 --      rest).  With no run, RB = 1: no remainder reaches it.  When no row
 --      weighs more than one unit (the usual sheet: one unit per row), the
---      run is simply the first R rows of the order, found by a plain sort
---      instead of a running sum.  The rows after the run are looked at one
---      by one only when R is not used up; those that fit get EXTRA = 1.
---   further passes (only when identical-unit rows could not absorb R): the
---      leftover is dealt out one unit at a time over all rows, in the same
---      order, to each row whose PESO fits (EXTRA + 1), until nothing is
---      left or no row fits.  A row may then differ from its exact value by a
---      few units of the last place, but the weighted total is exact.
--- SOBRA is what could not be placed: 0 unless every PESO is larger than the
--- leftover (never when a row has QUANTIDADE 1).  With a fractional PESO (not
--- a whole number of units) no residue is distributed: each value is rounded
--- half up (EXTRA = 1 when RESTO >= 0.5).
+--      run is the first R rows of the order, found by a plain sort, or, when
+--      the block of the R-th row goes on past it, the rows before that
+--      block.  The blocks after the run are looked at one by one only when R
+--      is not used up and one of them fits; those that fit get EXTRA = 1.
+--   2nd pass (only when no whole block can take what is left): the rows
+--      still rounded down receive one unit each, in the same order and then
+--      by ITEM, while their PESO fits.  Only here do rows of one value part:
+--      nine identical units sharing 1.000000 are eight of 0.111111 and one
+--      of 0.111112.
+--   further passes (only when rows of many identical units could not absorb
+--      R): the leftover is dealt out one unit at a time over all rows, in
+--      the same order, to each row whose PESO fits (EXTRA + 1), until
+--      nothing is left or no row fits.  A row may then differ from its exact
+--      value by a few units of the last place, but the weighted total is
+--      exact.
+-- TOTAL is what the rounded values add up to, weighted, in units of
+-- 1/ESCALA, and SOBRA = ALVO - TOTAL what could not be placed: 0 unless
+-- every PESO is larger than the leftover (never when a row has QUANTIDADE
+-- 1), below 0 when an ALVO given is less than the values rounded down add
+-- up to.  With a fractional PESO (not a whole number of units) no residue is
+-- distributed: each value is rounded half up (EXTRA = 1 when RESTO >= 0.5)
+-- and TOTAL is null.
 -- Every statement reads value K of a row through the same derived table
 -- (decode picks the column; it costs nothing next to the sorts).
-create procedure QDX_DISTRIBUI (K integer)
-returns (SOBRA bigint, RB double precision, IB integer)
+create procedure QDX_DISTRIBUI (K integer, ALVO bigint = null)
+returns (SOBRA bigint, RB double precision, VB double precision, TOTAL bigint)
 as
 declare variable R bigint;
 declare variable ANTES bigint;
+declare variable BASES bigint;
 declare variable PESO numeric(18,4);
-declare variable CHAVE char(8) character set octets;
-declare variable FRACIONARIO integer;
+declare variable BLOCO numeric(18,4);
 declare variable CUM numeric(18,4);
 declare variable PESO_MAXIMO numeric(18,4);
+declare variable FRACIONARIO integer;
+declare variable CHAVE char(8) character set octets;
+declare variable RESTO double precision;
+declare variable VALOR double precision;
+declare variable ATUAL double precision;
+declare variable DA smallint;
 begin
   SOBRA = 0;
   RB = 1;
-  IB = 0;
-  select round(sum(VALOR * PESO) * max(ESCALA), 0) - sum(BASE * PESO),
+  VB = 0;
+  -- (BASES is used only when every PESO is whole, and then as a whole
+  -- number: a product by the NUMERIC(18,4) weight overflowed from 9
+  -- trillion at two places)
+  select floor(floor(sum(VALOR * PESO) * max(ESCALA) * 1e6 + 0.5) / 1e6 + 0.5), sum(BASE * cast(PESO as bigint)),
          max(iif(PESO <> trunc(PESO), 1, 0)), max(PESO)
     from (select decode(:K, 1, VALOR1, 2, VALOR2, VALOR3) as VALOR,
                  decode(:K, 1, ESCALA1, 2, ESCALA2, ESCALA3) as ESCALA,
                  decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO,
                  decode(:K, 1, BASE1, 2, BASE2, BASE3) as BASE
             from QDX_RATEIO)
-    into :R, :FRACIONARIO, :PESO_MAXIMO;
+    into :TOTAL, :BASES, :FRACIONARIO, :PESO_MAXIMO;
   if (FRACIONARIO = 1) then
   begin
+    TOTAL = null;
     update QDX_RATEIO set EXTRA1 = iif(:K = 1, iif(RESTO1 >= 0.5, 1, 0), EXTRA1),
                           EXTRA2 = iif(:K = 2, iif(RESTO2 >= 0.5, 1, 0), EXTRA2),
                           EXTRA3 = iif(:K = 3, iif(RESTO3 >= 0.5, 1, 0), EXTRA3);
     exit;
   end
-  R = coalesce(R, 0);
-  if (R <= 0) then
-    exit;
-  -- 1st pass, the leading run of rows that all fit
-  if (PESO_MAXIMO <= 1) then
-  begin
-    -- the R-th row of the order; with fewer rows, the loops below give
-    -- each its unit in the same order
-    CUM = R;
-    select RESTO, ITEM
-      from (select ITEM, decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
-                   decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
-              from QDX_RATEIO)
-     where RESTO > 0 and PESO > 0
-     order by RESTO desc, ITEM
-      rows :R to :R
-      into :RB, :IB;
-  end
-  else
-    select first 1 RESTO, ITEM, CUM from (
-        select RESTO, ITEM, sum(PESO) over (order by RESTO desc, ITEM) as CUM
-          from (select ITEM, decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
-                       decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
-                  from QDX_RATEIO)
-         where RESTO > 0 and PESO > 0)
-     where CUM <= :R
-     order by CUM desc
-      into :RB, :IB, :CUM;
-  if (row_count > 0) then
-    R = R - CUM;
-  -- 1st pass, the rest: rows after the run that did not fit
+  TOTAL = coalesce(ALVO, TOTAL);
+  R = coalesce(TOTAL - BASES, 0);
   if (R > 0) then
-    for select CHAVE, PESO
-          from (select RDB$DB_KEY as CHAVE, ITEM, decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
+  begin
+    -- 1st pass, the leading run of blocks that all fit
+    if (PESO_MAXIMO <= 1) then
+    begin
+      -- the R-th row of the order, and the next to see whether its block
+      -- goes on; with fewer rows, the loops below give each its unit
+      for select RESTO, VALOR
+            from (select decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
+                         decode(:K, 1, VALOR1, 2, VALOR2, VALOR3) as VALOR,
+                         decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
+                    from QDX_RATEIO)
+           where RESTO > 0 and PESO > 0
+           order by RESTO desc, VALOR desc
+            rows :R to :R + 1
+            into :RESTO, :VALOR
+      do
+        if (CUM is null) then
+        begin
+          RB = RESTO;
+          VB = VALOR;
+          CUM = R;
+        end
+        else if (RESTO = RB and VALOR = VB) then
+          CUM = 0;
+      if (CUM = 0) then
+      begin
+        -- it does: the run ends at the block before it (the next larger
+        -- value of its remainder, or the smallest value of the next larger
+        -- remainder), found and counted by plain passes, cheaper than a
+        -- running sum
+        RESTO = RB;
+        VALOR = VB;
+        RB = 1;
+        VB = null;
+        select min(VALOR)
+          from (select decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
+                       decode(:K, 1, VALOR1, 2, VALOR2, VALOR3) as VALOR,
                        decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
                   from QDX_RATEIO)
-         where RESTO > 0 and PESO > 0 and not (RESTO > :RB or (RESTO = :RB and ITEM <= :IB))
-         order by RESTO desc, ITEM
-        into :CHAVE, :PESO
-    do
-    begin
-      if (R <= 0) then
-        leave;
-      if (PESO <= R) then
-      begin
-        update QDX_RATEIO set EXTRA1 = EXTRA1 + iif(:K = 1, 1, 0), EXTRA2 = EXTRA2 + iif(:K = 2, 1, 0),
-                              EXTRA3 = EXTRA3 + iif(:K = 3, 1, 0)
-         where RDB$DB_KEY = :CHAVE;
-        R = R - PESO;
+         where PESO > 0 and RESTO = :RESTO and VALOR > :VALOR
+          into :VB;
+        if (VB is not null) then
+          RB = RESTO;
+        else
+        begin
+          select min(RESTO)
+            from (select decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
+                         decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
+                    from QDX_RATEIO)
+           where PESO > 0 and RESTO > :RESTO
+            into :RB;
+          select min(VALOR)
+            from (select decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
+                         decode(:K, 1, VALOR1, 2, VALOR2, VALOR3) as VALOR,
+                         decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
+                    from QDX_RATEIO)
+           where PESO > 0 and RESTO = :RB
+            into :VB;
+          RB = coalesce(RB, 1);
+        end
+        VB = coalesce(VB, 0);
+        select count(*)
+          from (select decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
+                       decode(:K, 1, VALOR1, 2, VALOR2, VALOR3) as VALOR,
+                       decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
+                  from QDX_RATEIO)
+         where PESO > 0 and (RESTO > :RB or (RESTO = :RB and VALOR >= :VB))
+          into :CUM;
       end
     end
-  -- further passes
-  ANTES = -1;
-  while (R > 0 and R <> ANTES) do
-  begin
-    ANTES = R;
-    for select CHAVE, PESO
-          from (select RDB$DB_KEY as CHAVE, ITEM, decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
-                       decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
-                  from QDX_RATEIO)
-         where PESO > 0
-         order by RESTO desc, ITEM
-        into :CHAVE, :PESO
-    do
-    begin
-      if (R <= 0) then
-        leave;
-      if (PESO <= R) then
+    else
+      select first 1 RESTO, VALOR, CUM from (
+          select RESTO, VALOR, sum(PESO) over (order by RESTO desc, VALOR desc) as CUM
+            from (select decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
+                         decode(:K, 1, VALOR1, 2, VALOR2, VALOR3) as VALOR,
+                         decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
+                    from QDX_RATEIO)
+           where RESTO > 0 and PESO > 0)
+       where CUM <= :R
+       order by CUM desc
+        into :RB, :VB, :CUM;
+    R = R - coalesce(CUM, 0);
+    -- 1st pass, the rest: the blocks after the run, when one of them fits
+    if (R > 0) then
+      select min(BLOCO)
+        from (select sum(PESO) as BLOCO
+                from (select decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
+                             decode(:K, 1, VALOR1, 2, VALOR2, VALOR3) as VALOR,
+                             decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
+                        from QDX_RATEIO)
+               where RESTO > 0 and PESO > 0 and not (RESTO > :RB or (RESTO = :RB and VALOR >= :VB))
+               group by VALOR)
+        into :BLOCO;
+    if (BLOCO <= R) then
+      for select CHAVE, VALOR, BLOCO
+            from (select CHAVE, RESTO, VALOR, sum(PESO) over (partition by VALOR) as BLOCO
+                    from (select RDB$DB_KEY as CHAVE, decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
+                                 decode(:K, 1, VALOR1, 2, VALOR2, VALOR3) as VALOR,
+                                 decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
+                            from QDX_RATEIO)
+                   where RESTO > 0 and PESO > 0 and not (RESTO > :RB or (RESTO = :RB and VALOR >= :VB)))
+           order by RESTO desc, VALOR desc
+            into :CHAVE, :VALOR, :BLOCO
+      do
       begin
-        update QDX_RATEIO set EXTRA1 = EXTRA1 + iif(:K = 1, 1, 0), EXTRA2 = EXTRA2 + iif(:K = 2, 1, 0),
-                              EXTRA3 = EXTRA3 + iif(:K = 3, 1, 0)
-         where RDB$DB_KEY = :CHAVE;
-        R = R - PESO;
+        if (VALOR is distinct from ATUAL) then
+        begin
+          if (R <= 0) then
+            leave;
+          ATUAL = VALOR;
+          DA = iif(BLOCO <= R, 1, 0);
+          if (DA = 1) then
+            R = R - BLOCO;
+        end
+        if (DA = 1) then
+          update QDX_RATEIO set EXTRA1 = EXTRA1 + iif(:K = 1, 1, 0), EXTRA2 = EXTRA2 + iif(:K = 2, 1, 0),
+                                EXTRA3 = EXTRA3 + iif(:K = 3, 1, 0)
+           where RDB$DB_KEY = :CHAVE;
+      end
+    -- 2nd pass: the rows still rounded down, one by one
+    if (R > 0) then
+      for select CHAVE, PESO
+            from (select RDB$DB_KEY as CHAVE, ITEM, decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
+                         decode(:K, 1, VALOR1, 2, VALOR2, VALOR3) as VALOR,
+                         decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO,
+                         decode(:K, 1, EXTRA1, 2, EXTRA2, EXTRA3) as EXTRA
+                    from QDX_RATEIO)
+           where RESTO > 0 and PESO > 0 and EXTRA = 0 and not (RESTO > :RB or (RESTO = :RB and VALOR >= :VB))
+           order by RESTO desc, VALOR desc, ITEM
+            into :CHAVE, :PESO
+      do
+      begin
+        if (R <= 0) then
+          leave;
+        if (PESO <= R) then
+        begin
+          update QDX_RATEIO set EXTRA1 = EXTRA1 + iif(:K = 1, 1, 0), EXTRA2 = EXTRA2 + iif(:K = 2, 1, 0),
+                                EXTRA3 = EXTRA3 + iif(:K = 3, 1, 0)
+           where RDB$DB_KEY = :CHAVE;
+          R = R - PESO;
+        end
+      end
+    -- further passes
+    ANTES = -1;
+    while (R > 0 and R <> ANTES) do
+    begin
+      ANTES = R;
+      for select CHAVE, PESO
+            from (select RDB$DB_KEY as CHAVE, ITEM, decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
+                         decode(:K, 1, VALOR1, 2, VALOR2, VALOR3) as VALOR,
+                         decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
+                    from QDX_RATEIO)
+           where PESO > 0
+           order by RESTO desc, VALOR desc, ITEM
+            into :CHAVE, :PESO
+      do
+      begin
+        if (R <= 0) then
+          leave;
+        if (PESO <= R) then
+        begin
+          update QDX_RATEIO set EXTRA1 = EXTRA1 + iif(:K = 1, 1, 0), EXTRA2 = EXTRA2 + iif(:K = 2, 1, 0),
+                                EXTRA3 = EXTRA3 + iif(:K = 3, 1, 0)
+           where RDB$DB_KEY = :CHAVE;
+          R = R - PESO;
+        end
       end
     end
   end
   SOBRA = R;
+  TOTAL = TOTAL - R;
 end^
 
 -- QDX_QUADRO2_TOTAIS (internal): the totals of the Quadro II calculation.
@@ -753,12 +900,13 @@ declare variable T13 double precision;
 declare variable T14 double precision;
 declare variable N integer;
 declare variable SOBRA bigint;
+declare variable TOTAL bigint;
 declare variable RB1 double precision;
-declare variable IB1 integer;
+declare variable VB1 double precision;
 declare variable RB2 double precision;
-declare variable IB2 integer;
+declare variable VB2 double precision;
 declare variable RB3 double precision;
-declare variable IB3 integer;
+declare variable VB3 double precision;
 begin
   select T30, T12, T13, T14, UNIDADES from QDX_QUADRO2_TOTAIS(:IDOBRA)
     into :T30, :T12, :T13, :T14, :N;
@@ -771,13 +919,13 @@ begin
   begin
     insert into QDX_RATEIO (ITEM, VALOR1, ESCALA1, PESO1, EXTRA1)
       select ITEM, COLUNA30 / :T30, 1000000, QUANTIDADE, 0 from QUADRO2 where ID_OBRA = :IDOBRA;
-    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :IB1;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
     -- the rounded 31 (with the unit of the run, see QDX_DISTRIBUI) and the
     -- exact 32, 33 and 34 from it; each row is its own source, reached by
     -- RDB$DB_KEY, so that the rounded value is worked out once
     merge into QDX_RATEIO t
     using (select RDB$DB_KEY as CHAVE,
-                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and ITEM <= :IB1)), 1, 0))
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
                   / 1000000e0 as C31
              from QDX_RATEIO) s
        on t.RDB$DB_KEY = s.CHAVE
@@ -786,9 +934,9 @@ begin
                   ESCALA1 = 100, ESCALA2 = 100, ESCALA3 = 100,
                   PESO2 = t.PESO1, PESO3 = t.PESO1,
                   EXTRA1 = 0, EXTRA2 = 0, EXTRA3 = 0;
-    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :IB1;
-    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :IB2;
-    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :IB3;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
+    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
+    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :TOTAL;
   end
 
   -- modes "6" and "N" straight from Quadro II (no row in mode "2": the
@@ -800,11 +948,11 @@ begin
                    from QUADRO2 where ID_OBRA = iif(:MODO = '2', null, :IDOBRA))
          union all
          select ITEM, C31,
-                (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and ITEM <= :IB1)), 1, 0))
+                (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
                 * 0.01 as A32,
-                (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and ITEM <= :IB2)), 1, 0))
+                (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
                 * 0.01 as A33,
-                (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and ITEM <= :IB3)), 1, 0))
+                (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and VALOR3 >= :VB3)), 1, 0))
                 * 0.01 as A34
            from QDX_RATEIO) s
      on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
@@ -862,10 +1010,12 @@ end^
 --        rounded values (exact on every row; each printed total is the sum
 --        of the rounded parts)
 -- Rounding residue: largest-remainder method (QDX_DISTRIBUI): every value is
--- first rounded down; then the rows with the largest remainders, ties broken
--- by the lower ITEM, receive one more unit (0.000001 or 0.01) while their
--- QUANTIDADE still fits in the residue; what rows of many identical units
--- could not take is dealt out again, one unit per row in the same order, to
+-- first rounded down; then the rows with the largest remainders receive one
+-- more unit (0.000001 or 0.01) while their QUANTIDADE still fits in the
+-- residue, rows of equal value all together or none (on equal remainders
+-- the larger value first); only what no such group could take parts them,
+-- one unit per row in the same order and then by ITEM; what rows of many
+-- identical units could not take is dealt out again, one unit per row, to
 -- the rows whose QUANTIDADE fits.  The weighted totals are therefore exact
 -- whenever the quantities allow it (always when some row has QUANTIDADE 1);
 -- otherwise they miss by less than the smallest QUANTIDADE, in units of the
@@ -897,7 +1047,8 @@ end^
 -- One statement writes the work's rows, and leaves alone the rows that
 -- already hold the result (no new record version for them).
 -- Raises QDX_SUBROGADAS_EXCEDEM when a row's 51 exceeds its 50 (or is
--- negative) and QDX_COLUNA43_ZERO when T43 is zero; then nothing changes.
+-- negative), QDX_COLUNA43_ZERO when T43 is zero and QDX_VALOR_EXCEDE when
+-- a value does not fit (both naming the unit); then nothing changes.
 create procedure QUADRO4_CALC (IDOBRA integer)
 as
 declare variable TOTALQ3 numeric(18,4);
@@ -908,13 +1059,14 @@ declare variable T48 double precision;
 declare variable N integer;
 declare variable UNIDADE varchar(40);
 declare variable SOBRA bigint;
+declare variable TOTAL bigint;
 declare variable EXCEDE integer;
 declare variable RB1 double precision;
-declare variable IB1 integer;
+declare variable VB1 double precision;
 declare variable RB2 double precision;
-declare variable IB2 integer;
+declare variable VB2 double precision;
 declare variable RB3 double precision;
-declare variable IB3 integer;
+declare variable VB3 double precision;
 begin
   TOTALQ3 = coalesce((select TOTALQ3 from QUADRO3 where ID_OBRA = :IDOBRA), 0);
   TIPO = (select TIPO_CALCULO from OBRAS where ID = :IDOBRA);
@@ -962,16 +1114,16 @@ begin
         from QUADRO4A a
         join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
        where a.ID_OBRA = :IDOBRA;
-    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :IB1;
-    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :IB2;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
+    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
     -- the rounded 41 and 44 (with the unit of the run, see QDX_DISTRIBUI)
     -- and the exact 45, 46 and 49 from 44 (each row its own source, as in
     -- QDX_QUADRO2_CALCULA)
     merge into QDX_RATEIO t
     using (select RDB$DB_KEY as CHAVE,
-                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and ITEM <= :IB1)), 1, 0))
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
                   * 0.01 as A41,
-                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and ITEM <= :IB2)), 1, 0))
+                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
                   / 1000000e0 as C44
              from QDX_RATEIO) s
        on t.RDB$DB_KEY = s.CHAVE
@@ -981,9 +1133,9 @@ begin
                   ESCALA1 = 100, ESCALA2 = 100, ESCALA3 = 100,
                   PESO1 = t.PESO2, PESO3 = t.PESO2,
                   EXTRA1 = 0, EXTRA2 = 0, EXTRA3 = 0;
-    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :IB1;
-    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :IB2;
-    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :IB3;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
+    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
+    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :TOTAL;
   end
 
   -- other modes straight from Quadro II (no row in mode "2": the null key
@@ -1001,11 +1153,11 @@ begin
                   where a.ID_OBRA = iif(:TIPO = '2', null, :IDOBRA))
          union all
          select ITEM, Q, S51, C31, A37, A38, C44, A41,
-                (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and ITEM <= :IB1)), 1, 0))
+                (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
                 * 0.01 as A45,
-                (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and ITEM <= :IB2)), 1, 0))
+                (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
                 * 0.01 as A46,
-                (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and ITEM <= :IB3)), 1, 0))
+                (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and VALOR3 >= :VB3)), 1, 0))
                 * 0.01 as A49
            from QDX_RATEIO) s
      on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
@@ -1020,6 +1172,22 @@ begin
                COLUNA44 = s.C44, COLUNA45 = s.A45, COLUNA46 = s.A46, COLUNA47 = s.A46 - s.A41,
                COLUNA48 = s.A37, COLUNA49 = s.A49,
                COLUNA50 = s.Q, COLUNA51 = s.S51, COLUNA52 = s.Q - s.S51;
+-- a value past what NUMERIC(18,4) holds: the first unit whose cost or
+-- areas (41, 45, 46, 49) do not fit
+when exception QDX_VALOR_EXCEDE, gdscode arith_except, gdscode exception_integer_overflow do
+  begin
+    select first 1 q.UNIDADE from QUADRO4A a
+      join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
+     where a.ID_OBRA = :IDOBRA
+       and (abs(q.COLUNA31 * :TOTALQ3) > 922337203685477e0
+            or abs(q.COLUNA31 / :T43) * maxvalue(abs(:T40), abs(:TOTALQ3), abs(coalesce(:T48, 0)))
+               > 922337203685477e0)
+     order by a.ITEM
+      into :UNIDADE;
+    if (row_count = 0) then
+      exception;
+    execute procedure QDX_VALOR_EXCEDE_UNIDADE(:UNIDADE);
+  end
 end^
 
 -- QUADRO4B_REFAZ: Quadro IV-B refilled from Quadro II (same ITEM):
@@ -1028,11 +1196,73 @@ end^
 --   C = QII 21 (other private areas: different finish or uncovered, real)
 --   D = QII 23 (= B + C)      E = QII 28 + QII 35 (common-use real area)
 --   F = QII 37 (= D + E)      G = QII 31 (coefficient of proportionality)
+-- In mode "2" (OBRAS.TIPO_CALCULO) the sheet is stored as it prints, rounded
+-- as Quadro II is (QDX_DISTRIBUI): B, C and E at 2 places, each adding up,
+-- weighted by QUANTIDADE, to its Quadro II total at 2 places; D = B + C and
+-- F = D + E from the rounded values; G at 6 places, adding up to the total
+-- of 31 (1.000000 after Quadro II's calculation).  Figures already at those
+-- places stay as they are.
 -- OBSERVACOES is kept.  Missing rows are created; rows that already hold
 -- these values are left alone.
 create procedure QUADRO4B_REFAZ (IDOBRA integer)
 as
+declare variable SOBRA bigint;
+declare variable TOTAL bigint;
+declare variable RB1 double precision;
+declare variable VB1 double precision;
+declare variable RB2 double precision;
+declare variable VB2 double precision;
+declare variable RB3 double precision;
+declare variable VB3 double precision;
 begin
+  if ((select TIPO_CALCULO from OBRAS where ID = :IDOBRA) = '2') then
+  begin
+    -- B, C and E side by side, then G (an earlier calculation's scratch rows
+    -- cleared first, as in QDX_QUADRO2_CALCULA)
+    delete from QDX_RATEIO;
+    insert into QDX_RATEIO (ITEM, UNIDADE, Q, C31, VALOR1, ESCALA1, PESO1, EXTRA1,
+                            VALOR2, ESCALA2, PESO2, EXTRA2, VALOR3, ESCALA3, PESO3, EXTRA3)
+      select ITEM, UNIDADE, QUANTIDADE, COLUNA31, COLUNA20, 100, QUANTIDADE, 0,
+             COLUNA21, 100, QUANTIDADE, 0, COLUNA28 + COLUNA35, 100, QUANTIDADE, 0
+        from QUADRO2 where ID_OBRA = :IDOBRA;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
+    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
+    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :TOTAL;
+    -- the rounded B, C and E kept (with the unit of the run, see
+    -- QDX_DISTRIBUI), G in their place (each row its own source, as in
+    -- QDX_QUADRO2_CALCULA)
+    merge into QDX_RATEIO t
+    using (select RDB$DB_KEY as CHAVE,
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                  * 0.01 as B,
+                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
+                  * 0.01 as C,
+                  (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and VALOR3 >= :VB3)), 1, 0))
+                  * 0.01 as E
+             from QDX_RATEIO) s
+       on t.RDB$DB_KEY = s.CHAVE
+     when matched then
+       update set A1 = s.B, A2 = s.C, A3 = s.E, VALOR1 = t.C31, ESCALA1 = 1000000, EXTRA1 = 0;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
+    merge into QUADRO4B t
+    using (select ITEM, UNIDADE, Q, A1 as B, A2 as C, A1 + A2 as D, A3 as E, A1 + A2 + A3 as F,
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                  / 1000000e0 as G
+             from QDX_RATEIO) s
+       on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
+    when matched and (t.UNIDADE is distinct from s.UNIDADE or t.QUANTIDADE is distinct from s.Q
+                      or t.COLUNAB is distinct from s.B or t.COLUNAC is distinct from s.C
+                      or t.COLUNAD is distinct from s.D or t.COLUNAE is distinct from s.E
+                      or t.COLUNAF is distinct from s.F or t.COLUNAG is distinct from s.G) then
+      update set RESERVA = null,
+         UNIDADE = s.UNIDADE, QUANTIDADE = s.Q, COLUNAB = s.B, COLUNAC = s.C, COLUNAD = s.D,
+         COLUNAE = s.E, COLUNAF = s.F, COLUNAG = s.G
+    when not matched then insert
+         (ID_OBRA, ITEM, RESERVA, UNIDADE, QUANTIDADE, COLUNAB, COLUNAC, COLUNAD, COLUNAE, COLUNAF, COLUNAG)
+         values (:IDOBRA, s.ITEM, null, s.UNIDADE, s.Q, s.B, s.C, s.D, s.E, s.F, s.G);
+    exit;
+  end
+
   merge into QUADRO4B t
   using (select ID_OBRA, ITEM, UNIDADE, QUANTIDADE, COLUNA20, COLUNA21, COLUNA23,
                 COLUNA28 + COLUNA35 as E, COLUNA37, COLUNA31
@@ -1087,6 +1317,10 @@ end^
 --   G = G / sum(G x QUANTIDADE), so that the coefficients weighted by
 --       QUANTIDADE add up to 1 (after "Refaz" G is Quadro II's 31 and stays);
 --       when every G is zero: G = F / sum(F x QUANTIDADE)
+-- In mode "2" (OBRAS.TIPO_CALCULO) the sheet is stored as it prints, rounded
+-- as Quadro II is (QDX_DISTRIBUI): B, C and E at 2 places, each adding up to
+-- its own total at 2 places; D and F from the rounded values; G at 6
+-- places, adding up to 1.000000.
 -- Rows that already hold the result are left alone.
 -- Raises QDX_COEFICIENTE_ZERO when both sums are zero (nothing changes).
 create procedure QUADRO4B_CALC (IDOBRA integer)
@@ -1096,6 +1330,14 @@ declare variable SF double precision;
 declare variable N integer;
 declare variable DIVISOR double precision;
 declare variable POR_AREA smallint;
+declare variable SOBRA bigint;
+declare variable TOTAL bigint;
+declare variable RB1 double precision;
+declare variable VB1 double precision;
+declare variable RB2 double precision;
+declare variable VB2 double precision;
+declare variable RB3 double precision;
+declare variable VB3 double precision;
 begin
   select count(*), sum(COLUNAG * QUANTIDADE),
          sum((coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0) + coalesce(COLUNAE, 0)) * QUANTIDADE)
@@ -1104,6 +1346,47 @@ begin
   if (N = 0) then
     exit;
   execute procedure QDX_COEFICIENTE(:SG, :SF, :N) returning_values :DIVISOR, :POR_AREA;
+  if ((select TIPO_CALCULO from OBRAS where ID = :IDOBRA) = '2') then
+  begin
+    -- B, C and E side by side, then G from its exact value
+    delete from QDX_RATEIO;
+    insert into QDX_RATEIO (ITEM, C31, VALOR1, ESCALA1, PESO1, EXTRA1,
+                            VALOR2, ESCALA2, PESO2, EXTRA2, VALOR3, ESCALA3, PESO3, EXTRA3)
+      select ITEM, iif(:POR_AREA = 0, G, B + C + E) / :DIVISOR, B, 100, QUANTIDADE, 0,
+             C, 100, QUANTIDADE, 0, E, 100, QUANTIDADE, 0
+        from (select ITEM, QUANTIDADE, coalesce(COLUNAB, 0) as B, coalesce(COLUNAC, 0) as C,
+                     coalesce(COLUNAE, 0) as E, coalesce(COLUNAG, 0) as G
+                from QUADRO4B where ID_OBRA = :IDOBRA);
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
+    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
+    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :TOTAL;
+    merge into QDX_RATEIO t
+    using (select RDB$DB_KEY as CHAVE,
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                  * 0.01 as B,
+                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
+                  * 0.01 as C,
+                  (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and VALOR3 >= :VB3)), 1, 0))
+                  * 0.01 as E
+             from QDX_RATEIO) s
+       on t.RDB$DB_KEY = s.CHAVE
+     when matched then
+       update set A1 = s.B, A2 = s.C, A3 = s.E, VALOR1 = t.C31, ESCALA1 = 1000000, EXTRA1 = 0;
+    execute procedure QDX_DISTRIBUI(1, 1000000) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
+    merge into QUADRO4B t
+    using (select ITEM, A1 as B, A2 as C, A1 + A2 as D, A3 as E, A1 + A2 + A3 as F,
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                  / 1000000e0 as G
+             from QDX_RATEIO) s
+       on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
+    when matched and (t.COLUNAB is distinct from s.B or t.COLUNAC is distinct from s.C
+                      or t.COLUNAD is distinct from s.D or t.COLUNAE is distinct from s.E
+                      or t.COLUNAF is distinct from s.F or t.COLUNAG is distinct from s.G) then
+      update set RESERVA = null, COLUNAB = s.B, COLUNAC = s.C, COLUNAD = s.D, COLUNAE = s.E,
+                 COLUNAF = s.F, COLUNAG = s.G;
+    exit;
+  end
+
   merge into QUADRO4B t
   using (select ITEM, D, D + E as F, iif(:POR_AREA = 0, G, D + E) / :DIVISOR as G
            from (select ITEM, coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0) as D,
@@ -1122,13 +1405,92 @@ end^
 --       then "Calcula")
 --   H = J x OBRAS.AREA_TERRENO (land of common use)
 --   I = G + H (total land area of the unit)
+-- In mode "2" (OBRAS.TIPO_CALCULO) the sheet is stored as it prints, rounded
+-- as Quadro II is (QDX_DISTRIBUI): B to F as in QUADRO4B_REFAZ; J at 6
+-- places, adding up to the total of 31; H from the rounded J at 2 places,
+-- adding up to the lot's area at 2 places when J adds up to 1.000000 (after
+-- Quadro II's calculation), otherwise to J's share of it.
 -- OBSERVACOES is kept.  Missing rows are created; rows that already hold
 -- these values are left alone.
+-- Raises QDX_VALOR_EXCEDE naming the first unit whose land does not fit
+-- (nothing changes).
 create procedure QUADRO4B1_REFAZ (IDOBRA integer)
 as
 declare variable TERRENO numeric(18,4);
+declare variable TIPO varchar(1);
+declare variable UNIDADE varchar(40);
+declare variable SOBRA bigint;
+declare variable TOTAL bigint;
+declare variable SOMA_J bigint;
+declare variable ALVO_H bigint;
+declare variable RB1 double precision;
+declare variable VB1 double precision;
+declare variable RB2 double precision;
+declare variable VB2 double precision;
+declare variable RB3 double precision;
+declare variable VB3 double precision;
 begin
   TERRENO = coalesce((select AREA_TERRENO from OBRAS where ID = :IDOBRA), 0);
+  TIPO = (select TIPO_CALCULO from OBRAS where ID = :IDOBRA);
+  if (TIPO = '2') then
+  begin
+    -- J, B and C side by side (E kept aside), then E and H from the rounded
+    -- J (an earlier calculation's scratch rows cleared first, as in
+    -- QDX_QUADRO2_CALCULA)
+    delete from QDX_RATEIO;
+    insert into QDX_RATEIO (ITEM, UNIDADE, Q, A1, VALOR1, ESCALA1, PESO1, EXTRA1,
+                            VALOR2, ESCALA2, PESO2, EXTRA2, VALOR3, ESCALA3, PESO3, EXTRA3)
+      select ITEM, UNIDADE, QUANTIDADE, COLUNA28 + COLUNA35, COLUNA31, 1000000, QUANTIDADE, 0,
+             COLUNA20, 100, QUANTIDADE, 0, COLUNA21, 100, QUANTIDADE, 0
+        from QUADRO2 where ID_OBRA = :IDOBRA;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :SOMA_J;
+    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
+    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :TOTAL;
+    ALVO_H = iif(SOMA_J = 1000000, cast(cast(:TERRENO as numeric(18,2)) * 100 as bigint), null);
+    -- the rounded J, B and C kept (with the unit of the run, see
+    -- QDX_DISTRIBUI), E and H in their place (each row its own source, as
+    -- in QDX_QUADRO2_CALCULA)
+    merge into QDX_RATEIO t
+    using (select RDB$DB_KEY as CHAVE,
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                  / 1000000e0 as J,
+                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
+                  * 0.01 as B,
+                  (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and VALOR3 >= :VB3)), 1, 0))
+                  * 0.01 as C
+             from QDX_RATEIO) s
+       on t.RDB$DB_KEY = s.CHAVE
+     when matched then
+       update set C31 = s.J, A2 = s.B, A3 = s.C,
+                  VALOR1 = t.A1, ESCALA1 = 100, EXTRA1 = 0,
+                  VALOR2 = s.J * :TERRENO, EXTRA2 = 0;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
+    execute procedure QDX_DISTRIBUI(2, :ALVO_H) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
+    merge into QUADRO4B1 t
+    using (select ITEM, UNIDADE, Q, B, C, B + C as D, E, B + C + E as F, H, J
+             from (select ITEM, UNIDADE, Q, A2 as B, A3 as C, C31 as J,
+                          (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                          * 0.01 as E,
+                          (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
+                          * 0.01 as H
+                     from QDX_RATEIO)) s
+       on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
+    when matched and (t.UNIDADE is distinct from s.UNIDADE or t.QUANTIDADE is distinct from s.Q
+                      or t.COLUNAB is distinct from s.B or t.COLUNAC is distinct from s.C
+                      or t.COLUNAD is distinct from s.D or t.COLUNAE is distinct from s.E
+                      or t.COLUNAF is distinct from s.F or t.COLUNAG is distinct from 0
+                      or t.COLUNAH is distinct from s.H or t.COLUNAI is distinct from s.H
+                      or t.COLUNAJ is distinct from s.J) then
+      update set RESERVA = null,
+         UNIDADE = s.UNIDADE, QUANTIDADE = s.Q, COLUNAB = s.B, COLUNAC = s.C, COLUNAD = s.D,
+         COLUNAE = s.E, COLUNAF = s.F, COLUNAG = 0, COLUNAH = s.H, COLUNAI = s.H, COLUNAJ = s.J
+    when not matched then insert
+         (ID_OBRA, ITEM, RESERVA, UNIDADE, QUANTIDADE, COLUNAB, COLUNAC, COLUNAD, COLUNAE, COLUNAF,
+          COLUNAG, COLUNAH, COLUNAI, COLUNAJ)
+         values (:IDOBRA, s.ITEM, null, s.UNIDADE, s.Q, s.B, s.C, s.D, s.E, s.F, 0, s.H, s.H, s.J);
+    exit;
+  end
+
   merge into QUADRO4B1 t
   using (select ID_OBRA, ITEM, UNIDADE, QUANTIDADE, COLUNA20, COLUNA21, COLUNA23,
                 COLUNA28 + COLUNA35 as E, COLUNA37, COLUNA31,
@@ -1150,6 +1512,18 @@ begin
         COLUNAG, COLUNAH, COLUNAI, COLUNAJ)
        values (s.ID_OBRA, s.ITEM, null, s.UNIDADE, s.QUANTIDADE, s.COLUNA20, s.COLUNA21,
                s.COLUNA23, s.E, s.COLUNA37, 0, s.H, s.H, s.COLUNA31);
+-- a value past what NUMERIC(18,4) holds: the first unit whose land (H)
+-- does not fit
+when exception QDX_VALOR_EXCEDE, gdscode arith_except, gdscode exception_integer_overflow do
+  begin
+    select first 1 UNIDADE from QUADRO2
+     where ID_OBRA = :IDOBRA and abs(COLUNA31 * :TERRENO) > 922337203685477e0
+     order by ITEM
+      into :UNIDADE;
+    if (row_count = 0) then
+      exception;
+    execute procedure QDX_VALOR_EXCEDE_UNIDADE(:UNIDADE);
+  end
 end^
 
 -- QUADRO4B1_CALC: Quadro IV-B-1, derived values of every row from the table
@@ -1160,10 +1534,17 @@ end^
 --       the units' exclusive land (G, typed by the user) leaves of the lot,
 --       shared by the coefficient
 --   I = G + H
--- so that sum(I x QUANTIDADE) = AREA_TERRENO.  Rows that already hold the
--- result are left alone.
--- Raises QDX_COEFICIENTE_ZERO (both sums zero) or QDX_TERRENO_EXCEDIDO (the
--- exclusive land exceeds the lot); then nothing changes.
+-- so that sum(I x QUANTIDADE) = AREA_TERRENO.
+-- In mode "2" (OBRAS.TIPO_CALCULO) the sheet is stored as it prints, rounded
+-- as Quadro II is (QDX_DISTRIBUI): B, C, E and G at 2 places, each adding up
+-- to its own total at 2 places; D, F and I from the rounded values; J at 6
+-- places, adding up to 1.000000; H from the rounded J and what the rounded
+-- G leave of the lot, at 2 places, so that I adds up to the lot's area at
+-- 2 places.
+-- Rows that already hold the result are left alone.
+-- Raises QDX_COEFICIENTE_ZERO (both sums zero), QDX_TERRENO_EXCEDIDO (the
+-- exclusive land exceeds the lot) or QDX_VALOR_EXCEDE (naming the first
+-- unit whose land does not fit); then nothing changes.
 create procedure QUADRO4B1_CALC (IDOBRA integer)
 as
 declare variable SG double precision;
@@ -1174,6 +1555,18 @@ declare variable TERRENO numeric(18,4);
 declare variable LIVRE double precision;
 declare variable DIVISOR double precision;
 declare variable POR_AREA smallint;
+declare variable UNIDADE varchar(40);
+declare variable SOBRA bigint;
+declare variable TOTAL bigint;
+declare variable SOMA_G bigint;
+declare variable SOMA_J bigint;
+declare variable ALVO_H bigint;
+declare variable RB1 double precision;
+declare variable VB1 double precision;
+declare variable RB2 double precision;
+declare variable VB2 double precision;
+declare variable RB3 double precision;
+declare variable VB3 double precision;
 begin
   TERRENO = coalesce((select AREA_TERRENO from OBRAS where ID = :IDOBRA), 0);
   select count(*), sum(COLUNAJ * QUANTIDADE),
@@ -1187,6 +1580,73 @@ begin
   if (SEXCL > TERRENO) then
     exception QDX_TERRENO_EXCEDIDO;
   LIVRE = TERRENO - SEXCL;
+  if ((select TIPO_CALCULO from OBRAS where ID = :IDOBRA) = '2') then
+  begin
+    -- G, J and B side by side (C and E kept aside), then C, H and E, H from
+    -- the rounded J and what the rounded G leave of the lot
+    delete from QDX_RATEIO;
+    insert into QDX_RATEIO (ITEM, A1, A2, VALOR1, ESCALA1, PESO1, EXTRA1,
+                            VALOR2, ESCALA2, PESO2, EXTRA2, VALOR3, ESCALA3, PESO3, EXTRA3)
+      select ITEM, C, E, G, 100, QUANTIDADE, 0, iif(:POR_AREA = 0, J, B + C + E) / :DIVISOR, 1000000, QUANTIDADE, 0,
+             B, 100, QUANTIDADE, 0
+        from (select ITEM, QUANTIDADE, coalesce(COLUNAB, 0) as B, coalesce(COLUNAC, 0) as C,
+                     coalesce(COLUNAE, 0) as E, coalesce(COLUNAG, 0) as G, coalesce(COLUNAJ, 0) as J
+                from QUADRO4B1 where ID_OBRA = :IDOBRA);
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :SOMA_G;
+    execute procedure QDX_DISTRIBUI(2, 1000000) returning_values :SOBRA, :RB2, :VB2, :SOMA_J;
+    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :TOTAL;
+    -- what the rounded exclusive land leaves of the lot (with fractional
+    -- quantities each G is rounded on its own)
+    if (SOMA_G is null) then
+      select sum((BASE1 + EXTRA1) * 0.01 * PESO1) from QDX_RATEIO into :SEXCL;
+    else
+      SEXCL = SOMA_G * 0.01;
+    if (SEXCL > TERRENO) then
+      exception QDX_TERRENO_EXCEDIDO;
+    LIVRE = TERRENO - SEXCL;
+    ALVO_H = iif(SOMA_J = 1000000, cast(cast(:TERRENO as numeric(18,2)) * 100 as bigint) - SOMA_G, null);
+    -- the rounded G, J and B kept (with the unit of the run, see
+    -- QDX_DISTRIBUI), C, H and E in their place (each row its own source,
+    -- as in QDX_QUADRO2_CALCULA)
+    merge into QDX_RATEIO t
+    using (select RDB$DB_KEY as CHAVE,
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                  * 0.01 as G,
+                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
+                  / 1000000e0 as J,
+                  (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and VALOR3 >= :VB3)), 1, 0))
+                  * 0.01 as B
+             from QDX_RATEIO) s
+       on t.RDB$DB_KEY = s.CHAVE
+     when matched then
+       update set A3 = s.G, C31 = s.J, A4 = s.B,
+                  VALOR1 = t.A1, EXTRA1 = 0,
+                  VALOR2 = s.J * :LIVRE, ESCALA2 = 100, EXTRA2 = 0,
+                  VALOR3 = t.A2, EXTRA3 = 0;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
+    execute procedure QDX_DISTRIBUI(2, :ALVO_H) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
+    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :TOTAL;
+    merge into QUADRO4B1 t
+    using (select ITEM, B, C, B + C as D, E, B + C + E as F, G, H, G + H as I, J
+             from (select ITEM, A4 as B, A3 as G, C31 as J,
+                          (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                          * 0.01 as C,
+                          (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
+                          * 0.01 as H,
+                          (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and VALOR3 >= :VB3)), 1, 0))
+                          * 0.01 as E
+                     from QDX_RATEIO)) s
+       on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
+    when matched and (t.COLUNAB is distinct from s.B or t.COLUNAC is distinct from s.C
+                      or t.COLUNAD is distinct from s.D or t.COLUNAE is distinct from s.E
+                      or t.COLUNAF is distinct from s.F or t.COLUNAG is distinct from s.G
+                      or t.COLUNAH is distinct from s.H or t.COLUNAI is distinct from s.I
+                      or t.COLUNAJ is distinct from s.J) then
+      update set RESERVA = null, COLUNAB = s.B, COLUNAC = s.C, COLUNAD = s.D, COLUNAE = s.E, COLUNAF = s.F,
+                 COLUNAG = s.G, COLUNAH = s.H, COLUNAI = s.I, COLUNAJ = s.J;
+    exit;
+  end
+
   merge into QUADRO4B1 t
   using (select ITEM, D, F, G, J, QDX_VALOR(J * :LIVRE) as H
            from (select ITEM, D, D + E as F, G, iif(:POR_AREA = 0, J, D + E) / :DIVISOR as J
@@ -1200,6 +1660,20 @@ begin
                     or t.COLUNAI is distinct from s.G + s.H or t.COLUNAJ is distinct from s.J) then
     update set RESERVA = null, COLUNAD = s.D, COLUNAF = s.F, COLUNAG = s.G, COLUNAH = s.H, COLUNAI = s.G + s.H,
                COLUNAJ = s.J;
+-- a value past what NUMERIC(18,4) holds: the first unit whose land (H, I)
+-- does not fit
+when exception QDX_VALOR_EXCEDE, gdscode arith_except, gdscode exception_integer_overflow do
+  begin
+    select first 1 UNIDADE from QUADRO4B1
+     where ID_OBRA = :IDOBRA
+       and abs(iif(:POR_AREA = 0, coalesce(COLUNAJ, 0), coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0) + coalesce(COLUNAE, 0))
+               / :DIVISOR * :LIVRE) + abs(coalesce(COLUNAG, 0)) > 922337203685477e0
+     order by ITEM
+      into :UNIDADE;
+    if (row_count = 0) then
+      exception;
+    execute procedure QDX_VALOR_EXCEDE_UNIDADE(:UNIDADE);
+  end
 end^
 
 -- RESUMOAREA_REFAZ: area summary refilled from Quadro II and the work:
@@ -1211,17 +1685,104 @@ end^
 --                     whose sum weighted by QUANTIDADE is 1)
 --   VALOR_FRACAO    = FRACAO_SOLO x OBRAS.VALOR_TERRENO
 --   PERCENTUAL_SOLO = FRACAO_SOLO x OBRAS.AREA_TERRENO (land share in m2)
+-- In mode "2" (OBRAS.TIPO_CALCULO) the summary is stored as it prints,
+-- rounded as Quadro II is (QDX_DISTRIBUI): the private area as Quadro IV-B's
+-- D (its two parts, QII 20 and 21, rounded to 2 places and added), the
+-- common area at 2 places adding up to its Quadro II total at 2 places,
+-- the total from them; FRACAO_SOLO at 6 places, adding up to the total of
+-- 31; from the rounded fraction VALOR_FRACAO at 2 places and
+-- PERCENTUAL_SOLO at 6, adding up to the land's value and area when the
+-- fractions add up to 1.000000 (after Quadro II's calculation), otherwise
+-- to their share of them.
 -- Missing rows are created; rows that already hold these values are left
--- alone.
+-- alone.  Raises QDX_VALOR_EXCEDE naming the first unit whose value does not
+-- fit (nothing changes).
 create procedure RESUMOAREA_REFAZ (IDOBRA integer)
 as
 declare variable TERRENO numeric(18,4);
 declare variable VALOR numeric(18,4);
+declare variable TIPO varchar(1);
+declare variable UNIDADE varchar(40);
+declare variable SOBRA bigint;
+declare variable TOTAL bigint;
+declare variable SOMA_F bigint;
+declare variable ALVO_V bigint;
+declare variable ALVO_P bigint;
+declare variable RB1 double precision;
+declare variable VB1 double precision;
+declare variable RB2 double precision;
+declare variable VB2 double precision;
+declare variable RB3 double precision;
+declare variable VB3 double precision;
 begin
-  select coalesce(AREA_TERRENO, 0), coalesce(VALOR_TERRENO, 0) from OBRAS where ID = :IDOBRA
-    into :TERRENO, :VALOR;
+  select coalesce(AREA_TERRENO, 0), coalesce(VALOR_TERRENO, 0), TIPO_CALCULO from OBRAS where ID = :IDOBRA
+    into :TERRENO, :VALOR, :TIPO;
   TERRENO = coalesce(TERRENO, 0);
   VALOR = coalesce(VALOR, 0);
+  if (TIPO = '2') then
+  begin
+    -- the fraction and the private area's parts side by side (the common
+    -- area kept aside), then the common area, the value and the land share
+    -- from the rounded fraction (an earlier calculation's scratch rows
+    -- cleared first, as in QDX_QUADRO2_CALCULA)
+    delete from QDX_RATEIO;
+    insert into QDX_RATEIO (ITEM, UNIDADE, Q, A1, VALOR1, ESCALA1, PESO1, EXTRA1,
+                            VALOR2, ESCALA2, PESO2, EXTRA2, VALOR3, ESCALA3, PESO3, EXTRA3)
+      select ITEM, UNIDADE, QUANTIDADE, COLUNA28 + COLUNA35, COLUNA31, 1000000, QUANTIDADE, 0,
+             COLUNA20, 100, QUANTIDADE, 0, COLUNA21, 100, QUANTIDADE, 0
+        from QUADRO2 where ID_OBRA = :IDOBRA;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :SOMA_F;
+    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
+    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :TOTAL;
+    ALVO_V = iif(SOMA_F = 1000000, cast(cast(:VALOR as numeric(18,2)) * 100 as bigint), null);
+    ALVO_P = iif(SOMA_F = 1000000, cast(:TERRENO * 1000000e0 as bigint), null);
+    -- the rounded fraction and private areas kept (with the unit of the
+    -- run, see QDX_DISTRIBUI), the common area, the value and the land
+    -- share in their place (each row its own source, as in
+    -- QDX_QUADRO2_CALCULA)
+    merge into QDX_RATEIO t
+    using (select RDB$DB_KEY as CHAVE,
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                  / 1000000e0 as F,
+                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
+                  * 0.01 as A20,
+                  (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and VALOR3 >= :VB3)), 1, 0))
+                  * 0.01 as A21
+             from QDX_RATEIO) s
+       on t.RDB$DB_KEY = s.CHAVE
+     when matched then
+       update set C31 = s.F, A2 = s.A20, A3 = s.A21,
+                  VALOR1 = t.A1, ESCALA1 = 100, EXTRA1 = 0,
+                  VALOR2 = s.F * :VALOR, EXTRA2 = 0,
+                  VALOR3 = s.F * :TERRENO, ESCALA3 = 1000000, EXTRA3 = 0;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
+    execute procedure QDX_DISTRIBUI(2, :ALVO_V) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
+    execute procedure QDX_DISTRIBUI(3, :ALVO_P) returning_values :SOBRA, :RB3, :VB3, :TOTAL;
+    merge into RESUMOAREA t
+    using (select ITEM, UNIDADE, Q, AP, AC, AP + AC as T, F, V, P
+             from (select ITEM, UNIDADE, Q, A2 + A3 as AP, C31 as F,
+                          (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                          * 0.01 as AC,
+                          (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
+                          * 0.01 as V,
+                          (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and VALOR3 >= :VB3)), 1, 0))
+                          / 1000000e0 as P
+                     from QDX_RATEIO)) s
+       on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
+    when matched and (t.UNIDADE is distinct from s.UNIDADE or t.QUANTIDADE is distinct from s.Q
+                      or t.AREA_PRIVATIVA is distinct from s.AP or t.AREA_COMUM is distinct from s.AC
+                      or t.AREA_TOTAL is distinct from s.T or t.FRACAO_SOLO is distinct from s.F
+                      or t.VALOR_FRACAO is distinct from s.V or t.PERCENTUAL_SOLO is distinct from s.P) then
+      update set RESERVA = null,
+         UNIDADE = s.UNIDADE, QUANTIDADE = s.Q, AREA_PRIVATIVA = s.AP, AREA_COMUM = s.AC,
+         AREA_TOTAL = s.T, FRACAO_SOLO = s.F, VALOR_FRACAO = s.V, PERCENTUAL_SOLO = s.P
+    when not matched then insert
+         (ID_OBRA, ITEM, RESERVA, UNIDADE, QUANTIDADE, AREA_PRIVATIVA, AREA_COMUM, AREA_TOTAL,
+          FRACAO_SOLO, VALOR_FRACAO, PERCENTUAL_SOLO)
+         values (:IDOBRA, s.ITEM, null, s.UNIDADE, s.Q, s.AP, s.AC, s.T, s.F, s.V, s.P);
+    exit;
+  end
+
   merge into RESUMOAREA t
   using (select ID_OBRA, ITEM, UNIDADE, QUANTIDADE, COLUNA23, AC, COLUNA37, COLUNA31,
                 QDX_VALOR(COLUNA31 * :VALOR) as V, COLUNA31 * :TERRENO as P
@@ -1242,6 +1803,18 @@ begin
         FRACAO_SOLO, VALOR_FRACAO, PERCENTUAL_SOLO)
        values (s.ID_OBRA, s.ITEM, null, s.UNIDADE, s.QUANTIDADE, s.COLUNA23, s.AC, s.COLUNA37,
                s.COLUNA31, s.V, s.P);
+-- a value past what NUMERIC(18,4) holds: the first unit whose land value (VALOR_FRACAO)
+-- does not fit
+when exception QDX_VALOR_EXCEDE, gdscode arith_except, gdscode exception_integer_overflow do
+  begin
+    select first 1 UNIDADE from QUADRO2
+     where ID_OBRA = :IDOBRA and abs(COLUNA31 * :VALOR) > 922337203685477e0
+     order by ITEM
+      into :UNIDADE;
+    if (row_count = 0) then
+      exception;
+    execute procedure QDX_VALOR_EXCEDE_UNIDADE(:UNIDADE);
+  end
 end^
 
 -- RESUMOAREA_CALC: area summary, all values computed from the table and the
@@ -1252,8 +1825,15 @@ end^
 --                     fraction is zero: AREA_TOTAL / sum(AREA_TOTAL x QUANTIDADE)
 --   VALOR_FRACAO    = FRACAO_SOLO x OBRAS.VALOR_TERRENO
 --   PERCENTUAL_SOLO = FRACAO_SOLO x OBRAS.AREA_TERRENO
+-- In mode "2" (OBRAS.TIPO_CALCULO) the summary is stored as it prints,
+-- rounded as Quadro II is (QDX_DISTRIBUI): the private and common areas at
+-- 2 places, each adding up to its own total at 2 places, the total from
+-- them; FRACAO_SOLO at 6 places, adding up to 1.000000; from the rounded
+-- fraction VALOR_FRACAO at 2 places and PERCENTUAL_SOLO at 6, adding up to
+-- the land's value and area.
 -- Rows that already hold the result are left alone.
--- Raises QDX_COEFICIENTE_ZERO when both sums are zero (nothing changes).
+-- Raises QDX_COEFICIENTE_ZERO when both sums are zero, QDX_VALOR_EXCEDE
+-- naming the first unit whose value does not fit; then nothing changes.
 create procedure RESUMOAREA_CALC (IDOBRA integer)
 as
 declare variable TERRENO numeric(18,4);
@@ -1263,9 +1843,22 @@ declare variable SF double precision;
 declare variable N integer;
 declare variable DIVISOR double precision;
 declare variable POR_AREA smallint;
+declare variable TIPO varchar(1);
+declare variable UNIDADE varchar(40);
+declare variable SOBRA bigint;
+declare variable TOTAL bigint;
+declare variable SOMA_F bigint;
+declare variable ALVO_V bigint;
+declare variable ALVO_P bigint;
+declare variable RB1 double precision;
+declare variable VB1 double precision;
+declare variable RB2 double precision;
+declare variable VB2 double precision;
+declare variable RB3 double precision;
+declare variable VB3 double precision;
 begin
-  select coalesce(AREA_TERRENO, 0), coalesce(VALOR_TERRENO, 0) from OBRAS where ID = :IDOBRA
-    into :TERRENO, :VALOR;
+  select coalesce(AREA_TERRENO, 0), coalesce(VALOR_TERRENO, 0), TIPO_CALCULO from OBRAS where ID = :IDOBRA
+    into :TERRENO, :VALOR, :TIPO;
   TERRENO = coalesce(TERRENO, 0);
   VALOR = coalesce(VALOR, 0);
   select count(*), sum(FRACAO_SOLO * QUANTIDADE),
@@ -1275,6 +1868,58 @@ begin
   if (N = 0) then
     exit;
   execute procedure QDX_COEFICIENTE(:SG, :SF, :N) returning_values :DIVISOR, :POR_AREA;
+  if (TIPO = '2') then
+  begin
+    -- the private and common areas and the fraction side by side, then the
+    -- value and the land share from the rounded fraction
+    delete from QDX_RATEIO;
+    insert into QDX_RATEIO (ITEM, VALOR1, ESCALA1, PESO1, EXTRA1, VALOR2, ESCALA2, PESO2, EXTRA2,
+                            VALOR3, ESCALA3, PESO3, EXTRA3)
+      select ITEM, AP, 100, QUANTIDADE, 0, AC, 100, QUANTIDADE, 0,
+             iif(:POR_AREA = 0, F, AP + AC) / :DIVISOR, 1000000, QUANTIDADE, 0
+        from (select ITEM, QUANTIDADE, coalesce(AREA_PRIVATIVA, 0) as AP, coalesce(AREA_COMUM, 0) as AC,
+                     coalesce(FRACAO_SOLO, 0) as F
+                from RESUMOAREA where ID_OBRA = :IDOBRA);
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
+    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
+    execute procedure QDX_DISTRIBUI(3, 1000000) returning_values :SOBRA, :RB3, :VB3, :SOMA_F;
+    ALVO_V = iif(SOMA_F = 1000000, cast(cast(:VALOR as numeric(18,2)) * 100 as bigint), null);
+    ALVO_P = iif(SOMA_F = 1000000, cast(:TERRENO * 1000000e0 as bigint), null);
+    -- the rounded areas and fraction kept (with the unit of the run, see
+    -- QDX_DISTRIBUI), the value and the land share in their place (each row
+    -- its own source, as in QDX_QUADRO2_CALCULA)
+    merge into QDX_RATEIO t
+    using (select RDB$DB_KEY as CHAVE,
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                  * 0.01 as AP,
+                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
+                  * 0.01 as AC,
+                  (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and VALOR3 >= :VB3)), 1, 0))
+                  / 1000000e0 as F
+             from QDX_RATEIO) s
+       on t.RDB$DB_KEY = s.CHAVE
+     when matched then
+       update set A1 = s.AP, A2 = s.AC, C31 = s.F,
+                  VALOR1 = s.F * :VALOR, EXTRA1 = 0,
+                  VALOR2 = s.F * :TERRENO, ESCALA2 = 1000000, EXTRA2 = 0;
+    execute procedure QDX_DISTRIBUI(1, :ALVO_V) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
+    execute procedure QDX_DISTRIBUI(2, :ALVO_P) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
+    merge into RESUMOAREA t
+    using (select ITEM, A1 as AP, A2 as AC, A1 + A2 as T, C31 as F,
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                  * 0.01 as V,
+                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
+                  / 1000000e0 as P
+             from QDX_RATEIO) s
+       on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
+    when matched and (t.AREA_PRIVATIVA is distinct from s.AP or t.AREA_COMUM is distinct from s.AC
+                      or t.AREA_TOTAL is distinct from s.T or t.FRACAO_SOLO is distinct from s.F
+                      or t.VALOR_FRACAO is distinct from s.V or t.PERCENTUAL_SOLO is distinct from s.P) then
+      update set RESERVA = null, AREA_PRIVATIVA = s.AP, AREA_COMUM = s.AC, AREA_TOTAL = s.T,
+                 FRACAO_SOLO = s.F, VALOR_FRACAO = s.V, PERCENTUAL_SOLO = s.P;
+    exit;
+  end
+
   merge into RESUMOAREA t
   using (select ITEM, T, F, QDX_VALOR(F * :VALOR) as V, F * :TERRENO as P
            from (select ITEM, T, iif(:POR_AREA = 0, F, T) / :DIVISOR as F
@@ -1285,6 +1930,20 @@ begin
   when matched and (t.AREA_TOTAL is distinct from s.T or t.FRACAO_SOLO is distinct from s.F
                     or t.VALOR_FRACAO is distinct from s.V or t.PERCENTUAL_SOLO is distinct from s.P) then
     update set RESERVA = null, AREA_TOTAL = s.T, FRACAO_SOLO = s.F, VALOR_FRACAO = s.V, PERCENTUAL_SOLO = s.P;
+-- a value past what NUMERIC(18,4) holds: the first unit whose land value (VALOR_FRACAO)
+-- does not fit
+when exception QDX_VALOR_EXCEDE, gdscode arith_except, gdscode exception_integer_overflow do
+  begin
+    select first 1 UNIDADE from RESUMOAREA
+     where ID_OBRA = :IDOBRA
+       and abs(iif(:POR_AREA = 0, coalesce(FRACAO_SOLO, 0), coalesce(AREA_PRIVATIVA, 0) + coalesce(AREA_COMUM, 0))
+               / :DIVISOR * :VALOR) > 922337203685477e0
+     order by ITEM
+      into :UNIDADE;
+    if (row_count = 0) then
+      exception;
+    execute procedure QDX_VALOR_EXCEDE_UNIDADE(:UNIDADE);
+  end
 end^
 
 -- COPIA_OBRA: a new work copying work IDOBRA under code CODOBRA and name
@@ -1432,5 +2091,5 @@ create table QDX_VERSAO (
   VERSAO integer not null
 );
 commit;
-insert into QDX_VERSAO (VERSAO) values (5);
+insert into QDX_VERSAO (VERSAO) values (6);
 commit;

@@ -3,7 +3,8 @@
 # bench/sql/obra-bench.sql: 5 000 units over 200 floors and 20 000 units over
 # 800 floors (one QUADRO2 row per unit, so every procedure handles that many
 # rows).  The sequence: each calculation pressed twice, each REFAZ followed by
-# its CALC pressed twice, COPIA_OBRA and the delete of the copy.  Every step
+# its CALC pressed twice (IV-A, IV-B, IV-B-1 and the area summary in the
+# work's mode "6" and then "2"), COPIA_OBRA and the delete of the copy.  Every step
 # prints its wall time and the pages it wrote (isql's statistics of the
 # statement and its commit), min/median/max over RUNS fresh databases.
 # Goals at 20 000 units: every step under one second; a calculation pressed
@@ -53,13 +54,18 @@ sequence() {
   isql <<<"update OBRAS set TIPO_CALCULO = '6' where ID = 1; commit;" >/dev/null
   step "QUADRO4_CALC (mode 6)"       "execute procedure QUADRO4_CALC(1);"
   step "QUADRO4_CALC (mode 6) again" "execute procedure QUADRO4_CALC(1);"
+  for proc in QUADRO4B QUADRO4B1 RESUMOAREA; do
+    step "${proc}_REFAZ (mode 6)"      "execute procedure ${proc}_REFAZ(1);"
+    step "${proc}_CALC (mode 6)"       "execute procedure ${proc}_CALC(1);"
+    step "${proc}_CALC (mode 6) again" "execute procedure ${proc}_CALC(1);"
+  done
   isql <<<"update OBRAS set TIPO_CALCULO = '2' where ID = 1; commit;" >/dev/null
   step "QUADRO4_CALC (mode 2)"       "execute procedure QUADRO4_CALC(1);"
   step "QUADRO4_CALC (mode 2) again" "execute procedure QUADRO4_CALC(1);"
   for proc in QUADRO4B QUADRO4B1 RESUMOAREA; do
-    step "${proc}_REFAZ"      "execute procedure ${proc}_REFAZ(1);"
-    step "${proc}_CALC"       "execute procedure ${proc}_CALC(1);"
-    step "${proc}_CALC again" "execute procedure ${proc}_CALC(1);"
+    step "${proc}_REFAZ (mode 2)"      "execute procedure ${proc}_REFAZ(1);"
+    step "${proc}_CALC (mode 2)"       "execute procedure ${proc}_CALC(1);"
+    step "${proc}_CALC (mode 2) again" "execute procedure ${proc}_CALC(1);"
   done
   step "COPIA_OBRA" "select * from COPIA_OBRA(1, 'Cópia da torre', 'BENCH2');"
   for t in RESUMOAREA QUADRO8 QUADRO7 QUADRO6 QUADRO5 QUADRO4B1 QUADRO4B QUADRO4ASUBROGADAS QUADRO4A QUADRO3 QUADRO2 QUADRO1; do
@@ -96,10 +102,14 @@ for units in "$@"; do
     if [[ $units -ge 20000 && $(median <<<"$ms") -ge 1000 ]]; then printf '  ^ above 1 s'; fi
     echo
   done
-  for pair in "QUADRO2_31_2COL (mode 2)|QUADRO2_31 (mode 6)" "QUADRO4_CALC (mode 2)|QUADRO4_CALC (mode 6)"; do
+  for pair in "QUADRO2_31_2COL (mode 2)|QUADRO2_31 (mode 6)" "QUADRO4_CALC (mode 2)|QUADRO4_CALC (mode 6)" \
+              "QUADRO4B_REFAZ (mode 2)|QUADRO4B_REFAZ (mode 6)" "QUADRO4B_CALC (mode 2)|QUADRO4B_CALC (mode 6)" \
+              "QUADRO4B1_REFAZ (mode 2)|QUADRO4B1_REFAZ (mode 6)" "QUADRO4B1_CALC (mode 2)|QUADRO4B1_CALC (mode 6)" \
+              "RESUMOAREA_REFAZ (mode 2)|RESUMOAREA_REFAZ (mode 6)" "RESUMOAREA_CALC (mode 2)|RESUMOAREA_CALC (mode 6)"; do
     for again in "" " again"; do
       a="$(awk -F'|' -v u="$units" -v l="${pair%%|*}$again" '$1 == u && $2 == l { print $3 }' "$results" | median)"
       b="$(awk -F'|' -v u="$units" -v l="${pair#*|}$again" '$1 == u && $2 == l { print $3 }' "$results" | median)"
+      [[ -n "$a" && -n "$b" ]] || continue # a REFAZ is pressed once
       awk -v a="$a" -v b="$b" -v l="${pair%%|*}$again" 'BEGIN {
         r = (b > 0) ? a / b : 0
         printf "%-40s %6.2fx mode 6 (medians)%s\n", l, r, (r > 1.5) ? "  ^ above 1.5x" : "" }'

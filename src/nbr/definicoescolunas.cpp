@@ -251,29 +251,39 @@ void quadro4B(QList<DefinicaoColuna>& t, Quadro q)
     t << e(q, "COLUNAB", "B", b1 ? "Área Privativa Principal" : "Área Privada Principal",
            "Área privativa principal da unidade, em m².",
            "Refaz: B = coluna 20 do Quadro II. Pode ser corrigida em Altera (\"Área Privativa - COLUNA B\"); o "
-           "próximo Refaz desfaz a correção.",
+           "próximo Refaz desfaz a correção. Com Arredondamento (2 Casas): 2 casas, com o resíduo distribuído para "
+           "que a soma de (B × Quantidade) seja o seu total em 2 casas.",
            true);
     t << e(q, "COLUNAC", "C", "Outras Áreas Privativas (acessórias)",
            "Áreas privativas acessórias da unidade (de padrão diferente ou descobertas), em m².",
-           "Refaz: C = coluna 21 do Quadro II. Pode ser corrigida em Altera (\"Outras Áreas - COLUNA C\").", true);
+           "Refaz: C = coluna 21 do Quadro II. Pode ser corrigida em Altera (\"Outras Áreas - COLUNA C\"). Com "
+           "Arredondamento (2 Casas): 2 casas, com o resíduo distribuído como em B.",
+           true);
     t << e(q, "COLUNAD", "D", "Área Privativa Total (23)=(B+C)", "Área privativa real total da unidade.",
-           "Refaz: D = coluna 23 do Quadro II. Calcula: D = B + C.", false);
+           "Refaz: D = coluna 23 do Quadro II. Calcula: D = B + C. Com Arredondamento (2 Casas): D = B + C, de B e "
+           "C arredondados.",
+           false);
     t << e(q, "COLUNAE", "E", "Área de Uso Comum (28+35)", "Área real de uso comum da unidade.",
            "Refaz: E = coluna 28 + coluna 35 do Quadro II. Pode ser corrigida em Altera (\"Área de Uso Comum - "
-           "COLUNA E\").",
+           "COLUNA E\"). Com Arredondamento (2 Casas): 2 casas, com o resíduo distribuído como em B.",
            true);
     t << e(q, "COLUNAF", "F", b1 ? "Área Real Total (37)=(D+E)" : "Área Real - Total (27)=(D+E)",
            "Área real total da unidade (igual à coluna 37 do Quadro II).",
-           "Refaz: F = coluna 37 do Quadro II. Calcula: F = D + E.", false);
+           "Refaz: F = coluna 37 do Quadro II. Calcula: F = D + E. Com Arredondamento (2 Casas): F = D + E, de "
+           "valores arredondados.",
+           false);
     if (b1) {
         t << e(
             q, "COLUNAG", "G", "Área de Terreno de Uso Exclusivo (inclui área do terreno na projeção da edificação)",
             "Área do terreno de uso exclusivo da unidade, em m².",
             "Digite em Altera (\"Área de Uso Exclusivo - COLUNA G\") e depois use Calcula; o Refaz a zera. A soma de "
-            "(G × Quantidade) não pode passar da área do terreno da obra.",
+            "(G × Quantidade) não pode passar da área do terreno da obra. Com Arredondamento (2 Casas): o Calcula a "
+            "grava com 2 casas, com o resíduo distribuído como em B.",
             true);
         t << e(q, "COLUNAH", "H", "Área de Terreno de Uso Comum", "A parte da unidade no terreno de uso comum, em m².",
-               "Refaz: H = J × área do terreno da obra. Calcula: H = J × (área do terreno - soma de (G × Quantidade)).",
+               "Refaz: H = J × área do terreno da obra. Calcula: H = J × (área do terreno - soma de (G × Quantidade)). "
+               "Com Arredondamento (2 Casas): 2 casas, do J arredondado, com o resíduo distribuído para que a soma "
+               "de (H × Quantidade) seja a área do terreno menos a de G.",
                false);
         t << e(q, "COLUNAI", "I", "Área de Terreno Total", "Área total de terreno da unidade, em m².",
                "I = G + H (Refaz e Calcula); a soma de (I × Quantidade) é a área do terreno.", false);
@@ -283,7 +293,9 @@ void quadro4B(QList<DefinicaoColuna>& t, Quadro q)
            "Coeficiente de proporcionalidade da unidade, com seis casas.",
            (QByteArray("Refaz: ") + coef + " = coluna 31 do Quadro II. Calcula: " + coef + " = " + coef + " / soma de ("
             + coef + " × Quantidade), para que os coeficientes somem 1; se todos forem zero, " + coef
-            + " = F / soma de (F × Quantidade). Pode ser corrigido em Altera.")
+            + " = F / soma de (F × Quantidade). Pode ser corrigido em Altera. Com Arredondamento (2 Casas): 6 casas, "
+              "com o resíduo distribuído para que a soma de ("
+            + coef + " × Quantidade) seja 1,000000.")
                .constData(),
            false);
     t << e(q, "QUANTIDADE", "", "Quantidade (número de unidades idênticas)",
@@ -302,20 +314,31 @@ void resumoAreas(QList<DefinicaoColuna>& t)
     const Quadro q = Quadro::ResumoAreas;
     t << e(q, "UNIDADE", "", "Unidade", "A unidade, como está na coluna 19 do Quadro II.", "Vem do Quadro II.", false);
     t << e(q, "AREA_PRIVATIVA", "", "Área Privativa", "Área privativa real da unidade, em m².",
-           "Refaz: coluna 23 do Quadro II. Pode ser corrigida à mão.", true);
+           "Refaz: coluna 23 do Quadro II. Pode ser corrigida à mão. Com Arredondamento (2 Casas): 2 casas (no "
+           "Refaz, as colunas 20 e 21 arredondadas e somadas, como D do Quadro IV-B).",
+           true);
     t << e(q, "AREA_COMUM", "", "Área Comum", "Área real de uso comum da unidade, em m².",
-           "Refaz: coluna 28 + coluna 35 do Quadro II. Pode ser corrigida à mão.", true);
+           "Refaz: coluna 28 + coluna 35 do Quadro II. Pode ser corrigida à mão. Com Arredondamento (2 Casas): 2 "
+           "casas, com o resíduo distribuído para que a soma de (Área Comum × Quantidade) seja o seu total em 2 casas.",
+           true);
     t << e(q, "AREA_TOTAL", "", "Área Total", "Área real total da unidade, em m².",
            "Refaz: coluna 37 do Quadro II. Calcula: Área Privativa + Área Comum.", false);
     t << e(q, "FRACAO_SOLO", "", "Fração Solo", "Fração ideal do terreno da unidade, com seis casas.",
            "Refaz: coluna 31 do Quadro II. Calcula: fração / soma de (fração × Quantidade), para que as frações "
-           "somem 1; se todas forem zero, Área Total / soma de (Área Total × Quantidade).",
+           "somem 1; se todas forem zero, Área Total / soma de (Área Total × Quantidade). Com Arredondamento (2 "
+           "Casas): 6 casas, com o resíduo distribuído para que a soma de (Fração Solo × Quantidade) seja 1,000000.",
            false);
     t << e(q, "VALOR_FRACAO", "", "Valor Fração", "Valor da fração ideal do terreno.",
-           "Fração Solo × valor do terreno da obra (cadastro de obras), no Refaz e no Calcula.", false);
+           "Fração Solo × valor do terreno da obra (cadastro de obras), no Refaz e no Calcula. Com Arredondamento (2 "
+           "Casas): 2 casas, da fração arredondada, com o resíduo distribuído para que a soma de (Valor Fração × "
+           "Quantidade) seja o valor do terreno.",
+           false);
     t << e(q, "PERCENTUAL_SOLO", "", "Percentual Solo",
            "Parte do terreno da unidade, em m² (o relatório a intitula P. SOLO(m2)).",
-           "Fração Solo × área do lote/terreno da obra (cadastro de obras), no Refaz e no Calcula.", false);
+           "Fração Solo × área do lote/terreno da obra (cadastro de obras), no Refaz e no Calcula. Com Arredondamento "
+           "(2 Casas): 6 casas, da fração arredondada, com o resíduo distribuído para que a soma de (Percentual Solo × "
+           "Quantidade) seja a área do lote.",
+           false);
     t << e(q, "QUANTIDADE", "", "Quantidade", "Quantas unidades iguais a linha representa.",
            "Vem da Quantidade da unidade no Quadro II.", false);
 }

@@ -129,10 +129,12 @@ private slots:
         QTest::newRow("a later script") << 3 << QString() << "Erro no script de atualização para a versão 3:\n";
         QTest::newRow("a column a new database lacks")
             << 0 << "alter table OBRAS add SOBRA integer;\n"
-            << "difere de um banco de dados novo da versão 5: sobra COLUNA OBRAS.SOBRA 8,0,4,0.";
+            << QStringLiteral("difere de um banco de dados novo da versão %1: sobra COLUNA OBRAS.SOBRA 8,0,4,0.")
+                   .arg(VersaoBanco::Esperada);
         QTest::newRow("an index dropped")
             << 0 << "drop index IX_OBRAS_OBRA;\n"
-            << "difere de um banco de dados novo da versão 5: falta INDICE OBRAS.IX_OBRAS_OBRA.";
+            << QStringLiteral("difere de um banco de dados novo da versão %1: falta INDICE OBRAS.IX_OBRAS_OBRA.")
+                   .arg(VersaoBanco::Esperada);
     }
     void falhaNaAtualizacaoDeixaOBanco()
     {

@@ -21,6 +21,12 @@ for step in "QUADRO2_31" "QUADRO2_31_NORMAL" "QUADRO2_31_2COL" \
             "RESUMOAREA_REFAZ" "RESUMOAREA_CALC"; do
   check_ok "$step" "$db" "execute procedure $step(1);"
 done
+# the work's mode "2" rounds IV-A, IV-B, IV-B-1 and the summary as they print
+check_ok "mode 2" "$db" "update OBRAS set TIPO_CALCULO = '2' where ID = 1;"
+for step in "QUADRO4_CALC" "QUADRO4B_REFAZ" "QUADRO4B_CALC" "QUADRO4B1_REFAZ" "QUADRO4B1_CALC" \
+            "RESUMOAREA_REFAZ" "RESUMOAREA_CALC"; do
+  check_ok "$step in mode 2" "$db" "execute procedure $step(1);"
+done
 check_eq "every calculated row emptied its room" "0 0 0 0 0" \
   "$(for t in "${TABLES[@]}"; do val "$db" "select count(RESERVA) from $t where ID_OBRA = 1;"; done | paste -sd' ')"
 check_eq "no row split across pages" "0 0 0 0 0" \

@@ -2,10 +2,10 @@
 # An upgrade killed at random moments: the program's own upgrade (atualiza_banco, a process
 # of its own, the path given as the first argument) of a version-3 sample database, killed
 # with SIGKILL several rounds. After each kill the database opens with its stored values,
-# of version 3 (the upgrade works on a copy) or, when the kill came after the swap, of
-# version 5. Then the upgrade is run to the end over what the kills left: version 5, the
-# schema of a new database, the stored values untouched, gfix -v -full clean, and no copy
-# of a stopped upgrade left beside the database.
+# of version 3 (the upgrade works on a copy) or, when the kill came after the swap, of a
+# new database's version. Then the upgrade is run to the end over what the kills left: that
+# version, the schema of a new database, the stored values untouched, gfix -v -full clean,
+# and no copy of a stopped upgrade left beside the database.
 source "$(dirname "$0")/lib.sh"
 private_locks
 source "$(dirname "$0")/versao3.sh"
@@ -30,6 +30,7 @@ upgrade() {
 }
 
 fresh="$(newdb fresh --sample)"
+NOVA="$(val "$fresh" "select VERSAO from QDX_VERSAO;")"
 folder="$TMPDIR_QDX/banco"
 mkdir -p "$folder"
 db="$folder/QDX.FDB"
@@ -53,7 +54,7 @@ t0=$(date +%s.%N)
 upgrade "$TMPDIR_QDX/tempo/QDX.FDB" "not stopped"
 span="$(awk -v a="$t0" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')"
 echo "a whole upgrade: $span s"
-check_eq "upgraded: version 5, the stored rows" "5"$'\n'"$expected" "$(state "$TMPDIR_QDX/tempo/QDX.FDB")"
+check_eq "upgraded: version $NOVA, the stored rows" "$NOVA"$'\n'"$expected" "$(state "$TMPDIR_QDX/tempo/QDX.FDB")"
 check_eq "upgraded: a new database's schema" "$(schema_ascii "$fresh")" "$(schema_ascii "$TMPDIR_QDX/tempo/QDX.FDB")"
 
 reached=0
@@ -69,20 +70,20 @@ for ((r = 1; r <= ROUNDS; r++)); do
   echo "round $r: killed at $at s, version $version; last line: $(tail -1 "$TMPDIR_QDX/round.log" | cut -c1-90)"
   case "$version" in
     3) check_eq "round $r: version 3, the stored rows" "$expected" "$(values "$db")" ;;
-    5) check_eq "round $r: version 5, the stored rows" "$expected" "$(values "$db")"
+    "$NOVA") check_eq "round $r: version $NOVA, the stored rows" "$expected" "$(values "$db")"
        reached=$((reached + 1))
        cp "$v3" "$db" ;;    # back to version 3 for the next round; what the kill left stays beside
     *) fail "round $r: the database answers [$version]" ;;
   esac
 done
-echo "$ROUNDS rounds, $reached reached version 5 before the kill"
+echo "$ROUNDS rounds, $reached reached version $NOVA before the kill"
 
 # a leftover of a stopped upgrade goes; files of other names stay
 echo "meio arquivo" >"$folder/QDX-atualizando-20200101-000000.FDB"
 echo "notas" >"$folder/QDX-atualizando-notas.txt"
 echo "left by the kills: $(cd "$folder" && ls | grep -v '^QDX.FDB$' | tr '\n' ' ')"
 upgrade "$db" "after the kills"
-check_eq "after the kills: version 5, the stored rows" "5"$'\n'"$expected" "$(state "$db")"
+check_eq "after the kills: version $NOVA, the stored rows" "$NOVA"$'\n'"$expected" "$(state "$db")"
 check_eq "after the kills: a new database's schema" "$(schema_ascii "$fresh")" "$(schema_ascii "$db")"
 check_eq "no copy of a stopped upgrade left" "QDX-atualizando-notas.txt" "$(cd "$folder" && ls | grep -- -atualizando-)"
 check_eq "no unfinished backup left" "" "$(cd "$folder" && ls | grep -- -gravando-)"
