@@ -158,7 +158,7 @@ private slots:
     }
 
     // The check: its lines on the standard output, exit 0 when every check holds and 1
-    // when one falls short (a work never calculated); the dossier prints the same check,
+    // when one falls short (a work with nothing typed, whose sheets would print blank); the dossier prints the same check,
     // then every sheet of the set in order; a failing set only as a draft, with --rascunho,
     // marked on every sheet.
     void conferenciaEDossie()
@@ -173,7 +173,7 @@ private slots:
         e = executa({"--banco", db.path(), "--obra", "DUP", "--conferencia"});
         QCOMPARE(e.codigo, 1);
         QVERIFY2(e.saida.contains(QStringLiteral(
-                     "FALHA  Quadro II: Recalculado depois da última alteração — o Quadro II nunca foi calculado")),
+                     "FALHA  Quadro II: Os coeficientes somam 1,000000 — sem linhas: a folha sairia em branco")),
                  qPrintable(e.saida));
         QVERIFY(e.saida.endsWith(
             QStringLiteral("Há conferências que falharam: corrija os quadros antes de protocolar.\n")));

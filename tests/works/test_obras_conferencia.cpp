@@ -223,7 +223,9 @@ private slots:
     {
         auto dm = db.connect();
         ScriptedMessages msgs;
+        // The faults the tests above planted are mended first.
         executa(*dm, {QStringLiteral("update QUADRO5 set TEXTO = 'Informações gerais.'"),
+                      QStringLiteral("update OBRAS set QUANTIDADE_UNIDADES = 36"),
                       QStringLiteral("update OBRAS set TIPO_CALCULO = 'N'"),
                       QStringLiteral("execute procedure QUADRO2_31_NORMAL(1)"),
                       QStringLiteral("execute procedure QUADRO4_CALC(1)")});
@@ -232,7 +234,10 @@ private slots:
                           QStringLiteral("execute procedure %1_CALC(1)").arg(QLatin1String(t))});
         TfObras_Conferencia w(*dm, 1, QStringLiteral("IPE-01"), TfObras_Conferencia::AntesDeImprimir, nullptr);
         QVERIFY(w.confere());
-        QVERIFY(w.aprovada());
+        QStringList falhas;
+        for (const QTreeWidgetItem* i : w.lvConferencia->findItems(QStringLiteral("FALHA"), Qt::MatchExactly, 0))
+            falhas << i->text(1) + u' ' + i->text(3);
+        QVERIFY2(w.aprovada(), qPrintable(falhas.join(u'\n')));
         QVERIFY(w.btnImprime->isVisibleTo(&w));
         const auto avisos = w.lvConferencia->findItems(QStringLiteral("AVISO"), Qt::MatchExactly, 0);
         QVERIFY(!avisos.isEmpty());
