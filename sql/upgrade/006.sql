@@ -13,8 +13,10 @@
  *     part only when no whole group can take the residue; on equal
  *     remainders the larger value goes first), takes the total to reach
  *     (ALVO) and returns the total reached; the run it leaves to the caller
- *     ends at a remainder and a value (RB, VB) instead of an ITEM.
- *     QDX_QUADRO2_CALCULA and QUADRO4_CALC read it so.
+ *     ends at a remainder, a value and an ITEM (RB, VB, IB) instead of a
+ *     remainder and an ITEM.  QDX_QUADRO2_CALCULA and QUADRO4_CALC read it
+ *     so; their results change only where rows of equal value were parted
+ *     and need not be, or where equal remainders came in another order.
  *   - QDX_RATEIO snaps its values without ROUND, which failed from 92
  *     billion at two places, and keeps what the area sheets carry from one
  *     rounding to the next (UNIDADE, A1 to A4).
