@@ -13,8 +13,10 @@
  *     part only when no whole group can take the residue; on equal
  *     remainders the larger value goes first), takes the total to reach
  *     (ALVO) and returns the total reached; the run it leaves to the caller
- *     ends at a remainder and a value (RB, VB) instead of an ITEM.
- *     QDX_QUADRO2_CALCULA and QUADRO4_CALC read it so.
+ *     ends at a remainder, a value and an ITEM (RB, VB, IB) instead of a
+ *     remainder and an ITEM.  QDX_QUADRO2_CALCULA and QUADRO4_CALC read it
+ *     so; their results change only where rows of equal value were parted
+ *     and need not be, or where equal remainders came in another order.
  *   - QDX_RATEIO snaps its values without ROUND, which failed from 92
  *     billion at two places, and keeps what the area sheets carry from one
  *     rounding to the next (UNIDADE, A1 to A4).
@@ -107,7 +109,7 @@ begin
 end^
 
 create procedure QDX_DISTRIBUI (K integer, ALVO bigint = null)
-returns (SOBRA bigint, RB double precision, VB double precision, TOTAL bigint)
+returns (SOBRA bigint, RB double precision, VB double precision, IB integer, TOTAL bigint)
 as
 declare variable R bigint;
 declare variable ANTES bigint;
@@ -115,17 +117,23 @@ declare variable BASES bigint;
 declare variable PESO numeric(18,4);
 declare variable BLOCO numeric(18,4);
 declare variable CUM numeric(18,4);
+declare variable ANTERIORES numeric(18,4);
+declare variable LIVRE numeric(18,4);
 declare variable PESO_MAXIMO numeric(18,4);
 declare variable FRACIONARIO integer;
 declare variable CHAVE char(8) character set octets;
 declare variable RESTO double precision;
 declare variable VALOR double precision;
+declare variable ITEM integer;
 declare variable ATUAL double precision;
 declare variable DA smallint;
+declare variable PARTIDO smallint;
+declare variable N integer;
 begin
   SOBRA = 0;
   RB = 1;
   VB = 0;
+  IB = 0;
   -- (BASES is used only when every PESO is whole, and then as a whole
   -- number: a product by the NUMERIC(18,4) weight overflowed from 9
   -- trillion at two places)
@@ -149,76 +157,79 @@ begin
   R = coalesce(TOTAL - BASES, 0);
   if (R > 0) then
   begin
-    -- 1st pass, the leading run of blocks that all fit
+    -- 1st pass
+    N = 0;
     if (PESO_MAXIMO <= 1) then
     begin
-      -- the R-th row of the order, and the next to see whether its block
-      -- goes on; with fewer rows, the loops below give each its unit
-      for select RESTO, VALOR
-            from (select decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
+      -- the run: the R-th row of the order, and the next to see whether its
+      -- block goes on; with fewer rows, the passes below give each its unit
+      for select RESTO, VALOR, ITEM
+            from (select ITEM, decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
                          decode(:K, 1, VALOR1, 2, VALOR2, VALOR3) as VALOR,
                          decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
                     from QDX_RATEIO)
            where RESTO > 0 and PESO > 0
-           order by RESTO desc, VALOR desc
+           order by RESTO desc, VALOR desc, ITEM
             rows :R to :R + 1
-            into :RESTO, :VALOR
+            into :RESTO, :VALOR, :ITEM
       do
         if (CUM is null) then
         begin
           RB = RESTO;
           VB = VALOR;
+          IB = ITEM;
           CUM = R;
         end
         else if (RESTO = RB and VALOR = VB) then
-          CUM = 0;
-      if (CUM = 0) then
+          PARTIDO = 1;
+      if (PARTIDO = 1) then
       begin
-        -- it does: the run ends at the block before it (the next larger
-        -- value of its remainder, or the smallest value of the next larger
-        -- remainder), found and counted by plain passes, cheaper than a
-        -- running sum
-        RESTO = RB;
-        VALOR = VB;
-        RB = 1;
-        VB = null;
-        select min(VALOR)
-          from (select decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
-                       decode(:K, 1, VALOR1, 2, VALOR2, VALOR3) as VALOR,
-                       decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
-                  from QDX_RATEIO)
-         where PESO > 0 and RESTO = :RESTO and VALOR > :VALOR
-          into :VB;
-        if (VB is not null) then
-          RB = RESTO;
-        else
+        -- it does: the blocks after it, in order, each given its unit when
+        -- it fits what the rows before the block leave (a pass over the
+        -- table each, past 16 of them row by row below); with one given the
+        -- run ends before the block, with none it stays (the block parts,
+        -- its first rows by ITEM taking the units, as the 2nd pass would)
+        ANTERIORES = 0;
+        for select RESTO, VALOR, sum(PESO)
+              from (select decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
+                           decode(:K, 1, VALOR1, 2, VALOR2, VALOR3) as VALOR,
+                           decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
+                      from QDX_RATEIO)
+             where RESTO > 0 and PESO > 0
+             group by RESTO, VALOR
+             order by RESTO desc, VALOR desc
+              into :RESTO, :VALOR, :BLOCO
+        do
         begin
-          select min(RESTO)
-            from (select decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
-                         decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
-                    from QDX_RATEIO)
-           where PESO > 0 and RESTO > :RESTO
-            into :RB;
-          select min(VALOR)
-            from (select decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
-                         decode(:K, 1, VALOR1, 2, VALOR2, VALOR3) as VALOR,
-                         decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
-                    from QDX_RATEIO)
-           where PESO > 0 and RESTO = :RB
-            into :VB;
-          RB = coalesce(RB, 1);
+          if (RESTO > RB or (RESTO = RB and VALOR > VB)) then
+            ANTERIORES = ANTERIORES + BLOCO;
+          else if (RESTO = RB and VALOR = VB) then
+            LIVRE = R - ANTERIORES;
+          else
+          begin
+            if (LIVRE <= 0 or N = 16) then
+              leave;
+            if (BLOCO <= LIVRE) then
+            begin
+                update QDX_RATEIO set EXTRA1 = EXTRA1 + iif(:K = 1, 1, 0), EXTRA2 = EXTRA2 + iif(:K = 2, 1, 0),
+                                      EXTRA3 = EXTRA3 + iif(:K = 3, 1, 0)
+                 where decode(:K, 1, VALOR1, 2, VALOR2, VALOR3) = :VALOR and decode(:K, 1, PESO1, 2, PESO2, PESO3) > 0;
+              LIVRE = LIVRE - BLOCO;
+              N = N + 1;
+            end
+          end
         end
-        VB = coalesce(VB, 0);
-        select count(*)
-          from (select decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
-                       decode(:K, 1, VALOR1, 2, VALOR2, VALOR3) as VALOR,
-                       decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
-                  from QDX_RATEIO)
-         where PESO > 0 and (RESTO > :RB or (RESTO = :RB and VALOR >= :VB))
-          into :CUM;
+        if (N > 0) then
+        begin
+          IB = -2147483648;
+          CUM = R - LIVRE;
+        end
       end
+      R = R - coalesce(CUM, 0);
     end
     else
+    begin
+      -- the run: the blocks whose running weight fits
       select first 1 RESTO, VALOR, CUM from (
           select RESTO, VALOR, sum(PESO) over (order by RESTO desc, VALOR desc) as CUM
             from (select decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
@@ -229,26 +240,44 @@ begin
        where CUM <= :R
        order by CUM desc
         into :RB, :VB, :CUM;
-    R = R - coalesce(CUM, 0);
-    -- 1st pass, the rest: the blocks after the run, when one of them fits
-    if (R > 0) then
-      select min(BLOCO)
-        from (select sum(PESO) as BLOCO
-                from (select decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
-                             decode(:K, 1, VALOR1, 2, VALOR2, VALOR3) as VALOR,
-                             decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
-                        from QDX_RATEIO)
-               where RESTO > 0 and PESO > 0 and not (RESTO > :RB or (RESTO = :RB and VALOR >= :VB))
-               group by VALOR)
-        into :BLOCO;
-    if (BLOCO <= R) then
+      IB = 2147483647;
+      R = R - coalesce(CUM, 0);
+      -- the blocks after it, in order, each given its unit when it fits (a
+      -- pass over the table each, past 16 of them row by row below)
+      if (R > 0) then
+        for select VALOR, sum(PESO)
+              from (select ITEM, decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
+                           decode(:K, 1, VALOR1, 2, VALOR2, VALOR3) as VALOR,
+                           decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
+                      from QDX_RATEIO)
+             where RESTO > 0 and PESO > 0 and not (RESTO > :RB or (RESTO = :RB and (VALOR > :VB or (VALOR = :VB and ITEM <= :IB))))
+             group by RESTO, VALOR
+             order by RESTO desc, VALOR desc
+              into :VALOR, :BLOCO
+        do
+        begin
+          if (R <= 0 or N = 16) then
+            leave;
+          if (BLOCO <= R) then
+          begin
+            update QDX_RATEIO set EXTRA1 = EXTRA1 + iif(:K = 1, 1, 0), EXTRA2 = EXTRA2 + iif(:K = 2, 1, 0),
+                                  EXTRA3 = EXTRA3 + iif(:K = 3, 1, 0)
+             where decode(:K, 1, VALOR1, 2, VALOR2, VALOR3) = :VALOR and decode(:K, 1, PESO1, 2, PESO2, PESO3) > 0;
+            R = R - BLOCO;
+            N = N + 1;
+          end
+        end
+    end
+    -- the blocks after the 16th, row by row
+    if (R > 0 and N = 16) then
       for select CHAVE, VALOR, BLOCO
             from (select CHAVE, RESTO, VALOR, sum(PESO) over (partition by VALOR) as BLOCO
-                    from (select RDB$DB_KEY as CHAVE, decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
+                    from (select RDB$DB_KEY as CHAVE, ITEM, decode(:K, 1, RESTO1, 2, RESTO2, RESTO3) as RESTO,
                                  decode(:K, 1, VALOR1, 2, VALOR2, VALOR3) as VALOR,
-                                 decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO
+                                 decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO,
+                                 decode(:K, 1, EXTRA1, 2, EXTRA2, EXTRA3) as EXTRA
                             from QDX_RATEIO)
-                   where RESTO > 0 and PESO > 0 and not (RESTO > :RB or (RESTO = :RB and VALOR >= :VB)))
+                   where RESTO > 0 and PESO > 0 and EXTRA = 0 and not (RESTO > :RB or (RESTO = :RB and (VALOR > :VB or (VALOR = :VB and ITEM <= :IB)))))
            order by RESTO desc, VALOR desc
             into :CHAVE, :VALOR, :BLOCO
       do
@@ -275,7 +304,7 @@ begin
                          decode(:K, 1, PESO1, 2, PESO2, PESO3) as PESO,
                          decode(:K, 1, EXTRA1, 2, EXTRA2, EXTRA3) as EXTRA
                     from QDX_RATEIO)
-           where RESTO > 0 and PESO > 0 and EXTRA = 0 and not (RESTO > :RB or (RESTO = :RB and VALOR >= :VB))
+           where RESTO > 0 and PESO > 0 and EXTRA = 0 and not (RESTO > :RB or (RESTO = :RB and (VALOR > :VB or (VALOR = :VB and ITEM <= :IB))))
            order by RESTO desc, VALOR desc, ITEM
             into :CHAVE, :PESO
       do
@@ -332,10 +361,13 @@ declare variable SOBRA bigint;
 declare variable TOTAL bigint;
 declare variable RB1 double precision;
 declare variable VB1 double precision;
+declare variable IB1 integer;
 declare variable RB2 double precision;
 declare variable VB2 double precision;
+declare variable IB2 integer;
 declare variable RB3 double precision;
 declare variable VB3 double precision;
+declare variable IB3 integer;
 begin
   select T30, T12, T13, T14, UNIDADES from QDX_QUADRO2_TOTAIS(:IDOBRA)
     into :T30, :T12, :T13, :T14, :N;
@@ -348,13 +380,13 @@ begin
   begin
     insert into QDX_RATEIO (ITEM, VALOR1, ESCALA1, PESO1, EXTRA1)
       select ITEM, COLUNA30 / :T30, 1000000, QUANTIDADE, 0 from QUADRO2 where ID_OBRA = :IDOBRA;
-    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :IB1, :TOTAL;
     -- the rounded 31 (with the unit of the run, see QDX_DISTRIBUI) and the
     -- exact 32, 33 and 34 from it; each row is its own source, reached by
     -- RDB$DB_KEY, so that the rounded value is worked out once
     merge into QDX_RATEIO t
     using (select RDB$DB_KEY as CHAVE,
-                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and (VALOR1 > :VB1 or (VALOR1 = :VB1 and ITEM <= :IB1)))), 1, 0))
                   / 1000000e0 as C31
              from QDX_RATEIO) s
        on t.RDB$DB_KEY = s.CHAVE
@@ -363,9 +395,9 @@ begin
                   ESCALA1 = 100, ESCALA2 = 100, ESCALA3 = 100,
                   PESO2 = t.PESO1, PESO3 = t.PESO1,
                   EXTRA1 = 0, EXTRA2 = 0, EXTRA3 = 0;
-    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
-    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
-    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :TOTAL;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :IB1, :TOTAL;
+    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :IB2, :TOTAL;
+    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :IB3, :TOTAL;
   end
 
   -- modes "6" and "N" straight from Quadro II (no row in mode "2": the
@@ -377,11 +409,11 @@ begin
                    from QUADRO2 where ID_OBRA = iif(:MODO = '2', null, :IDOBRA))
          union all
          select ITEM, C31,
-                (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and (VALOR1 > :VB1 or (VALOR1 = :VB1 and ITEM <= :IB1)))), 1, 0))
                 * 0.01 as A32,
-                (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
+                (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and (VALOR2 > :VB2 or (VALOR2 = :VB2 and ITEM <= :IB2)))), 1, 0))
                 * 0.01 as A33,
-                (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and VALOR3 >= :VB3)), 1, 0))
+                (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and (VALOR3 > :VB3 or (VALOR3 = :VB3 and ITEM <= :IB3)))), 1, 0))
                 * 0.01 as A34
            from QDX_RATEIO) s
      on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
@@ -411,10 +443,13 @@ declare variable TOTAL bigint;
 declare variable EXCEDE integer;
 declare variable RB1 double precision;
 declare variable VB1 double precision;
+declare variable IB1 integer;
 declare variable RB2 double precision;
 declare variable VB2 double precision;
+declare variable IB2 integer;
 declare variable RB3 double precision;
 declare variable VB3 double precision;
+declare variable IB3 integer;
 begin
   TOTALQ3 = coalesce((select TOTALQ3 from QUADRO3 where ID_OBRA = :IDOBRA), 0);
   TIPO = (select TIPO_CALCULO from OBRAS where ID = :IDOBRA);
@@ -462,16 +497,16 @@ begin
         from QUADRO4A a
         join QUADRO2 q on q.ID_OBRA = a.ID_OBRA and q.ITEM = a.ITEM
        where a.ID_OBRA = :IDOBRA;
-    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
-    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :IB1, :TOTAL;
+    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :IB2, :TOTAL;
     -- the rounded 41 and 44 (with the unit of the run, see QDX_DISTRIBUI)
     -- and the exact 45, 46 and 49 from 44 (each row its own source, as in
     -- QDX_QUADRO2_CALCULA)
     merge into QDX_RATEIO t
     using (select RDB$DB_KEY as CHAVE,
-                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and (VALOR1 > :VB1 or (VALOR1 = :VB1 and ITEM <= :IB1)))), 1, 0))
                   * 0.01 as A41,
-                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
+                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and (VALOR2 > :VB2 or (VALOR2 = :VB2 and ITEM <= :IB2)))), 1, 0))
                   / 1000000e0 as C44
              from QDX_RATEIO) s
        on t.RDB$DB_KEY = s.CHAVE
@@ -481,9 +516,9 @@ begin
                   ESCALA1 = 100, ESCALA2 = 100, ESCALA3 = 100,
                   PESO1 = t.PESO2, PESO3 = t.PESO2,
                   EXTRA1 = 0, EXTRA2 = 0, EXTRA3 = 0;
-    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
-    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
-    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :TOTAL;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :IB1, :TOTAL;
+    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :IB2, :TOTAL;
+    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :IB3, :TOTAL;
   end
 
   -- other modes straight from Quadro II (no row in mode "2": the null key
@@ -501,11 +536,11 @@ begin
                   where a.ID_OBRA = iif(:TIPO = '2', null, :IDOBRA))
          union all
          select ITEM, Q, S51, C31, A37, A38, C44, A41,
-                (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and (VALOR1 > :VB1 or (VALOR1 = :VB1 and ITEM <= :IB1)))), 1, 0))
                 * 0.01 as A45,
-                (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
+                (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and (VALOR2 > :VB2 or (VALOR2 = :VB2 and ITEM <= :IB2)))), 1, 0))
                 * 0.01 as A46,
-                (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and VALOR3 >= :VB3)), 1, 0))
+                (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and (VALOR3 > :VB3 or (VALOR3 = :VB3 and ITEM <= :IB3)))), 1, 0))
                 * 0.01 as A49
            from QDX_RATEIO) s
      on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
@@ -544,10 +579,13 @@ declare variable SOBRA bigint;
 declare variable TOTAL bigint;
 declare variable RB1 double precision;
 declare variable VB1 double precision;
+declare variable IB1 integer;
 declare variable RB2 double precision;
 declare variable VB2 double precision;
+declare variable IB2 integer;
 declare variable RB3 double precision;
 declare variable VB3 double precision;
+declare variable IB3 integer;
 begin
   if ((select TIPO_CALCULO from OBRAS where ID = :IDOBRA) = '2') then
   begin
@@ -559,28 +597,28 @@ begin
       select ITEM, UNIDADE, QUANTIDADE, COLUNA31, COLUNA20, 100, QUANTIDADE, 0,
              COLUNA21, 100, QUANTIDADE, 0, COLUNA28 + COLUNA35, 100, QUANTIDADE, 0
         from QUADRO2 where ID_OBRA = :IDOBRA;
-    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
-    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
-    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :TOTAL;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :IB1, :TOTAL;
+    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :IB2, :TOTAL;
+    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :IB3, :TOTAL;
     -- the rounded B, C and E kept (with the unit of the run, see
     -- QDX_DISTRIBUI), G in their place (each row its own source, as in
     -- QDX_QUADRO2_CALCULA)
     merge into QDX_RATEIO t
     using (select RDB$DB_KEY as CHAVE,
-                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and (VALOR1 > :VB1 or (VALOR1 = :VB1 and ITEM <= :IB1)))), 1, 0))
                   * 0.01 as B,
-                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
+                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and (VALOR2 > :VB2 or (VALOR2 = :VB2 and ITEM <= :IB2)))), 1, 0))
                   * 0.01 as C,
-                  (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and VALOR3 >= :VB3)), 1, 0))
+                  (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and (VALOR3 > :VB3 or (VALOR3 = :VB3 and ITEM <= :IB3)))), 1, 0))
                   * 0.01 as E
              from QDX_RATEIO) s
        on t.RDB$DB_KEY = s.CHAVE
      when matched then
        update set A1 = s.B, A2 = s.C, A3 = s.E, VALOR1 = t.C31, ESCALA1 = 1000000, EXTRA1 = 0;
-    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :IB1, :TOTAL;
     merge into QUADRO4B t
     using (select ITEM, UNIDADE, Q, A1 as B, A2 as C, A1 + A2 as D, A3 as E, A1 + A2 + A3 as F,
-                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and (VALOR1 > :VB1 or (VALOR1 = :VB1 and ITEM <= :IB1)))), 1, 0))
                   / 1000000e0 as G
              from QDX_RATEIO) s
        on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
@@ -627,10 +665,13 @@ declare variable SOBRA bigint;
 declare variable TOTAL bigint;
 declare variable RB1 double precision;
 declare variable VB1 double precision;
+declare variable IB1 integer;
 declare variable RB2 double precision;
 declare variable VB2 double precision;
+declare variable IB2 integer;
 declare variable RB3 double precision;
 declare variable VB3 double precision;
+declare variable IB3 integer;
 begin
   select count(*), sum(COLUNAG * QUANTIDADE),
          sum((coalesce(COLUNAB, 0) + coalesce(COLUNAC, 0) + coalesce(COLUNAE, 0)) * QUANTIDADE)
@@ -650,25 +691,25 @@ begin
         from (select ITEM, QUANTIDADE, coalesce(COLUNAB, 0) as B, coalesce(COLUNAC, 0) as C,
                      coalesce(COLUNAE, 0) as E, coalesce(COLUNAG, 0) as G
                 from QUADRO4B where ID_OBRA = :IDOBRA);
-    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
-    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
-    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :TOTAL;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :IB1, :TOTAL;
+    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :IB2, :TOTAL;
+    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :IB3, :TOTAL;
     merge into QDX_RATEIO t
     using (select RDB$DB_KEY as CHAVE,
-                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and (VALOR1 > :VB1 or (VALOR1 = :VB1 and ITEM <= :IB1)))), 1, 0))
                   * 0.01 as B,
-                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
+                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and (VALOR2 > :VB2 or (VALOR2 = :VB2 and ITEM <= :IB2)))), 1, 0))
                   * 0.01 as C,
-                  (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and VALOR3 >= :VB3)), 1, 0))
+                  (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and (VALOR3 > :VB3 or (VALOR3 = :VB3 and ITEM <= :IB3)))), 1, 0))
                   * 0.01 as E
              from QDX_RATEIO) s
        on t.RDB$DB_KEY = s.CHAVE
      when matched then
        update set A1 = s.B, A2 = s.C, A3 = s.E, VALOR1 = t.C31, ESCALA1 = 1000000, EXTRA1 = 0;
-    execute procedure QDX_DISTRIBUI(1, 1000000) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
+    execute procedure QDX_DISTRIBUI(1, 1000000) returning_values :SOBRA, :RB1, :VB1, :IB1, :TOTAL;
     merge into QUADRO4B t
     using (select ITEM, A1 as B, A2 as C, A1 + A2 as D, A3 as E, A1 + A2 + A3 as F,
-                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and (VALOR1 > :VB1 or (VALOR1 = :VB1 and ITEM <= :IB1)))), 1, 0))
                   / 1000000e0 as G
              from QDX_RATEIO) s
        on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
@@ -702,10 +743,13 @@ declare variable SOMA_J bigint;
 declare variable ALVO_H bigint;
 declare variable RB1 double precision;
 declare variable VB1 double precision;
+declare variable IB1 integer;
 declare variable RB2 double precision;
 declare variable VB2 double precision;
+declare variable IB2 integer;
 declare variable RB3 double precision;
 declare variable VB3 double precision;
+declare variable IB3 integer;
 begin
   TERRENO = coalesce((select AREA_TERRENO from OBRAS where ID = :IDOBRA), 0);
   TIPO = (select TIPO_CALCULO from OBRAS where ID = :IDOBRA);
@@ -720,20 +764,20 @@ begin
       select ITEM, UNIDADE, QUANTIDADE, COLUNA28 + COLUNA35, COLUNA31, 1000000, QUANTIDADE, 0,
              COLUNA20, 100, QUANTIDADE, 0, COLUNA21, 100, QUANTIDADE, 0
         from QUADRO2 where ID_OBRA = :IDOBRA;
-    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :SOMA_J;
-    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
-    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :TOTAL;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :IB1, :SOMA_J;
+    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :IB2, :TOTAL;
+    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :IB3, :TOTAL;
     ALVO_H = iif(SOMA_J = 1000000, cast(cast(:TERRENO as numeric(18,2)) * 100 as bigint), null);
     -- the rounded J, B and C kept (with the unit of the run, see
     -- QDX_DISTRIBUI), E and H in their place (each row its own source, as
     -- in QDX_QUADRO2_CALCULA)
     merge into QDX_RATEIO t
     using (select RDB$DB_KEY as CHAVE,
-                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and (VALOR1 > :VB1 or (VALOR1 = :VB1 and ITEM <= :IB1)))), 1, 0))
                   / 1000000e0 as J,
-                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
+                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and (VALOR2 > :VB2 or (VALOR2 = :VB2 and ITEM <= :IB2)))), 1, 0))
                   * 0.01 as B,
-                  (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and VALOR3 >= :VB3)), 1, 0))
+                  (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and (VALOR3 > :VB3 or (VALOR3 = :VB3 and ITEM <= :IB3)))), 1, 0))
                   * 0.01 as C
              from QDX_RATEIO) s
        on t.RDB$DB_KEY = s.CHAVE
@@ -741,14 +785,14 @@ begin
        update set C31 = s.J, A2 = s.B, A3 = s.C,
                   VALOR1 = t.A1, ESCALA1 = 100, EXTRA1 = 0,
                   VALOR2 = s.J * :TERRENO, EXTRA2 = 0;
-    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
-    execute procedure QDX_DISTRIBUI(2, :ALVO_H) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :IB1, :TOTAL;
+    execute procedure QDX_DISTRIBUI(2, :ALVO_H) returning_values :SOBRA, :RB2, :VB2, :IB2, :TOTAL;
     merge into QUADRO4B1 t
     using (select ITEM, UNIDADE, Q, B, C, B + C as D, E, B + C + E as F, H, J
              from (select ITEM, UNIDADE, Q, A2 as B, A3 as C, C31 as J,
-                          (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                          (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and (VALOR1 > :VB1 or (VALOR1 = :VB1 and ITEM <= :IB1)))), 1, 0))
                           * 0.01 as E,
-                          (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
+                          (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and (VALOR2 > :VB2 or (VALOR2 = :VB2 and ITEM <= :IB2)))), 1, 0))
                           * 0.01 as H
                      from QDX_RATEIO)) s
        on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
@@ -821,10 +865,13 @@ declare variable SOMA_J bigint;
 declare variable ALVO_H bigint;
 declare variable RB1 double precision;
 declare variable VB1 double precision;
+declare variable IB1 integer;
 declare variable RB2 double precision;
 declare variable VB2 double precision;
+declare variable IB2 integer;
 declare variable RB3 double precision;
 declare variable VB3 double precision;
+declare variable IB3 integer;
 begin
   TERRENO = coalesce((select AREA_TERRENO from OBRAS where ID = :IDOBRA), 0);
   select count(*), sum(COLUNAJ * QUANTIDADE),
@@ -850,9 +897,9 @@ begin
         from (select ITEM, QUANTIDADE, coalesce(COLUNAB, 0) as B, coalesce(COLUNAC, 0) as C,
                      coalesce(COLUNAE, 0) as E, coalesce(COLUNAG, 0) as G, coalesce(COLUNAJ, 0) as J
                 from QUADRO4B1 where ID_OBRA = :IDOBRA);
-    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :SOMA_G;
-    execute procedure QDX_DISTRIBUI(2, 1000000) returning_values :SOBRA, :RB2, :VB2, :SOMA_J;
-    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :TOTAL;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :IB1, :SOMA_G;
+    execute procedure QDX_DISTRIBUI(2, 1000000) returning_values :SOBRA, :RB2, :VB2, :IB2, :SOMA_J;
+    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :IB3, :TOTAL;
     -- what the rounded exclusive land leaves of the lot (with fractional
     -- quantities each G is rounded on its own)
     if (SOMA_G is null) then
@@ -868,11 +915,11 @@ begin
     -- as in QDX_QUADRO2_CALCULA)
     merge into QDX_RATEIO t
     using (select RDB$DB_KEY as CHAVE,
-                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and (VALOR1 > :VB1 or (VALOR1 = :VB1 and ITEM <= :IB1)))), 1, 0))
                   * 0.01 as G,
-                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
+                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and (VALOR2 > :VB2 or (VALOR2 = :VB2 and ITEM <= :IB2)))), 1, 0))
                   / 1000000e0 as J,
-                  (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and VALOR3 >= :VB3)), 1, 0))
+                  (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and (VALOR3 > :VB3 or (VALOR3 = :VB3 and ITEM <= :IB3)))), 1, 0))
                   * 0.01 as B
              from QDX_RATEIO) s
        on t.RDB$DB_KEY = s.CHAVE
@@ -881,17 +928,17 @@ begin
                   VALOR1 = t.A1, EXTRA1 = 0,
                   VALOR2 = s.J * :LIVRE, ESCALA2 = 100, EXTRA2 = 0,
                   VALOR3 = t.A2, EXTRA3 = 0;
-    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
-    execute procedure QDX_DISTRIBUI(2, :ALVO_H) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
-    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :TOTAL;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :IB1, :TOTAL;
+    execute procedure QDX_DISTRIBUI(2, :ALVO_H) returning_values :SOBRA, :RB2, :VB2, :IB2, :TOTAL;
+    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :IB3, :TOTAL;
     merge into QUADRO4B1 t
     using (select ITEM, B, C, B + C as D, E, B + C + E as F, G, H, G + H as I, J
              from (select ITEM, A4 as B, A3 as G, C31 as J,
-                          (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                          (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and (VALOR1 > :VB1 or (VALOR1 = :VB1 and ITEM <= :IB1)))), 1, 0))
                           * 0.01 as C,
-                          (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
+                          (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and (VALOR2 > :VB2 or (VALOR2 = :VB2 and ITEM <= :IB2)))), 1, 0))
                           * 0.01 as H,
-                          (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and VALOR3 >= :VB3)), 1, 0))
+                          (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and (VALOR3 > :VB3 or (VALOR3 = :VB3 and ITEM <= :IB3)))), 1, 0))
                           * 0.01 as E
                      from QDX_RATEIO)) s
        on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
@@ -947,10 +994,13 @@ declare variable ALVO_V bigint;
 declare variable ALVO_P bigint;
 declare variable RB1 double precision;
 declare variable VB1 double precision;
+declare variable IB1 integer;
 declare variable RB2 double precision;
 declare variable VB2 double precision;
+declare variable IB2 integer;
 declare variable RB3 double precision;
 declare variable VB3 double precision;
+declare variable IB3 integer;
 begin
   select coalesce(AREA_TERRENO, 0), coalesce(VALOR_TERRENO, 0), TIPO_CALCULO from OBRAS where ID = :IDOBRA
     into :TERRENO, :VALOR, :TIPO;
@@ -968,9 +1018,9 @@ begin
       select ITEM, UNIDADE, QUANTIDADE, COLUNA28 + COLUNA35, COLUNA31, 1000000, QUANTIDADE, 0,
              COLUNA20, 100, QUANTIDADE, 0, COLUNA21, 100, QUANTIDADE, 0
         from QUADRO2 where ID_OBRA = :IDOBRA;
-    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :SOMA_F;
-    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
-    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :TOTAL;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :IB1, :SOMA_F;
+    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :IB2, :TOTAL;
+    execute procedure QDX_DISTRIBUI(3) returning_values :SOBRA, :RB3, :VB3, :IB3, :TOTAL;
     ALVO_V = iif(SOMA_F = 1000000, cast(cast(:VALOR as numeric(18,2)) * 100 as bigint), null);
     ALVO_P = iif(SOMA_F = 1000000, cast(:TERRENO * 1000000e0 as bigint), null);
     -- the rounded fraction and private areas kept (with the unit of the
@@ -979,11 +1029,11 @@ begin
     -- QDX_QUADRO2_CALCULA)
     merge into QDX_RATEIO t
     using (select RDB$DB_KEY as CHAVE,
-                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and (VALOR1 > :VB1 or (VALOR1 = :VB1 and ITEM <= :IB1)))), 1, 0))
                   / 1000000e0 as F,
-                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
+                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and (VALOR2 > :VB2 or (VALOR2 = :VB2 and ITEM <= :IB2)))), 1, 0))
                   * 0.01 as A20,
-                  (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and VALOR3 >= :VB3)), 1, 0))
+                  (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and (VALOR3 > :VB3 or (VALOR3 = :VB3 and ITEM <= :IB3)))), 1, 0))
                   * 0.01 as A21
              from QDX_RATEIO) s
        on t.RDB$DB_KEY = s.CHAVE
@@ -992,17 +1042,17 @@ begin
                   VALOR1 = t.A1, ESCALA1 = 100, EXTRA1 = 0,
                   VALOR2 = s.F * :VALOR, EXTRA2 = 0,
                   VALOR3 = s.F * :TERRENO, ESCALA3 = 1000000, EXTRA3 = 0;
-    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
-    execute procedure QDX_DISTRIBUI(2, :ALVO_V) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
-    execute procedure QDX_DISTRIBUI(3, :ALVO_P) returning_values :SOBRA, :RB3, :VB3, :TOTAL;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :IB1, :TOTAL;
+    execute procedure QDX_DISTRIBUI(2, :ALVO_V) returning_values :SOBRA, :RB2, :VB2, :IB2, :TOTAL;
+    execute procedure QDX_DISTRIBUI(3, :ALVO_P) returning_values :SOBRA, :RB3, :VB3, :IB3, :TOTAL;
     merge into RESUMOAREA t
     using (select ITEM, UNIDADE, Q, AP, AC, AP + AC as T, F, V, P
              from (select ITEM, UNIDADE, Q, A2 + A3 as AP, C31 as F,
-                          (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                          (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and (VALOR1 > :VB1 or (VALOR1 = :VB1 and ITEM <= :IB1)))), 1, 0))
                           * 0.01 as AC,
-                          (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
+                          (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and (VALOR2 > :VB2 or (VALOR2 = :VB2 and ITEM <= :IB2)))), 1, 0))
                           * 0.01 as V,
-                          (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and VALOR3 >= :VB3)), 1, 0))
+                          (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and (VALOR3 > :VB3 or (VALOR3 = :VB3 and ITEM <= :IB3)))), 1, 0))
                           / 1000000e0 as P
                      from QDX_RATEIO)) s
        on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
@@ -1072,10 +1122,13 @@ declare variable ALVO_V bigint;
 declare variable ALVO_P bigint;
 declare variable RB1 double precision;
 declare variable VB1 double precision;
+declare variable IB1 integer;
 declare variable RB2 double precision;
 declare variable VB2 double precision;
+declare variable IB2 integer;
 declare variable RB3 double precision;
 declare variable VB3 double precision;
+declare variable IB3 integer;
 begin
   select coalesce(AREA_TERRENO, 0), coalesce(VALOR_TERRENO, 0), TIPO_CALCULO from OBRAS where ID = :IDOBRA
     into :TERRENO, :VALOR, :TIPO;
@@ -1100,9 +1153,9 @@ begin
         from (select ITEM, QUANTIDADE, coalesce(AREA_PRIVATIVA, 0) as AP, coalesce(AREA_COMUM, 0) as AC,
                      coalesce(FRACAO_SOLO, 0) as F
                 from RESUMOAREA where ID_OBRA = :IDOBRA);
-    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
-    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
-    execute procedure QDX_DISTRIBUI(3, 1000000) returning_values :SOBRA, :RB3, :VB3, :SOMA_F;
+    execute procedure QDX_DISTRIBUI(1) returning_values :SOBRA, :RB1, :VB1, :IB1, :TOTAL;
+    execute procedure QDX_DISTRIBUI(2) returning_values :SOBRA, :RB2, :VB2, :IB2, :TOTAL;
+    execute procedure QDX_DISTRIBUI(3, 1000000) returning_values :SOBRA, :RB3, :VB3, :IB3, :SOMA_F;
     ALVO_V = iif(SOMA_F = 1000000, cast(cast(:VALOR as numeric(18,2)) * 100 as bigint), null);
     ALVO_P = iif(SOMA_F = 1000000, cast(:TERRENO * 1000000e0 as bigint), null);
     -- the rounded areas and fraction kept (with the unit of the run, see
@@ -1110,11 +1163,11 @@ begin
     -- its own source, as in QDX_QUADRO2_CALCULA)
     merge into QDX_RATEIO t
     using (select RDB$DB_KEY as CHAVE,
-                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and (VALOR1 > :VB1 or (VALOR1 = :VB1 and ITEM <= :IB1)))), 1, 0))
                   * 0.01 as AP,
-                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
+                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and (VALOR2 > :VB2 or (VALOR2 = :VB2 and ITEM <= :IB2)))), 1, 0))
                   * 0.01 as AC,
-                  (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and VALOR3 >= :VB3)), 1, 0))
+                  (BASE3 + EXTRA3 + iif(PESO3 > 0 and (RESTO3 > :RB3 or (RESTO3 = :RB3 and (VALOR3 > :VB3 or (VALOR3 = :VB3 and ITEM <= :IB3)))), 1, 0))
                   / 1000000e0 as F
              from QDX_RATEIO) s
        on t.RDB$DB_KEY = s.CHAVE
@@ -1122,13 +1175,13 @@ begin
        update set A1 = s.AP, A2 = s.AC, C31 = s.F,
                   VALOR1 = s.F * :VALOR, EXTRA1 = 0,
                   VALOR2 = s.F * :TERRENO, ESCALA2 = 1000000, EXTRA2 = 0;
-    execute procedure QDX_DISTRIBUI(1, :ALVO_V) returning_values :SOBRA, :RB1, :VB1, :TOTAL;
-    execute procedure QDX_DISTRIBUI(2, :ALVO_P) returning_values :SOBRA, :RB2, :VB2, :TOTAL;
+    execute procedure QDX_DISTRIBUI(1, :ALVO_V) returning_values :SOBRA, :RB1, :VB1, :IB1, :TOTAL;
+    execute procedure QDX_DISTRIBUI(2, :ALVO_P) returning_values :SOBRA, :RB2, :VB2, :IB2, :TOTAL;
     merge into RESUMOAREA t
     using (select ITEM, A1 as AP, A2 as AC, A1 + A2 as T, C31 as F,
-                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and VALOR1 >= :VB1)), 1, 0))
+                  (BASE1 + EXTRA1 + iif(PESO1 > 0 and (RESTO1 > :RB1 or (RESTO1 = :RB1 and (VALOR1 > :VB1 or (VALOR1 = :VB1 and ITEM <= :IB1)))), 1, 0))
                   * 0.01 as V,
-                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and VALOR2 >= :VB2)), 1, 0))
+                  (BASE2 + EXTRA2 + iif(PESO2 > 0 and (RESTO2 > :RB2 or (RESTO2 = :RB2 and (VALOR2 > :VB2 or (VALOR2 = :VB2 and ITEM <= :IB2)))), 1, 0))
                   / 1000000e0 as P
              from QDX_RATEIO) s
        on t.ID_OBRA = :IDOBRA and t.ITEM = s.ITEM
