@@ -265,4 +265,18 @@ bool confere(TDM& dm, QWidget* parent)
     }
 }
 
+void exigeEsperada(fb::Database& db)
+{
+    const int versao = le(db);
+    if (versao < Esperada)
+        throw fb::Error(QStringLiteral("o banco de dados é da versão %1 e este programa usa a versão %2; abra-o no QDX "
+                                       "para atualizá-lo")
+                            .arg(versao)
+                            .arg(Esperada));
+    if (versao > Esperada)
+        throw fb::Error(QStringLiteral("o banco de dados é da versão %1, mais nova que a deste programa (%2)")
+                            .arg(versao)
+                            .arg(Esperada));
+}
+
 } // namespace VersaoBanco

@@ -23,6 +23,9 @@ constexpr int Base = 1;
 constexpr int ComTabela = 2;
 
 int le(fb::Database& db); // throws fb::Error
+// For the command-line programs, which read only a database of this version (the program
+// itself upgrades an older one): throws fb::Error saying why the one open is not.
+void exigeEsperada(fb::Database& db);
 
 // Brings dm's database from version de to Esperada without touching it until the end:
 // checks that every script is there and that no other connection uses the database, writes

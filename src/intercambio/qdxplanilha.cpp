@@ -66,21 +66,6 @@ int falha(Saida codigo, const QString& texto, bool comUso = false)
     return codigo;
 }
 
-// Reads only a database of this program's schema version; the program itself upgrades an older one.
-void confereVersao(TDM& dm)
-{
-    const int versao = VersaoBanco::le(dm.IBDQDX);
-    if (versao < VersaoBanco::Esperada)
-        throw fb::Error(QStringLiteral("o banco de dados é da versão %1 e este programa usa a versão %2; abra-o no QDX "
-                                       "para atualizá-lo")
-                            .arg(versao)
-                            .arg(VersaoBanco::Esperada));
-    if (versao > VersaoBanco::Esperada)
-        throw fb::Error(QStringLiteral("o banco de dados é da versão %1, mais nova que a deste programa (%2)")
-                            .arg(versao)
-                            .arg(VersaoBanco::Esperada));
-}
-
 // The work's OBRAS row, by code the lowest ID among equal codes as the works window finds
 // it; empty when there is none. Throws fb::Error.
 QVariantMap achaObra(TDM& dm, const QString& codigo, int id)
@@ -158,7 +143,7 @@ int executa(const QStringList& args)
         return falha(Banco, QStringLiteral("não foi possível abrir o banco de dados %1: %2")
                                 .arg(op.value(QStringLiteral("--banco")), emUso ? TDM::textoEmUso() : erro));
     try {
-        confereVersao(dm);
+        VersaoBanco::exigeEsperada(dm.IBDQDX);
         const QVariantMap obra = achaObra(dm, porCodigo ? op.value(QStringLiteral("--obra")) : QString(), id);
         if (obra.isEmpty())
             return falha(NaoEncontrado,

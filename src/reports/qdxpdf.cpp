@@ -117,21 +117,6 @@ QTextStream& err()
     return s;
 }
 
-// Prints only from a database of this program's schema version; the program itself upgrades an older one.
-void confereVersao(TDM& dm)
-{
-    const int versao = VersaoBanco::le(dm.IBDQDX);
-    if (versao < VersaoBanco::Esperada)
-        throw fb::Error(QStringLiteral("o banco de dados é da versão %1 e este programa usa a versão %2; abra-o no QDX "
-                                       "para atualizá-lo")
-                            .arg(versao)
-                            .arg(VersaoBanco::Esperada));
-    if (versao > VersaoBanco::Esperada)
-        throw fb::Error(QStringLiteral("o banco de dados é da versão %1, mais nova que a deste programa (%2)")
-                            .arg(versao)
-                            .arg(VersaoBanco::Esperada));
-}
-
 int falha(Saida codigo, const QString& texto, bool comUso = false)
 {
     err() << "qdx-pdf: " << texto << Qt::endl;
@@ -150,7 +135,7 @@ int conecta(TDM& dm, const QHash<QString, QString>& op)
         return falha(Banco, QStringLiteral("não foi possível abrir o banco de dados %1: %2")
                                 .arg(op.value(QStringLiteral("--banco")), emUso ? TDM::textoEmUso() : erro));
     try {
-        confereVersao(dm);
+        VersaoBanco::exigeEsperada(dm.IBDQDX);
     } catch (const fb::Error& e) {
         return falha(Banco, QStringLiteral("erro no banco de dados: %1").arg(e.text()));
     }
