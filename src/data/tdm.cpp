@@ -25,6 +25,29 @@ TDM::~TDM()
     }
 }
 
+QVariantMap TDM::leObra(const QString& codigo, qint64 id)
+{
+    fb::Query g(IBTQDX);
+    g.setSql(codigo.isNull() ? QStringLiteral("select * from OBRAS where ID=:id")
+                             : QStringLiteral("select * from OBRAS where CODIGO=:codigo order by ID"));
+    if (codigo.isNull())
+        g.setParam(QStringLiteral("id"), id);
+    else
+        g.setParam(QStringLiteral("codigo"), codigo);
+    try {
+        g.open();
+    } catch (const fb::Error& e) {
+        if (codigo.isNull() || !e.truncation())
+            throw;
+        return {};
+    }
+    QVariantMap obra;
+    if (!g.isEmpty())
+        for (int c = 0; c < g.columnCount(); ++c)
+            obra.insert(g.columnName(c).toUpper(), g.value(0, c));
+    return obra;
+}
+
 QString TDM::caminhoIni() const
 {
     IniFile ini(iniPath);

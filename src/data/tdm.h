@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 
 class QWidget;
@@ -29,6 +30,11 @@ public:
     // shows the operation's sentence followed by the database's text, and returns false;
     // the transaction is rolled back on every other way out too.
     bool escreve(QWidget* parent, const QString& sentencaErro, const std::function<void(fb::Command&)>& passos);
+
+    // A work's OBRAS row, columns by name: by code (the lowest ID among equal codes, as the
+    // works window finds it) when codigo is not null, else by ID. Empty when there is none;
+    // a code longer than the column is no work's code. Throws fb::Error.
+    QVariantMap leObra(const QString& codigo, qint64 id);
 
     // The tables that hold a work's rows, children before parents (the order of a delete).
     static const char* const TabelasDaObra[12];

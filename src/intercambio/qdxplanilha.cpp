@@ -66,33 +66,6 @@ int falha(Saida codigo, const QString& texto, bool comUso = false)
     return codigo;
 }
 
-// The work's OBRAS row, by code the lowest ID among equal codes as the works window finds
-// it; empty when there is none. Throws fb::Error.
-QVariantMap achaObra(TDM& dm, const QString& codigo, int id)
-{
-    fb::Query g(dm.IBTQDX);
-    g.setSql(codigo.isNull() ? QStringLiteral("select * from OBRAS where ID=:id")
-                             : QStringLiteral("select * from OBRAS where CODIGO=:codigo order by ID"));
-    if (codigo.isNull())
-        g.setParam(QStringLiteral("id"), id);
-    else
-        g.setParam(QStringLiteral("codigo"), codigo);
-    try {
-        g.open();
-    } catch (const fb::Error& e) {
-        // A code longer than the column is no work's code.
-        if (codigo.isNull() || !e.truncation())
-            throw;
-        return {};
-    }
-    QVariantMap obra;
-    if (!g.isEmpty())
-        for (int c = 0; c < g.columnCount(); ++c)
-            obra.insert(g.columnName(c), g.value(0, c));
-    g.close();
-    return obra;
-}
-
 int executa(const QStringList& args)
 {
     QHash<QString, QString> op;
@@ -144,7 +117,7 @@ int executa(const QStringList& args)
                                 .arg(op.value(QStringLiteral("--banco")), emUso ? TDM::textoEmUso() : erro));
     try {
         VersaoBanco::exigeEsperada(dm.IBDQDX);
-        const QVariantMap obra = achaObra(dm, porCodigo ? op.value(QStringLiteral("--obra")) : QString(), id);
+        const QVariantMap obra = dm.leObra(porCodigo ? op.value(QStringLiteral("--obra")) : QString(), id);
         if (obra.isEmpty())
             return falha(NaoEncontrado,
                          porCodigo

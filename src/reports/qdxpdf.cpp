@@ -276,33 +276,12 @@ int leObraDosArgumentos(const QHash<QString, QString>& op, Obra& o)
 // it. Throws fb::Error; an empty map when there is no such work (already said).
 QVariantMap achaObra(TDM& dm, const QHash<QString, QString>& op, const Obra& o)
 {
-    fb::Query& g = dm.qryGeral;
-    const auto fecha = qScopeGuard([&g] { g.close(); });
-    g.close();
-    g.clearSql();
-    g.addSql(QStringLiteral("select * from OBRAS"));
-    if (o.porCodigo) {
-        g.addSql(QStringLiteral("where CODIGO=:codigo order by ID"));
-        g.setParam(QStringLiteral("codigo"), op.value(QStringLiteral("--obra")));
-    } else {
-        g.addSql(QStringLiteral("where ID=:id"));
-        g.setParam(QStringLiteral("id"), o.id);
-    }
-    try {
-        g.open();
-    } catch (const fb::Error& e) {
-        // A code longer than the column is no work's code.
-        if (!o.porCodigo || !e.truncation())
-            throw;
-    }
-    if (g.isEmpty()) {
+    const QVariantMap obra = dm.leObra(o.porCodigo ? op.value(QStringLiteral("--obra")) : QString(), o.id);
+    if (obra.isEmpty())
         falha(NaoEncontrado,
               o.porCodigo ? QStringLiteral("obra não encontrada: código %1").arg(op.value(QStringLiteral("--obra")))
                           : QStringLiteral("obra não encontrada: ID %1").arg(o.id));
-        return {};
-    }
-    g.first();
-    return ReportSource::obraDe(g);
+    return obra;
 }
 
 // --conferencia, and --dossie (which shows the same check before it prints the set).
