@@ -174,11 +174,11 @@ Certificado::Certificado(const QString& arquivo, QByteArray& senha, const QDateT
     time_t t = instante;
     if (X509_cmp_time(X509_get0_notBefore(m->certificado), &t) > 0)
         throw Erro(QStringLiteral("O certificado de %1 só vale a partir de %2; não é possível assinar com ele.")
-                       .arg(nomeComum(), data(X509_get0_notBefore(m->certificado)).toString(u"dd/MM/yyyy HH:mm")));
+                       .arg(nomeComum(), validoDe().toString(u"dd/MM/yyyy HH:mm")));
     t = instante;
     if (X509_cmp_time(X509_get0_notAfter(m->certificado), &t) < 0)
         throw Erro(QStringLiteral("O certificado de %1 venceu em %2; não é possível assinar com ele.")
-                       .arg(nomeComum(), data(X509_get0_notAfter(m->certificado)).toString(u"dd/MM/yyyy HH:mm")));
+                       .arg(nomeComum(), validoAte().toString(u"dd/MM/yyyy HH:mm")));
     // A signing certificate says so in its key usage; ICP-Brasil's always carry one.
     const bool temUso = (X509_get_extension_flags(m->certificado) & EXFLAG_KUSAGE) != 0;
     if (!temUso || (X509_get_key_usage(m->certificado) & (KU_DIGITAL_SIGNATURE | KU_NON_REPUDIATION)) == 0)
@@ -197,6 +197,16 @@ QString Certificado::nomeComum() const
 QString Certificado::emissor() const
 {
     return nomeComumDe(X509_get_issuer_name(m->certificado));
+}
+
+QDateTime Certificado::validoDe() const
+{
+    return data(X509_get0_notBefore(m->certificado));
+}
+
+QDateTime Certificado::validoAte() const
+{
+    return data(X509_get0_notAfter(m->certificado));
 }
 
 QString Certificado::titular() const

@@ -51,6 +51,9 @@ public:
     QString documento() const;
     // The common name of the authority that issued it.
     QString emissor() const;
+    // Its validity, in local time.
+    QDateTime validoDe() const;
+    QDateTime validoAte() const;
 
     // The CMS detached signature (DER) of dados.
     QByteArray assinaCms(const QByteArray& dados) const;

@@ -1,0 +1,66 @@
+#pragma once
+// A table's rows brought in from a spreadsheet: the fields a user types for the table, the
+// column proposed for each from the sheet's headings, every cell checked before anything is
+// stored, and the rows stored in one transaction. The database's triggers derive the other
+// columns, as when the rows are typed.
+
+#include "leitor.h"
+#include "quadro.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace fb {
+class Command;
+class Transaction;
+} // namespace fb
+
+namespace Importacao {
+
+// The tables rows can be brought into: Quadro I's floors, Quadro II's units, the lists of
+// Quadros VI to VIII.
+const QList<Quadro>& importaveis();
+
+// A field the import fills: a column the user types in the table's dialog.
+struct Campo {
+    QString campo;     // the table's column: "COLUNA1", "QUANTIDADE"
+    QString rotulo;    // for the window and the messages: "Pavimento (coluna 1)"
+    bool obrigatorio;  // a row without it is refused
+    QStringList nomes; // headings that propose this field, besides its number ("5", "Coluna 5")
+};
+QList<Campo> campos(Quadro q);
+
+// For each of campos(q), the index (0 = column A) of the heading that names it, or -1.
+QList<int> propoe(Quadro q, const QList<Intercambio::CelulaLida>& cabecalho);
+
+// A cell that cannot be stored: its row as the sheet numbers it, its column (0 = A), the
+// field, and why, in Portuguese ("não é um número", "negativo", "repetida na linha 12"...).
+struct Problema {
+    int linha;
+    int coluna;
+    QString campo;
+    QString motivo;
+};
+
+// The rows as they will be stored (values in the order of campos(q)), the sheet's number of
+// each, and every bad cell.
+struct Previa {
+    QList<QVariantList> linhas;
+    QList<int> numeros;
+    QList<Problema> problemas;
+};
+
+// Reads the rows of sheet `folha` below the heading row `linhaCabecalho` into a preview, with
+// the field i taken from column mapa[i] (-1: left empty). Rows whose mapped cells are all
+// empty are skipped. `tr` reads what is already stored (a unit named twice). Throws
+// Intercambio::ErroLeitura, fb::Error.
+Previa analisa(fb::Transaction& tr, int idObra, Quadro q, Intercambio::Leitor& leitor, int folha, int linhaCabecalho,
+               const QList<int>& mapa, bool substitui);
+
+// The steps that store a preview without problems into the work, after deleting its rows of
+// that table when `substitui`; meant for TDM::escreve, so that everything is one transaction.
+void grava(fb::Command& c, int idObra, Quadro q, const Previa& previa, bool substitui);
+
+} // namespace Importacao
