@@ -1,0 +1,272 @@
+// Spreadsheets read back: the files LibreOffice made from arquivos/*.fods (arquivos/faz.sh)
+// as .xlsx, .ods and CSV, each cell's kind and text; and the files refused, made here: not a
+// spreadsheet, protected by a password, a zip bomb, too many rows. The zips are written with
+// the system's minizip, the one the readers use.
+#include "leitor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <zip.h>
+
+using Intercambio::CelulaLida;
+
+namespace {
+
+const QString Arquivos = QStringLiteral(QDX_ARQUIVOS);
+
+// A row as one line: "4: T:Cobertura | M: | N:6".
+QString linha(int numero, const QList<CelulaLida>& celulas)
+{
+    QStringList c;
+    for (const CelulaLida& celula : celulas)
+        c << QStringLiteral("%1:%2").arg(QStringLiteral("VTNDEM").at(int(celula.tipo)), celula.texto);
+    return QStringLiteral("%1: %2").arg(numero).arg(c.join(QStringLiteral(" | ")));
+}
+
+QStringList leFolha(Intercambio::Leitor& leitor, int folha, int ate = -1)
+{
+    QStringList linhas;
+    leitor.le(folha, [&](int numero, const QList<CelulaLida>& celulas) {
+        linhas << linha(numero, celulas);
+        return linhas.size() != ate;
+    });
+    return linhas;
+}
+
+// A zip of entries, each given whole or as a number of MiB of zeros written a MiB at a time.
+struct Entrada {
+    const char* nome;
+    QByteArray conteudo;
+    int mibDeZeros = 0;
+};
+
+void zipa(const QString& caminho, const QList<Entrada>& entradas)
+{
+    zipFile z = zipOpen(QFile::encodeName(caminho).constData(), APPEND_STATUS_CREATE);
+    QVERIFY(z);
+    const QByteArray zeros(1024 * 1024, '\0');
+    for (const Entrada& e : entradas) {
+        zip_fileinfo info{};
+        QCOMPARE(zipOpenNewFileInZip64(z, e.nome, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 1), ZIP_OK);
+        zipWriteInFileInZip(z, e.conteudo.constData(), unsigned(e.conteudo.size()));
+        for (int i = 0; i < e.mibDeZeros; ++i)
+            zipWriteInFileInZip(z, zeros.constData(), unsigned(zeros.size()));
+        zipCloseFileInZip(z);
+    }
+    zipClose(z, nullptr);
+}
+
+void grava(const QString& caminho, const QByteArray& conteudo)
+{
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+}
+
+// The parts an .xlsx needs to be taken for one, with one sheet.
+QList<Entrada> xlsx(const QByteArray& folha, int mibDeZeros = 0)
+{
+    return {
+        {"[Content_Types].xml", "<?xml version=\"1.0\"?><Types/>"},
+        {"xl/workbook.xml",
+         "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+         "<sheet name=\"Folha1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<?xml version=\"1.0\"?><Relationships "
+         "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+         "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml", folha, mibDeZeros},
+    };
+}
+
+// An .ods with the rows given of content.xml's one table, and the manifest given.
+QList<Entrada> ods(const QByteArray& linhas, const QByteArray& manifesto = {})
+{
+    QList<Entrada> e{
+        {"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+        {"content.xml",
+         "<?xml version=\"1.0\"?><office:document-content "
+         "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+         "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
+         "<table:table table:name=\"Folha1\">"
+             + linhas + "</table:table></office:spreadsheet></office:body></office:document-content>"},
+    };
+    if (!manifesto.isEmpty())
+        e << Entrada{"META-INF/manifest.xml", manifesto};
+    return e;
+}
+
+const QByteArray Celula = "<table:table-cell office:value-type=\"string\"><text:p>x</text:p></table:table-cell>";
+
+} // namespace
+
+class TestLeitor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void le_data()
+    {
+        QTest::addColumn<QString>("arquivo");
+        QTest::addColumn<QString>("descricao");
+        QTest::addColumn<QStringList>("folhas");
+        QTest::addColumn<int>("folha");
+        QTest::addColumn<QStringList>("linhas");
+
+        const QStringList folhas{QStringLiteral("Pavimentos"), QStringLiteral("Unidades")};
+        const QStringList pavimentos{
+            QStringLiteral("1: T:Pavimento | T:Área (m²) | T:Unidades | T:Início da obra"),
+            QStringLiteral("2: T:Térreo | N:85.4 | N:2 | D:2024-03-15"),
+            QStringLiteral("3: T:1º andar  (tipo) | N:120.25 | N:4"),
+            QStringLiteral("4: T:Cobertura | M: | N:6"),
+            QStringLiteral("6: T:Razão | E:#DIV/0!"),
+        };
+        const QStringList unidades{
+            QStringLiteral("1: T:Unidade | T:Área | T:Observação"),
+            QStringLiteral("2: T:101 | N:0.125 | T:Canto, \"frente\""),
+            QStringLiteral("3: T:102 | N:1234.56 | T:Terraço\ne piscina"),
+        };
+        for (const char* formato : {"xlsx", "ods"}) {
+            const QString arquivo = QStringLiteral("pavimentos.%1").arg(QLatin1String(formato));
+            const QString descricao = QLatin1String(formato) == u"xlsx"
+                                          ? QStringLiteral("Planilha do Excel (.xlsx)")
+                                          : QStringLiteral("Planilha OpenDocument (.ods)");
+            QTest::addRow("%s, folha 1", formato) << arquivo << descricao << folhas << 0 << pavimentos;
+            QTest::addRow("%s, folha 2", formato) << arquivo << descricao << folhas << 1 << unidades;
+        }
+        QTest::newRow("csv utf-8") << QStringLiteral("unidades-utf8.csv")
+                                   << QStringLiteral("Texto CSV, UTF-8, separador ',', ponto decimal")
+                                   << QStringList{QStringLiteral("unidades-utf8")} << 0
+                                   << QStringList{
+                                          QStringLiteral("1: T:Unidade | T:Área | T:Observação"),
+                                          QStringLiteral("2: N:101 | N:0.125 | T:Canto, \"frente\""),
+                                          QStringLiteral("3: N:102 | N:1234.56 | T:Terraço\ne piscina"),
+                                      };
+        QTest::newRow("csv windows-1252") << QStringLiteral("unidades-cp1252.csv")
+                                          << QStringLiteral("Texto CSV, Windows-1252, separador ';', vírgula decimal")
+                                          << QStringList{QStringLiteral("unidades-cp1252")} << 0
+                                          << QStringList{
+                                                 QStringLiteral("1: T:Unidade | T:Área privativa | T:Observação"),
+                                                 QStringLiteral("2: T:Apto 101 | N:85.40 | T:Canto; \"frente\""),
+                                                 QStringLiteral("3: T:Cobertura | N:1234.56 | T:Terraço\ne piscina"),
+                                             };
+    }
+
+    void le()
+    {
+        QFETCH(QString, arquivo);
+        QFETCH(QString, descricao);
+        QFETCH(QStringList, folhas);
+        QFETCH(int, folha);
+        QFETCH(QStringList, linhas);
+        const std::unique_ptr<Intercambio::Leitor> leitor = Intercambio::abreLeitor(Arquivos + u'/' + arquivo);
+        QCOMPARE(leitor->descricao(), descricao);
+        QCOMPARE(leitor->folhas(), folhas);
+        QCOMPARE(leFolha(*leitor, folha), linhas);
+        // the reader stops where the caller says
+        QCOMPARE(leFolha(*leitor, folha, 2), linhas.mid(0, 2));
+    }
+
+    // LibreOffice closes a sheet with its empty rows written as one repeated row: they are
+    // counted, not read one by one.
+    void linhasVaziasRepetidas()
+    {
+        QTemporaryDir pasta;
+        const QString caminho = pasta.filePath(QStringLiteral("vazias.ods"));
+        zipa(caminho, ods("<table:table-row>" + Celula
+                          + "</table:table-row><table:table-row table:number-rows-repeated=\"1048570\">"
+                            "<table:table-cell table:number-columns-repeated=\"1024\"/></table:table-row>"
+                            "<table:table-row><table:table-cell table:number-columns-repeated=\"3\"/>"
+                          + Celula + "</table:table-row>"));
+        const std::unique_ptr<Intercambio::Leitor> leitor = Intercambio::abreLeitor(caminho);
+        QCOMPARE(leFolha(*leitor, 0),
+                 (QStringList{QStringLiteral("1: T:x"), QStringLiteral("1048572: V: | V: | V: | T:x")}));
+    }
+
+    void recusa_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("pdf") << QStringLiteral("quadro.pdf")
+                             << QStringLiteral("não é uma planilha (.xlsx, .ods ou .csv)");
+        QTest::newRow("bytes ao acaso") << QStringLiteral("acaso.xlsx")
+                                        << QStringLiteral("não é uma planilha (.xlsx, .ods ou .csv)");
+        QTest::newRow("vazio") << QStringLiteral("vazio.csv") << QStringLiteral("está vazio");
+        QTest::newRow("zip sem planilha")
+            << QStringLiteral("outro.zip") << QStringLiteral("não é uma planilha (.xlsx, .ods ou .csv)");
+        QTest::newRow("ole: .xlsx com senha ou .xls")
+            << QStringLiteral("senha.xlsx")
+            << QStringLiteral("está protegido por senha ou está no formato antigo do Excel (.xls)");
+        QTest::newRow("ods com senha") << QStringLiteral("senha.ods") << QStringLiteral("está protegida por senha");
+        QTest::newRow("bomba") << QStringLiteral("bomba.xlsx") << QStringLiteral("ao ser descompactada");
+        QTest::newRow("xml quebrado") << QStringLiteral("quebrado.xlsx") << QStringLiteral("está danificada");
+        QTest::newRow("csv de 100 002 linhas")
+            << QStringLiteral("longa.csv") << QStringLiteral("A planilha tem mais de 100.000 linhas");
+        QTest::newRow("ods com uma linha repetida um milhão de vezes")
+            << QStringLiteral("repetida.ods") << QStringLiteral("A planilha tem mais de 100.000 linhas");
+    }
+
+    void recusa()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, mensagem);
+        QTemporaryDir pasta;
+        const QString caminho = pasta.filePath(nome);
+        if (nome == u"quadro.pdf") {
+            static const char pdf[] = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<< /Length 8 /Filter /FlateDecode >>\n"
+                                      "stream\n\x78\x9c\x03\x00\x00\x00\x00\x01\nendstream\nendobj\n";
+            grava(caminho, QByteArray(pdf, sizeof pdf - 1));
+        } else if (nome == u"acaso.xlsx") {
+            QByteArray b(4096, Qt::Uninitialized);
+            QRandomGenerator g(12721);
+            g.fillRange(reinterpret_cast<quint32*>(b.data()), b.size() / 4);
+            b[0] = 'x';
+            grava(caminho, b);
+        } else if (nome == u"vazio.csv") {
+            grava(caminho, {});
+        } else if (nome == u"outro.zip") {
+            zipa(caminho, {{"leiame.txt", "nada aqui"}});
+        } else if (nome == u"senha.xlsx") {
+            grava(caminho, QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0'));
+        } else if (nome == u"senha.ods") {
+            zipa(caminho, ods(Celula, "<?xml version=\"1.0\"?><manifest:manifest "
+                                      "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\">"
+                                      "<manifest:file-entry manifest:full-path=\"content.xml\" "
+                                      "manifest:media-type=\"text/xml\"><manifest:encryption-data "
+                                      "manifest:checksum-type=\"SHA1/1K\" manifest:checksum=\"AAAA\"/>"
+                                      "</manifest:file-entry></manifest:manifest>"));
+        } else if (nome == u"bomba.xlsx") {
+            // 300 MiB of zeros after the sheet's first bytes, packed to about 0.3 MiB
+            zipa(caminho, xlsx("<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\">", 300));
+            QVERIFY(QFileInfo(caminho).size() < 1024 * 1024);
+        } else if (nome == u"quebrado.xlsx") {
+            zipa(caminho, xlsx("<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\"></sheetData></worksheet>"));
+        } else if (nome == u"longa.csv") {
+            QByteArray csv = "unidade;área\n";
+            for (int i = 1; i <= 100001; ++i)
+                csv += "U" + QByteArray::number(i) + ";85,40\n";
+            grava(caminho, csv);
+        } else if (nome == u"repetida.ods") {
+            zipa(caminho,
+                 ods("<table:table-row table:number-rows-repeated=\"1048576\">" + Celula + "</table:table-row>"));
+        }
+        try {
+            const std::unique_ptr<Intercambio::Leitor> leitor = Intercambio::abreLeitor(caminho);
+            for (int i = 0; i < leitor->folhas().size(); ++i)
+                leFolha(*leitor, i);
+            QFAIL("o arquivo foi lido");
+        } catch (const Intercambio::ErroLeitura& e) {
+            QVERIFY2(e.texto().contains(mensagem), qPrintable(e.texto()));
+            if (nome != u"longa.csv" && nome != u"repetida.ods")
+                QVERIFY2(e.texto().contains(QDir::toNativeSeparators(caminho)), qPrintable(e.texto()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLeitor)
+#include "test_leitor.moc"
