@@ -159,8 +159,13 @@ bool Linhas::entrega(int numero, QList<CelulaLida>& celulas)
                      [](const CelulaLida& c) { return c.tipo != CelulaLida::Tipo::Mesclada; }))
         return true;
     if (++m_entregues > LinhasMaximas + 1)
-        throw ErroLeitura(QStringLiteral("A planilha tem mais de 100.000 linhas; o programa importa até 100.000."));
+        linhasDemais();
     return m_porLinha(numero, celulas);
+}
+
+void linhasDemais()
+{
+    throw ErroLeitura(QStringLiteral("A planilha tem mais de 100.000 linhas; o programa importa até 100.000."));
 }
 
 } // namespace Leitura

@@ -24,6 +24,7 @@ constexpr qint64 RazaoDepoisDe = 4 * MiB;
 constexpr int LinhasMaximas = 100000;
 
 QString nomeDoArquivo(const QString& caminho); // as the system writes it, for the messages
+[[noreturn]] void linhasDemais();
 
 // An .xlsx or .ods opened with minizip; one entry is read at a time.
 class Zip {

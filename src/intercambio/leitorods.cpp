@@ -154,13 +154,32 @@ class LeitorOds : public Leitor {
 public:
     explicit LeitorOds(std::unique_ptr<Zip> zip) : m_zip(std::move(zip))
     {
-        // the names are on the tables' elements, all through the part
+        // The names are on the tables' elements, all through the part. The rows with a value
+        // are counted on the way, so that reading a sheet too long fails at once.
         XmlDaEntrada x(*m_zip, Conteudo, LimiteFolha);
-        for (QXmlStreamReader::TokenType t = x.proximo(); t != QXmlStreamReader::EndDocument; t = x.proximo())
-            if (t == QXmlStreamReader::StartElement && x.xml().name() == u"table") {
-                m_nomes << x.xml().attributes().value(Table, QLatin1String("name")).toString();
-                x.pulaElemento();
+        QXmlStreamReader& xml = x.xml();
+        qint64 comValor = 0;
+        int repetida = 1;
+        bool temValor = false;
+        for (QXmlStreamReader::TokenType t = x.proximo(); t != QXmlStreamReader::EndDocument; t = x.proximo()) {
+            if (t == QXmlStreamReader::StartElement) {
+                const QXmlStreamAttributes a = xml.attributes();
+                if (xml.name() == u"table") {
+                    m_nomes << a.value(Table, QLatin1String("name")).toString();
+                    comValor = 0;
+                } else if (xml.name() == u"table-row") {
+                    repetida = repeticoes(a, QLatin1String("number-rows-repeated"));
+                    temValor = false;
+                } else if (xml.name() == u"table-cell") {
+                    temValor = temValor || a.hasAttribute(Office, QLatin1String("value-type"));
+                }
+            } else if (t == QXmlStreamReader::EndElement) {
+                if (xml.name() == u"table-row" && temValor)
+                    comValor += repetida;
+                else if (xml.name() == u"table")
+                    m_longas << (comValor > LinhasMaximas + 1);
             }
+        }
     }
 
     QString descricao() const override { return QStringLiteral("Planilha OpenDocument (.ods)"); }
@@ -172,6 +191,8 @@ public:
             throw ErroLeitura(QStringLiteral("A planilha %1 não tem a folha %2.")
                                   .arg(nomeDoArquivo(m_zip->caminho()))
                                   .arg(folha + 1));
+        if (m_longas.value(folha))
+            linhasDemais();
         XmlDaEntrada x(*m_zip, Conteudo, LimiteFolha);
         QXmlStreamReader& xml = x.xml();
         for (int indice = 0;;) {
@@ -216,6 +237,7 @@ private:
 
     std::unique_ptr<Zip> m_zip;
     QStringList m_nomes;
+    QList<bool> m_longas; // by sheet: more rows with a value than are read
 };
 
 } // namespace

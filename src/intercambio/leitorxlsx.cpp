@@ -156,7 +156,7 @@ public:
                                   .arg(folha + 1));
         const QString parte = m_partes[folha];
         // the merged areas are written after the cells: a first pass finds them
-        QList<Area> areas = mesclas(parte);
+        QList<Area> areas = primeiraPassada(parte);
         std::sort(areas.begin(), areas.end(), [](const Area& a, const Area& b) { return a.linha1 < b.linha1; });
         qsizetype proximaArea = 0;
         QList<Area> abertas;
@@ -254,15 +254,28 @@ private:
         }
     }
 
-    QList<Area> mesclas(const QString& parte)
+    // The sheet's merged areas. It counts the rows with a value on the way, so that a sheet
+    // too long is refused before its first row is handed on.
+    QList<Area> primeiraPassada(const QString& parte)
     {
         QList<Area> areas;
         XmlDaEntrada x(*m_zip, parte, LimiteFolha);
         QXmlStreamReader& xml = x.xml();
+        int comValor = 0;
+        bool contada = false;
         for (QXmlStreamReader::TokenType t = x.proximo(); t != QXmlStreamReader::EndDocument; t = x.proximo()) {
             if (t == QXmlStreamReader::EndElement && xml.name() == u"mergeCells")
                 break;
-            if (t != QXmlStreamReader::StartElement || xml.name() != u"mergeCell")
+            if (t != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == u"row") {
+                contada = false;
+            } else if (!contada && (xml.name() == u"v" || xml.name() == u"is")) {
+                contada = true;
+                if (++comValor > LinhasMaximas + 1)
+                    linhasDemais();
+            }
+            if (xml.name() != u"mergeCell")
                 continue;
             const QStringView ref = xml.attributes().value(QLatin1String("ref"));
             const qsizetype doisPontos = ref.indexOf(u':');

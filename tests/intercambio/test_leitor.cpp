@@ -207,6 +207,8 @@ private slots:
         QTest::newRow("xml quebrado") << QStringLiteral("quebrado.xlsx") << QStringLiteral("está danificada");
         QTest::newRow("csv de 100 002 linhas")
             << QStringLiteral("longa.csv") << QStringLiteral("A planilha tem mais de 100.000 linhas");
+        QTest::newRow("xlsx de 100 002 linhas")
+            << QStringLiteral("longa.xlsx") << QStringLiteral("A planilha tem mais de 100.000 linhas");
         QTest::newRow("ods com uma linha repetida um milhão de vezes")
             << QStringLiteral("repetida.ods") << QStringLiteral("A planilha tem mais de 100.000 linhas");
     }
@@ -251,6 +253,12 @@ private slots:
             for (int i = 1; i <= 100001; ++i)
                 csv += "U" + QByteArray::number(i) + ";85,40\n";
             grava(caminho, csv);
+        } else if (nome == u"longa.xlsx") {
+            QByteArray folha = "<?xml version=\"1.0\"?><worksheet><sheetData>";
+            for (int i = 1; i <= 100002; ++i)
+                folha += "<row r=\"" + QByteArray::number(i) + "\"><c r=\"A" + QByteArray::number(i) + "\"><v>"
+                         + QByteArray::number(i) + "</v></c></row>";
+            zipa(caminho, xlsx(folha + "</sheetData></worksheet>"));
         } else if (nome == u"repetida.ods") {
             zipa(caminho,
                  ods("<table:table-row table:number-rows-repeated=\"1048576\">" + Celula + "</table:table-row>"));
@@ -262,7 +270,7 @@ private slots:
             QFAIL("o arquivo foi lido");
         } catch (const Intercambio::ErroLeitura& e) {
             QVERIFY2(e.texto().contains(mensagem), qPrintable(e.texto()));
-            if (nome != u"longa.csv" && nome != u"repetida.ods")
+            if (!e.texto().contains(QStringLiteral("100.000")))
                 QVERIFY2(e.texto().contains(QDir::toNativeSeparators(caminho)), qPrintable(e.texto()));
         }
     }
