@@ -194,7 +194,7 @@ std::unique_ptr<Leitor> abreLeitor(const QString& caminho)
     if (zip->tem("[Content_Types].xml") && zip->tem("xl/workbook.xml"))
         return leitorXlsx(std::move(zip));
     if (zip->tem("mimetype") && zip->tem("content.xml")
-        && zip->le(QStringLiteral("mimetype"), 1024).trimmed().startsWith(TipoOds)) {
+        && zip->le(QStringLiteral("mimetype")).trimmed().startsWith(TipoOds)) {
         if (zip->tem("META-INF/manifest.xml")) {
             QXmlStreamReader m(zip->le(QStringLiteral("META-INF/manifest.xml")));
             while (!m.atEnd())

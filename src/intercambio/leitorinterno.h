@@ -18,7 +18,7 @@ constexpr qint64 LimiteFolha = 512 * MiB;
 constexpr qint64 LimiteParte = 64 * MiB;
 // Past a few MiB, an entry that grew more than this many times from its compressed bytes is
 // a zip bomb, not a sheet (a sheet's XML packs some tens of times at most).
-constexpr qint64 RazaoMaxima = 1000;
+constexpr qint64 RazaoMaxima = 500;
 constexpr qint64 RazaoDepoisDe = 4 * MiB;
 // Rows read from a sheet: the data rows the program imports, plus one of headings.
 constexpr int LinhasMaximas = 100000;

@@ -66,22 +66,23 @@ void grava(const QString& caminho, const QByteArray& conteudo)
     f.write(conteudo);
 }
 
-// The parts an .xlsx needs to be taken for one, with one sheet.
-QList<Entrada> xlsx(const QByteArray& folha, int mibDeZeros = 0)
+// The parts an .xlsx needs to be taken for one, with one sheet, and the parts given.
+QList<Entrada> xlsx(const QByteArray& folha, int mibDeZeros = 0, const QList<Entrada>& outras = {})
 {
-    return {
-        {"[Content_Types].xml", "<?xml version=\"1.0\"?><Types/>"},
-        {"xl/workbook.xml",
-         "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
-         "<sheet name=\"Folha1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-        {"xl/_rels/workbook.xml.rels",
-         "<?xml version=\"1.0\"?><Relationships "
-         "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
-         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-         "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
-        {"xl/worksheets/sheet1.xml", folha, mibDeZeros},
-    };
+    return QList<Entrada>{
+               {"[Content_Types].xml", "<?xml version=\"1.0\"?><Types/>"},
+               {"xl/workbook.xml",
+                "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+                "<sheet name=\"Folha1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+               {"xl/_rels/workbook.xml.rels",
+                "<?xml version=\"1.0\"?><Relationships "
+                "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+                "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+                "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+               {"xl/worksheets/sheet1.xml", folha, mibDeZeros},
+           }
+           + outras;
 }
 
 // An .ods with the rows given of content.xml's one table, and the manifest given.
@@ -188,6 +189,47 @@ private slots:
                  (QStringList{QStringLiteral("1: T:x"), QStringLiteral("1048572: V: | V: | V: | T:x")}));
     }
 
+    // What other programs write and LibreOffice does not: the 1904 date system, formats of
+    // their own, inline and rich strings, a formula never calculated, a merged area over two
+    // rows.
+    void xlsxDeOutroPrograma()
+    {
+        QTemporaryDir pasta;
+        const QString caminho = pasta.filePath(QStringLiteral("outro.xlsx"));
+        QList<Entrada> partes = xlsx(
+            "<?xml version=\"1.0\"?><worksheet><sheetData>"
+            "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>43000</v></c><c r=\"B1\" s=\"2\"><v>0.5</v></c>"
+            "<c r=\"C1\" s=\"1\"><v>43000.75</v></c><c r=\"D1\" s=\"3\"><v>85.4</v></c></row>"
+            "<row r=\"2\"><c r=\"A2\" t=\"b\"><v>1</v></c><c r=\"B2\" t=\"str\"><f>\"abc\"</f><v>abc</v></c>"
+            "<c r=\"C2\" t=\"inlineStr\"><is><r><t>in</t></r><r><t>line</t></r><rPh><t>x</t></rPh></is></c>"
+            "<c r=\"D2\"><f>SUM(A1)</f></c><c r=\"E2\" t=\"e\"><v>#N/A</v></c></row>"
+            "<row r=\"4\"><c r=\"A4\"><v>1</v></c><c r=\"C4\"><v>2</v></c></row>"
+            "<row r=\"5\"><c r=\"A5\"><v>3</v></c></row>"
+            "</sheetData><mergeCells count=\"1\"><mergeCell ref=\"C4:D5\"/></mergeCells></worksheet>",
+            0,
+            {{"xl/styles.xml", "<?xml version=\"1.0\"?><styleSheet><numFmts count=\"2\">"
+                               "<numFmt numFmtId=\"164\" formatCode=\"[$-416]hh:mm;@\"/>"
+                               "<numFmt numFmtId=\"165\" formatCode=\"0.00&quot; m²&quot;\"/></numFmts>"
+                               "<cellStyleXfs count=\"1\"><xf numFmtId=\"14\"/></cellStyleXfs><cellXfs count=\"4\">"
+                               "<xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/>"
+                               "</cellXfs></styleSheet>"}});
+        partes[1].conteudo.replace("<sheets>", "<workbookPr date1904=\"1\"/><sheets>");
+        partes[2].conteudo.replace(
+            "</Relationships>", "<Relationship Id=\"rId2\" "
+                                "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+                                "Target=\"/xl/styles.xml\"/></Relationships>");
+        zipa(caminho, partes);
+        const std::unique_ptr<Intercambio::Leitor> leitor = Intercambio::abreLeitor(caminho);
+        QCOMPARE(leitor->folhas(), QStringList{QStringLiteral("Folha1")});
+        QCOMPARE(leFolha(*leitor, 0),
+                 (QStringList{
+                     QStringLiteral("1: D:2021-09-23 | D:12:00:00 | D:2021-09-23T18:00:00 | N:85.4"),
+                     QStringLiteral("2: T:VERDADEIRO | T:abc | T:inline | E:fórmula sem valor calculado | E:#N/A"),
+                     QStringLiteral("4: N:1 | V: | N:2 | M:"),
+                     QStringLiteral("5: N:3 | V: | M: | M:"),
+                 }));
+    }
+
     void recusa_data()
     {
         QTest::addColumn<QString>("nome");
@@ -243,8 +285,8 @@ private slots:
                                       "manifest:checksum-type=\"SHA1/1K\" manifest:checksum=\"AAAA\"/>"
                                       "</manifest:file-entry></manifest:manifest>"));
         } else if (nome == u"bomba.xlsx") {
-            // 300 MiB of zeros after the sheet's first bytes, packed to about 0.3 MiB
-            zipa(caminho, xlsx("<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\">", 300));
+            // 200 MiB of zeros after the sheet's first bytes, packed about a thousand times
+            zipa(caminho, xlsx("<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\">", 200));
             QVERIFY(QFileInfo(caminho).size() < 1024 * 1024);
         } else if (nome == u"quebrado.xlsx") {
             zipa(caminho, xlsx("<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\"></sheetData></worksheet>"));
