@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -220,23 +221,21 @@ private:
                                   .arg(nomeDoArquivo(m_caminho), f.errorString()));
     }
 
-    // The first lines split by each separator: the one that gives the same number of fields,
-    // more than one, in every line wins; ';' when none does, as Excel writes in Brazil.
+    // The separator that splits the most of the first lines into the same number of fields,
+    // more than one; between equals, ';' before tab before ',', as a decimal comma splits the
+    // numbers of a file separated by ';' as well (and Excel writes ';' in Brazil).
     void escolheSeparador(const QString& texto, bool inteira)
     {
-        qsizetype melhor = 1;
-        m_separador = u';';
+        int melhor = 0;
         for (const QChar s : {u';', u'\t', u','}) {
-            const QList<QStringList> linhas = primeiras(texto, s, inteira);
-            if (linhas.isEmpty())
-                continue;
-            const qsizetype n = linhas.first().size();
-            const bool constante = std::all_of(linhas.cbegin(), linhas.cend(),
-                                               [n](const QStringList& l) { return l.size() == n; });
-            if (constante && n > melhor) {
-                melhor = n;
-                m_separador = s;
-            }
+            QHash<qsizetype, int> quantas; // lines by their number of fields
+            for (const QStringList& l : primeiras(texto, s, inteira))
+                ++quantas[l.size()];
+            for (auto i = quantas.cbegin(); i != quantas.cend(); ++i)
+                if (i.key() > 1 && i.value() > melhor) {
+                    melhor = i.value();
+                    m_separador = s;
+                }
         }
     }
 

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDir>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTime>
 
 namespace Intercambio::Leitura {
@@ -197,8 +198,26 @@ private:
             QStringLiteral("A planilha %1 está danificada: %2.").arg(nomeDoArquivo(m_zip->caminho()), oque));
     }
 
-    // The text of a rich string (<si> or <is>): its runs' <t>, without the phonetic guides.
+    // The text of a rich string (<si> or <is>): its runs' <t>, without the phonetic guides,
+    // and the characters XML cannot carry written back from Excel's "_x000D_".
     static QString textoRico(XmlDaEntrada& x)
+    {
+        const QString t = trechos(x);
+        if (!t.contains(u"_x"))
+            return t;
+        static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+        QString r;
+        qsizetype de = 0;
+        for (QRegularExpressionMatchIterator i = escape.globalMatch(t); i.hasNext();) {
+            const QRegularExpressionMatch m = i.next();
+            r += QStringView(t).mid(de, m.capturedStart() - de);
+            r += QChar(m.captured(1).toUShort(nullptr, 16));
+            de = m.capturedEnd();
+        }
+        return r += QStringView(t).mid(de);
+    }
+
+    static QString trechos(XmlDaEntrada& x)
     {
         QString t;
         for (int nivel = 1; nivel > 0;) {

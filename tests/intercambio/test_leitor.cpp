@@ -201,7 +201,7 @@ private slots:
             "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>43000</v></c><c r=\"B1\" s=\"2\"><v>0.5</v></c>"
             "<c r=\"C1\" s=\"1\"><v>43000.75</v></c><c r=\"D1\" s=\"3\"><v>85.4</v></c></row>"
             "<row r=\"2\"><c r=\"A2\" t=\"b\"><v>1</v></c><c r=\"B2\" t=\"str\"><f>\"abc\"</f><v>abc</v></c>"
-            "<c r=\"C2\" t=\"inlineStr\"><is><r><t>in</t></r><r><t>line</t></r><rPh><t>x</t></rPh></is></c>"
+            "<c r=\"C2\" t=\"inlineStr\"><is><r><t>in</t></r><r><t>line_x0021__x005F_x0021_</t></r><rPh><t>x</t></rPh></is></c>"
             "<c r=\"D2\"><f>SUM(A1)</f></c><c r=\"E2\" t=\"e\"><v>#N/A</v></c></row>"
             "<row r=\"4\"><c r=\"A4\"><v>1</v></c><c r=\"C4\"><v>2</v></c></row>"
             "<row r=\"5\"><c r=\"A5\"><v>3</v></c></row>"
@@ -224,10 +224,24 @@ private slots:
         QCOMPARE(leFolha(*leitor, 0),
                  (QStringList{
                      QStringLiteral("1: D:2021-09-23 | D:12:00:00 | D:2021-09-23T18:00:00 | N:85.4"),
-                     QStringLiteral("2: T:VERDADEIRO | T:abc | T:inline | E:fórmula sem valor calculado | E:#N/A"),
+                     QStringLiteral(
+                         "2: T:VERDADEIRO | T:abc | T:inline!_x0021_ | E:fórmula sem valor calculado | E:#N/A"),
                      QStringLiteral("4: N:1 | V: | N:2 | M:"),
                      QStringLiteral("5: N:3 | V: | M: | M:"),
                  }));
+    }
+
+    // Numbers with a decimal comma split by ',' too: the separator is the one that splits
+    // them less.
+    void csvSemTitulos()
+    {
+        QTemporaryDir pasta;
+        const QString caminho = pasta.filePath(QStringLiteral("areas.csv"));
+        grava(caminho, "85,40;12,5\n1.234,56;0,25\n");
+        const std::unique_ptr<Intercambio::Leitor> leitor = Intercambio::abreLeitor(caminho);
+        QCOMPARE(leitor->descricao(), QStringLiteral("Texto CSV, UTF-8, separador ';', vírgula decimal"));
+        QCOMPARE(leFolha(*leitor, 0),
+                 (QStringList{QStringLiteral("1: N:85.40 | N:12.5"), QStringLiteral("2: N:1234.56 | N:0.25")}));
     }
 
     void recusa_data()
