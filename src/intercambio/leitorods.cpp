@@ -111,9 +111,13 @@ CelulaLida celula(XmlDaEntrada& x)
     } else if (tipo == u"boolean") {
         const QStringView b = a.value(Office, QLatin1String("boolean-value"));
         return {T::Texto, b == u"true" ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO")};
-    } else if (!texto.isEmpty()) {
+    } else if (tipo == u"string") {
+        // a formula's empty text ("" from an IF) leaves the cell empty
+        return texto.isEmpty() ? CelulaLida{} : CelulaLida{T::Texto, texto};
+    } else if (!formula && !texto.isEmpty()) {
         return {T::Texto, texto};
     }
+    // a formula the file carries no value for
     if (formula)
         return {T::Erro, texto.isEmpty() ? QStringLiteral("fórmula sem valor calculado") : texto};
     return {};

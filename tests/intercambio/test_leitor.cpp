@@ -231,6 +231,37 @@ private slots:
                  }));
     }
 
+    // What LibreOffice writes less often or older versions wrote: times, booleans, percentages,
+    // a formula without a value, one whose text is empty, an error as text; spaces, tabs and
+    // line breaks in a cell's text, a comment beside it, covered cells repeated.
+    void odsDeOutroPrograma()
+    {
+        QTemporaryDir pasta;
+        const QString caminho = pasta.filePath(QStringLiteral("outro.ods"));
+        zipa(caminho,
+             ods("<table:table-row>"
+                 "<table:table-cell office:value-type=\"time\" office:time-value=\"PT10H30M00S\"/>"
+                 "<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"true\"/>"
+                 "<table:table-cell office:value-type=\"percentage\" office:value=\"0.15\"/>"
+                 "<table:table-cell table:formula=\"of:=[.A9]\"/>"
+                 "<table:table-cell table:formula=\"of:=IF(1;&quot;&quot;;1)\" office:value-type=\"string\" "
+                 "office:string-value=\"\"><text:p/></table:table-cell>"
+                 "<table:table-cell table:formula=\"of:=[.Z0]\" office:value-type=\"string\">"
+                 "<text:p>Err:502</text:p></table:table-cell></table:table-row>"
+                 "<table:table-row><table:table-cell office:value-type=\"string\">"
+                 "<office:annotation><text:p>nota</text:p></office:annotation>"
+                 "<text:p>a<text:s text:c=\"3\"/>b<text:tab/>c<text:line-break/>d<text:span>e</text:span></text:p>"
+                 "</table:table-cell><table:covered-table-cell table:number-columns-repeated=\"2\"/>"
+                 "</table:table-row>"));
+        const std::unique_ptr<Intercambio::Leitor> leitor = Intercambio::abreLeitor(caminho);
+        QCOMPARE(leFolha(*leitor, 0),
+                 (QStringList{
+                     QStringLiteral(
+                         "1: D:10:30:00 | T:VERDADEIRO | N:0.15 | E:fórmula sem valor calculado | V: | E:Err:502"),
+                     QStringLiteral("2: T:a   b\tc\nde | M: | M:"),
+                 }));
+    }
+
     // Numbers with a decimal comma split by ',' too: the separator is the one that splits
     // them less.
     void csvSemTitulos()
