@@ -262,17 +262,49 @@ private slots:
                  }));
     }
 
-    // Numbers with a decimal comma split by ',' too: the separator is the one that splits
-    // them less.
-    void csvSemTitulos()
+    // CSV written by hand or by other programs: the separator, the decimal mark and the
+    // encoding chosen from the text.
+    void csv_data()
     {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<QString>("descricao");
+        QTest::addColumn<QStringList>("linhas");
+        // a decimal comma splits by ',' as well: the separator is the one that splits less
+        QTest::newRow("vírgulas decimais, sem títulos")
+            << QByteArray("85,40;12,5\n1.234,56;0,25\n")
+            << QStringLiteral("Texto CSV, UTF-8, separador ';', vírgula decimal")
+            << QStringList{QStringLiteral("1: N:85.40 | N:12.5"), QStringLiteral("2: N:1234.56 | N:0.25")};
+        QTest::newRow("tabulação") << QByteArray("Pavimento\tÁrea\nTérreo\t1,5\n\n1º\t-2\n")
+                                   << QStringLiteral("Texto CSV, UTF-8, separador tabulação, vírgula decimal")
+                                   << QStringList{QStringLiteral("1: T:Pavimento | T:Área"),
+                                                  QStringLiteral("2: T:Térreo | N:1.5"),
+                                                  QStringLiteral("4: T:1º | N:-2")};
+        QTest::newRow("BOM, CRLF, milhares entre aspas")
+            << QByteArray("\xEF\xBB\xBFUnidade,Área\r\n101,\"1,234.5\"\r\n102,1e3\r\n")
+            << QStringLiteral("Texto CSV, UTF-8, separador ',', ponto decimal")
+            << QStringList{QStringLiteral("1: T:Unidade | T:Área"), QStringLiteral("2: N:101 | N:1234.5"),
+                           QStringLiteral("3: N:102 | N:1e3")};
+        QTest::newRow("uma coluna, Windows-1252")
+            << QByteArray("T\xe9rreo\r\n1\xba andar\r\n")
+            << QStringLiteral("Texto CSV, Windows-1252, separador ';', vírgula decimal")
+            << QStringList{QStringLiteral("1: T:Térreo"), QStringLiteral("2: T:1º andar")};
+        QTest::newRow("aspas sem fechamento no fim")
+            << QByteArray("a;b\n1;\"x;y") << QStringLiteral("Texto CSV, UTF-8, separador ';', vírgula decimal")
+            << QStringList{QStringLiteral("1: T:a | T:b"), QStringLiteral("2: N:1 | T:x;y")};
+    }
+
+    void csv()
+    {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(QString, descricao);
+        QFETCH(QStringList, linhas);
         QTemporaryDir pasta;
         const QString caminho = pasta.filePath(QStringLiteral("areas.csv"));
-        grava(caminho, "85,40;12,5\n1.234,56;0,25\n");
+        grava(caminho, conteudo);
         const std::unique_ptr<Intercambio::Leitor> leitor = Intercambio::abreLeitor(caminho);
-        QCOMPARE(leitor->descricao(), QStringLiteral("Texto CSV, UTF-8, separador ';', vírgula decimal"));
-        QCOMPARE(leFolha(*leitor, 0),
-                 (QStringList{QStringLiteral("1: N:85.40 | N:12.5"), QStringLiteral("2: N:1234.56 | N:0.25")}));
+        QCOMPARE(leitor->descricao(), descricao);
+        QCOMPARE(leitor->folhas(), QStringList{QStringLiteral("areas")});
+        QCOMPARE(leFolha(*leitor, 0), linhas);
     }
 
     void recusa_data()
