@@ -267,10 +267,13 @@ std::unique_ptr<Certificado> Certificado::doToken(const QString& modulo, QByteAr
     if (PKCS11_enumerate_slots(d.contexto, &d.leitores, &d.nLeitores) != 0)
         throw Erro(QStringLiteral("Não foi possível consultar os leitores do módulo PKCS#11 %1: %2.")
                        .arg(nome, erroOpenSsl()));
-    // The first slot with a token in it: one USB token, or one card in one reader, is the usual case.
-    PKCS11_SLOT* slot = PKCS11_find_token(d.contexto, d.leitores, d.nLeitores);
-    ERR_clear_error();
-    if (!slot || !slot->token)
+    // The first slot with a token in it that was initialised (a blank card has nothing to sign
+    // with): one USB token, or one card in one reader, is the usual case.
+    PKCS11_SLOT* slot = nullptr;
+    for (unsigned i = 0; i < d.nLeitores && !slot; ++i)
+        if (d.leitores[i].token && d.leitores[i].token->initialized)
+            slot = &d.leitores[i];
+    if (!slot)
         throw Erro(QStringLiteral("Nenhum token ou cartão encontrado pelo módulo %1. Conecte o token ou insira o "
                                   "cartão no leitor e tente de novo. Nada foi assinado.")
                        .arg(nome));
