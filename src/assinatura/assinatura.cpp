@@ -1,6 +1,7 @@
 #include "assinatura.h"
 
 #include "arquivodestino.h"
+#include "inifile.h"
 #include "plataforma.h"
 
 #include <QDir>
@@ -129,6 +130,22 @@ QString recusa(X509* certificado, const QDateTime& agora)
 }
 
 } // namespace
+
+QString moduloPkcs11(const QString& iniPath)
+{
+    IniFile ini(iniPath);
+    ini.load();
+    return ini.value(QStringLiteral("Assinatura"), QStringLiteral("ModuloPKCS11"));
+}
+
+bool guardaModuloPkcs11(const QString& iniPath, const QString& modulo)
+{
+    IniFile ini(iniPath);
+    ini.load();
+    ini.setValue(QStringLiteral("Assinatura"), QStringLiteral("ModuloPKCS11"), modulo);
+    // An INI holding the server's password stays readable by its owner only.
+    return ini.save(!ini.value(QStringLiteral("Dados"), QStringLiteral("Password")).isEmpty());
+}
 
 QByteArray senhaDeEntrada(const char* variavel)
 {

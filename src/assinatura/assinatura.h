@@ -32,6 +32,12 @@ public:
 // line of standard input (without its line end). Never an argument: others would see it.
 QByteArray senhaDeEntrada(const char* variavel);
 
+// The token's PKCS#11 module as chosen once and kept in the program's INI (iniPath), under
+// [Assinatura] ModuloPKCS11=; "" when none was chosen: a maker's library has no standard place.
+QString moduloPkcs11(const QString& iniPath);
+// Keeps modulo there, the rest of the INI as it was; false when the INI cannot be written.
+bool guardaModuloPkcs11(const QString& iniPath, const QString& modulo);
+
 // A certificate file opened with its password, or a token logged in with its PIN: the key (on a
 // token, one that asks the token to sign), the certificate and the chain the file or the token
 // carries, held only for as long as the object lives.

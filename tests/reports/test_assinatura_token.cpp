@@ -1,6 +1,8 @@
 // Signatures by qdx-pdf with a token (A3) instead of a certificate file: SoftHSM stands for the
 // token, its tokens kept in the test's temporary folder; the test authority's keys go in with
 // softhsm2-util, their certificates through libp11, and poppler's pdfsig judges the result.
+// Also the module's place in the program's INI.
+#include "assinatura.h"
 #include "assinaturateste.h"
 #include "reportdata.h"
 #include "testdb.h"
@@ -193,6 +195,25 @@ private slots:
         QVERIFY(sig.left(segunda).contains(QStringLiteral("Not total document signed")));
         QVERIFY(sig.mid(segunda).contains(QStringLiteral("CONSTRUTORA EXEMPLO LTDA:12345678000190")));
         QVERIFY(sig.mid(segunda).contains(QStringLiteral("Total document signed")));
+    }
+
+    // The module chosen once is kept in the program's INI beside what was there, and read back.
+    void moduloNaConfiguracao()
+    {
+        const QString ini = arquivo("qdx.ini");
+        QCOMPARE(Assinatura::moduloPkcs11(ini), QString());
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Dados]\npath=servidor:/dados/qdx.fdb\n");
+        f.close();
+        QCOMPARE(Assinatura::moduloPkcs11(ini), QString());
+        QVERIFY(Assinatura::guardaModuloPkcs11(ini, Modulo));
+        QCOMPARE(Assinatura::moduloPkcs11(ini), Modulo);
+        QVERIFY(Assinatura::guardaModuloPkcs11(ini, QStringLiteral("/opt/outro/libpkcs11.so")));
+        QCOMPARE(Assinatura::moduloPkcs11(ini), QStringLiteral("/opt/outro/libpkcs11.so"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("[Dados]\npath=servidor:/dados/qdx.fdb\n\n[Assinatura]\n"
+                                         "ModuloPKCS11=/opt/outro/libpkcs11.so\n"));
     }
 
     // What cannot be signed on a token is refused with its reason, and no file is left.
