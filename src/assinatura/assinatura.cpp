@@ -179,7 +179,7 @@ struct Certificado::Dados {
 
     ~Dados()
     {
-        EVP_PKEY_free(chave); // a file's: frees the key's numbers with their memory cleansed
+        EVP_PKEY_free(chave); // a file's numbers are cleansed as they are freed; a token's is a handle
         X509_free(certificado);
         liberaCadeia(cadeia);
         if (logado)

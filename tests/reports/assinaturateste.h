@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 class BancadaAssinatura {
@@ -52,6 +53,30 @@ protected:
     {
         return roda(QStringLiteral("pdfsig"), {QStringLiteral("-nssdir"), QStringLiteral("sql:") + arquivo("nss"), pdf})
             .erro;
+    }
+    // The CMS of the PDF's first signature as openssl prints it, read from the place its byte
+    // range leaves out; *ateOFim says whether that range runs to the end of the file.
+    Execucao cmsImpresso(const QString& pdf, bool* ateOFim)
+    {
+        *ateOFim = false;
+        QFile f(pdf);
+        if (!f.open(QIODevice::ReadOnly))
+            return {-3, f.errorString()};
+        const QByteArray conteudo = f.readAll();
+        const QRegularExpression faixa(QStringLiteral("/ByteRange\\s*\\[\\s*0\\s+(\\d+)\\s+(\\d+)\\s+(\\d+)\\s*\\]"));
+        const QRegularExpressionMatch m = faixa.match(QString::fromLatin1(conteudo));
+        if (!m.hasMatch())
+            return {-3, QStringLiteral("sem /ByteRange")};
+        const qsizetype fim1 = m.captured(1).toLongLong(), inicio2 = m.captured(2).toLongLong(),
+                        tamanho2 = m.captured(3).toLongLong();
+        *ateOFim = inicio2 + tamanho2 == conteudo.size();
+        const QByteArray der = QByteArray::fromHex(conteudo.mid(fim1 + 1, inicio2 - fim1 - 2));
+        QFile cms(arquivo("assinatura.der"));
+        if (!cms.open(QIODevice::WriteOnly) || cms.write(der) != der.size())
+            return {-3, cms.errorString()};
+        cms.close();
+        return roda(QStringLiteral("openssl"),
+                    {"cms", "-cmsout", "-print", "-inform", "DER", "-in", arquivo("assinatura.der")});
     }
     // Nothing but the files named is in the folder: no partial file left behind.
     QStringList pdfsNaPasta() const

@@ -44,22 +44,10 @@ private slots:
         QVERIFY(sig.contains(QStringLiteral("Signer Certificate Common Name: FULANO DE TAL:12345678900")));
 
         // The CMS itself, read by openssl from the place the byte range leaves out.
-        QFile f(arquivo("assinado.pdf"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray pdf = f.readAll();
-        const QRegularExpression faixa(QStringLiteral("/ByteRange\\s*\\[\\s*0\\s+(\\d+)\\s+(\\d+)\\s+(\\d+)\\s*\\]"));
-        const QRegularExpressionMatch m = faixa.match(QString::fromLatin1(pdf));
-        QVERIFY(m.hasMatch());
-        const qsizetype fim1 = m.captured(1).toLongLong(), inicio2 = m.captured(2).toLongLong(),
-                        tamanho2 = m.captured(3).toLongLong();
-        QCOMPARE(inicio2 + tamanho2, pdf.size());
-        const QByteArray der = QByteArray::fromHex(pdf.mid(fim1 + 1, inicio2 - fim1 - 2));
-        QFile cms(arquivo("assinatura.der"));
-        QVERIFY(cms.open(QIODevice::WriteOnly) && cms.write(der) == der.size());
-        cms.close();
-        const Execucao impressa = roda(QStringLiteral("openssl"), {"cms", "-cmsout", "-print", "-inform", "DER", "-in",
-                                                                   arquivo("assinatura.der")});
+        bool ateOFim = false;
+        const Execucao impressa = cmsImpresso(arquivo("assinado.pdf"), &ateOFim);
         QVERIFY2(impressa.codigo == 0, qPrintable(impressa.erro));
+        QVERIFY(ateOFim);
         QVERIFY(impressa.erro.contains(QStringLiteral("id-smime-aa-signingCertificateV2")));
         QVERIFY(impressa.erro.contains(QStringLiteral("sha256")));
         // The signer's certificate and the chain the .pfx gives: the authority's own.

@@ -153,8 +153,8 @@ private slots:
     void init() { usa(QStringLiteral("tokens")); }
 
     // A Quadro signed on the token as it is written, the PIN on stdin: the company's certificate
-    // is taken (the one for encryption beside it cannot sign), and pdfsig finds the signature
-    // valid, the certificate trusted, the whole file signed.
+    // is taken (the one for encryption beside it cannot sign), the authority's on the token goes
+    // with it, and pdfsig finds the signature valid, the certificate trusted, the whole file signed.
     void quadroAssinadoNoToken()
     {
         const Execucao e = qdxPdf(quadro(arquivo("token.pdf")) + QStringList{"--assinar-token", Modulo}, QByteArray(),
@@ -167,6 +167,14 @@ private slots:
         QVERIFY(sig.contains(QStringLiteral("Signature Type: ETSI.CAdES.detached")));
         QVERIFY(
             sig.contains(QStringLiteral("Signer Certificate Common Name: CONSTRUTORA EXEMPLO LTDA:12345678000190")));
+        bool ateOFim = false;
+        const Execucao impressa = cmsImpresso(arquivo("token.pdf"), &ateOFim);
+        QVERIFY2(impressa.codigo == 0, qPrintable(impressa.erro));
+        QVERIFY(ateOFim);
+        QVERIFY(impressa.erro.contains(QStringLiteral("id-smime-aa-signingCertificateV2")));
+        QCOMPARE(conta(impressa.erro, QStringLiteral("cert_info:")), 2);
+        QVERIFY(impressa.erro.contains(QStringLiteral("subject: C=BR, O=Teste, CN=AC TESTE QDX")));
+        QVERIFY(!impressa.erro.contains(QStringLiteral("CIFRA APENAS")));
         const QStringList paginas = pdfText(arquivo("token.pdf")).split(u'\f', Qt::SkipEmptyParts);
         QVERIFY(!paginas.isEmpty());
         for (const QString& s : {QStringLiteral("Assinado digitalmente por"), QStringLiteral("CONSTRUTORA EXEMPLO"),
