@@ -4,6 +4,7 @@
 // modes that leave rounding on paper are warned alike.
 #include "conferencia.h"
 #include "fb.h"
+#include "selo.h"
 #include "testdb.h"
 
 #include <QFile>
@@ -234,6 +235,69 @@ private slots:
         // each warning says that mode "2" closes the sheet
         const qsizetype k = l.indexOf(QRegularExpression(QStringLiteral("^AVISO  Quadro II: As linhas.*")));
         QVERIFY(l.value(k + 1).contains(QStringLiteral("No modo \"2\" (Com Arredondamento)")));
+    }
+
+    // A check that ran a calculation and found it current seals it, and the next check
+    // skips it; a change by SQL under the seal, to an input or to a result, is still found
+    // and its units named.
+    void sealedCalculations()
+    {
+        fb::Database banco;
+        banco.databaseName = copia(QStringLiteral("selada.fdb"));
+        banco.connect();
+        const qint64 obra = idAmostra(banco);
+        executa(banco, QStringLiteral("delete from SELOS_CALCULO"));
+        QVERIFY(Conferencia::aprovada(Conferencia::confere(banco, obra)));
+        const QStringList selados{"recalculo-q2", "recalculo-q4a",  "recalculo-q4b",
+                                  "refaz-q4b1",   "recalculo-q4b1", "recalculo-ra"};
+        for (const auto& i : Conferencia::confere(banco, obra))
+            QCOMPARE(i.figuras.endsWith(QStringLiteral("(selo do último cálculo)")), selados.contains(i.chave));
+
+        executa(banco, QStringLiteral("update QUADRO4A set COLUNA41 = COLUNA41 + 1 where ITEM = 2"));
+        QList<Conferencia::Item> itens = Conferencia::confere(banco, obra);
+        QCOMPARE(::falhas(itens), (QSet<QString>{"recalculo-q4a", "q4a-41"}));
+        QVERIFY2(Conferencia::linhas(itens).contains(
+                     QStringLiteral("FALHA  Quadro IV-A: Recalculado depois da última alteração — 1 de 6 linha(s) "
+                                    "diferem do cálculo: Loja 02")),
+                 qPrintable(Conferencia::linhas(itens).join(u'\n')));
+
+        executa(banco, QStringLiteral("update QUADRO4A set COLUNA41 = COLUNA41 - 1 where ITEM = 2;\n"
+                                      "update OBRAS set VALOR_TERRENO = VALOR_TERRENO + 1000"));
+        itens = Conferencia::confere(banco, obra);
+        QVERIFY(::falhas(itens).contains(QStringLiteral("recalculo-ra")));
+        const QStringList l = Conferencia::linhas(itens);
+        QVERIFY2(std::any_of(l.begin(), l.end(),
+                             [](const QString& s) {
+                                 return s.startsWith(QStringLiteral(
+                                     "FALHA  Resumo de Áreas: Igual ao Quadro II, unidade por unidade, e recalculado — "
+                                     "6 de 6 linha(s) diferem do Quadro II ou do cálculo: Loja 01, Loja 02"));
+                             }),
+                 qPrintable(l.join(u'\n')));
+    }
+
+    // The program's Calcula seals what it calculated in its own transaction: the next check
+    // skips that calculation and runs the others.
+    void calculaSeals()
+    {
+        fb::Database banco;
+        banco.databaseName = copia(QStringLiteral("calcula.fdb"));
+        banco.connect();
+        const qint64 obra = idAmostra(banco);
+        executa(banco, QStringLiteral("delete from SELOS_CALCULO;\n"
+                                      "update QUADRO4A set COLUNA41 = COLUNA41 + 1 where ITEM = 2"));
+        {
+            fb::Transaction tr(banco);
+            tr.start();
+            fb::execute(tr, QStringLiteral("execute procedure QUADRO4_CALC(:ID)"), {{QStringLiteral("ID"), obra}});
+            Selo::selaCalculo(tr, obra, QStringLiteral("QUADRO4_CALC"));
+            tr.commit();
+        }
+        const QList<Conferencia::Item> itens = Conferencia::confere(banco, obra);
+        QVERIFY2(Conferencia::aprovada(itens), qPrintable(Conferencia::linhas(itens).join(u'\n')));
+        for (const auto& i : itens)
+            if (i.chave == QStringLiteral("recalculo-q4a") || i.chave == QStringLiteral("recalculo-q4b"))
+                QCOMPARE(i.figuras.endsWith(QStringLiteral("(selo do último cálculo)")),
+                         i.chave == QStringLiteral("recalculo-q4a"));
     }
 };
 
