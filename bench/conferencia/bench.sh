@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The check before filing on the benchmarks' work (bench/sql/obra-bench.sql) at 20,000 units
-# (or UNITS), every sheet calculated in mode "2": qdx-pdf --conferencia, best time of 3 and
-# its peak memory. Goal: within 1 s at 20,000 units.
+# (or UNITS), every sheet calculated in mode "2": qdx-pdf --conferencia, the time of the first
+# check (which runs the calculations no seal covers, and seals them), then the best time of
+# the next 3 and their peak memory. Goal: within 1 s at 20,000 units.
 #
 #   bench/conferencia/bench.sh PATH/TO/qdx-pdf [UNITS]
 set -euo pipefail
@@ -37,7 +38,11 @@ SQL
 } | isql-fb -q -bail -user SYSDBA "$work/QDX.FDB" >/dev/null
 
 echo "== qdx-pdf --conferencia"
-"$qdxpdf" --banco "$work/QDX.FDB" --id 1 --conferencia >"$work/saida.txt" || true
+# The first check runs every calculation that no seal covers, and seals those it finds
+# current; the next ones skip them.
+/usr/bin/time -o "$work/tempo" -f '%e %M' "$qdxpdf" --banco "$work/QDX.FDB" --id 1 --conferencia >"$work/saida.txt" || true
+read -r t kib < <(tail -n 1 "$work/tempo")
+echo "   primeira (sela): ${t} s, $((kib / 1024)) MiB"
 melhor="" memoria=0
 for n in 1 2 3; do
   /usr/bin/time -o "$work/tempo" -f '%e %M' "$qdxpdf" --banco "$work/QDX.FDB" --id 1 --conferencia >/dev/null || true

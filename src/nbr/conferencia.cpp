@@ -160,12 +160,7 @@ void Conferente::recalculo(const QString& chave, Quadro q, const QStringList& pr
     // writes has been written since: it would change nothing now.
     const QByteArray selo = m_selo.atual(procedimentos, ignoradas);
     if (!selo.isEmpty() && selo == m_selo.gravado(procedimentos, ignoradas)) {
-        const qint64 linhas = fb::execute(
-                                  m_tr, QStringLiteral("select count(*) from %1 where ID_OBRA = :ID").arg(info.tabela),
-                                  {{QStringLiteral("ID"), m_id}})
-                                  .rows.value(0)
-                                  .value(0)
-                                  .toLongLong();
+        const qint64 linhas = m_selo.contagem(info.tabela);
         i.figuras = linhas == 0 ? QStringLiteral("sem linhas; nada a conferir")
                                 : QStringLiteral("%1 linha(s), todas como o cálculo as daria (selo do último cálculo)")
                                       .arg(linhas);

@@ -136,22 +136,29 @@ QByteArray Selo::linhas(const QString& tabela)
 {
     if (const auto i = m_linhas.constFind(tabela); i != m_linhas.cend())
         return *i;
+    // The multiset of the versions, as each version and its count: a few rows to fetch,
+    // since a calculation writes most rows in one transaction.
     const QString filtro = m_tabelas.value(tabela).filtro;
-    const fb::Result r = fb::execute(m_tr,
-                                     QStringLiteral("select RDB$RECORD_VERSION from \"%1\"%2")
-                                         .arg(tabela,
-                                              filtro.isEmpty() ? QString() : QStringLiteral(" where ") + filtro),
-                                     filtro.isEmpty() ? QHash<QString, QVariant>{}
-                                                      : QHash<QString, QVariant>{{QStringLiteral("ID"), m_id}});
-    QList<qint64> versoes;
-    versoes.reserve(r.rows.size());
-    for (const auto& linha : r.rows)
-        versoes << linha.value(0).toLongLong();
-    std::sort(versoes.begin(), versoes.end());
+    const fb::Result r = fb::execute(
+        m_tr,
+        QStringLiteral("select RDB$RECORD_VERSION, count(*) from \"%1\"%2 group by 1 order by 1")
+            .arg(tabela, filtro.isEmpty() ? QString() : QStringLiteral(" where ") + filtro),
+        filtro.isEmpty() ? QHash<QString, QVariant>{} : QHash<QString, QVariant>{{QStringLiteral("ID"), m_id}});
     QCryptographicHash h(QCryptographicHash::Sha256);
-    poe(h, versoes.size());
-    h.addData(QByteArrayView(reinterpret_cast<const char*>(versoes.constData()), versoes.size() * sizeof(qint64)));
+    qint64 total = 0;
+    for (const auto& linha : r.rows) {
+        poe(h, linha.value(0).toLongLong());
+        poe(h, linha.value(1).toLongLong());
+        total += linha.value(1).toLongLong();
+    }
+    m_contagens[tabela] = total;
     return m_linhas[tabela] = h.result();
+}
+
+qint64 Selo::contagem(const QString& tabela)
+{
+    linhas(tabela);
+    return m_contagens.value(tabela);
 }
 
 QByteArray Selo::atual(const QStringList& procedimentos, const QStringList& ignoradas)

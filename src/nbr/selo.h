@@ -43,6 +43,8 @@ public:
     QByteArray gravado(const QStringList& procedimentos, const QStringList& ignoradas = {});
 
     static void grava(fb::Transaction& tr, qint64 idObra, const QString& calculo, const QByteArray& selo);
+    // The work's rows of a table, counted as the seal reads them.
+    qint64 contagem(const QString& tabela);
 
     // Right after the program's own calculation ran in tr, before tr commits: stores the seal
     // that says running it again changes nothing (every calculation writes only what differs,
@@ -68,4 +70,5 @@ private:
     QHash<QString, QStringList> m_gatilhos;                    // table -> its triggers
     QHash<QString, Tabela> m_tabelas;
     QHash<QString, QByteArray> m_linhas; // table -> digest of its rows of the work
+    QHash<QString, qint64> m_contagens;
 };
