@@ -158,8 +158,8 @@ void Conferente::recalculo(const QString& chave, Quadro q, const QStringList& pr
            QStringLiteral("Use %1 no %2 e confira os valores antes de imprimir.").arg(botoes, info.nome)};
     // Sealed when a recalculation was last known to change nothing, and nothing it reads or
     // writes has been written since: it would change nothing now.
-    const QByteArray selo = m_selo.atual(procedimentos, ignoradas);
-    if (!selo.isEmpty() && selo == m_selo.gravado(procedimentos, ignoradas)) {
+    const QByteArray selo = m_selo.atual(procedimentos);
+    if (m_selo.gravado(selo, procedimentos, ignoradas)) {
         const qint64 linhas = m_selo.contagem(info.tabela);
         i.figuras = linhas == 0 ? QStringLiteral("sem linhas; nada a conferir")
                                 : QStringLiteral("%1 linha(s), todas como o cálculo as daria (selo do último cálculo)")
@@ -167,8 +167,11 @@ void Conferente::recalculo(const QString& chave, Quadro q, const QStringList& pr
         add(i);
         return;
     }
-    const Recalculo::Diferenca d = Recalculo::compara(m_tr, info.tabela, m_id, procedimentos, ignoradas);
-    if (d.igual() && !selo.isEmpty())
+    bool semGatilhos = false;
+    const Recalculo::Diferenca d = Recalculo::compara(m_tr, info.tabela, m_id, procedimentos, ignoradas, [&] {
+        semGatilhos = !selo.isEmpty() && m_selo.semGatilhos(procedimentos);
+    });
+    if (d.igual() && semGatilhos)
         m_selos.append({Selo::calculo(procedimentos, ignoradas), selo});
     if (d.linhas == 0 && !d.erro) {
         i.figuras = QStringLiteral("sem linhas; nada a conferir");

@@ -32,7 +32,7 @@ bool iguais(const QVariant& a, const QVariant& b)
 } // namespace
 
 Diferenca compara(fb::Transaction& tr, const QString& tabela, qint64 idObra, const QStringList& procedimentos,
-                  const QStringList& ignoradas)
+                  const QStringList& ignoradas, const std::function<void()>& feito)
 {
     Diferenca d;
     const QHash<QString, QVariant> id{{QStringLiteral("ID"), idObra}};
@@ -54,6 +54,8 @@ Diferenca compara(fb::Transaction& tr, const QString& tabela, qint64 idObra, con
         d.erro = e.text().section(u'\n', 0, 0);
         return d;
     }
+    if (feito)
+        feito();
     // The calculations write only the rows whose values they change, and this transaction
     // wrote nothing else: only the rows it holds a version of may differ. (Refaz followed by
     // Calcula may write a row and put back what it held, so those are compared.)

@@ -1,6 +1,7 @@
 #include "selo.h"
 
 #include "fb.h"
+#include "registro.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -110,26 +111,51 @@ QStringList Selo::tabelasAlcancadas(const QStringList& procedimentos)
     while (!fila.isEmpty()) {
         const QString objeto = fila.takeLast();
         for (const auto& [nome, tipo] : m_dependencias.value(objeto)) {
-            if (tipo != DeTabela && tipo != DeVisao && tipo != DeGatilho && tipo != DeProcedimento && tipo != DeFuncao)
+            if (tipo != DeTabela && tipo != DeVisao && tipo != DeProcedimento && tipo != DeFuncao)
                 continue;
             if (vistos.contains(nome))
                 continue;
             vistos.insert(nome);
             fila << nome;
-            if (tipo == DeTabela || tipo == DeVisao) {
+            if (tipo == DeTabela || tipo == DeVisao)
                 tabelas << nome;
-                // what a write to the table sets off
-                for (const QString& g : m_gatilhos.value(nome))
-                    if (!vistos.contains(g)) {
-                        vistos.insert(g);
-                        fila << g;
-                    }
-            }
         }
     }
     tabelas.removeAll(QStringLiteral("SELOS_CALCULO"));
     tabelas.sort();
     return tabelas;
+}
+
+bool Selo::semGatilhos(const QStringList& procedimentos)
+{
+    if (!m_lido)
+        leEsquema();
+    for (const QString& t : tabelasAlcancadas(procedimentos)) {
+        if (m_gatilhos.value(t).isEmpty())
+            continue;
+        const Tabela& d = m_tabelas.value(t);
+        if (d.tipo != 0)
+            return false;
+        const auto r = fb::execute(m_tr,
+                                   QStringLiteral(
+                                       "select count(*), count(iif(RDB$RECORD_VERSION = CURRENT_TRANSACTION, 1, null)) "
+                                       "from \"%1\"%2")
+                                       .arg(t, d.filtro.isEmpty() ? QString() : QStringLiteral(" where ") + d.filtro),
+                                   d.filtro.isEmpty() ? QHash<QString, QVariant>{}
+                                                      : QHash<QString, QVariant>{{QStringLiteral("ID"), m_id}})
+                           .rows.value(0);
+        // a row written, added or (the count) removed
+        if (r.value(1).toLongLong() > 0 || r.value(0).toLongLong() != contagem(t))
+            return false;
+    }
+    return true;
+}
+
+bool Selo::temGatilhos(const QString& tabela)
+{
+    if (!m_lido)
+        leEsquema();
+    return !m_gatilhos.value(tabela).isEmpty();
 }
 
 QByteArray Selo::linhas(const QString& tabela)
@@ -161,14 +187,14 @@ qint64 Selo::contagem(const QString& tabela)
     return m_contagens.value(tabela);
 }
 
-QByteArray Selo::atual(const QStringList& procedimentos, const QStringList& ignoradas)
+QByteArray Selo::atual(const QStringList& procedimentos)
 {
     if (!m_lido)
         leEsquema();
     QCryptographicHash h(QCryptographicHash::Sha256);
     poe(h, m_esquema);
     poe(h, m_id);
-    poe(h, calculo(procedimentos, ignoradas).toUtf8());
+    poe(h, calculo(procedimentos).toUtf8());
     for (const QString& t : tabelasAlcancadas(procedimentos)) {
         const int tipo = m_tabelas.value(t).tipo;
         if (tipo == Externa || tipo == Virtual)
@@ -180,16 +206,18 @@ QByteArray Selo::atual(const QStringList& procedimentos, const QStringList& igno
     return h.result().toHex();
 }
 
-QByteArray Selo::gravado(const QStringList& procedimentos, const QStringList& ignoradas)
+bool Selo::gravado(const QByteArray& selo, const QStringList& procedimentos, const QStringList& ignoradas)
 {
-    return fb::execute(m_tr,
-                       QStringLiteral("select SELO from SELOS_CALCULO where ID_OBRA = :ID and CALCULO = :CALCULO"),
-                       {{QStringLiteral("ID"), m_id}, {QStringLiteral("CALCULO"), calculo(procedimentos, ignoradas)}})
-        .rows.value(0)
-        .value(0)
-        .toString()
-        .trimmed()
-        .toLatin1();
+    if (selo.isEmpty())
+        return false;
+    const auto r = fb::execute(m_tr,
+                               QStringLiteral("select SELO from SELOS_CALCULO where ID_OBRA = :ID and CALCULO in "
+                                              "(:CALCULO, :TODAS)"),
+                               {{QStringLiteral("ID"), m_id},
+                                {QStringLiteral("CALCULO"), calculo(procedimentos, ignoradas)},
+                                {QStringLiteral("TODAS"), calculo(procedimentos)}});
+    return std::any_of(r.rows.begin(), r.rows.end(),
+                       [&selo](const auto& linha) { return linha.value(0).toString().trimmed().toLatin1() == selo; });
 }
 
 void Selo::grava(fb::Transaction& tr, qint64 idObra, const QString& calculo, const QByteArray& selo)
@@ -202,15 +230,46 @@ void Selo::grava(fb::Transaction& tr, qint64 idObra, const QString& calculo, con
                  {QStringLiteral("SELO"), QString::fromLatin1(selo)}});
 }
 
-void Selo::selaCalculo(fb::Transaction& tr, qint64 idObra, const QString& procedimento)
+void Selo::sela(fb::Transaction& tr, qint64 idObra, const QStringList& procedimentos)
 {
     if (!fb::Local::de(tr.database().databaseName).servidor.isEmpty())
         return;
     try {
         Selo s(tr, idObra);
-        if (const QByteArray selo = s.atual({procedimento}); !selo.isEmpty())
-            grava(tr, idObra, calculo({procedimento}), selo);
+        if (const QByteArray selo = s.atual(procedimentos); !selo.isEmpty())
+            grava(tr, idObra, calculo(procedimentos), selo);
     } catch (const fb::Error&) {
         // A failed statement is undone alone: the calculation stays, and the check runs it.
+    }
+}
+
+void Selo::botao(fb::Transaction& tr, qint64 idObra, const QString& procedimento, const std::function<void()>& roda)
+{
+    const InfoQuadro* quadro = nullptr;
+    for (const Quadro q : Registro::comColunas())
+        if (const InfoQuadro& i = Registro::info(q); i.calcula == procedimento || i.refaz == procedimento)
+            quadro = &i;
+    const bool local = fb::Local::de(tr.database().databaseName).servidor.isEmpty();
+    bool refeito = false;
+    if (local && quadro && quadro->calcula == procedimento && !quadro->refaz.isEmpty()) {
+        try {
+            Selo antes(tr, idObra);
+            refeito = antes.gravado(antes.atual({quadro->refaz}), {quadro->refaz});
+        } catch (const fb::Error&) {
+            // not known: Refaz then Calcula is left to the check
+        }
+    }
+    roda();
+    if (!local || !quadro)
+        return;
+    sela(tr, idObra, {procedimento});
+    if (refeito) {
+        try {
+            if (Selo(tr, idObra).temGatilhos(quadro->tabela))
+                return;
+        } catch (const fb::Error&) {
+            return;
+        }
+        sela(tr, idObra, {quadro->refaz, quadro->calcula});
     }
 }

@@ -8,18 +8,24 @@
 // What is digested: the database file's creation (a restore numbers transactions again),
 // the record version of every metadata row (procedures, functions, triggers, tables,
 // columns, domains, indexes, parameters: any change of the schema), the work, the
-// calculation's name, and the record versions (RDB$RECORD_VERSION, the transaction that
-// wrote the row) of the work's rows in every table the procedures reach: those they name,
-// the procedures and functions they call and the triggers of those tables, followed to the
-// end through RDB$DEPENDENCIES. Values are not read: a row changed or added after a seal
-// carries a transaction that had not committed when the seal was taken, and a row removed
-// leaves one fewer, so the versions cannot come out the same whatever the values. Scratch
-// tables (global temporary) are left out: the procedures empty them before they fill them.
+// procedures run, and the record versions (RDB$RECORD_VERSION, the transaction that wrote
+// the row) of the work's rows in every table the procedures reach: those they name and
+// those the procedures and functions they call name, followed to the end through
+// RDB$DEPENDENCIES. Values are not read: a row changed or added after a seal carries a
+// transaction that had not committed when the seal was taken, and a row removed leaves one
+// fewer, so the versions cannot come out the same whatever the values. Scratch tables
+// (global temporary) are left out: the procedures empty them before they fill them.
+//
+// Triggers are not followed (Quadro II's would bring in every per-unit table, and each
+// button would undo the seals of the ones pressed before it): a seal is only stored for a
+// calculation that, when it was known to change nothing, wrote no row of a table with
+// triggers (semGatilhos), so that on the same data it sets no trigger off either.
 
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 
 namespace fb {
 class Transaction;
@@ -35,23 +41,40 @@ public:
     // and the columns whose differences do not count.
     static QString calculo(const QStringList& procedimentos, const QStringList& ignoradas = {});
 
-    // The seal of the calculation on the data as the transaction sees them (hexadecimal);
-    // empty when the procedures reach a table whose state cannot be read (virtual or
+    // The seal of running the procedures on the data as the transaction sees them
+    // (hexadecimal); empty when they reach a table whose state cannot be read (virtual or
     // external).
-    QByteArray atual(const QStringList& procedimentos, const QStringList& ignoradas = {});
-    // The stored seal; empty when there is none.
-    QByteArray gravado(const QStringList& procedimentos, const QStringList& ignoradas = {});
-
-    static void grava(fb::Transaction& tr, qint64 idObra, const QString& calculo, const QByteArray& selo);
+    QByteArray atual(const QStringList& procedimentos);
+    // Whether the seal is stored for the calculation, under its name or under the name with
+    // every column compared (which says more).
+    bool gravado(const QByteArray& selo, const QStringList& procedimentos, const QStringList& ignoradas = {});
     // The work's rows of a table, counted as the seal reads them.
     qint64 contagem(const QString& tabela);
+    // Run inside the calculation's savepoint, after its procedures and before the rollback:
+    // whether they left every table with triggers they reach as atual read it (no row of
+    // the work written, added or removed), so that no trigger ran.
+    bool semGatilhos(const QStringList& procedimentos);
+    bool temGatilhos(const QString& tabela);
 
-    // Right after the program's own calculation ran in tr, before tr commits: stores the seal
-    // that says running it again changes nothing (every calculation writes only what differs,
-    // so a second run on its own result writes nothing). Only on a file of this machine's
-    // embedded engine, which no other station can write while the calculation runs; on a
-    // server the check seals what it finds. A seal that cannot be stored is left out.
-    static void selaCalculo(fb::Transaction& tr, qint64 idObra, const QString& procedimento);
+    static void grava(fb::Transaction& tr, qint64 idObra, const QString& calculo, const QByteArray& selo);
+
+    // A table's Calcula or Refaz as the program's button runs it: roda runs the procedure in
+    // tr, the program's write, which the caller commits. On a file of this machine's
+    // embedded engine (no other station writes while it runs, so what it read is what the
+    // seal digests) the seals it earns are stored in tr:
+    // - the procedure's own: run again it would change nothing, since every calculation
+    //   writes only what differs, and Refaz reads nothing it writes;
+    // - after a Calcula that ran where Refaz's seal held, Refaz then Calcula: Refaz fills every
+    //   column Calcula writes from Quadro II and the work alone (registro.h), so on
+    //   Calcula's result it gives back what Calcula started from; both write only their
+    //   table, and only when it has no triggers is it sealed.
+    // On a server the check seals what it finds. A seal that cannot be read or stored is
+    // left out (a cache).
+    static void botao(fb::Transaction& tr, qint64 idObra, const QString& procedimento,
+                      const std::function<void()>& roda);
+    // The seal of procedimentos stored in tr, as botao stores it, for a calculation that run
+    // again writes nothing (Quadro II's Calcula, which also sets the work's mode).
+    static void sela(fb::Transaction& tr, qint64 idObra, const QStringList& procedimentos);
 
 private:
     struct Tabela {

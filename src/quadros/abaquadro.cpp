@@ -63,16 +63,13 @@ bool Procedimento::executa(QWidget* parent, TDM& dm, qint64 idObra, const std::f
         return false;
     // The window repaints before the procedure holds the interface.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const QList<Quadro> quadros = Registro::comColunas();
-    const bool calcula = std::any_of(quadros.begin(), quadros.end(),
-                                     [this](Quadro q) { return Registro::info(q).calcula == procedimento; });
     const bool ok = dm.escreve(parent, sentencaErro, [&](fb::Command& c) {
-        c.setSql(QStringLiteral("execute procedure %1(:idobra)").arg(procedimento));
-        c.setParam(QStringLiteral("idobra"), idObra);
-        c.execQuery();
-        // Pressed again it would change nothing: the check before filing need not run it.
-        if (calcula)
-            Selo::selaCalculo(dm.IBTQDXGeral, idObra, procedimento);
+        // Sealed as run: the check before filing need not run it again.
+        Selo::botao(dm.IBTQDXGeral, idObra, procedimento, [&] {
+            c.setSql(QStringLiteral("execute procedure %1(:idobra)").arg(procedimento));
+            c.setParam(QStringLiteral("idobra"), idObra);
+            c.execQuery();
+        });
     });
     if (ok || depois == RecarregaSempre)
         recarrega();

@@ -30,7 +30,7 @@ bool TfQuadro2_Manutencao::Coluna31(TDM& dm, QWidget* parent, qint64 idObra, Mod
         c.setParam(QStringLiteral("tipo"), modo);
         c.setParam(QStringLiteral("id"), idObra);
         c.execQuery();
-        Selo::selaCalculo(dm.IBTQDXGeral, idObra, Modos::procedimento(m));
+        Selo::sela(dm.IBTQDXGeral, idObra, {Modos::procedimento(m)});
     });
     if (ok)
         modoCalculo = modo;

@@ -275,9 +275,10 @@ private slots:
                  qPrintable(l.join(u'\n')));
     }
 
-    // The program's Calcula seals what it calculated in its own transaction: the next check
-    // skips that calculation and runs the others.
-    void calculaSeals()
+    // The program's buttons seal what they calculated in their own transaction: the next
+    // check skips those calculations and runs the others. Refaz then Calcula is sealed when
+    // Calcula ran on Refaz's result, not when a figure was typed in between.
+    void buttonsSeal()
     {
         fb::Database banco;
         banco.databaseName = copia(QStringLiteral("calcula.fdb"));
@@ -285,19 +286,30 @@ private slots:
         const qint64 obra = idAmostra(banco);
         executa(banco, QStringLiteral("delete from SELOS_CALCULO;\n"
                                       "update QUADRO4A set COLUNA41 = COLUNA41 + 1 where ITEM = 2"));
-        {
+        const auto botao = [&](const QString& procedimento, const QString& depois = {}) {
             fb::Transaction tr(banco);
             tr.start();
-            fb::execute(tr, QStringLiteral("execute procedure QUADRO4_CALC(:ID)"), {{QStringLiteral("ID"), obra}});
-            Selo::selaCalculo(tr, obra, QStringLiteral("QUADRO4_CALC"));
+            Selo::botao(tr, obra, procedimento, [&] {
+                fb::execute(tr, QStringLiteral("execute procedure %1(:ID)").arg(procedimento),
+                            {{QStringLiteral("ID"), obra}});
+            });
             tr.commit();
-        }
+            if (!depois.isEmpty())
+                executa(banco, depois);
+        };
+        botao(QStringLiteral("QUADRO4_CALC"));
+        botao(QStringLiteral("QUADRO4B_REFAZ"));
+        botao(QStringLiteral("QUADRO4B_CALC"));
+        // the land of exclusive use typed after Refaz, as the user does
+        botao(QStringLiteral("QUADRO4B1_REFAZ"), QStringLiteral("update QUADRO4B1 set COLUNAG = 10 where ITEM = 1"));
+        botao(QStringLiteral("QUADRO4B1_CALC"));
         const QList<Conferencia::Item> itens = Conferencia::confere(banco, obra);
         QVERIFY2(Conferencia::aprovada(itens), qPrintable(Conferencia::linhas(itens).join(u'\n')));
+        QSet<QString> selados;
         for (const auto& i : itens)
-            if (i.chave == QStringLiteral("recalculo-q4a") || i.chave == QStringLiteral("recalculo-q4b"))
-                QCOMPARE(i.figuras.endsWith(QStringLiteral("(selo do último cálculo)")),
-                         i.chave == QStringLiteral("recalculo-q4a"));
+            if (i.figuras.endsWith(QStringLiteral("(selo do último cálculo)")))
+                selados << i.chave;
+        QCOMPARE(selados, (QSet<QString>{"recalculo-q4a", "recalculo-q4b", "recalculo-q4b1"}));
     }
 };
 
