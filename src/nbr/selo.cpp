@@ -222,9 +222,12 @@ bool Selo::gravado(const QByteArray& selo, const QStringList& procedimentos, con
 
 void Selo::grava(fb::Transaction& tr, qint64 idObra, const QString& calculo, const QByteArray& selo)
 {
+    // The same seal is not written again: a calculation pressed again writes nothing.
     fb::execute(tr,
-                QStringLiteral("update or insert into SELOS_CALCULO (ID_OBRA, CALCULO, SELO) "
-                               "values (:ID, :CALCULO, :SELO) matching (ID_OBRA, CALCULO)"),
+                QStringLiteral("merge into SELOS_CALCULO t using RDB$DATABASE "
+                               "on t.ID_OBRA = :ID and t.CALCULO = :CALCULO "
+                               "when matched and t.SELO <> :SELO then update set SELO = :SELO "
+                               "when not matched then insert (ID_OBRA, CALCULO, SELO) values (:ID, :CALCULO, :SELO)"),
                 {{QStringLiteral("ID"), idObra},
                  {QStringLiteral("CALCULO"), calculo},
                  {QStringLiteral("SELO"), QString::fromLatin1(selo)}});
