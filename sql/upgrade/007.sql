@@ -5,10 +5,19 @@
  * empty, and a missing seal only makes the check run the calculation.
  */
 
-create table SELOS_CALCULO (
+set term ^ ;
+
+-- only where it is missing, as in qdx.sql
+execute block as
+begin
+  if (not exists(select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'SELOS_CALCULO')) then
+    execute statement 'create table SELOS_CALCULO (
   ID_OBRA integer not null,
   CALCULO varchar(200) not null,
   SELO    char(64) not null,
   constraint PK_SELOS_CALCULO primary key (ID_OBRA, CALCULO),
   constraint FK_SELOS_CALCULO_OBRAS foreign key (ID_OBRA) references OBRAS (ID) on delete cascade
-);
+)';
+end^
+
+set term ; ^

@@ -23,8 +23,8 @@ void poe(QCryptographicHash& h, qint64 v)
 }
 
 // RDB$DEPENDED_ON_TYPE of what a procedure's result can depend on: tables and views,
-// triggers, procedures, functions.
-constexpr int DeTabela = 0, DeVisao = 1, DeGatilho = 2, DeProcedimento = 5, DeFuncao = 15;
+// procedures, functions.
+constexpr int DeTabela = 0, DeVisao = 1, DeProcedimento = 5, DeFuncao = 15;
 // RDB$RELATION_TYPE
 constexpr int Visao = 1, Externa = 2, Virtual = 3, TemporariaSessao = 4, TemporariaTransacao = 5;
 
