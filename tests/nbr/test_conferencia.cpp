@@ -252,6 +252,17 @@ private slots:
                                   "refaz-q4b1",   "recalculo-q4b1", "recalculo-ra"};
         for (const auto& i : Conferencia::confere(banco, obra))
             QCOMPARE(i.figuras.endsWith(QStringLiteral("(selo do último cálculo)")), selados.contains(i.chave));
+        // A copy takes no seal (its rows are new versions): it is calculated again.
+        fb::Transaction tr(banco);
+        tr.start();
+        const qint64 copia = fb::execute(tr, QStringLiteral("select ID_NOVO from COPIA_OBRA(:ID, 'Cópia', 'COPIA')"),
+                                         {{QStringLiteral("ID"), obra}})
+                                 .rows.value(0)
+                                 .value(0)
+                                 .toLongLong();
+        tr.commit();
+        for (const auto& i : Conferencia::confere(banco, copia))
+            QVERIFY2(i.ok && !i.figuras.contains(QStringLiteral("selo")), qPrintable(i.figuras));
 
         executa(banco, QStringLiteral("update QUADRO4A set COLUNA41 = COLUNA41 + 1 where ITEM = 2"));
         QList<Conferencia::Item> itens = Conferencia::confere(banco, obra);
