@@ -1,6 +1,7 @@
 #include "recalculo.h"
 
 #include "fb.h"
+#include "selo.h"
 
 #include <QScopeGuard>
 #include <cmath>
@@ -96,6 +97,10 @@ std::optional<QString> quadro2Defasado(fb::Transaction& tr, qint64 idObra)
     const auto modo = Modos::deCodigo(obra[0].toString().trimmed());
     if (!modo)
         return QStringLiteral("o Quadro II nunca foi calculado");
+    // Sealed since Quadro II's calculation last changed nothing, nothing it reads was written.
+    Selo selo(tr, idObra);
+    if (selo.gravado(selo.atual({Modos::procedimento(*modo)}), {Modos::procedimento(*modo)}))
+        return std::nullopt;
     const Diferenca d = compara(tr, QStringLiteral("QUADRO2"), idObra, {Modos::procedimento(*modo)});
     if (d.erro)
         return QStringLiteral("o Quadro II não pode ser calculado: %1").arg(*d.erro);

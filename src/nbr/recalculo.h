@@ -30,7 +30,8 @@ Diferenca compara(fb::Transaction& tr, const QString& tabela, qint64 idObra, con
                   const QStringList& ignoradas = {}, const std::function<void()>& feito = {});
 
 // Why Quadro II is not as its calculation in the work's mode would leave it (never
-// calculated, or changed since), naming the units; none when it is up to date or has no rows.
+// calculated, or changed since), naming the units; none when it is up to date (its seal
+// holds, or its calculation would change nothing) or has no rows.
 std::optional<QString> quadro2Defasado(fb::Transaction& tr, qint64 idObra);
 
 // "A, B, C e mais 4": the first units of a list, for a sentence.
