@@ -33,8 +33,9 @@ class Transaction;
 
 class Selo {
 public:
-    // Reads through tr, whose view of the data must not change while the object is used:
-    // a snapshot, or a write transaction nothing else writes to.
+    // Reads through tr. The digest of each table is read once and kept while the object
+    // lasts: for more than one seal, tr's view must not change meanwhile (a snapshot, or a
+    // write transaction nothing else writes to).
     Selo(fb::Transaction& tr, qint64 idObra);
 
     // The name a calculation's seal is stored under: the procedures in the order they run,
@@ -54,6 +55,7 @@ public:
     // whether they left every table with triggers they reach as atual read it (no row of
     // the work written, added or removed), so that no trigger ran.
     bool semGatilhos(const QStringList& procedimentos);
+    // Whether the table has triggers of the schema's own (not the engine's checks and keys).
     bool temGatilhos(const QString& tabela);
 
     static void grava(fb::Transaction& tr, qint64 idObra, const QString& calculo, const QByteArray& selo);
