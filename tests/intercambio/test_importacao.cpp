@@ -1,7 +1,8 @@
 // The import of a table's rows from a spreadsheet, read through a reader kept in memory:
 // the headings that propose each field, every bad cell refused in words, the exact values,
 // the rows added to a work or put in place of its own, and a work's sheets as the program
-// writes them brought back into a new work, equal after its calculations.
+// writes them brought back into a new work, equal after its calculations. Then qdx-planilha
+// --importa: its exit codes, and the workbooks it exports (.xlsx, .ods) brought back.
 #include "decimal.h"
 #include "fb.h"
 #include "importacao.h"
@@ -11,6 +12,8 @@
 #include "tdm.h"
 #include "testdb.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using Intercambio::CelulaLida;
@@ -103,12 +106,41 @@ int conta(fb::Transaction& tr, const QString& tabela, int idObra)
         .toInt();
 }
 
+struct Execucao {
+    int codigo;
+    QString erro;
+};
+
+Execucao planilha(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(QDX_PLANILHA), args);
+    if (!p.waitForFinished(120000))
+        return {-1, QStringLiteral("não terminou")};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromUtf8(p.readAllStandardError())};
+}
+
 } // namespace
 
 class TestImportacao : public QObject {
     Q_OBJECT
     TestDb db{TestDb::ComExemplo};
     std::unique_ptr<TDM> dm;
+    // qdx-planilha's: nothing here holds it open while the program runs
+    TestDb linha{TestDb::ComExemplo};
+    QTemporaryDir pasta;
+
+    QString arquivo(const QString& nome, const QByteArray& conteudo = {}) const
+    {
+        const QString caminho = pasta.filePath(nome);
+        if (!conteudo.isEmpty()) {
+            QFile f(caminho);
+            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            f.write(conteudo);
+        }
+        return caminho;
+    }
+    QStringList naObra(const QString& codigo) const { return {"--banco", linha.path(), "--obra", codigo}; }
 
     // A new empty work of the database; its ID.
     int novaObra(const QString& codigo)
@@ -150,6 +182,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY2(linha.ok(), qPrintable(linha.error()));
+        QVERIFY(linha.isql(QStringLiteral("insert into OBRAS (CODIGO, OBRA, TIPO_CALCULO) values ('XLSX', 'XLSX', '2');"
+                                          "insert into OBRAS (CODIGO, OBRA, TIPO_CALCULO) values ('ODS', 'ODS', '2');"
+                                          "commit;")));
         dm = db.connect();
         QVERIFY(dm);
     }
@@ -426,6 +462,110 @@ private slots:
         QCOMPARE(conta(tr, QStringLiteral("QUADRO6"), id), 1);
         // the other works keep theirs
         QCOMPARE(conta(tr, QStringLiteral("QUADRO2"), 1), 6);
+    }
+
+    void linhaDeComando_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QStringList>("mensagens");
+        const QByteArray bom = "Unidade,20,Quantidade\nApto 1,50.5,1\n";
+        QTest::newRow("sem quadro") << QStringList{"--obra", "IPE-01"} << bom << 2
+                                    << QStringList{"informe em --quadro o quadro que recebe as linhas: 1, 2, 6, 7, 8"};
+        QTest::newRow("quadro calculado")
+            << QStringList{"--obra", "IPE-01", "--quadro", "4A"} << bom << 2 << QStringList{"--quadro"};
+        QTest::newRow("linha de títulos") << QStringList{"--obra", "IPE-01", "--quadro", "2", "--linha-titulos", "0"}
+                                          << bom << 2 << QStringList{"linha de títulos inválida: 0"};
+        QTest::newRow("substitui na exportação")
+            << QStringList{"--obra", "IPE-01", "--exporta", "x.xlsx", "--substitui"} << bom << 2
+            << QStringList{"--substitui é só de --importa"};
+        QTest::newRow("folha") << QStringList{"--obra", "IPE-01", "--quadro", "2", "--folha", "Outra"} << bom << 2
+                               << QStringList{"a folha Outra não existe"};
+        QTest::newRow("sem a unidade") << QStringList{"--obra", "IPE-01", "--quadro", "2"}
+                                       << QByteArray("Nome,20\nApto 1,50\n") << 2
+                                       << QStringList{"Unidade (coluna 19)", "A: Nome; B: 20"};
+        QTest::newRow("obra") << QStringList{"--obra", "NENHUMA", "--quadro", "2"} << bom << 3
+                              << QStringList{"obra não encontrada: código NENHUMA"};
+        QTest::newRow("arquivo") << QStringList{"--obra", "IPE-01", "--quadro", "2"} << QByteArray() << 4
+                                 << QStringList{"não foi possível ler"};
+        QTest::newRow("células") << QStringList{"--obra", "IPE-01", "--quadro", "2"}
+                                 << QByteArray("Unidade,20,Quantidade\nApto 1,dez,1\nApto 2,-5,1\nLoja 01,1,1\n") << 1
+                                 << QStringList{
+                                        "linha 2, coluna B (Área Privativa - Coberta Padrão (coluna 20)): não é um "
+                                        "número",
+                                        "linha 3, coluna B (Área Privativa - Coberta Padrão (coluna 20)): negativo",
+                                        "linha 4, coluna A (Unidade (coluna 19)): já existe na obra",
+                                        "nada foi gravado"};
+        QTest::newRow("acrescenta") << QStringList{"--obra", "IPE-01", "--quadro", "2"} << bom << 0 << QStringList{};
+    }
+
+    void linhaDeComando()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, csv);
+        QFETCH(int, codigo);
+        QFETCH(QStringList, mensagens);
+        const QString nome = QStringLiteral("%1.csv").arg(QTest::currentDataTag());
+        if (!args.contains("--exporta"))
+            args << "--importa" << arquivo(nome, csv);
+        const Execucao e = planilha(QStringList{"--banco", linha.path()} + args);
+        QVERIFY2(e.codigo == codigo, qPrintable(e.erro));
+        for (const QString& m : mensagens)
+            QVERIFY2(e.erro.contains(m), qPrintable(e.erro));
+        // only the last one wrote: the sample's six units and one more
+        std::unique_ptr<TDM> dm2 = linha.connect();
+        fb::Transaction tr(dm2->IBDQDX, fb::Transaction::ReadOnly);
+        QCOMPARE(conta(tr, QStringLiteral("QUADRO2"), 1), codigo == 0 ? 7 : 6);
+    }
+
+    void banco()
+    {
+        const Execucao e = planilha({"--banco", pasta.filePath("nenhum.fdb"), "--obra", "IPE-01", "--quadro", "2",
+                                     "--importa", arquivo("banco.csv", "Unidade\nA\n")});
+        QVERIFY2(e.codigo == 5, qPrintable(e.erro));
+    }
+
+    // The workbook qdx-planilha exports brought back, table by table, into a new work, and
+    // once more in place of what it brought: after Quadro II's calculation the tables equal
+    // the sample's.
+    void idaEVoltaPelaLinhaDeComando_data()
+    {
+        QTest::addColumn<QString>("formato");
+        QTest::newRow("xlsx") << "XLSX";
+        QTest::newRow("ods") << "ODS";
+    }
+
+    void idaEVoltaPelaLinhaDeComando()
+    {
+        QFETCH(QString, formato);
+        const QString pastaDaObra = arquivo(QStringLiteral("obra.") + formato.toLower());
+        Execucao e = planilha(naObra("IPE-01") << "--exporta" << pastaDaObra);
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+        for (const bool substitui : {false, true})
+            for (Quadro q : Importacao::importaveis()) {
+                QStringList args = naObra(formato)
+                                   << "--importa" << pastaDaObra << "--quadro" << Registro::info(q).relatorio
+                                   << "--folha" << Registro::info(q).nome;
+                if (substitui)
+                    args << "--substitui";
+                e = planilha(args);
+                QVERIFY2(e.codigo == 0, qPrintable(Registro::info(q).nome + u' ' + e.erro));
+            }
+        std::unique_ptr<TDM> dm2 = linha.connect();
+        const int id = dm2->leObra(formato, 0).value("ID").toInt();
+        QVERIFY(dm2->escreve(nullptr, QStringLiteral("Erro ao Calcular."), [&](fb::Command& c) {
+            c.setSql(QStringLiteral("execute procedure %1(:ID)").arg(Modos::procedimento(ModoCalculo::DuasCasas)));
+            c.setParam(QStringLiteral("ID"), id);
+            c.execQuery();
+        }));
+        fb::Transaction tr(dm2->IBDQDX, fb::Transaction::ReadOnly);
+        for (Quadro q : Importacao::importaveis()) {
+            const QString tabela = Registro::info(q).tabela;
+            const QList<QVariantList> original = linhasDe(tr, tabela, 1);
+            QVERIFY(!original.isEmpty());
+            QCOMPARE(linhasDe(tr, tabela, id), original);
+        }
     }
 };
 
