@@ -7,8 +7,10 @@
 #include "registro.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
+#include <cmath>
 #include <stdexcept>
 
 using Intercambio::CelulaLida;
@@ -165,6 +167,20 @@ std::optional<Numero> numeroExato(const QString& texto)
     while (n.decimais.endsWith(u'0'))
         n.decimais.chop(1);
     n.negativo = m.captured(1) == u"-" && !(n.inteiros.isEmpty() && n.decimais.isEmpty());
+    // Spreadsheets keep numbers as binary doubles, and some writers print them with 16 or 17
+    // digits (93.4 as 93.40000000000001). No one types that many: such a number is taken as
+    // the shortest decimal the same double stands for, which is what was typed. Up to 15
+    // digits, as a spreadsheet shows them, the text is taken as it is.
+    QString significativos = n.inteiros + n.decimais;
+    while (significativos.startsWith(u'0'))
+        significativos.remove(0, 1);
+    if (significativos.size() > 15) {
+        bool ok = false;
+        const double d = texto.trimmed().toDouble(&ok);
+        const QString curto = QString::number(d, 'g', QLocale::FloatingPointShortest);
+        if (ok && std::isfinite(d) && curto != texto.trimmed())
+            return numeroExato(curto);
+    }
     return n;
 }
 

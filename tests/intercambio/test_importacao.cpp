@@ -127,7 +127,7 @@ class TestImportacao : public QObject {
     TestDb db{TestDb::ComExemplo};
     std::unique_ptr<TDM> dm;
     // qdx-planilha's: nothing here holds it open while the program runs
-    TestDb linha{TestDb::ComExemplo};
+    TestDb bancoDaLinha{TestDb::ComExemplo};
     QTemporaryDir pasta;
 
     QString arquivo(const QString& nome, const QByteArray& conteudo = {}) const
@@ -140,7 +140,7 @@ class TestImportacao : public QObject {
         }
         return caminho;
     }
-    QStringList naObra(const QString& codigo) const { return {"--banco", linha.path(), "--obra", codigo}; }
+    QStringList naObra(const QString& codigo) const { return {"--banco", bancoDaLinha.path(), "--obra", codigo}; }
 
     // A new empty work of the database; its ID.
     int novaObra(const QString& codigo)
@@ -182,10 +182,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QVERIFY2(linha.ok(), qPrintable(linha.error()));
-        QVERIFY(linha.isql(QStringLiteral("insert into OBRAS (CODIGO, OBRA, TIPO_CALCULO) values ('XLSX', 'XLSX', '2');"
-                                          "insert into OBRAS (CODIGO, OBRA, TIPO_CALCULO) values ('ODS', 'ODS', '2');"
-                                          "commit;")));
+        QVERIFY2(bancoDaLinha.ok(), qPrintable(bancoDaLinha.error()));
+        QVERIFY(bancoDaLinha.isql(
+            QStringLiteral("insert into OBRAS (CODIGO, OBRA, TIPO_CALCULO) values ('XLSX', 'XLSX', '2');"
+                           "insert into OBRAS (CODIGO, OBRA, TIPO_CALCULO) values ('ODS', 'ODS', '2');"
+                           "commit;")));
         dm = db.connect();
         QVERIFY(dm);
     }
@@ -358,7 +359,7 @@ private slots:
                                     {t("A"), n("0.1"), n("1E-3"), n("2.50")},
                                     {t("B"), vazia(), n("85.4000"), n("0.5")},
                                     {vazia(), vazia()},
-                                    {t(" C "), n("999999.9999"), t(" "), vazia()},
+                                    {t(" C "), n("999999.9999"), n("93.40000000000001"), vazia()},
                                     {t("TOTAIS"), n("1000000.1"), n("85.401"), n("4")}});
         // the reader gives no empty row: the numbers are the sheet's
         l.linhas[5].first = 9;
@@ -373,7 +374,8 @@ private slots:
         const QVariant z = d("0");
         QCOMPARE(p.linhas[0], QVariantList({"A", d("0.1"), d("0.001"), z, z, z, z, d("2.5")}));
         QCOMPARE(p.linhas[1], QVariantList({"B", z, d("85.4"), z, z, z, z, d("1")}));
-        QCOMPARE(p.linhas[2], QVariantList({"C", d("999999.9999"), z, z, z, z, z, d("1")}));
+        // a double printed with all its digits is what was typed
+        QCOMPARE(p.linhas[2], QVariantList({"C", d("999999.9999"), d("93.4"), z, z, z, z, d("1")}));
     }
 
     // A work's sheets as the program writes them, brought into a new work: after the
@@ -509,12 +511,12 @@ private slots:
         const QString nome = QStringLiteral("%1.csv").arg(QTest::currentDataTag());
         if (!args.contains("--exporta"))
             args << "--importa" << arquivo(nome, csv);
-        const Execucao e = planilha(QStringList{"--banco", linha.path()} + args);
+        const Execucao e = planilha(QStringList{"--banco", bancoDaLinha.path()} + args);
         QVERIFY2(e.codigo == codigo, qPrintable(e.erro));
         for (const QString& m : mensagens)
             QVERIFY2(e.erro.contains(m), qPrintable(e.erro));
         // only the last one wrote: the sample's six units and one more
-        std::unique_ptr<TDM> dm2 = linha.connect();
+        std::unique_ptr<TDM> dm2 = bancoDaLinha.connect();
         fb::Transaction tr(dm2->IBDQDX, fb::Transaction::ReadOnly);
         QCOMPARE(conta(tr, QStringLiteral("QUADRO2"), 1), codigo == 0 ? 7 : 6);
     }
@@ -552,12 +554,15 @@ private slots:
                 e = planilha(args);
                 QVERIFY2(e.codigo == 0, qPrintable(Registro::info(q).nome + u' ' + e.erro));
             }
-        std::unique_ptr<TDM> dm2 = linha.connect();
+        std::unique_ptr<TDM> dm2 = bancoDaLinha.connect();
         const int id = dm2->leObra(formato, 0).value("ID").toInt();
+        // both calculated now: the sample may have a unit more than it was calculated with
         QVERIFY(dm2->escreve(nullptr, QStringLiteral("Erro ao Calcular."), [&](fb::Command& c) {
-            c.setSql(QStringLiteral("execute procedure %1(:ID)").arg(Modos::procedimento(ModoCalculo::DuasCasas)));
-            c.setParam(QStringLiteral("ID"), id);
-            c.execQuery();
+            for (const int obra : {1, id}) {
+                c.setSql(QStringLiteral("execute procedure %1(:ID)").arg(Modos::procedimento(ModoCalculo::DuasCasas)));
+                c.setParam(QStringLiteral("ID"), obra);
+                c.execQuery();
+            }
         }));
         fb::Transaction tr(dm2->IBDQDX, fb::Transaction::ReadOnly);
         for (Quadro q : Importacao::importaveis()) {
