@@ -27,7 +27,7 @@ echo "== Banco com uma obra de $unidades unidades e quatro obras vazias"
 echo "== qdx-planilha --importa ($(du -k "$work/q2.xlsx" | cut -f1) KiB de .xlsx)"
 melhor="" memoria=0
 for n in 2 3 4; do
-  /usr/bin/time -o "$work/tempo" -f '%e %M' "$planilha" --banco "$work/QDX.FDB" --id $n --quadro 2 \
+  /usr/bin/time -o "$work/tempo" -f '%e %M' "$planilha" --banco "$work/QDX.FDB" --id $n --quadro 2 --folha "Quadro II" \
     --importa "$work/q2.xlsx" >/dev/null
   read -r t kib < <(tail -n 1 "$work/tempo")
   echo "   execução $((n - 1)): ${t} s, $((kib / 1024)) MiB"
@@ -35,7 +35,7 @@ for n in 2 3 4; do
   ((kib > memoria)) && memoria=$kib
 done
 awk -v t="$melhor" -v m="$memoria" 'BEGIN { printf "melhor de 3: %.2f s, pico %.0f MiB\n", t, m / 1024 }'
-/usr/bin/time -o "$work/tempo" -f '%e %M' "$planilha" --banco "$work/QDX.FDB" --id 2 --quadro 2 \
+/usr/bin/time -o "$work/tempo" -f '%e %M' "$planilha" --banco "$work/QDX.FDB" --id 2 --quadro 2 --folha "Quadro II" \
   --importa "$work/q2.xlsx" --substitui >/dev/null
 read -r t kib < <(tail -n 1 "$work/tempo")
 echo "com --substitui sobre as mesmas unidades: ${t} s, $((kib / 1024)) MiB"
