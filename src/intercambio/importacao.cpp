@@ -289,7 +289,7 @@ Previa analisa(fb::Transaction& tr, int idObra, Quadro q, Intercambio::Leitor& l
         bool soNumeros = true, algumNumero = false;
         for (int i = 0; i < cs.size(); ++i)
             if (!vazia(*cel[i])) {
-                const bool e = !numeros[i].isEmpty() && simples(cel[i]->texto) == numeros[i];
+                const bool e = !numeros[i].isEmpty() && cel[i]->texto.trimmed() == numeros[i];
                 soNumeros = soNumeros && e;
                 algumNumero = algumNumero || e;
             }
