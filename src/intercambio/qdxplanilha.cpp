@@ -99,22 +99,23 @@ QString letra(int coluna)
     return l;
 }
 
-// The heading row: the given one, else the first that is not empty (0 when the sheet has none).
+// The heading row: the given one (its cells none when it is empty), else the first that is
+// not empty; 0 when the sheet has no row with a value.
 int leCabecalho(Intercambio::Leitor& leitor, int folha, int linha, QList<Intercambio::CelulaLida>& cabecalho)
 {
-    int achada = 0;
+    int primeira = 0;
     leitor.le(folha, [&](int numero, const QList<Intercambio::CelulaLida>& celulas) {
+        if (primeira == 0)
+            primeira = numero;
         if (linha > 0 && numero < linha)
             return true;
-        if (linha <= 0 || numero == linha) {
-            achada = numero;
+        if (linha <= 0 || numero == linha)
             cabecalho = celulas;
-        } else {
-            achada = linha; // the given row is empty
-        }
         return false;
     });
-    return achada > 0 ? achada : (linha > 0 ? linha : 0);
+    if (primeira == 0)
+        return 0;
+    return linha > 0 ? linha : primeira;
 }
 
 int importa(TDM& dm, const QVariantMap& obra, Quadro quadro, const QHash<QString, QString>& op, bool substitui)

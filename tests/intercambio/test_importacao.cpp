@@ -499,7 +499,12 @@ private slots:
                                         "linha 3, coluna B (Área Privativa - Coberta Padrão (coluna 20)): negativo",
                                         "linha 4, coluna A (Unidade (coluna 19)): já existe na obra",
                                         "nada foi gravado"};
+        const QByteArray titulo = "Lista de unidades\n\nUnidade,20\nApto 9,1\n";
+        QTest::newRow("título acima") << QStringList{"--obra", "IPE-01", "--quadro", "2"} << titulo << 2
+                                      << QStringList{"nenhum título da linha 1", "A: Lista de unidades"};
         QTest::newRow("acrescenta") << QStringList{"--obra", "IPE-01", "--quadro", "2"} << bom << 0 << QStringList{};
+        QTest::newRow("títulos na linha 3")
+            << QStringList{"--obra", "IPE-01", "--quadro", "2", "--linha-titulos", "3"} << titulo << 0 << QStringList{};
     }
 
     void linhaDeComando()
@@ -515,10 +520,13 @@ private slots:
         QVERIFY2(e.codigo == codigo, qPrintable(e.erro));
         for (const QString& m : mensagens)
             QVERIFY2(e.erro.contains(m), qPrintable(e.erro));
-        // only the last one wrote: the sample's six units and one more
+        // only the last two wrote, a unit each, after the sample's six
+        static int unidades = 6;
+        if (codigo == 0)
+            ++unidades;
         std::unique_ptr<TDM> dm2 = bancoDaLinha.connect();
         fb::Transaction tr(dm2->IBDQDX, fb::Transaction::ReadOnly);
-        QCOMPARE(conta(tr, QStringLiteral("QUADRO2"), 1), codigo == 0 ? 7 : 6);
+        QCOMPARE(conta(tr, QStringLiteral("QUADRO2"), 1), unidades);
     }
 
     void banco()
