@@ -24,6 +24,7 @@ rpt::Document vazio(const QVariantMap& obra, bool rascunho)
 {
     rpt::Document d;
     d.title = titulo(obra, rascunho);
+    d.author = Tfrm_Imprime::autor(obra);
     if (rascunho)
         d.watermark = marcaRascunho();
     return d;
@@ -134,7 +135,7 @@ Conjunto monta(TDM& dm, const QVariantMap& obra, const QDate& data, bool rascunh
     return c;
 }
 
-Gravacao gravaPdf(TDM& dm, const QVariantMap& obra, const QDate& data, bool rascunho, const QString& caminho)
+Gravacao gravaPdf(TDM& dm, const QVariantMap& obra, const QDate& data, bool rascunho, const QString& caminho, bool pdfa)
 {
     const auto fecha = qScopeGuard([&dm] {
         dm.qryGeral.close();
@@ -144,6 +145,7 @@ Gravacao gravaPdf(TDM& dm, const QVariantMap& obra, const QDate& data, bool rasc
     Gravacao g;
     g.omitidos = composicao.omitidos;
     rpt::Document documento = vazio(obra, rascunho);
+    documento.pdfa = pdfa;
 
     // Every sheet carries the number of sheets: each report is counted before any is written.
     QList<int> folhas;

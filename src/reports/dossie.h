@@ -57,8 +57,9 @@ struct Gravacao {
 };
 // Writes the set to a PDF while it is laid out, in memory that does not grow with its
 // sheets: each report is laid out once to count the sheets, then again into the file, its
-// rows read for each pass (one table's rows held at a time). Throws fb::Error, no file left
-// behind. The data module's shared queries are left closed.
-Gravacao gravaPdf(TDM& dm, const QVariantMap& obra, const QDate& data, bool rascunho, const QString& caminho);
+// rows read for each pass (one table's rows held at a time); as PDF/A-1b when pdfa. Throws
+// fb::Error, no file left behind. The data module's shared queries are left closed.
+Gravacao gravaPdf(TDM& dm, const QVariantMap& obra, const QDate& data, bool rascunho, const QString& caminho,
+                  bool pdfa = false);
 
 } // namespace Dossie
