@@ -119,6 +119,10 @@ Conjunto monta(TDM& dm, const QVariantMap& obra, const QDate& data, bool rascunh
     const Composicao composicao = compoe(dm, obra.value(QStringLiteral("ID")));
     Conjunto c;
     c.documento = vazio(obra, rascunho);
+    // Saved from the preview it goes to the registry: PDF/A, which costs the file a few KB
+    // (the colour profile) and no time. A draft is for checking, not filing: it keeps its
+    // watermark over the sheet, which PDF/A would not allow.
+    c.documento.pdfa = !rascunho;
     c.omitidos = composicao.omitidos;
     for (const Relatorios::Relatorio* r : composicao.incluidos) {
         c.documento.pages += Impressao(dm, *r, obra, data).relatorio->gera().pages;

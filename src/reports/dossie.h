@@ -43,8 +43,8 @@ struct Conjunto {
     QStringList omitidos;  // the descriptions of the tables left out
 };
 
-// Builds the set of the work (its OBRAS row) dated data, every page kept (the preview);
-// throws fb::Error, also when no table has rows. The data module's shared queries are left
+// Builds the set of the work (its OBRAS row) dated data, every page kept (the preview),
+// saved from there as PDF/A unless a draft; throws fb::Error, also when no table has rows. The data module's shared queries are left
 // closed.
 Conjunto monta(TDM& dm, const QVariantMap& obra, const QDate& data, bool rascunho = false);
 
