@@ -44,8 +44,8 @@ struct Conjunto {
 };
 
 // Builds the set of the work (its OBRAS row) dated data, every page kept (the preview),
-// saved from there as PDF/A unless a draft; throws fb::Error, also when no table has rows. The data module's shared queries are left
-// closed.
+// saved from there as PDF/A unless a draft; throws fb::Error, also when no table has rows.
+// The data module's shared queries are left closed.
 Conjunto monta(TDM& dm, const QVariantMap& obra, const QDate& data, bool rascunho = false);
 
 // What gravaPdf wrote; ok false with the reason in erro when the file could not be written.
