@@ -24,6 +24,7 @@ rpt::Document vazio(const QVariantMap& obra, bool rascunho)
 {
     rpt::Document d;
     d.title = titulo(obra, rascunho);
+    d.assinavel = true;
     if (rascunho)
         d.watermark = marcaRascunho();
     return d;

@@ -61,6 +61,8 @@ struct Document {
     // Printed across every page, diagonally and light, on every output (preview, printer,
     // PDF): a draft says so on each sheet ("" for none).
     QString watermark;
+    // The preview offers to sign it (the set of a work, for the registry); not a draft's.
+    bool assinavel = false;
 
     QSizeF paper() const; // mm, oriented (the first page's, for a set of reports)
     // Every text of a page, in placing order.

@@ -1,0 +1,277 @@
+#include "dialogoassinatura.h"
+
+#include "assinatura.h"
+#include "cursorespera.h"
+#include "inifile.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+namespace {
+const QString Secao = QStringLiteral("Assinatura");
+const QString ChaveArquivo = QStringLiteral("Certificado");
+} // namespace
+
+TfAssinatura::TfAssinatura(const QString& destino, Escritor escreve, const QString& configuracao, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_destino(destino), m_escreve(std::move(escreve)), m_configuracao(configuracao)
+{
+    setObjectName(QStringLiteral("fAssinatura"));
+    setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Assinatura Digital"));
+
+    pEscolha = new QWidget(this);
+    pEscolha->setObjectName(QStringLiteral("pEscolha"));
+    auto* gbTipo = new QGroupBox(QStringLiteral("Certificado digital"), pEscolha);
+    gbTipo->setObjectName(QStringLiteral("gbTipo"));
+    rbArquivo = new QRadioButton(QStringLiteral("A&rquivo (A1: .pfx/.p12)"), gbTipo);
+    rbArquivo->setObjectName(QStringLiteral("rbArquivo"));
+    rbArquivo->setChecked(true);
+    rbToken = new QRadioButton(QStringLiteral("&Token ou cartão (A3)"), gbTipo);
+    rbToken->setObjectName(QStringLiteral("rbToken"));
+    rbToken->setEnabled(false);
+    rbToken->setToolTip(QStringLiteral("A assinatura com token ou cartão (A3) ainda não está disponível nesta versão; "
+                                       "use o arquivo do certificado (A1)."));
+    auto* tipos = new QHBoxLayout(gbTipo);
+    tipos->addWidget(rbArquivo);
+    tipos->addWidget(rbToken);
+    tipos->addStretch();
+
+    editArquivo = new QLineEdit(pEscolha);
+    editArquivo->setObjectName(QStringLiteral("editArquivo"));
+    editArquivo->setMinimumWidth(360);
+    btnProcura = new QPushButton(QStringLiteral("&Procurar…"), pEscolha);
+    btnProcura->setObjectName(QStringLiteral("btnProcura"));
+    btnProcura->setAutoDefault(false);
+    auto* arquivo = new QHBoxLayout;
+    arquivo->addWidget(editArquivo, 1);
+    arquivo->addWidget(btnProcura);
+
+    editSenha = new QLineEdit(pEscolha);
+    editSenha->setObjectName(QStringLiteral("editSenha"));
+    editSenha->setEchoMode(QLineEdit::Password);
+    btnAbre = new QPushButton(QStringLiteral("Abrir &certificado"), pEscolha);
+    btnAbre->setObjectName(QStringLiteral("btnAbre"));
+    btnAbre->setAutoDefault(false);
+    auto* senha = new QHBoxLayout;
+    senha->addWidget(editSenha, 1);
+    senha->addWidget(btnAbre);
+
+    auto* form = new QFormLayout;
+    auto* lblArquivo = new QLabel(QStringLiteral("Arqu&ivo do certificado"), pEscolha);
+    lblArquivo->setBuddy(editArquivo);
+    auto* lblSenha = new QLabel(QStringLiteral("S&enha"), pEscolha);
+    lblSenha->setBuddy(editSenha);
+    form->addRow(lblArquivo, arquivo);
+    form->addRow(lblSenha, senha);
+    auto* escolha = new QVBoxLayout(pEscolha);
+    escolha->setContentsMargins(0, 0, 0, 0);
+    escolha->addWidget(gbTipo);
+    escolha->addLayout(form);
+
+    gbCertificado = new QGroupBox(QStringLiteral("Certificado aberto"), this);
+    gbCertificado->setObjectName(QStringLiteral("gbCertificado"));
+    const auto fato = [this](const char* nome) {
+        auto* l = new QLabel(gbCertificado);
+        l->setObjectName(QString::fromLatin1(nome));
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return l;
+    };
+    lblTitular = fato("lblTitular");
+    lblDocumento = fato("lblDocumento");
+    lblEmissor = fato("lblEmissor");
+    lblValidade = fato("lblValidade");
+    auto* fatos = new QVBoxLayout(gbCertificado);
+    for (QLabel* l : {lblTitular, lblDocumento, lblEmissor, lblValidade})
+        fatos->addWidget(l);
+    gbCertificado->hide();
+
+    lblMensagem = new QLabel(this);
+    lblMensagem->setObjectName(QStringLiteral("lblMensagem"));
+    lblMensagem->setWordWrap(true);
+    lblMensagem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblMensagem->hide();
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    const auto botao = [&](const char* nome, const QString& texto) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+        return b;
+    };
+    btnAssinaPdf = botao("btnAssinaPdf", QStringLiteral("  &Assina"));
+    btnAssinaPdf->setEnabled(false);
+    btnAssinaPdf->setToolTip(QStringLiteral("Abra o certificado primeiro: seus dados aparecem antes de assinar."));
+    btnNovamente = botao("btnNovamente", QStringLiteral("  Assinar &novamente"));
+    btnNovamente->setToolTip(QStringLiteral("Acrescenta ao mesmo arquivo a assinatura de outro certificado; as "
+                                            "anteriores continuam válidas."));
+    btnNovamente->hide();
+    btnSair = botao("btnSair", QStringLiteral("  &Sair"));
+
+    auto* destinoLbl = new QLabel(QStringLiteral("PDF assinado: %1").arg(QDir::toNativeSeparators(m_destino)), this);
+    destinoLbl->setObjectName(QStringLiteral("lblDestino"));
+    destinoLbl->setWordWrap(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(destinoLbl);
+    layout->addWidget(pEscolha);
+    layout->addWidget(gbCertificado);
+    layout->addWidget(lblMensagem);
+    layout->addStretch();
+    layout->addLayout(botoes);
+
+    IniFile ini(m_configuracao);
+    if (!m_configuracao.isEmpty() && ini.load())
+        editArquivo->setText(ini.value(Secao, ChaveArquivo));
+
+    escolheCertificado = [](QWidget* dono, const QString& atual) {
+        return QFileDialog::getOpenFileName(dono, QStringLiteral("Certificado digital (A1)"), atual,
+                                            QStringLiteral("Certificado A1 (*.pfx *.p12);;Todos os arquivos (*)"));
+    };
+
+    connect(btnProcura, &QPushButton::clicked, this, [this] {
+        const QString escolhido = escolheCertificado(this, editArquivo->text().isEmpty() ? QDir::homePath()
+                                                                                         : editArquivo->text());
+        if (!escolhido.isEmpty())
+            editArquivo->setText(QDir::toNativeSeparators(escolhido));
+    });
+    // Another file: the certificate opened no longer is the one named.
+    connect(editArquivo, &QLineEdit::textChanged, this, [this] { esquece(); });
+    connect(btnAbre, &QPushButton::clicked, this, &TfAssinatura::abreCertificado);
+    connect(btnAssinaPdf, &QPushButton::clicked, this, &TfAssinatura::assina);
+    connect(btnNovamente, &QPushButton::clicked, this, &TfAssinatura::novamente);
+    connect(btnSair, &QPushButton::clicked, this, &QDialog::close);
+}
+
+TfAssinatura::~TfAssinatura() = default;
+
+void TfAssinatura::mostraErro(const QString& texto)
+{
+    lblMensagem->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+    lblMensagem->setText(texto);
+    lblMensagem->show();
+}
+
+void TfAssinatura::mostraAviso(const QString& texto)
+{
+    lblMensagem->setStyleSheet(QString());
+    lblMensagem->setText(texto);
+    lblMensagem->setVisible(!texto.isEmpty());
+}
+
+void TfAssinatura::esquece()
+{
+    m_certificado.reset();
+    gbCertificado->hide();
+    for (QLabel* l : {lblTitular, lblDocumento, lblEmissor, lblValidade})
+        l->clear();
+    btnAssinaPdf->setEnabled(false);
+}
+
+void TfAssinatura::abreCertificado()
+{
+    esquece();
+    const QString arquivo = QDir::fromNativeSeparators(editArquivo->text().trimmed());
+    if (arquivo.isEmpty()) {
+        editSenha->clear();
+        mostraErro(QStringLiteral("Informe o arquivo do certificado (.pfx ou .p12)."));
+        editArquivo->setFocus();
+        return;
+    }
+    // The password lives in the field only until here: its bytes go to the certificate,
+    // which cleanses them whatever happens.
+    QByteArray senha = editSenha->text().toUtf8();
+    editSenha->clear();
+    try {
+        CursorEspera espera;
+        m_certificado = std::make_unique<Assinatura::Certificado>(arquivo, senha);
+    } catch (const Assinatura::Erro& e) {
+        mostraErro(e.texto());
+        editSenha->setFocus();
+        return;
+    }
+    const Assinatura::Certificado& c = *m_certificado;
+    lblTitular->setText(QStringLiteral("Titular: %1").arg(c.titular()));
+    const QString documento = c.documento();
+    lblDocumento->setText(documento.isEmpty()      ? QStringLiteral("CPF/CNPJ: não consta do certificado")
+                          : documento.size() == 14 ? QStringLiteral("CNPJ: %1").arg(documento)
+                                                   : QStringLiteral("CPF: %1").arg(documento));
+    lblEmissor->setText(QStringLiteral("Emitido por: %1").arg(c.emissor()));
+    lblValidade->setText(QStringLiteral("Válido de %1 a %2")
+                             .arg(c.validoDe().date().toString(QStringLiteral("dd/MM/yyyy")),
+                                  c.validoAte().date().toString(QStringLiteral("dd/MM/yyyy"))));
+    gbCertificado->show();
+    mostraAviso(QString());
+    btnAssinaPdf->setEnabled(true);
+    btnAssinaPdf->setFocus();
+
+    if (!m_configuracao.isEmpty()) {
+        IniFile ini(m_configuracao);
+        ini.load();
+        ini.setValue(Secao, ChaveArquivo, QDir::toNativeSeparators(arquivo));
+        // The INI may hold the database's password: it stays private when it does.
+        ini.save(!ini.value(QStringLiteral("Dados"), QStringLiteral("Password")).isEmpty());
+    }
+}
+
+void TfAssinatura::assina()
+{
+    if (!m_certificado)
+        return;
+    try {
+        CursorEspera espera;
+        if (m_assinaturas == 0) {
+            // The document is written apart, in a folder only the user reads, and signed
+            // into the chosen file; the unsigned copy goes with the folder.
+            QTemporaryDir pasta;
+            QString erro;
+            if (!pasta.isValid()) {
+                mostraErro(QStringLiteral("Não foi possível gravar o PDF: %1").arg(pasta.errorString()));
+                return;
+            }
+            const QString semAssinatura = pasta.filePath(QFileInfo(m_destino).fileName());
+            if (!m_escreve(semAssinatura, &erro)) {
+                mostraErro(QStringLiteral("Não foi possível gravar o PDF: %1").arg(erro));
+                return;
+            }
+            Assinatura::assinaArquivo(semAssinatura, m_destino, *m_certificado);
+        } else {
+            Assinatura::assinaArquivo(m_destino, m_destino, *m_certificado);
+        }
+    } catch (const Assinatura::Erro& e) {
+        mostraErro(e.texto());
+        return;
+    }
+    ++m_assinaturas;
+    const QString quem = m_certificado->titular();
+    esquece();
+    mostraAviso(QStringLiteral("PDF assinado por %1 e gravado em\n%2")
+                    .arg(quem, QDir::toNativeSeparators(QFileInfo(m_destino).absoluteFilePath())));
+    pEscolha->setEnabled(false);
+    btnAssinaPdf->hide();
+    btnNovamente->show();
+    btnNovamente->setFocus();
+}
+
+// Another certificate on the same file: its file and password asked again.
+void TfAssinatura::novamente()
+{
+    esquece();
+    mostraAviso(QString());
+    pEscolha->setEnabled(true);
+    btnNovamente->hide();
+    btnAssinaPdf->show();
+    editArquivo->setFocus();
+    editArquivo->selectAll();
+}
