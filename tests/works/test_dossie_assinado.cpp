@@ -248,6 +248,45 @@ private slots:
         QCOMPARE(sugestao, QDir::home().filePath(QStringLiteral("Quadros_NBR_12721_-_IPE-01_assinado.pdf")));
     }
 
+    // A file that cannot be written where it was asked: the reason in the dialog, nothing
+    // signed, the certificate still open for another try.
+    void destinoRecusado()
+    {
+        rpt::Document doc;
+        doc.title = QStringLiteral("Quadros NBR 12721 - IPE-01");
+        doc.pages.resize(1);
+        int escritas = 0;
+        TfAssinatura a(
+            arquivo(QStringLiteral("nao/existe/assinado.pdf")),
+            [&](const QString& c, QString* erro) {
+                ++escritas;
+                return rpt::writePdf(doc, c, erro);
+            },
+            QString());
+        abre(&a, certificados->arquivo(QStringLiteral("fulano.pfx")), QStringLiteral("segredo"));
+        QVERIFY(a.btnAssinaPdf->isEnabled());
+        a.btnAssinaPdf->click();
+        QCOMPARE(escritas, 1);
+        QCOMPARE(a.lblMensagem->text(),
+                 QStringLiteral("A pasta %1 não existe.").arg(arquivo(QStringLiteral("nao/existe"))));
+        QCOMPARE(a.assinaturas(), 0);
+        QVERIFY(a.btnAssinaPdf->isEnabled());
+        QVERIFY(!a.btnNovamente->isVisibleTo(&a));
+
+        // The document itself could not be written: said so, nothing signed.
+        TfAssinatura b(
+            arquivo(QStringLiteral("assinado.pdf")),
+            [](const QString&, QString* erro) {
+                *erro = QStringLiteral("disco cheio");
+                return false;
+            },
+            QString());
+        abre(&b, certificados->arquivo(QStringLiteral("fulano.pfx")), QStringLiteral("segredo"));
+        b.btnAssinaPdf->click();
+        QCOMPARE(b.lblMensagem->text(), QStringLiteral("Não foi possível gravar o PDF: disco cheio"));
+        QVERIFY(!QFile::exists(arquivo(QStringLiteral("assinado.pdf"))));
+    }
+
     // The Alt letters of the preview and of the dialog: none shared.
     void letras()
     {
