@@ -179,20 +179,29 @@ void TfAssinatura::esquece()
     btnAssinaPdf->setEnabled(false);
 }
 
+// setText, unlike clear(), also drops the field's undo history, which holds what was typed.
+void TfAssinatura::esvaziaSenha()
+{
+    editSenha->setText(QString());
+}
+
 void TfAssinatura::abreCertificado()
 {
     esquece();
     const QString arquivo = QDir::fromNativeSeparators(editArquivo->text().trimmed());
     if (arquivo.isEmpty()) {
-        editSenha->clear();
+        esvaziaSenha();
         mostraErro(QStringLiteral("Informe o arquivo do certificado (.pfx ou .p12)."));
         editArquivo->setFocus();
         return;
     }
     // The password lives in the field only until here: its bytes go to the certificate,
-    // which cleanses them whatever happens.
-    QByteArray senha = editSenha->text().toUtf8();
-    editSenha->clear();
+    // which cleanses them whatever happens, and the text taken from the field, its only
+    // holder once the field is emptied, is overwritten.
+    QString texto = editSenha->text();
+    esvaziaSenha();
+    QByteArray senha = texto.toUtf8();
+    texto.fill(u'\0');
     try {
         CursorEspera espera;
         m_certificado = std::make_unique<Assinatura::Certificado>(arquivo, senha);

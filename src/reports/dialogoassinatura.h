@@ -64,6 +64,7 @@ private:
     void novamente();
     // Drops the opened certificate (its key leaves memory) and its facts.
     void esquece();
+    void esvaziaSenha();
     void mostraErro(const QString& texto);
     void mostraAviso(const QString& texto);
 

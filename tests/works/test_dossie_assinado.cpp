@@ -82,8 +82,18 @@ class TestDossieAssinado : public QObject {
     static void abre(TfAssinatura* a, const QString& pfx, const QString& senha)
     {
         a->editArquivo->setText(pfx);
-        a->editSenha->setText(senha);
+        QTest::keyClicks(a->editSenha, senha);
         a->btnAbre->click();
+    }
+    // What the password field still holds, in its text or in its undo history.
+    static QString restoDaSenha(QLineEdit* senha)
+    {
+        senha->setEchoMode(QLineEdit::Normal); // a password field has no undo
+        senha->undo();
+        const QString resto = senha->text();
+        senha->setText(QString());
+        senha->setEchoMode(QLineEdit::Password);
+        return resto;
     }
 
 private slots:
@@ -129,7 +139,7 @@ private slots:
                 assinaAntes = a->btnAssinaPdf->isEnabled();
 
                 abre(a, certificados->arquivo(QStringLiteral("fulano.pfx")), QStringLiteral("errada"));
-                depoisDaSenhaErrada = a->editSenha->text();
+                depoisDaSenhaErrada = a->editSenha->text() + restoDaSenha(a->editSenha);
                 refusas << a->lblMensagem->text();
                 QVERIFY(!a->btnAssinaPdf->isEnabled());
                 QVERIFY(!a->gbCertificado->isVisible());
@@ -140,7 +150,7 @@ private slots:
                 QVERIFY(!QFile::exists(destino));
 
                 abre(a, certificados->arquivo(QStringLiteral("fulano.pfx")), QStringLiteral("segredo"));
-                QVERIFY(a->editSenha->text().isEmpty());
+                QCOMPARE(a->editSenha->text() + restoDaSenha(a->editSenha), QString());
                 QVERIFY(a->gbCertificado->isVisible());
                 QVERIFY(!a->lblMensagem->isVisible());
                 fatos = QStringList{a->lblTitular->text(), a->lblDocumento->text(), a->lblEmissor->text(),
