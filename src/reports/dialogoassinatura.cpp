@@ -229,7 +229,8 @@ void TfAssinatura::abreCertificado()
         IniFile ini(m_configuracao);
         ini.load();
         ini.setValue(Secao, ChaveArquivo, QDir::toNativeSeparators(arquivo));
-        // The INI may hold the database's password: it stays private when it does.
+        // A convenience, so a failure to remember is not worth a message. The INI may hold
+        // the database's password: it stays private when it does.
         ini.save(!ini.value(QStringLiteral("Dados"), QStringLiteral("Password")).isEmpty());
     }
 }
