@@ -38,9 +38,6 @@ TfAssinatura::TfAssinatura(const QString& destino, Escritor escreve, const QStri
     rbArquivo->setChecked(true);
     rbToken = new QRadioButton(QStringLiteral("&Token ou cartão (A3)"), gbTipo);
     rbToken->setObjectName(QStringLiteral("rbToken"));
-    rbToken->setEnabled(false);
-    rbToken->setToolTip(QStringLiteral("A assinatura com token ou cartão (A3) ainda não está disponível nesta versão; "
-                                       "use o arquivo do certificado (A1)."));
     auto* tipos = new QHBoxLayout(gbTipo);
     tipos->addWidget(rbArquivo);
     tipos->addWidget(rbToken);
@@ -56,6 +53,18 @@ TfAssinatura::TfAssinatura(const QString& destino, Escritor escreve, const QStri
     arquivo->addWidget(editArquivo, 1);
     arquivo->addWidget(btnProcura);
 
+    editModulo = new QLineEdit(pEscolha);
+    editModulo->setObjectName(QStringLiteral("editModulo"));
+    editModulo->setToolTip(
+        QStringLiteral("A biblioteca PKCS#11 do fabricante do token ou cartão (.so), instalada com o "
+                       "programa dele."));
+    btnProcuraModulo = new QPushButton(QStringLiteral("Pr&ocurar…"), pEscolha);
+    btnProcuraModulo->setObjectName(QStringLiteral("btnProcuraModulo"));
+    btnProcuraModulo->setAutoDefault(false);
+    auto* modulo = new QHBoxLayout;
+    modulo->addWidget(editModulo, 1);
+    modulo->addWidget(btnProcuraModulo);
+
     editSenha = new QLineEdit(pEscolha);
     editSenha->setObjectName(QStringLiteral("editSenha"));
     editSenha->setEchoMode(QLineEdit::Password);
@@ -66,17 +75,21 @@ TfAssinatura::TfAssinatura(const QString& destino, Escritor escreve, const QStri
     senha->addWidget(editSenha, 1);
     senha->addWidget(btnAbre);
 
-    auto* form = new QFormLayout;
+    m_form = new QFormLayout;
     auto* lblArquivo = new QLabel(QStringLiteral("Arqu&ivo do certificado"), pEscolha);
     lblArquivo->setBuddy(editArquivo);
-    auto* lblSenha = new QLabel(QStringLiteral("S&enha"), pEscolha);
+    auto* lblModulo = new QLabel(QStringLiteral("&Módulo PKCS#11"), pEscolha);
+    lblModulo->setBuddy(editModulo);
+    lblSenha = new QLabel(pEscolha);
+    lblSenha->setObjectName(QStringLiteral("lblSenha"));
     lblSenha->setBuddy(editSenha);
-    form->addRow(lblArquivo, arquivo);
-    form->addRow(lblSenha, senha);
+    m_form->addRow(lblArquivo, arquivo);
+    m_form->addRow(lblModulo, modulo);
+    m_form->addRow(lblSenha, senha);
     auto* escolha = new QVBoxLayout(pEscolha);
     escolha->setContentsMargins(0, 0, 0, 0);
     escolha->addWidget(gbTipo);
-    escolha->addLayout(form);
+    escolha->addLayout(m_form);
 
     gbCertificado = new QGroupBox(QStringLiteral("Certificado aberto"), this);
     gbCertificado->setObjectName(QStringLiteral("gbCertificado"));
@@ -132,14 +145,34 @@ TfAssinatura::TfAssinatura(const QString& destino, Escritor escreve, const QStri
     layout->addLayout(botoes);
 
     IniFile ini(m_configuracao);
-    if (!m_configuracao.isEmpty() && ini.load())
+    if (!m_configuracao.isEmpty() && ini.load()) {
         editArquivo->setText(ini.value(Secao, ChaveArquivo));
+        editModulo->setText(Assinatura::moduloPkcs11(m_configuracao));
+    }
+    mostraTipo();
 
     escolheCertificado = [](QWidget* dono, const QString& atual) {
         return QFileDialog::getOpenFileName(dono, QStringLiteral("Certificado digital (A1)"), atual,
                                             QStringLiteral("Certificado A1 (*.pfx *.p12);;Todos os arquivos (*)"));
     };
 
+    escolheModulo = [](QWidget* dono, const QString& atual) {
+        return QFileDialog::getOpenFileName(dono, QStringLiteral("Módulo PKCS#11 do token ou cartão"), atual,
+                                            QStringLiteral(
+                                                "Módulo PKCS#11 (*.so *.so.* *.dll);;Todos os arquivos (*)"));
+    };
+
+    connect(rbToken, &QRadioButton::toggled, this, [this] {
+        esquece();
+        mostraTipo();
+    });
+    connect(btnProcuraModulo, &QPushButton::clicked, this, [this] {
+        const QString escolhido = escolheModulo(this, editModulo->text().isEmpty() ? QStringLiteral("/usr/lib")
+                                                                                   : editModulo->text());
+        if (!escolhido.isEmpty())
+            editModulo->setText(QDir::toNativeSeparators(escolhido));
+    });
+    connect(editModulo, &QLineEdit::textChanged, this, [this] { esquece(); });
     connect(btnProcura, &QPushButton::clicked, this, [this] {
         const QString escolhido = escolheCertificado(this, editArquivo->text().isEmpty() ? QDir::homePath()
                                                                                          : editArquivo->text());
@@ -179,6 +212,14 @@ void TfAssinatura::esquece()
     btnAssinaPdf->setEnabled(false);
 }
 
+void TfAssinatura::mostraTipo()
+{
+    const bool token = rbToken->isChecked();
+    m_form->setRowVisible(0, !token);
+    m_form->setRowVisible(1, token);
+    lblSenha->setText(token ? QStringLiteral("PIN (s&enha)") : QStringLiteral("S&enha"));
+}
+
 // setText, unlike clear(), also drops the field's undo history, which holds what was typed.
 void TfAssinatura::esvaziaSenha()
 {
@@ -188,8 +229,10 @@ void TfAssinatura::esvaziaSenha()
 void TfAssinatura::abreCertificado()
 {
     esquece();
-    const QString arquivo = QDir::fromNativeSeparators(editArquivo->text().trimmed());
-    if (arquivo.isEmpty()) {
+    const bool token = rbToken->isChecked();
+    const QString arquivo = QDir::fromNativeSeparators((token ? editModulo : editArquivo)->text().trimmed());
+    // A token without its module is refused by the library, in its words.
+    if (arquivo.isEmpty() && !token) {
         esvaziaSenha();
         mostraErro(QStringLiteral("Informe o arquivo do certificado (.pfx ou .p12)."));
         editArquivo->setFocus();
@@ -204,7 +247,8 @@ void TfAssinatura::abreCertificado()
     texto.fill(u'\0');
     try {
         CursorEspera espera;
-        m_certificado = std::make_unique<Assinatura::Certificado>(arquivo, senha);
+        m_certificado = token ? Assinatura::Certificado::doToken(arquivo, senha)
+                              : std::make_unique<Assinatura::Certificado>(arquivo, senha);
     } catch (const Assinatura::Erro& e) {
         mostraErro(e.texto());
         editSenha->setFocus();
@@ -225,12 +269,14 @@ void TfAssinatura::abreCertificado()
     btnAssinaPdf->setEnabled(true);
     btnAssinaPdf->setFocus();
 
-    if (!m_configuracao.isEmpty()) {
+    // A convenience, so a failure to remember is not worth a message.
+    if (!m_configuracao.isEmpty() && token) {
+        Assinatura::guardaModuloPkcs11(m_configuracao, arquivo);
+    } else if (!m_configuracao.isEmpty()) {
         IniFile ini(m_configuracao);
         ini.load();
         ini.setValue(Secao, ChaveArquivo, QDir::toNativeSeparators(arquivo));
-        // A convenience, so a failure to remember is not worth a message. The INI may hold
-        // the database's password: it stays private when it does.
+        // The INI may hold the database's password: it stays private when it does.
         ini.save(!ini.value(QStringLiteral("Dados"), QStringLiteral("Password")).isEmpty());
     }
 }
@@ -282,6 +328,7 @@ void TfAssinatura::novamente()
     pEscolha->setEnabled(true);
     btnNovamente->hide();
     btnAssinaPdf->show();
-    editArquivo->setFocus();
-    editArquivo->selectAll();
+    QLineEdit* campo = rbToken->isChecked() ? editModulo : editArquivo;
+    campo->setFocus();
+    campo->selectAll();
 }

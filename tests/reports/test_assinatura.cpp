@@ -1,52 +1,29 @@
 // Signatures by qdx-pdf on the sample work's PDFs, judged by someone else's verifier: a test
 // authority, its certificates and .pfx files are made with openssl here, and poppler's pdfsig
 // checks the signatures against an NSS database that trusts that authority.
-#include "certificadosteste.h"
+#include "assinaturateste.h"
 #include "reportdata.h"
 #include "testdb.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <optional>
 
-class TestAssinatura : public QObject {
+class TestAssinatura : public QObject, BancadaAssinatura {
     Q_OBJECT
     TestDb db{TestDb::ComExemplo};
-    QTemporaryDir pasta;
 
-    std::optional<CertificadosTeste> certificados;
-
-    using Execucao = CertificadosTeste::Execucao;
-    Execucao roda(const QString& programa, const QStringList& args, const QByteArray& senhaAmbiente = {},
-                  const QByteArray& entrada = {})
-    {
-        return certificados->roda(programa, args, senhaAmbiente, entrada);
-    }
-    Execucao qdxPdf(const QStringList& args, const QByteArray& senhaAmbiente = {}, const QByteArray& entrada = {})
-    {
-        return roda(QStringLiteral(QDX_PDF), args, senhaAmbiente, entrada);
-    }
-    QString arquivo(const QString& nome) const { return pasta.filePath(nome); }
-    QString pdfsig(const QString& pdf) { return certificados->pdfsig(pdf); }
     QStringList dossie(const QString& saida)
     {
         return {"--banco", db.path(), "--obra", "IPE-01", "--dossie", "--data", "05/06/2024", "--saida", saida};
     }
-    // Nothing but the files named is in the folder: no partial file left behind.
-    QStringList pdfsNaPasta() const
-    {
-        return QDir(pasta.path())
-            .entryList({QStringLiteral("*.pdf*"), QStringLiteral(".*.pdf*")}, QDir::Files, QDir::Name);
-    }
-    static int conta(const QString& texto, const QString& trecho) { return int(texto.count(trecho)); }
 
 private slots:
     void initTestCase()
     {
         QVERIFY2(db.ok(), qPrintable(db.error()));
         QVERIFY(pasta.isValid());
-        certificados.emplace(pasta.path());
-        QVERIFY2(certificados->ok(), qPrintable(certificados->erro()));
+        const QString erro = criaAutoridade();
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
     }
 
     // The set written and signed in one run: pdfsig finds the signature valid, of PAdES's
@@ -67,22 +44,10 @@ private slots:
         QVERIFY(sig.contains(QStringLiteral("Signer Certificate Common Name: FULANO DE TAL:12345678900")));
 
         // The CMS itself, read by openssl from the place the byte range leaves out.
-        QFile f(arquivo("assinado.pdf"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray pdf = f.readAll();
-        const QRegularExpression faixa(QStringLiteral("/ByteRange\\s*\\[\\s*0\\s+(\\d+)\\s+(\\d+)\\s+(\\d+)\\s*\\]"));
-        const QRegularExpressionMatch m = faixa.match(QString::fromLatin1(pdf));
-        QVERIFY(m.hasMatch());
-        const qsizetype fim1 = m.captured(1).toLongLong(), inicio2 = m.captured(2).toLongLong(),
-                        tamanho2 = m.captured(3).toLongLong();
-        QCOMPARE(inicio2 + tamanho2, pdf.size());
-        const QByteArray der = QByteArray::fromHex(pdf.mid(fim1 + 1, inicio2 - fim1 - 2));
-        QFile cms(arquivo("assinatura.der"));
-        QVERIFY(cms.open(QIODevice::WriteOnly) && cms.write(der) == der.size());
-        cms.close();
-        const Execucao impressa = roda(QStringLiteral("openssl"), {"cms", "-cmsout", "-print", "-inform", "DER", "-in",
-                                                                   arquivo("assinatura.der")});
+        bool ateOFim = false;
+        const Execucao impressa = cmsImpresso(arquivo("assinado.pdf"), &ateOFim);
         QVERIFY2(impressa.codigo == 0, qPrintable(impressa.erro));
+        QVERIFY(ateOFim);
         QVERIFY(impressa.erro.contains(QStringLiteral("id-smime-aa-signingCertificateV2")));
         QVERIFY(impressa.erro.contains(QStringLiteral("sha256")));
         // The signer's certificate and the chain the .pfx gives: the authority's own.

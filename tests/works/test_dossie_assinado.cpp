@@ -3,8 +3,9 @@
 // test certificates made by openssl. The certificate's facts show before anything is
 // signed; a refusal shows in the dialog and writes nothing; a second certificate signs the
 // same file again; poppler's pdfsig judges the result. A draft cannot be signed.
+#include "../reports/assinaturateste.h"
 #include "../reports/reportdata.h"
-#include "certificadosteste.h"
+#include "assinatura.h"
 #include "dadosteste.h"
 #include "dataimpressao.h"
 #include "dateedit.h"
@@ -28,15 +29,10 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
-#include <optional>
 
-class TestDossieAssinado : public QObject {
+class TestDossieAssinado : public QObject, BancadaAssinatura {
     Q_OBJECT
     TestDb db{TestDb::ComExemplo};
-    QTemporaryDir pasta;
-    std::optional<CertificadosTeste> certificados;
-
-    QString arquivo(const QString& nome) const { return pasta.filePath(nome); }
 
     // The works window on the sample work; its Dossiê goes through the check (Imprime, or
     // Imprimir rascunho when it fails) and the print date to the preview, where emPrevia
@@ -101,8 +97,8 @@ private slots:
     {
         QVERIFY2(db.ok(), qPrintable(db.error()));
         QVERIFY(pasta.isValid());
-        certificados.emplace(pasta.path());
-        QVERIFY2(certificados->ok(), qPrintable(certificados->erro()));
+        const QString erro = criaAutoridade();
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
     }
 
     // Assinar… from the dossier's preview: where to save, then the dialog. A wrong password
@@ -138,18 +134,18 @@ private slots:
                 QCOMPARE(a->editSenha->echoMode(), QLineEdit::Password);
                 assinaAntes = a->btnAssinaPdf->isEnabled();
 
-                abre(a, certificados->arquivo(QStringLiteral("fulano.pfx")), QStringLiteral("errada"));
+                abre(a, arquivo(QStringLiteral("fulano.pfx")), QStringLiteral("errada"));
                 depoisDaSenhaErrada = a->editSenha->text() + restoDaSenha(a->editSenha);
                 refusas << a->lblMensagem->text();
                 QVERIFY(!a->btnAssinaPdf->isEnabled());
                 QVERIFY(!a->gbCertificado->isVisible());
-                abre(a, certificados->arquivo(QStringLiteral("vencido.pfx")), QStringLiteral("x"));
+                abre(a, arquivo(QStringLiteral("vencido.pfx")), QStringLiteral("x"));
                 refusas << a->lblMensagem->text();
                 QVERIFY(!a->btnAssinaPdf->isEnabled());
                 QVERIFY(a->isVisible());
                 QVERIFY(!QFile::exists(destino));
 
-                abre(a, certificados->arquivo(QStringLiteral("fulano.pfx")), QStringLiteral("segredo"));
+                abre(a, arquivo(QStringLiteral("fulano.pfx")), QStringLiteral("segredo"));
                 QCOMPARE(a->editSenha->text() + restoDaSenha(a->editSenha), QString());
                 QVERIFY(a->gbCertificado->isVisible());
                 QVERIFY(!a->lblMensagem->isVisible());
@@ -160,17 +156,17 @@ private slots:
                 a->btnAssinaPdf->click();
                 QVERIFY2(QFile::exists(destino), qPrintable(a->lblMensagem->text()));
                 aviso = a->lblMensagem->text();
-                sig1 = certificados->pdfsig(destino);
+                sig1 = pdfsig(destino);
                 novamenteVisivel = a->btnNovamente->isVisible() && !a->btnAssinaPdf->isVisible()
                                    && !a->pEscolha->isEnabled();
 
                 a->btnNovamente->click();
                 QVERIFY(a->pEscolha->isEnabled());
                 QVERIFY(a->btnAssinaPdf->isVisible() && !a->btnAssinaPdf->isEnabled());
-                abre(a, certificados->arquivo(QStringLiteral("empresa.pfx")), QStringLiteral("outra"));
+                abre(a, arquivo(QStringLiteral("empresa.pfx")), QStringLiteral("outra"));
                 fatosEmpresa = QStringList{a->lblTitular->text(), a->lblDocumento->text()};
                 a->btnAssinaPdf->click();
-                sig2 = certificados->pdfsig(destino);
+                sig2 = pdfsig(destino);
                 assinaturas = a->assinaturas();
                 a->btnSair->click();
             });
@@ -223,7 +219,7 @@ private slots:
         IniFile ini(dm->iniPath);
         QVERIFY(ini.load());
         QCOMPARE(ini.value(QStringLiteral("Assinatura"), QStringLiteral("Certificado")),
-                 certificados->arquivo(QStringLiteral("empresa.pfx")));
+                 arquivo(QStringLiteral("empresa.pfx")));
         QFile texto(dm->iniPath);
         QVERIFY(texto.open(QIODevice::ReadOnly));
         const QByteArray conteudo = texto.readAll();
@@ -239,11 +235,11 @@ private slots:
         IniFile ini(dm->iniPath);
         ini.load();
         ini.setValue(QStringLiteral("Assinatura"), QStringLiteral("Certificado"),
-                     certificados->arquivo(QStringLiteral("fulano.pfx")));
+                     arquivo(QStringLiteral("fulano.pfx")));
         QVERIFY(ini.save());
         TfAssinatura a(
             arquivo(QStringLiteral("nada.pdf")), [](const QString&, QString*) { return false; }, dm->iniPath);
-        QCOMPARE(a.editArquivo->text(), certificados->arquivo(QStringLiteral("fulano.pfx")));
+        QCOMPARE(a.editArquivo->text(), arquivo(QStringLiteral("fulano.pfx")));
 
         rpt::Document doc;
         doc.title = QStringLiteral("Quadros NBR 12721 - IPE-01");
@@ -273,7 +269,7 @@ private slots:
                 return rpt::writePdf(doc, c, erro);
             },
             QString());
-        abre(&a, certificados->arquivo(QStringLiteral("fulano.pfx")), QStringLiteral("segredo"));
+        abre(&a, arquivo(QStringLiteral("fulano.pfx")), QStringLiteral("segredo"));
         QVERIFY(a.btnAssinaPdf->isEnabled());
         a.btnAssinaPdf->click();
         QCOMPARE(escritas, 1);
@@ -291,10 +287,55 @@ private slots:
                 return false;
             },
             QString());
-        abre(&b, certificados->arquivo(QStringLiteral("fulano.pfx")), QStringLiteral("segredo"));
+        abre(&b, arquivo(QStringLiteral("fulano.pfx")), QStringLiteral("segredo"));
         b.btnAssinaPdf->click();
         QCOMPARE(b.lblMensagem->text(), QStringLiteral("Não foi possível gravar o PDF: disco cheio"));
         QVERIFY(!QFile::exists(arquivo(QStringLiteral("assinado.pdf"))));
+    }
+
+    // A token or smart card: its module, remembered in the INI, in place of the file, the PIN
+    // in place of the password; the library's refusals (no module there, no token in it) in
+    // the dialog, the PIN emptied, nothing signed.
+    void token()
+    {
+        auto dm = db.connect();
+        QVERIFY(dm);
+        QVERIFY(Assinatura::guardaModuloPkcs11(dm->iniPath, arquivo(QStringLiteral("nao-ha.so"))));
+        TfAssinatura a(
+            arquivo(QStringLiteral("token.pdf")), [](const QString&, QString*) { return true; }, dm->iniPath);
+        a.show();
+        QVERIFY(a.rbToken->isEnabled());
+        QVERIFY(a.editArquivo->isVisible() && !a.editModulo->isVisible());
+        QCOMPARE(a.lblSenha->text(), QStringLiteral("S&enha"));
+        a.rbToken->click();
+        QVERIFY(!a.editArquivo->isVisible() && a.editModulo->isVisible());
+        QCOMPARE(a.lblSenha->text(), QStringLiteral("PIN (s&enha)"));
+        QCOMPARE(a.editModulo->text(), arquivo(QStringLiteral("nao-ha.so")));
+
+        QTest::keyClicks(a.editSenha, QStringLiteral("1234"));
+        a.btnAbre->click();
+        QVERIFY2(a.lblMensagem->text().contains(QStringLiteral("não foi encontrado")),
+                 qPrintable(a.lblMensagem->text()));
+        QCOMPARE(a.editSenha->text() + restoDaSenha(a.editSenha), QString());
+
+        // SoftHSM with no token made: the module loads and finds none.
+        QFile conf(arquivo(QStringLiteral("vazio.conf")));
+        QVERIFY(QDir(pasta.path()).mkpath(QStringLiteral("vazio")));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write(QStringLiteral("directories.tokendir = %1\nobjectstore.backend = file\nlog.level = ERROR\n")
+                       .arg(arquivo(QStringLiteral("vazio")))
+                       .toUtf8());
+        conf.close();
+        qputenv("SOFTHSM2_CONF", conf.fileName().toUtf8());
+        a.editModulo->setText(QStringLiteral("/usr/lib/x86_64-linux-gnu/softhsm/libsofthsm2.so"));
+        QTest::keyClicks(a.editSenha, QStringLiteral("1234"));
+        a.btnAbre->click();
+        QVERIFY2(a.lblMensagem->text().startsWith(QStringLiteral("Nenhum token ou cartão encontrado")),
+                 qPrintable(a.lblMensagem->text()));
+        QVERIFY(!a.btnAssinaPdf->isEnabled());
+        QVERIFY(!QFile::exists(arquivo(QStringLiteral("token.pdf"))));
+        a.rbArquivo->click();
+        QVERIFY(a.editArquivo->isVisible() && !a.editModulo->isVisible());
     }
 
     // The Alt letters of the preview and of the dialog: none shared.
@@ -334,7 +375,7 @@ private slots:
             QVERIFY2(!vistas.contains(letra), qPrintable(texto));
             vistas << letra;
         }
-        QCOMPARE(vistas.size(), 9);
+        QCOMPARE(vistas.size(), 11);
     }
 
     // A set whose check fails prints only as a draft, and a draft is not signed: Assinar… is
