@@ -25,6 +25,7 @@ rpt::Document vazio(const QVariantMap& obra, bool rascunho)
     rpt::Document d;
     d.title = titulo(obra, rascunho);
     d.author = Tfrm_Imprime::autor(obra);
+    d.assinavel = true;
     if (rascunho)
         d.watermark = marcaRascunho();
     return d;

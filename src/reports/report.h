@@ -66,6 +66,8 @@ struct Document {
     // Written to a PDF file as PDF/A-1b, the archival form a registry may ask for (see
     // escritorpdf.h); the preview and the printer ignore it.
     bool pdfa = false;
+    // The preview offers to sign it (the set of a work, for the registry); not a draft's.
+    bool assinavel = false;
 
     QSizeF paper() const; // mm, oriented (the first page's, for a set of reports)
     // Every text of a page, in placing order.
