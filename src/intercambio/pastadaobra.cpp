@@ -91,30 +91,29 @@ void grade(Folha& f, fb::Query& linhas, fb::Query& auxiliar, Quadro quadro, cons
     f.linhas << total;
 }
 
-// A table the registry has no columns of: the query's columns under their names, one line
-// per row, or (Quadro III, one row) one line per column, label and value.
-void generica(Folha& f, const fb::Query& linhas, bool formulario)
+// A list (Quadros VI to VIII): its columns under the grid's headings, one line per row.
+void lista(Folha& f, const fb::Query& linhas, Quadro quadro)
 {
-    const QList<int> colunas = colunasDe(linhas);
-    if (formulario) {
-        f.linhas << QList<Celula>{titulo(QStringLiteral("Campo")), titulo(QStringLiteral("Valor"))};
-        for (int c : colunas) {
-            const QVariant v = valorDe(linhas.value(0, c));
-            f.linhas << QList<Celula>{Celula{linhas.columnName(c)}, Celula{v, formatoDe(v)}};
-        }
-        return;
-    }
+    const QList<ColunaDeLista>& colunas = Registro::colunasDaLista(quadro);
     QList<Celula> titulos;
-    for (int c : colunas)
-        titulos << titulo(linhas.columnName(c));
+    for (const ColunaDeLista& c : colunas)
+        titulos << titulo(c.cabecalho);
     f.linhas << titulos;
     for (int l = 0; l < linhas.rowCount(); ++l) {
         QList<Celula> linha;
-        for (int c : colunas) {
-            const QVariant v = valorDe(linhas.value(l, c));
-            linha << Celula{v, formatoDe(v)};
-        }
+        for (const ColunaDeLista& c : colunas)
+            linha << Celula{linhas.value(l, c.campo)};
         f.linhas << linha;
+    }
+}
+
+// Quadro III, one row: one line per column, label and value.
+void formulario(Folha& f, const fb::Query& linhas)
+{
+    f.linhas << QList<Celula>{titulo(QStringLiteral("Campo")), titulo(QStringLiteral("Valor"))};
+    for (int c : colunasDe(linhas)) {
+        const QVariant v = valorDe(linhas.value(0, c));
+        f.linhas << QList<Celula>{Celula{linhas.columnName(c)}, Celula{v, formatoDe(v)}};
     }
 }
 
@@ -176,8 +175,10 @@ std::optional<Folha> folha(fb::Transaction& tr, const QVariantMap& obra, Quadro 
     else if (quadro == Quadro::V)
         for (const QString& l : linhas.value(0, QStringLiteral("TEXTO")).toString().split(u'\n'))
             f.linhas << QList<Celula>{Celula{l.isEmpty() ? QVariant() : QVariant(l)}};
+    else if (quadro == Quadro::III)
+        formulario(f, linhas);
     else
-        generica(f, linhas, quadro == Quadro::III);
+        lista(f, linhas, quadro);
     linhas.close();
     return f;
 }

@@ -1,6 +1,7 @@
 #include "dialogoassinatura.h"
 
 #include "assinatura.h"
+#include "botoes.h"
 #include "cursorespera.h"
 #include "inifile.h"
 
@@ -116,13 +117,7 @@ TfAssinatura::TfAssinatura(const QString& destino, Escritor escreve, const QStri
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
-    const auto botao = [&](const char* nome, const QString& texto) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-        return b;
-    };
+    const auto botao = [&](const char* nome, const QString& texto) { return botaoDaLinha(botoes, this, nome, texto); };
     btnAssinaPdf = botao("btnAssinaPdf", QStringLiteral("  &Assina"));
     btnAssinaPdf->setEnabled(false);
     btnAssinaPdf->setToolTip(QStringLiteral("Abra o certificado primeiro: seus dados aparecem antes de assinar."));

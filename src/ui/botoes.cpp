@@ -109,3 +109,12 @@ QWidget* painelGravaCancela(QDialog* dialogo, QPushButton*& grava, QPushButton*&
     new EscCancela(dialogo, cancela, std::move(digitado));
     return painel;
 }
+
+QPushButton* botaoDaLinha(QBoxLayout* linha, QWidget* parent, const char* objectName, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(objectName));
+    b->setAutoDefault(false);
+    linha->addWidget(b);
+    return b;
+}

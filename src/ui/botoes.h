@@ -15,8 +15,13 @@ QToolButton* botaoPlano(QWidget* parent, const char* objectName, const QString& 
 // the same on every window; SP_CustomBase for a caption without one.
 QStyle::StandardPixmap figuraPadrao(const QString& caption);
 
+class QBoxLayout;
 class QDialog;
 class QPushButton;
+
+// A push button added to a dialog's row of buttons. Not a default button: Enter moves
+// between fields (input aids), only a click or its Alt letter presses it.
+QPushButton* botaoDaLinha(QBoxLayout* linha, QWidget* parent, const char* objectName, const QString& caption);
 
 // The bottom panel of a dialog that saves or cancels: "  &Grava" and "  &Cancela" centred
 // (pBotoes, btnGrava, btnCancela). They are not default buttons: Enter moves between

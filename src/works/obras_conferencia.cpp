@@ -1,5 +1,6 @@
 #include "obras_conferencia.h"
 
+#include "botoes.h"
 #include "conferencia.h"
 #include "cursorespera.h"
 #include "dossie.h"
@@ -85,13 +86,7 @@ TfObras_Conferencia::TfObras_Conferencia(TDM& dm, qint64 idObra, const QString& 
     btnImprime = btnRascunho = btnCorrigir = nullptr;
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
-    const auto botao = [&](const char* nome, const QString& texto) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-        return b;
-    };
+    const auto botao = [&](const char* nome, const QString& texto) { return botaoDaLinha(botoes, this, nome, texto); };
     if (modo == AntesDeImprimir) {
         btnImprime = botao("btnImprime", QStringLiteral("  &Imprime"));
         btnRascunho = botao("btnRascunho", QStringLiteral("  Imprimir &rascunho"));
