@@ -13,8 +13,7 @@ packages=(
   fonts-liberation poppler-utils
   zlib1g-dev
   libpodofo-dev libssl-dev openssl libnss3-tools   # qdx-pdf signs; its test makes certificates
-  libxlsxwriter-dev libminizip-dev   # qdx-planilha writes .xlsx and .ods
-  libquazip1-qt6-dev                 # its test reads them back
+  libxlsxwriter-dev libminizip-dev   # qdx-planilha writes .xlsx and .ods; the tests read them back
   time
   clang-format cppcheck
 )
