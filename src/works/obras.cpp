@@ -14,6 +14,7 @@
 #include "obras_conferencia.h"
 #include "obras_copia.h"
 #include "obras_listagens.h"
+#include "pastadaobra.h"
 #include "planilhasauxiliares.h"
 #include "quadros.h"
 #include "tdm.h"
@@ -29,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -150,7 +152,7 @@ TfObras::TfObras(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm), m_qryObr
 // The buttons that act on the current work: shown only while the list has one.
 QList<QToolButton*> TfObras::botoesDaObra() const
 {
-    return {btnListagens, btnQuadros, btnPlanilhas, btnConferencia, btnDossie, btnCopiaObra};
+    return {btnListagens, btnQuadros, btnPlanilhas, btnConferencia, btnDossie, btnCopiaObra, btnExporta};
 }
 
 void TfObras::criaBotoes()
@@ -169,6 +171,16 @@ void TfObras::criaBotoes()
     btnConferencia = botaoPlano(pBotoes, "btnConferencia", QStringLiteral("C&onferência"));
     btnDossie = botaoPlano(pBotoes, "btnDossie", QStringLiteral("&Dossiê"));
     btnCopiaObra = botaoPlano(pBotoes, "btnCopiaObra", QStringLiteral("&Copia Obra"));
+    // No Alt letter: the strip's are taken.
+    btnExporta = botaoPlano(pBotoes, "btnExporta", QStringLiteral("Exporta"));
+    btnExporta->setToolTip(QStringLiteral("Grava a obra numa planilha (.xlsx ou .ods)"));
+    auto* menuExporta = new QMenu(btnExporta);
+    QAction* obraInteira = menuExporta->addAction(QStringLiteral("Obra inteira em planilha..."));
+    obraInteira->setObjectName(QStringLiteral("actExportaObra"));
+    connect(obraInteira, &QAction::triggered, this, &TfObras::exportaObra);
+    btnExporta->setMenu(menuExporta);
+    btnExporta->setPopupMode(QToolButton::InstantPopup);
+    btnExporta->setFixedSize(btnExporta->size().expandedTo(QSize(btnExporta->sizeHint().width(), 0)));
     btnSair = botaoPlano(pBotoes, "btnSair", QStringLiteral("&Sair"));
 
     auto* strip = new QHBoxLayout(pBotoes);
@@ -789,6 +801,24 @@ void TfObras::btnPlanilhasClick()
     CursorEspera espera; // the worksheets window restores it when shown
     TfPlanilhasAuxiliares planilhas(m_dm, m_qryObras, this);
     planilhas.exec();
+}
+
+void TfObras::exportaObra()
+{
+    const QVariantMap obra = ReportSource::obraDe(m_qryObras);
+    Intercambio::Pasta pasta;
+    try {
+        CursorEspera espera;
+        pasta = PastaDaObra::monta(m_dm.IBTQDX, obra);
+    } catch (const fb::Error& e) {
+        if (!m_dm.conexaoPerdida(this, e))
+            Messages::erro(this, QStringLiteral("Erro ao Ler a Obra."), e.text());
+        return;
+    }
+    ExportaPlanilha::grava(this, pasta,
+                           ExportaPlanilha::sugestao(obra.value(QStringLiteral("CODIGO")).toString(),
+                                                     obra.value(QStringLiteral("OBRA")).toString().trimmed()),
+                           escolheArquivo);
 }
 
 void TfObras::btnCopiaObraClick()
