@@ -370,6 +370,24 @@ create table RESUMOAREA (
 );
 
 /* ------------------------------------------------------------------------ */
+/* Seals of the calculations: the check before filing runs a calculation    */
+/* again only when the digest of what it reads and writes (the procedures,  */
+/* and the record versions of the work's rows) is not the one stored when  */
+/* it was last known to change nothing. A cache: a seal that is missing or  */
+/* old only costs the check the calculation; a deleted work takes its own.  */
+/* ------------------------------------------------------------------------ */
+
+create table SELOS_CALCULO (
+  ID_OBRA integer not null,
+  -- the procedures run, in order, and the columns the check does not compare
+  CALCULO varchar(200) not null,
+  -- SHA-256, hexadecimal (src/nbr/selo.cpp)
+  SELO    char(64) not null,
+  constraint PK_SELOS_CALCULO primary key (ID_OBRA, CALCULO),
+  constraint FK_SELOS_CALCULO_OBRAS foreign key (ID_OBRA) references OBRAS (ID) on delete cascade
+);
+
+/* ------------------------------------------------------------------------ */
 /* Values that are never valid: areas below zero, fewer than one floor or   */
 /* unit, units given in payment that are negative or not whole              */
 /* ------------------------------------------------------------------------ */
@@ -2148,5 +2166,5 @@ create table QDX_VERSAO (
   VERSAO integer not null
 );
 commit;
-insert into QDX_VERSAO (VERSAO) values (6);
+insert into QDX_VERSAO (VERSAO) values (7);
 commit;

@@ -1,6 +1,7 @@
 #include "assinatura.h"
 
 #include "arquivodestino.h"
+#include "inifile.h"
 #include "plataforma.h"
 
 #include <QDir>
@@ -20,6 +21,8 @@
 #include <openssl/provider.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+
+#include <libp11.h>
 
 #include <podofo/podofo.h>
 
@@ -103,7 +106,46 @@ void limpa(QByteArray& b)
     b.clear();
 }
 
+// Why the certificate cannot sign at agora, in the user's words; "" when it can. The same for a
+// file's certificate and a token's.
+QString recusa(X509* certificado, const QDateTime& agora)
+{
+    const QString nome = nomeComumDe(X509_get_subject_name(certificado));
+    const time_t instante = time_t(agora.toSecsSinceEpoch());
+    time_t t = instante;
+    if (X509_cmp_time(X509_get0_notBefore(certificado), &t) > 0)
+        return QStringLiteral("O certificado de %1 só vale a partir de %2; não é possível assinar com ele.")
+            .arg(nome, data(X509_get0_notBefore(certificado)).toString(u"dd/MM/yyyy HH:mm"));
+    t = instante;
+    if (X509_cmp_time(X509_get0_notAfter(certificado), &t) < 0)
+        return QStringLiteral("O certificado de %1 venceu em %2; não é possível assinar com ele.")
+            .arg(nome, data(X509_get0_notAfter(certificado)).toString(u"dd/MM/yyyy HH:mm"));
+    // A signing certificate says so in its key usage; ICP-Brasil's always carry one.
+    const bool temUso = (X509_get_extension_flags(certificado) & EXFLAG_KUSAGE) != 0;
+    if (!temUso || (X509_get_key_usage(certificado) & (KU_DIGITAL_SIGNATURE | KU_NON_REPUDIATION)) == 0)
+        return QStringLiteral("O certificado de %1 não é de assinatura digital (o uso da chave não inclui "
+                              "assinatura digital nem não repúdio); não é possível assinar com ele.")
+            .arg(nome);
+    return {};
+}
+
 } // namespace
+
+QString moduloPkcs11(const QString& iniPath)
+{
+    IniFile ini(iniPath);
+    ini.load();
+    return ini.value(QStringLiteral("Assinatura"), QStringLiteral("ModuloPKCS11"));
+}
+
+bool guardaModuloPkcs11(const QString& iniPath, const QString& modulo)
+{
+    IniFile ini(iniPath);
+    ini.load();
+    ini.setValue(QStringLiteral("Assinatura"), QStringLiteral("ModuloPKCS11"), modulo);
+    // An INI holding the server's password stays readable by its owner only.
+    return ini.save(!ini.value(QStringLiteral("Dados"), QStringLiteral("Password")).isEmpty());
+}
 
 QByteArray senhaDeEntrada(const char* variavel)
 {
@@ -127,14 +169,32 @@ struct Certificado::Dados {
     EVP_PKEY* chave = nullptr;
     X509* certificado = nullptr;
     STACK_OF(X509) * cadeia = nullptr;
+    // A token's: the module, its slots and the one logged in. The key and the certificate refer
+    // to them, so they go first; the session closes before the module is unloaded.
+    PKCS11_CTX* contexto = nullptr;
+    bool carregado = false;
+    PKCS11_SLOT* leitores = nullptr;
+    unsigned nLeitores = 0;
+    PKCS11_SLOT* logado = nullptr;
 
     ~Dados()
     {
-        EVP_PKEY_free(chave); // frees the key's numbers with their memory cleansed
+        EVP_PKEY_free(chave); // a file's numbers are cleansed as they are freed; a token's is a handle
         X509_free(certificado);
         liberaCadeia(cadeia);
+        if (logado)
+            PKCS11_logout(logado);
+        if (leitores)
+            PKCS11_release_all_slots(contexto, leitores, nLeitores);
+        if (carregado)
+            PKCS11_CTX_unload(contexto);
+        if (contexto)
+            PKCS11_CTX_free(contexto);
+        ERR_clear_error();
     }
 };
+
+Certificado::Certificado() : m(new Dados) {}
 
 Certificado::Certificado(const QString& arquivo, QByteArray& senha, const QDateTime& agora) : m(new Dados)
 {
@@ -170,21 +230,140 @@ Certificado::Certificado(const QString& arquivo, QByteArray& senha, const QDateT
     if (!m->chave || !m->certificado)
         throw Erro(QStringLiteral("O arquivo %1 não traz a chave privada e o certificado do signatário.").arg(nome));
 
-    const time_t instante = time_t(agora.toSecsSinceEpoch());
-    time_t t = instante;
-    if (X509_cmp_time(X509_get0_notBefore(m->certificado), &t) > 0)
-        throw Erro(QStringLiteral("O certificado de %1 só vale a partir de %2; não é possível assinar com ele.")
-                       .arg(nomeComum(), validoDe().toString(u"dd/MM/yyyy HH:mm")));
-    t = instante;
-    if (X509_cmp_time(X509_get0_notAfter(m->certificado), &t) < 0)
-        throw Erro(QStringLiteral("O certificado de %1 venceu em %2; não é possível assinar com ele.")
-                       .arg(nomeComum(), validoAte().toString(u"dd/MM/yyyy HH:mm")));
-    // A signing certificate says so in its key usage; ICP-Brasil's always carry one.
-    const bool temUso = (X509_get_extension_flags(m->certificado) & EXFLAG_KUSAGE) != 0;
-    if (!temUso || (X509_get_key_usage(m->certificado) & (KU_DIGITAL_SIGNATURE | KU_NON_REPUDIATION)) == 0)
-        throw Erro(QStringLiteral("O certificado de %1 não é de assinatura digital (o uso da chave não inclui "
-                                  "assinatura digital nem não repúdio); não é possível assinar com ele.")
-                       .arg(nomeComum()));
+    if (const QString r = recusa(m->certificado, agora); !r.isEmpty())
+        throw Erro(r);
+}
+
+namespace {
+
+// PKCS#11's answers to a PIN the token refuses.
+constexpr unsigned long PinIncorreto = 0xA0, PinInvalido = 0xA1, PinForaDoTamanho = 0xA2, PinExpirado = 0xA3,
+                        PinBloqueado = 0xA4;
+
+// The PKCS#11 return value that libp11 left on OpenSSL's error queue for the last failure, 0
+// when there is none; the queue is emptied.
+unsigned long retornoPkcs11()
+{
+    const int biblioteca = ERR_get_CKR_code();
+    unsigned long r = 0;
+    for (unsigned long e; (e = ERR_get_error()) != 0;)
+        if (ERR_GET_LIB(e) == biblioteca)
+            r = static_cast<unsigned long>(ERR_GET_REASON(e));
+    return r;
+}
+
+} // namespace
+
+std::unique_ptr<Certificado> Certificado::doToken(const QString& modulo, QByteArray& pin, const QDateTime& agora)
+{
+    // The PIN lives only until the login, whatever happens.
+    struct Limpa {
+        QByteArray& pin;
+        ~Limpa() { limpa(pin); }
+    } limpeza{pin};
+    carregaProvedores();
+    const QString nome = QDir::toNativeSeparators(modulo);
+    if (modulo.trimmed().isEmpty())
+        throw Erro(QStringLiteral("Informe o módulo PKCS#11 do token ou cartão (a biblioteca do fabricante, .so ou "
+                                  ".dll). Nada foi assinado."));
+    if (!QFileInfo(modulo).isFile())
+        throw Erro(QStringLiteral("O módulo PKCS#11 %1 não foi encontrado. Nada foi assinado.").arg(nome));
+
+    std::unique_ptr<Certificado> c(new Certificado);
+    Dados& d = *c->m;
+    d.contexto = PKCS11_CTX_new();
+    if (!d.contexto)
+        throw Erro(QStringLiteral("Não foi possível preparar o acesso ao token: %1.").arg(erroOpenSsl()));
+    if (PKCS11_CTX_load(d.contexto, QFile::encodeName(modulo).constData()) != 0) {
+        ERR_clear_error();
+        throw Erro(QStringLiteral("Não foi possível carregar %1 como módulo PKCS#11 (a biblioteca do fabricante do "
+                                  "token ou cartão). Nada foi assinado.")
+                       .arg(nome));
+    }
+    d.carregado = true;
+    if (PKCS11_enumerate_slots(d.contexto, &d.leitores, &d.nLeitores) != 0)
+        throw Erro(QStringLiteral("Não foi possível consultar os leitores do módulo PKCS#11 %1: %2.")
+                       .arg(nome, erroOpenSsl()));
+    // The first slot with a token in it that was initialised (a blank card has nothing to sign
+    // with): one USB token, or one card in one reader, is the usual case.
+    PKCS11_SLOT* slot = nullptr;
+    for (unsigned i = 0; i < d.nLeitores && !slot; ++i)
+        if (d.leitores[i].token && d.leitores[i].token->initialized)
+            slot = &d.leitores[i];
+    if (!slot)
+        throw Erro(QStringLiteral("Nenhum token ou cartão encontrado pelo módulo %1. Conecte o token ou insira o "
+                                  "cartão no leitor e tente de novo. Nada foi assinado.")
+                       .arg(nome));
+    PKCS11_TOKEN* token = slot->token;
+    const QString rotulo = QString::fromUtf8(token->label).trimmed();
+    const QString bloqueado = QStringLiteral("O PIN do token %1 está bloqueado; desbloqueie-o com o PUK no programa "
+                                             "do fabricante. Nada foi assinado.")
+                                  .arg(rotulo);
+    if (token->userPinLocked)
+        throw Erro(bloqueado);
+    // A token that asks for no login signs without a PIN.
+    if (token->loginRequired) {
+        if (PKCS11_login(slot, 0, pin.constData()) != 0) {
+            switch (retornoPkcs11()) {
+            case PinIncorreto:
+            case PinInvalido:
+            case PinForaDoTamanho:
+                throw Erro(QStringLiteral("PIN incorreto para o token %1. Nada foi assinado. Atenção: o PIN se "
+                                          "bloqueia depois de poucas tentativas erradas.")
+                               .arg(rotulo));
+            case PinBloqueado: throw Erro(bloqueado);
+            case PinExpirado:
+                throw Erro(QStringLiteral("O PIN do token %1 expirou; troque-o no programa do fabricante. Nada foi "
+                                          "assinado.")
+                               .arg(rotulo));
+            default: throw Erro(QStringLiteral("Não foi possível entrar no token %1. Nada foi assinado.").arg(rotulo));
+            }
+        }
+        d.logado = slot;
+    }
+    limpa(pin);
+
+    PKCS11_CERT* certs = nullptr;
+    unsigned nCerts = 0;
+    if (PKCS11_enumerate_certs(token, &certs, &nCerts) != 0)
+        throw Erro(QStringLiteral("Não foi possível ler os certificados do token %1: %2.").arg(rotulo, erroOpenSsl()));
+    // The first certificate, in the token's order, whose private key is on the token and that
+    // can sign now (valid today, with digitalSignature or nonRepudiation): an ICP-Brasil token
+    // usually holds one; the authorities' certificates beside it have no key there. When none
+    // can sign, the first one's reason is told.
+    PKCS11_CERT* escolhido = nullptr;
+    PKCS11_KEY* chave = nullptr;
+    QString primeiraRecusa;
+    for (unsigned i = 0; i < nCerts && !escolhido; ++i) {
+        PKCS11_KEY* k = certs[i].x509 ? PKCS11_find_key(&certs[i]) : nullptr;
+        if (!k || !k->isPrivate)
+            continue;
+        if (const QString r = recusa(certs[i].x509, agora); !r.isEmpty()) {
+            if (primeiraRecusa.isEmpty())
+                primeiraRecusa = r;
+            continue;
+        }
+        escolhido = &certs[i];
+        chave = k;
+    }
+    ERR_clear_error();
+    if (!escolhido)
+        throw Erro(!primeiraRecusa.isEmpty()
+                       ? primeiraRecusa
+                       : QStringLiteral("O token %1 não tem um certificado com a sua chave privada. Nada foi assinado.")
+                             .arg(rotulo));
+    d.chave = PKCS11_get_private_key(chave);
+    if (!d.chave)
+        throw Erro(QStringLiteral("Não foi possível usar a chave privada do token %1: %2.").arg(rotulo, erroOpenSsl()));
+    X509_up_ref(escolhido->x509);
+    d.certificado = escolhido->x509;
+    // The authorities' certificates on the token go with the signature, as a file's chain does.
+    d.cadeia = sk_X509_new_null();
+    for (unsigned i = 0; i < nCerts && d.cadeia; ++i)
+        if (&certs[i] != escolhido && certs[i].x509 && X509_check_ca(certs[i].x509) > 0
+            && sk_X509_push(d.cadeia, certs[i].x509) > 0)
+            X509_up_ref(certs[i].x509);
+    return c;
 }
 
 Certificado::~Certificado() = default;

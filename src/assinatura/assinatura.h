@@ -1,6 +1,6 @@
 #pragma once
-// Digital signatures on the PDFs the program writes, with a certificate file (A1, .pfx/.p12):
-// PAdES baseline B (CMS detached, SHA-256, signing-certificate-v2, /SubFilter
+// Digital signatures on the PDFs the program writes, with a certificate file (A1, .pfx/.p12)
+// or a token or smart card (A3) through its PKCS#11 module: PAdES baseline B (CMS detached, SHA-256, signing-certificate-v2, /SubFilter
 // /ETSI.CAdES.detached), added as an incremental update so that earlier signatures stay
 // valid, with a visible block on the last page. No widgets and no database.
 
@@ -32,14 +32,28 @@ public:
 // line of standard input (without its line end). Never an argument: others would see it.
 QByteArray senhaDeEntrada(const char* variavel);
 
-// A certificate file opened with its password: the key, the certificate and the chain the
-// file carries, held in memory only for as long as the object lives.
+// The token's PKCS#11 module as chosen once and kept in the program's INI (iniPath), under
+// [Assinatura] ModuloPKCS11=; "" when none was chosen: a maker's library has no standard place.
+QString moduloPkcs11(const QString& iniPath);
+// Keeps modulo there, the rest of the INI as it was; false when the INI cannot be written.
+bool guardaModuloPkcs11(const QString& iniPath, const QString& modulo);
+
+// A certificate file opened with its password, or a token logged in with its PIN: the key (on a
+// token, one that asks the token to sign), the certificate and the chain the file or the token
+// carries, held only for as long as the object lives.
 class Certificado {
 public:
     // Opens arquivo with senha, which is cleansed here whatever happens. Throws Erro on a
     // wrong password, a file that is no PKCS#12, a certificate outside its validity or one
     // whose key usage does not allow signing.
     Certificado(const QString& arquivo, QByteArray& senha, const QDateTime& agora = QDateTime::currentDateTime());
+    // Logs in with pin to the first token the PKCS#11 module modulo (the path of the maker's
+    // .so or .dll) finds, and takes its first certificate that has its private key on the token
+    // and can sign now. pin is cleansed here whatever happens. Throws Erro when the module is
+    // missing or cannot be loaded, no token is present, the PIN is wrong or locked, or no
+    // certificate on the token can sign (with the same refusals as a file's).
+    static std::unique_ptr<Certificado> doToken(const QString& modulo, QByteArray& pin,
+                                                const QDateTime& agora = QDateTime::currentDateTime());
     ~Certificado();
     Certificado(const Certificado&) = delete;
     Certificado& operator=(const Certificado&) = delete;
@@ -59,6 +73,7 @@ public:
     QByteArray assinaCms(const QByteArray& dados) const;
 
 private:
+    Certificado();
     struct Dados;
     std::unique_ptr<Dados> m;
 };

@@ -16,7 +16,7 @@ class TDM;
 namespace VersaoBanco {
 
 // The version of sql/qdx.sql and of the last upgrade script.
-constexpr int Esperada = 6;
+constexpr int Esperada = 7;
 // A database made before the version table.
 constexpr int Base = 1;
 // The version that brought the table.

@@ -121,10 +121,12 @@ Validation validate(const QString& path, bool mend); // throws Error
 
 // read_committed, rec_version, nowait; read-write for writes, read-only for reads (a
 // read-only read-committed transaction does not hold back garbage collection on a
-// shared server however long it stays open).
+// shared server however long it stays open). Snapshot: read-write, nowait, every statement
+// sees the database as it stood when the transaction started (a check that reads many
+// tables and must judge one state).
 class Transaction {
 public:
-    enum Mode { ReadWrite, ReadOnly };
+    enum Mode { ReadWrite, ReadOnly, Snapshot };
     explicit Transaction(Database& db, Mode mode = ReadWrite);
     ~Transaction();
     Transaction(const Transaction&) = delete;

@@ -6,6 +6,7 @@
 #include "quadro3calculo.h"
 #include "recalculo.h"
 #include "registro.h"
+#include "selo.h"
 #include "totaisdafolha.h"
 
 #include <QScopeGuard>
@@ -52,9 +53,12 @@ qint64 naCasa(const QVariant& v, int casas)
 
 class Conferente {
 public:
-    Conferente(fb::Database& db, qint64 id) : m_tr(db), m_id(id) {}
+    Conferente(fb::Database& db, qint64 id) : m_db(db), m_tr(db, fb::Transaction::Snapshot), m_id(id), m_selo(m_tr, id)
+    {}
 
     QList<Item> executa();
+    // Stores the seals of the calculations found current, in a transaction of its own.
+    void gravaSelos();
 
 private:
     QVector<QVariant> linha(const QString& sql)
@@ -78,8 +82,12 @@ private:
     void add(Item i) { m_itens << std::move(i); }
     bool modo2() const { return Modos::deCodigo(m_modo) == ModoCalculo::DuasCasas; }
 
+    fb::Database& m_db;
+    // One state judged throughout, and sealed as it was judged.
     fb::Transaction m_tr;
     qint64 m_id;
+    Selo m_selo;
+    QList<QPair<QString, QByteArray>> m_selos; // found current by running the calculation
     QString m_modo;
     bool m_daObra = false;
     QList<Item> m_itens;
@@ -148,7 +156,23 @@ void Conferente::recalculo(const QString& chave, Quadro q, const QStringList& pr
            {},
            true,
            QStringLiteral("Use %1 no %2 e confira os valores antes de imprimir.").arg(botoes, info.nome)};
-    const Recalculo::Diferenca d = Recalculo::compara(m_tr, info.tabela, m_id, procedimentos, ignoradas);
+    // Sealed when a recalculation was last known to change nothing, and nothing it reads or
+    // writes has been written since: it would change nothing now.
+    const QByteArray selo = m_selo.atual(procedimentos);
+    if (m_selo.gravado(selo, procedimentos, ignoradas)) {
+        const qint64 linhas = m_selo.contagem(info.tabela);
+        i.figuras = linhas == 0 ? QStringLiteral("sem linhas; nada a conferir")
+                                : QStringLiteral("%1 linha(s), todas como o cálculo as daria (selo do último cálculo)")
+                                      .arg(linhas);
+        add(i);
+        return;
+    }
+    bool semGatilhos = false;
+    const Recalculo::Diferenca d = Recalculo::compara(m_tr, info.tabela, m_id, procedimentos, ignoradas, [&] {
+        semGatilhos = !selo.isEmpty() && m_selo.semGatilhos(procedimentos);
+    });
+    if (d.igual() && semGatilhos)
+        m_selos.append({Selo::calculo(procedimentos, ignoradas), selo});
     if (d.linhas == 0 && !d.erro) {
         i.figuras = QStringLiteral("sem linhas; nada a conferir");
     } else if (d.erro) {
@@ -399,9 +423,28 @@ QList<Item> Conferente::executa()
 
 } // namespace
 
+void Conferente::gravaSelos()
+{
+    if (m_selos.isEmpty())
+        return;
+    fb::Transaction tr(m_db);
+    try {
+        tr.start();
+        for (const auto& [calculo, selo] : m_selos)
+            Selo::grava(tr, m_id, calculo, selo);
+        tr.commit();
+    } catch (const fb::Error&) {
+        // A cache: without it the next check runs the calculations again.
+        tr.rollback();
+    }
+}
+
 QList<Item> confere(fb::Database& db, qint64 idObra)
 {
-    return Conferente(db, idObra).executa();
+    Conferente c(db, idObra);
+    QList<Item> itens = c.executa();
+    c.gravaSelos();
+    return itens;
 }
 
 bool aprovada(const QList<Item>& itens)

@@ -1,8 +1,9 @@
 #pragma once
 // The check a registry makes before it accepts a work's tables: that the coefficients add
 // up to one, that the tables agree with each other and with the work's register, and that
-// no stored result is older than the data it was computed from. Nothing is written: the
-// calculations are run inside a transaction that is rolled back.
+// no stored result is older than the data it was computed from. The work's data are not
+// written: the calculations are run inside a transaction that is rolled back. A calculation
+// found current is sealed (selo.h), and the next check skips it while its seal holds.
 
 #include <QList>
 #include <QString>

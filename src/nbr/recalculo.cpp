@@ -1,6 +1,7 @@
 #include "recalculo.h"
 
 #include "fb.h"
+#include "selo.h"
 
 #include <QScopeGuard>
 #include <cmath>
@@ -32,7 +33,7 @@ bool iguais(const QVariant& a, const QVariant& b)
 } // namespace
 
 Diferenca compara(fb::Transaction& tr, const QString& tabela, qint64 idObra, const QStringList& procedimentos,
-                  const QStringList& ignoradas)
+                  const QStringList& ignoradas, const std::function<void()>& feito)
 {
     Diferenca d;
     const QHash<QString, QVariant> id{{QStringLiteral("ID"), idObra}};
@@ -54,6 +55,8 @@ Diferenca compara(fb::Transaction& tr, const QString& tabela, qint64 idObra, con
         d.erro = e.text().section(u'\n', 0, 0);
         return d;
     }
+    if (feito)
+        feito();
     // The calculations write only the rows whose values they change, and this transaction
     // wrote nothing else: only the rows it holds a version of may differ. (Refaz followed by
     // Calcula may write a row and put back what it held, so those are compared.)
@@ -94,6 +97,10 @@ std::optional<QString> quadro2Defasado(fb::Transaction& tr, qint64 idObra)
     const auto modo = Modos::deCodigo(obra[0].toString().trimmed());
     if (!modo)
         return QStringLiteral("o Quadro II nunca foi calculado");
+    // Sealed since Quadro II's calculation last changed nothing, nothing it reads was written.
+    Selo selo(tr, idObra);
+    if (selo.gravado(selo.atual({Modos::procedimento(*modo)}), {Modos::procedimento(*modo)}))
+        return std::nullopt;
     const Diferenca d = compara(tr, QStringLiteral("QUADRO2"), idObra, {Modos::procedimento(*modo)});
     if (d.erro)
         return QStringLiteral("o Quadro II não pode ser calculado: %1").arg(*d.erro);

@@ -7,6 +7,7 @@
 #include "quadro.h"
 
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace fb {
@@ -23,12 +24,14 @@ struct Diferenca {
 };
 
 // Runs the procedures (each with the work's ID) on the table, compares and undoes them; the
-// columns ignoradas are not compared. Throws fb::Error when the table cannot be read. Throws fb::Error when the table cannot be read.
+// columns ignoradas are not compared. feito, when given, runs once the procedures have run
+// and before they are undone. Throws fb::Error when the table cannot be read.
 Diferenca compara(fb::Transaction& tr, const QString& tabela, qint64 idObra, const QStringList& procedimentos,
-                  const QStringList& ignoradas = {});
+                  const QStringList& ignoradas = {}, const std::function<void()>& feito = {});
 
 // Why Quadro II is not as its calculation in the work's mode would leave it (never
-// calculated, or changed since), naming the units; none when it is up to date or has no rows.
+// calculated, or changed since), naming the units; none when it is up to date (its seal
+// holds, or its calculation would change nothing) or has no rows.
 std::optional<QString> quadro2Defasado(fb::Transaction& tr, qint64 idObra);
 
 // "A, B, C e mais 4": the first units of a list, for a sentence.

@@ -52,6 +52,8 @@ struct InfoQuadro {
     QString descricaoRelatorio; // one line of qdx-pdf --help
     QString calcula;            // "&Calcula"'s procedure (Quadro II: by mode, see Modos)
     QString refaz;              // "&Refaz"'s procedure, refilling the table from Quadro II
+                                // (every column its Calcula writes, from Quadro II and the work
+                                // alone: the seals of Refaz then Calcula count on it, selo.h)
     bool sobreQuadro2;          // its "&Calcula" and "&Refaz" take Quadro II's figures as they stand
     QString select;             // the rows of the tab and of the report; one parameter, ID
 };

@@ -9,6 +9,7 @@
 #include "recalculo.h"
 #include "registro.h"
 #include "rowdialog.h"
+#include "selo.h"
 #include "tdm.h"
 #include "totais.h"
 
@@ -97,9 +98,12 @@ bool Procedimento::executa(QWidget* parent, TDM& dm, qint64 idObra, const std::f
     // The window repaints before the procedure holds the interface.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const bool ok = dm.escreve(parent, sentencaErro, [&](fb::Command& c) {
-        c.setSql(QStringLiteral("execute procedure %1(:idobra)").arg(procedimento));
-        c.setParam(QStringLiteral("idobra"), idObra);
-        c.execQuery();
+        // Sealed as run: the check before filing need not run it again.
+        Selo::botao(dm.IBTQDXGeral, idObra, procedimento, [&] {
+            c.setSql(QStringLiteral("execute procedure %1(:idobra)").arg(procedimento));
+            c.setParam(QStringLiteral("idobra"), idObra);
+            c.execQuery();
+        });
     });
     if (ok || depois == RecarregaSempre)
         recarrega();

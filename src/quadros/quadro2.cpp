@@ -1,6 +1,7 @@
 #include "quadro2.h"
 
 #include "fb.h"
+#include "selo.h"
 #include "tdm.h"
 
 TfQuadro2_Manutencao::TfQuadro2_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
@@ -29,6 +30,7 @@ bool TfQuadro2_Manutencao::Coluna31(TDM& dm, QWidget* parent, qint64 idObra, Mod
         c.setParam(QStringLiteral("tipo"), modo);
         c.setParam(QStringLiteral("id"), idObra);
         c.execQuery();
+        Selo::sela(dm.IBTQDXGeral, idObra, {Modos::procedimento(m)});
     });
     if (ok)
         modoCalculo = modo;

@@ -5,10 +5,12 @@
 //   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --pagina1 --saida ARQUIVO.pdf
 //   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --dossie [--rascunho] --data dd/MM/yyyy --saida ARQUIVO.pdf
 //   qdx-pdf --banco PATH (--obra CODIGO | --id ID) --conferencia
-//   qdx-pdf --assinar-pdf ENTRADA.pdf --assinar CERTIFICADO.pfx --saida SAIDA.pdf
+//   qdx-pdf --assinar-pdf ENTRADA.pdf (--assinar CERTIFICADO.pfx | --assinar-token MODULO) --saida SAIDA.pdf
 //
 // --assinar CERTIFICADO.pfx with --quadro or --dossie signs what is written (PAdES B-B); the
 // certificate's password comes from QDX_SENHA_CERTIFICADO, else from one line of standard input.
+// --assinar-token MODULO does the same with the certificate of a token or smart card, reached
+// through MODULO, the path of its maker's PKCS#11 library; the PIN comes the same way.
 //
 // Q is a report's name in the table of reports ("1", "4A", "4B1" or "4B-1", "RA"...), P a
 // worksheet's in the table of worksheets ("1", "4B1", "RA"...), both without regard to case.
@@ -16,8 +18,8 @@
 //
 // Exit codes: 0 done (--conferencia: every check holds); 1 a check falls short (--conferencia,
 // and --dossie without --rascunho, which then writes nothing); 2 wrong arguments; 3 work or
-// rows not found; 4 output not written; 5 database error; 6 signature refused (password,
-// certificate or input file), nothing written.
+// rows not found; 4 output not written; 5 database error; 6 signature refused (password
+// or PIN, certificate, token or input file), nothing written.
 
 #include "assinatura.h"
 #include "conferencia.h"
@@ -69,11 +71,15 @@ QString uso()
         "     qdx-pdf --banco CAMINHO (--obra CODIGO | --id ID) --conferencia\n"
         "         a conferência dos quadros; sai com 0 quando todas estão corretas, 1 quando alguma falha\n"
         "     qdx-pdf --banco CAMINHO --listagem L [--ordem codigo|alfabetica] --saida ARQUIVO.pdf\n"
-        "     qdx-pdf --assinar-pdf ENTRADA.pdf --assinar CERTIFICADO.pfx --saida SAIDA.pdf\n"
+        "     qdx-pdf --assinar-pdf ENTRADA.pdf (--assinar CERTIFICADO.pfx | --assinar-token MODULO) --saida "
+        "SAIDA.pdf\n"
         "         acrescenta uma assinatura digital (PAdES) a um PDF, assinado ou não\n"
         "     --assinar CERTIFICADO.pfx, com --quadro ou --dossie, assina o PDF gravado.\n"
         "         A senha do certificado vem da variável QDX_SENHA_CERTIFICADO ou de uma linha da\n"
-        "         entrada padrão; o certificado deve estar válido e ser de assinatura digital.\n");
+        "         entrada padrão; o certificado deve estar válido e ser de assinatura digital.\n"
+        "     --assinar-token MODULO, no lugar de --assinar, assina com o certificado de um token ou\n"
+        "         cartão (A3); MODULO é a biblioteca PKCS#11 do fabricante (.so). O PIN vem da\n"
+        "         variável QDX_SENHA_CERTIFICADO ou de uma linha da entrada padrão.\n");
     const auto linha = [](const QString& nome, const QString& descricao, const QStringList& apelidos) {
         return QStringLiteral("       %1  %2%3\n")
             .arg(nome, -8)
@@ -142,15 +148,19 @@ int conecta(TDM& dm, const QHash<QString, QString>& op)
     return Ok;
 }
 
-// The certificate of --assinar, opened before anything is printed: a wrong password or a
-// certificate that cannot sign leaves nothing written. Null with the exit code in *codigo.
+// The certificate of --assinar or of --assinar-token, opened before anything is printed: a
+// wrong password or PIN, or a certificate that cannot sign, leaves nothing written. Null with
+// the exit code in *codigo.
 std::unique_ptr<Assinatura::Certificado> abreCertificado(const QHash<QString, QString>& op, int* codigo)
 {
     *codigo = Ok;
-    if (!op.contains(QStringLiteral("--assinar")))
+    const bool token = op.contains(QStringLiteral("--assinar-token"));
+    if (!token && !op.contains(QStringLiteral("--assinar")))
         return nullptr;
     QByteArray senha = Assinatura::senhaDeEntrada("QDX_SENHA_CERTIFICADO");
     try {
+        if (token)
+            return Assinatura::Certificado::doToken(op.value(QStringLiteral("--assinar-token")), senha);
         return std::make_unique<Assinatura::Certificado>(op.value(QStringLiteral("--assinar")), senha);
     } catch (const Assinatura::Erro& e) {
         *codigo = falha(AssinaturaRecusada, e.texto());
@@ -196,9 +206,10 @@ int gravaPdf(const QString& saida, const Assinatura::Certificado* certificado,
 int executaAssinaturaDePdf(const QHash<QString, QString>& op)
 {
     for (const QString& o : op.keys())
-        if (o != u"--assinar-pdf" && o != u"--assinar" && o != u"--saida")
+        if (o != u"--assinar-pdf" && o != u"--assinar" && o != u"--assinar-token" && o != u"--saida")
             return falha(Argumentos, QStringLiteral("--assinar-pdf não aceita %1").arg(o), true);
-    for (const char* o : {"--assinar-pdf", "--assinar", "--saida"})
+    const char* comQue = op.contains(QStringLiteral("--assinar-token")) ? "--assinar-token" : "--assinar";
+    for (const char* o : {"--assinar-pdf", comQue, "--saida"})
         if (op.value(QString::fromLatin1(o)).isEmpty())
             return falha(Argumentos, QStringLiteral("falta a opção %1").arg(QString::fromLatin1(o)), true);
     const QString entrada = op.value(QStringLiteral("--assinar-pdf"));
@@ -376,12 +387,12 @@ int executaConjunto(const QHash<QString, QString>& op)
 int executa(const QStringList& args)
 {
     QHash<QString, QString> op;
-    const QStringList conhecidas{QStringLiteral("--banco"),      QStringLiteral("--obra"),
-                                 QStringLiteral("--id"),         QStringLiteral("--quadro"),
-                                 QStringLiteral("--data"),       QStringLiteral("--saida"),
-                                 QStringLiteral("--listagem"),   QStringLiteral("--ordem"),
-                                 QStringLiteral("--planilha"),   QStringLiteral("--assinar"),
-                                 QStringLiteral("--assinar-pdf")};
+    const QStringList conhecidas{QStringLiteral("--banco"),       QStringLiteral("--obra"),
+                                 QStringLiteral("--id"),          QStringLiteral("--quadro"),
+                                 QStringLiteral("--data"),        QStringLiteral("--saida"),
+                                 QStringLiteral("--listagem"),    QStringLiteral("--ordem"),
+                                 QStringLiteral("--planilha"),    QStringLiteral("--assinar"),
+                                 QStringLiteral("--assinar-pdf"), QStringLiteral("--assinar-token")};
     const QStringList chaves{QStringLiteral("--dossie"), QStringLiteral("--conferencia"), QStringLiteral("--pagina1"),
                              QStringLiteral("--rascunho")}; // without a value
     for (int i = 1; i < args.size(); ++i) {
@@ -400,11 +411,16 @@ int executa(const QStringList& args)
             return falha(Argumentos, QStringLiteral("falta o valor de %1").arg(a), true);
         op.insert(a, args[++i]);
     }
+    if (op.contains(QStringLiteral("--assinar")) && op.contains(QStringLiteral("--assinar-token")))
+        return falha(Argumentos, QStringLiteral("use --assinar ou --assinar-token, não os dois"), true);
     if (op.contains(QStringLiteral("--assinar-pdf")))
         return executaAssinaturaDePdf(op);
-    if (op.contains(QStringLiteral("--assinar")) && !op.contains(QStringLiteral("--quadro"))
-        && !op.contains(QStringLiteral("--dossie")))
-        return falha(Argumentos, QStringLiteral("--assinar vale só com --quadro, --dossie ou --assinar-pdf"), true);
+    for (const char* o : {"--assinar", "--assinar-token"})
+        if (op.contains(QString::fromLatin1(o)) && !op.contains(QStringLiteral("--quadro"))
+            && !op.contains(QStringLiteral("--dossie")))
+            return falha(
+                Argumentos,
+                QStringLiteral("%1 vale só com --quadro, --dossie ou --assinar-pdf").arg(QString::fromLatin1(o)), true);
     if (op.contains(QStringLiteral("--listagem")))
         return executaListagem(op);
     if (op.contains(QStringLiteral("--ordem")))

@@ -27,11 +27,11 @@ check "programs executable" test "$(dpkg-deb -c "$deb" | awk '$6 ~ /^\.\/usr\/bi
 
 depends="$(dpkg-deb -f "$deb" Depends)"
 for p in libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins libfbclient2 firebird3.0-server-core firebird3.0-utils \
-         fonts-liberation qt6-translations-l10n libpodofo0.9.8 libssl3 libxlsxwriter4 libminizip1; do
+         fonts-liberation qt6-translations-l10n libpodofo0.9.8 libssl3 libp11-3 libxlsxwriter4 libminizip1; do
   check "depends on $p" grep -qw -- "$p" <<<"${depends//,/ }"
 done
 # Every library the programs load comes from a package it depends on.
-for lib in $(ldd "$BUILD/qdx" "$BUILD/qdx-pdf" "$BUILD/qdx-planilha" | awk '/libQt6|libfbclient|libpodofo|libcrypto|libxlsxwriter|libminizip/ {print $3}' | sort -u); do
+for lib in $(ldd "$BUILD/qdx" "$BUILD/qdx-pdf" "$BUILD/qdx-planilha" | awk '/libQt6|libfbclient|libpodofo|libcrypto|libp11|libxlsxwriter|libminizip/ {print $3}' | sort -u); do
   pacote="$(dpkg -S "$(readlink -f "$lib")" 2>/dev/null | cut -d: -f1 | head -1)"
   [[ "$pacote" == libqt6dbus6 ]] && continue     # pulled in by libqt6gui6
   check "$(basename "$lib") from a dependency ($pacote)" grep -qw -- "$pacote" <<<"${depends//,/ }"

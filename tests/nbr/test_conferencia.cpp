@@ -4,6 +4,7 @@
 // modes that leave rounding on paper are warned alike.
 #include "conferencia.h"
 #include "fb.h"
+#include "selo.h"
 #include "testdb.h"
 
 #include <QFile>
@@ -234,6 +235,92 @@ private slots:
         // each warning says that mode "2" closes the sheet
         const qsizetype k = l.indexOf(QRegularExpression(QStringLiteral("^AVISO  Quadro II: As linhas.*")));
         QVERIFY(l.value(k + 1).contains(QStringLiteral("No modo \"2\" (Com Arredondamento)")));
+    }
+
+    // A check that ran a calculation and found it current seals it, and the next check
+    // skips it; a change by SQL under the seal, to an input or to a result, is still found
+    // and its units named.
+    void sealedCalculations()
+    {
+        fb::Database banco;
+        banco.databaseName = copia(QStringLiteral("selada.fdb"));
+        banco.connect();
+        const qint64 obra = idAmostra(banco);
+        executa(banco, QStringLiteral("delete from SELOS_CALCULO"));
+        QVERIFY(Conferencia::aprovada(Conferencia::confere(banco, obra)));
+        const QStringList selados{"recalculo-q2", "recalculo-q4a",  "recalculo-q4b",
+                                  "refaz-q4b1",   "recalculo-q4b1", "recalculo-ra"};
+        for (const auto& i : Conferencia::confere(banco, obra))
+            QCOMPARE(i.figuras.endsWith(QStringLiteral("(selo do último cálculo)")), selados.contains(i.chave));
+        // A copy takes no seal (its rows are new versions): it is calculated again.
+        fb::Transaction tr(banco);
+        tr.start();
+        const qint64 copia = fb::execute(tr, QStringLiteral("select ID_NOVO from COPIA_OBRA(:ID, 'Cópia', 'COPIA')"),
+                                         {{QStringLiteral("ID"), obra}})
+                                 .rows.value(0)
+                                 .value(0)
+                                 .toLongLong();
+        tr.commit();
+        for (const auto& i : Conferencia::confere(banco, copia))
+            QVERIFY2(i.ok && !i.figuras.contains(QStringLiteral("selo")), qPrintable(i.figuras));
+
+        executa(banco, QStringLiteral("update QUADRO4A set COLUNA41 = COLUNA41 + 1 where ITEM = 2"));
+        QList<Conferencia::Item> itens = Conferencia::confere(banco, obra);
+        QCOMPARE(::falhas(itens), (QSet<QString>{"recalculo-q4a", "q4a-41"}));
+        QVERIFY2(Conferencia::linhas(itens).contains(
+                     QStringLiteral("FALHA  Quadro IV-A: Recalculado depois da última alteração — 1 de 6 linha(s) "
+                                    "diferem do cálculo: Loja 02")),
+                 qPrintable(Conferencia::linhas(itens).join(u'\n')));
+
+        executa(banco, QStringLiteral("update QUADRO4A set COLUNA41 = COLUNA41 - 1 where ITEM = 2;\n"
+                                      "update OBRAS set VALOR_TERRENO = VALOR_TERRENO + 1000"));
+        itens = Conferencia::confere(banco, obra);
+        QVERIFY(::falhas(itens).contains(QStringLiteral("recalculo-ra")));
+        const QStringList l = Conferencia::linhas(itens);
+        QVERIFY2(std::any_of(l.begin(), l.end(),
+                             [](const QString& s) {
+                                 return s.startsWith(QStringLiteral(
+                                     "FALHA  Resumo de Áreas: Igual ao Quadro II, unidade por unidade, e recalculado — "
+                                     "6 de 6 linha(s) diferem do Quadro II ou do cálculo: Loja 01, Loja 02"));
+                             }),
+                 qPrintable(l.join(u'\n')));
+    }
+
+    // The program's buttons seal what they calculated in their own transaction: the next
+    // check skips those calculations and runs the others. Refaz then Calcula is sealed when
+    // Calcula ran on Refaz's result, not when a figure was typed in between.
+    void buttonsSeal()
+    {
+        fb::Database banco;
+        banco.databaseName = copia(QStringLiteral("calcula.fdb"));
+        banco.connect();
+        const qint64 obra = idAmostra(banco);
+        executa(banco, QStringLiteral("delete from SELOS_CALCULO;\n"
+                                      "update QUADRO4A set COLUNA41 = COLUNA41 + 1 where ITEM = 2"));
+        const auto botao = [&](const QString& procedimento, const QString& depois = {}) {
+            fb::Transaction tr(banco);
+            tr.start();
+            Selo::botao(tr, obra, procedimento, [&] {
+                fb::execute(tr, QStringLiteral("execute procedure %1(:ID)").arg(procedimento),
+                            {{QStringLiteral("ID"), obra}});
+            });
+            tr.commit();
+            if (!depois.isEmpty())
+                executa(banco, depois);
+        };
+        botao(QStringLiteral("QUADRO4_CALC"));
+        botao(QStringLiteral("QUADRO4B_REFAZ"));
+        botao(QStringLiteral("QUADRO4B_CALC"));
+        // the land of exclusive use typed after Refaz, as the user does
+        botao(QStringLiteral("QUADRO4B1_REFAZ"), QStringLiteral("update QUADRO4B1 set COLUNAG = 10 where ITEM = 1"));
+        botao(QStringLiteral("QUADRO4B1_CALC"));
+        const QList<Conferencia::Item> itens = Conferencia::confere(banco, obra);
+        QVERIFY2(Conferencia::aprovada(itens), qPrintable(Conferencia::linhas(itens).join(u'\n')));
+        QSet<QString> selados;
+        for (const auto& i : itens)
+            if (i.figuras.endsWith(QStringLiteral("(selo do último cálculo)")))
+                selados << i.chave;
+        QCOMPARE(selados, (QSet<QString>{"recalculo-q4a", "recalculo-q4b", "recalculo-q4b1"}));
     }
 };
 

@@ -259,7 +259,9 @@ private slots:
             QTest::keyClicks(e, QStringLiteral("3"));
             ACHA(QPushButton, dlg, "btnGrava")->click();
             texto = e->text();
-            focado = e->hasFocus();
+            // the dialog's focus widget: hasFocus() also needs the window active, which a
+            // loaded machine may not have made it yet
+            focado = dlg->focusWidget() == e;
             ACHA(QPushButton, dlg, "btnCancela")->click();
         });
         b.achar("btnAlteraQ4A")->click();

@@ -81,7 +81,7 @@ for l in "${listagens[@]}"; do
 done
 gera dossie --obra IPE-01 --dossie --data "$DATA" && confere dossie "$TMP/dossie.txt"
 
-# The check prints to the standard output.
+# The check prints to the standard output; the dossier's check above sealed the calculations.
 "$QDX_PDF" --banco "$BANCO" --obra IPE-01 --conferencia >"$TMP/conferencia.txt" 2>&1 || falha "conferencia: qdx-pdf saiu com $?"
 confere conferencia "$TMP/conferencia.txt"
 

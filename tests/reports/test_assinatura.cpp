@@ -1,106 +1,29 @@
 // Signatures by qdx-pdf on the sample work's PDFs, judged by someone else's verifier: a test
 // authority, its certificates and .pfx files are made with openssl here, and poppler's pdfsig
 // checks the signatures against an NSS database that trusts that authority.
+#include "assinaturateste.h"
 #include "reportdata.h"
 #include "testdb.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-class TestAssinatura : public QObject {
+class TestAssinatura : public QObject, BancadaAssinatura {
     Q_OBJECT
     TestDb db{TestDb::ComExemplo};
-    QTemporaryDir pasta;
 
-    struct Execucao {
-        int codigo;
-        QString erro;
-    };
-
-    // Runs a program in the temporary folder; the password, when given, as the variable or as stdin.
-    Execucao roda(const QString& programa, const QStringList& args, const QByteArray& senhaAmbiente = {},
-                  const QByteArray& entrada = {})
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QDX_SENHA_CERTIFICADO"));
-        if (!senhaAmbiente.isNull())
-            env.insert(QStringLiteral("QDX_SENHA_CERTIFICADO"), QString::fromUtf8(senhaAmbiente));
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(pasta.path());
-        p.setProcessChannelMode(QProcess::SeparateChannels);
-        p.start(programa, args);
-        p.write(entrada);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(180000))
-            return {-1, QStringLiteral("não terminou")};
-        const QString saida = QString::fromUtf8(p.readAllStandardOutput());
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2,
-                QString::fromUtf8(p.readAllStandardError()) + saida};
-    }
-    Execucao qdxPdf(const QStringList& args, const QByteArray& senhaAmbiente = {}, const QByteArray& entrada = {})
-    {
-        return roda(QStringLiteral(QDX_PDF), args, senhaAmbiente, entrada);
-    }
-    QString arquivo(const QString& nome) const { return pasta.filePath(nome); }
-    QString pdfsig(const QString& pdf)
-    {
-        return roda(QStringLiteral("pdfsig"), {QStringLiteral("-nssdir"), QStringLiteral("sql:") + arquivo("nss"), pdf})
-            .erro;
-    }
     QStringList dossie(const QString& saida)
     {
         return {"--banco", db.path(), "--obra", "IPE-01", "--dossie", "--data", "05/06/2024", "--saida", saida};
     }
-    // Nothing but the files named is in the folder: no partial file left behind.
-    QStringList pdfsNaPasta() const
-    {
-        return QDir(pasta.path())
-            .entryList({QStringLiteral("*.pdf*"), QStringLiteral(".*.pdf*")}, QDir::Files, QDir::Name);
-    }
-    static int conta(const QString& texto, const QString& trecho) { return int(texto.count(trecho)); }
 
 private slots:
     void initTestCase()
     {
         QVERIFY2(db.ok(), qPrintable(db.error()));
         QVERIFY(pasta.isValid());
-        // A test authority; Fulano's certificate for signing (CPF in the CN, as ICP-Brasil
-        // writes it); a company's; one expired, one not yet valid, one for encryption only.
-        const QString script = QStringLiteral(R"(set -e
-exec 2>openssl.log
-openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.crt -days 30 -subj "/C=BR/O=Teste/CN=AC TESTE QDX" \
-  -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign"
-printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature,nonRepudiation\n' > assina.ext
-printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,keyEncipherment\n' > cifra.ext
-printf '[ca]\ndefault_ca=t\n[t]\ndatabase=index.txt\nnew_certs_dir=.\nserial=serial\ndefault_md=sha256\npolicy=p\nunique_subject=no\n[p]\ncommonName=supplied\n' > ca.cnf
-: > index.txt; echo 01 > serial
-emite() { # name, CN, extensions, start, end, password
-  openssl req -newkey rsa:2048 -nodes -keyout $1.key -out $1.csr -subj "/C=BR/O=ICP-Brasil/CN=$2"
-  openssl ca -batch -config ca.cnf -cert ca.crt -keyfile ca.key -in $1.csr -out $1.crt -extfile $3 -startdate $4 -enddate $5 -notext
-  openssl pkcs12 -export -inkey $1.key -in $1.crt -certfile ca.crt -passout pass:$6 -out $1.pfx
-  # Fulano's also protected with RC2, as older ICP-Brasil files are.
-  if [ $1 = fulano ]; then
-    openssl pkcs12 -export -legacy -inkey $1.key -in $1.crt -certfile ca.crt -passout pass:$6 -out legado.pfx
-  fi
-  rm $1.key
-}
-agora=$(date -u -d '-1 day' +%Y%m%d%H%M%SZ); depois=$(date -u -d '+10 days' +%Y%m%d%H%M%SZ)
-emite fulano "FULANO DE TAL:12345678900" assina.ext $agora $depois segredo
-emite empresa "CONSTRUTORA EXEMPLO LTDA:12345678000190" assina.ext $agora $depois outra
-emite vencido "CICLANO VENCIDO:11122233344" assina.ext 20200101000000Z 20210101000000Z x
-emite futuro "BELTRANO FUTURO:55566677788" assina.ext 20400101000000Z 20410101000000Z x
-emite cifra "CIFRA APENAS:99988877766" cifra.ext $agora $depois x
-rm ca.key
-mkdir nss
-certutil -N -d sql:nss --empty-password
-certutil -A -d sql:nss -n ac-teste -t CT,C,C -i ca.crt
-)");
-        const Execucao e = roda(QStringLiteral("bash"), {QStringLiteral("-c"), script});
-        QVERIFY2(e.codigo == 0, qPrintable(QString::fromUtf8([this] {
-                     QFile f(arquivo("openssl.log"));
-                     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-                 }())));
+        const QString erro = criaAutoridade();
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
     }
 
     // The set written and signed in one run: pdfsig finds the signature valid, of PAdES's
@@ -121,22 +44,10 @@ certutil -A -d sql:nss -n ac-teste -t CT,C,C -i ca.crt
         QVERIFY(sig.contains(QStringLiteral("Signer Certificate Common Name: FULANO DE TAL:12345678900")));
 
         // The CMS itself, read by openssl from the place the byte range leaves out.
-        QFile f(arquivo("assinado.pdf"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray pdf = f.readAll();
-        const QRegularExpression faixa(QStringLiteral("/ByteRange\\s*\\[\\s*0\\s+(\\d+)\\s+(\\d+)\\s+(\\d+)\\s*\\]"));
-        const QRegularExpressionMatch m = faixa.match(QString::fromLatin1(pdf));
-        QVERIFY(m.hasMatch());
-        const qsizetype fim1 = m.captured(1).toLongLong(), inicio2 = m.captured(2).toLongLong(),
-                        tamanho2 = m.captured(3).toLongLong();
-        QCOMPARE(inicio2 + tamanho2, pdf.size());
-        const QByteArray der = QByteArray::fromHex(pdf.mid(fim1 + 1, inicio2 - fim1 - 2));
-        QFile cms(arquivo("assinatura.der"));
-        QVERIFY(cms.open(QIODevice::WriteOnly) && cms.write(der) == der.size());
-        cms.close();
-        const Execucao impressa = roda(QStringLiteral("openssl"), {"cms", "-cmsout", "-print", "-inform", "DER", "-in",
-                                                                   arquivo("assinatura.der")});
+        bool ateOFim = false;
+        const Execucao impressa = cmsImpresso(arquivo("assinado.pdf"), &ateOFim);
         QVERIFY2(impressa.codigo == 0, qPrintable(impressa.erro));
+        QVERIFY(ateOFim);
         QVERIFY(impressa.erro.contains(QStringLiteral("id-smime-aa-signingCertificateV2")));
         QVERIFY(impressa.erro.contains(QStringLiteral("sha256")));
         // The signer's certificate and the chain the .pfx gives: the authority's own.

@@ -1,7 +1,7 @@
 # A database of schema version 3, for the upgrade tests: a new sample database with what
-# versions 4 to 6 changed taken back: no RESERVA in the per-unit tables, their second
-# foreign key to OBRAS, no QDX_VALOR_EXCEDE_UNIDADE, and the procedures the scripts make
-# again left as bare headers (they name RESERVA). Source it after lib.sh.
+# versions 4 to 7 changed taken back: no RESERVA in the per-unit tables, their second
+# foreign key to OBRAS, no QDX_VALOR_EXCEDE_UNIDADE, no SELOS_CALCULO, and the procedures
+# the scripts make again left as bare headers (they name RESERVA). Source it after lib.sh.
 PER_UNIT=(QUADRO2 QUADRO4A QUADRO4B QUADRO4B1 RESUMOAREA)
 REMADE=(COPIA_OBRA QDX_QUADRO2_CALCULA QUADRO4_CALC QUADRO4B_REFAZ QUADRO4B_CALC
         QUADRO4B1_REFAZ QUADRO4B1_CALC RESUMOAREA_REFAZ RESUMOAREA_CALC)
@@ -39,7 +39,8 @@ back_to_v3() {
 $(headers "$1" "${REMADE[@]}")
 set term ; ^
 commit;
-drop procedure QDX_VALOR_EXCEDE_UNIDADE;"
+drop procedure QDX_VALOR_EXCEDE_UNIDADE;
+drop table SELOS_CALCULO;"
   for t in "${PER_UNIT[@]}"; do v3+=$'\n'"alter table $t drop RESERVA;"; done
   for t in QUADRO4A QUADRO4B QUADRO4B1 RESUMOAREA; do
     v3+=$'\n'"alter table $t add constraint FK_${t}_OBRAS foreign key (ID_OBRA) references OBRAS (ID);"

@@ -1,6 +1,7 @@
 // The works window and the copy of a work, driven as a user would on a real database:
 // searches, the buttons of each state, saving with its checks, the delete of a work
 // from all its tables in one transaction, and the copy with its proposals.
+#include "conferencia.h"
 #include "dadosteste.h"
 #include "datagrid.h"
 #include "dateedit.h"
@@ -714,6 +715,11 @@ private slots:
         const QList<int> outraAntes = linhasDaObra(*dm, outra);
         for (int n : antes)
             QVERIFY(n > 0);
+        // the seals the check stores go with the work
+        Conferencia::confere(dm->IBDQDX, id);
+        const QString selos = QStringLiteral("select count(*) from SELOS_CALCULO where ID_OBRA=%1").arg(id);
+        const int selosAntes = conta(*dm, selos);
+        QVERIFY(selosAntes > 0);
 
         ScriptedMessages msgs;
         msgs.answer(resposta);
@@ -728,6 +734,7 @@ private slots:
         const bool apagou = resposta == QMessageBox::Yes && !falhaNoDecimo;
         QCOMPARE(linhasDaObra(*dm, id), apagou ? QList<int>(TabelasDaObra.size(), 0) : antes);
         QCOMPARE(linhasDaObra(*dm, outra), outraAntes);
+        QCOMPARE(conta(*dm, selos), apagou ? 0 : selosAntes);
         if (falhaNoDecimo) {
             QCOMPARE(msgs.shown()[1].caption, QStringLiteral("Erro"));
             QVERIFY(msgs.texts()[1].startsWith(QStringLiteral("Erro ao Excluir Obra.\n")));
