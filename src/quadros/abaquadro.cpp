@@ -4,6 +4,7 @@
 #include "cursorespera.h"
 #include "exportaplanilha.h"
 #include "fb.h"
+#include "importacao.h"
 #include "messages.h"
 #include "painel.h"
 #include "recalculo.h"
@@ -47,7 +48,7 @@ QKeySequence AbaQuadro::teclaExporta()
     return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E);
 }
 
-void AbaQuadro::ligaExporta(PainelBotoes* painel, QToolButton* sair)
+void AbaQuadro::ligaPlanilhas(PainelBotoes* painel, QToolButton* sair)
 {
     QToolButton* b = painel->botaoAntes("btnExporta", QStringLiteral("Exporta"), sair);
     b->setToolTip(QStringLiteral("Grava esta aba ou a sua tabela impressa numa planilha (.xlsx ou .ods)"));
@@ -63,6 +64,11 @@ void AbaQuadro::ligaExporta(PainelBotoes* painel, QToolButton* sair)
     b->setPopupMode(QToolButton::InstantPopup);
     // The menu's arrow widens it: the whole caption still shows.
     b->setFixedSize(b->size().expandedTo(QSize(b->sizeHint().width(), 0)));
+    if (Importacao::importaveis().contains(m_indice)) {
+        QToolButton* importa = painel->botaoAntes("btnImportaPlanilha", QStringLiteral("Importa"), b);
+        importa->setToolTip(QStringLiteral("Traz as linhas desta tabela de uma planilha (.xlsx, .ods ou .csv)"));
+        connect(importa, &QToolButton::clicked, this, &AbaQuadro::importar);
+    }
 }
 
 QVariant AbaQuadro::campo(const QString& coluna) const
@@ -146,7 +152,7 @@ AbaGrade::AbaGrade(BancadaQuadros& bancada, const Descricao& d, QWidget* parent)
         if (b.papel == Imprime)
             ligaImprime(btn);
     }
-    ligaExporta(m_painel, m_painel->sair(d.sair.toLatin1().constData()));
+    ligaPlanilhas(m_painel, m_painel->sair(d.sair.toLatin1().constData()));
     v->addWidget(m_grade);
     v->addWidget(m_painel);
     connect(m_grade, &DataGrid::doubleClicked, this, [this] {

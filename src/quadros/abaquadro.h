@@ -60,14 +60,17 @@ signals:
     void imprimir();
     // "Exporta": a workbook of the active tab.
     void exportar(AbaQuadro::Exportacao como);
+    // "Importa": rows of the active tab's table from a spreadsheet.
+    void importar();
 
 protected:
     AbaQuadro(TDM& dm, fb::Query& qryQ, qint64 idObra, Quadro indice, QWidget* parent);
     // "&Imprime": the print-date dialog for the active tab.
     void ligaImprime(QToolButton* btn);
-    // "Exporta" (btnExporta), just before the panel's "&Sair": a menu of the two workbooks
-    // (actExportaAba, actTabelaImpressa). No Alt letter: the panels' letters are taken.
-    void ligaExporta(PainelBotoes* painel, QToolButton* sair);
+    // Just before the panel's "&Sair": on the tables rows are imported into, "Importa"
+    // (btnImportaPlanilha); "Exporta" (btnExporta), a menu of the two workbooks
+    // (actExportaAba, actTabelaImpressa). No Alt letters: the panels' are taken.
+    void ligaPlanilhas(PainelBotoes* painel, QToolButton* sair);
     // The current row's value of a column; null without a row or such a column.
     QVariant campo(const QString& coluna) const;
 

@@ -127,7 +127,7 @@ Quadro3Aba::Quadro3Aba(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
     btnTotaisQ3 = painel->botao("btnTotaisQ3", QStringLiteral("&Totais"));
     btnImprimeQ3 = painel->botao("btnImprimeQ3", QStringLiteral("&Imprime"));
     btnSairQ3 = painel->sair("btnSairQ3");
-    ligaExporta(painel, btnSairQ3);
+    ligaPlanilhas(painel, btnSairQ3);
     defineBotoes(btnAlteraQ3, btnGravaQ3, btnCancelaQ3, btnImprimeQ3, {btnAlteraQ3, btnTotaisQ3, btnImprimeQ3},
                  {btnAlteraQ3, btnTotaisQ3, btnImprimeQ3, btnSairQ3});
     connect(btnTotaisQ3, &QToolButton::clicked, this, &Quadro3Aba::btnTotaisQ3Click);

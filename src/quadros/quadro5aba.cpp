@@ -30,7 +30,7 @@ Quadro5Aba::Quadro5Aba(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
     btnCancelaQ5 = painel->botao("btnCancelaQ5", QStringLiteral("&Cancela"));
     btnImprimeQ5 = painel->botao("btnImprimeQ5", QStringLiteral("&Imprime"));
     btnSairQ5 = painel->sair("btnSairQ5");
-    ligaExporta(painel, btnSairQ5);
+    ligaPlanilhas(painel, btnSairQ5);
     // "&Altera" stays up while editing: pressing it again changes nothing.
     defineBotoes(btnAlteraQ5, btnGravaQ5, btnCancelaQ5, btnImprimeQ5, {btnAlteraQ5, btnImprimeQ5}, {});
 }

@@ -3,6 +3,7 @@
 #include "abaquadro.h"
 #include "cursorespera.h"
 #include "dataimpressao.h"
+#include "importaplanilha.h"
 #include "memorialaba.h"
 #include "messages.h"
 #include "pastadaobra.h"
@@ -76,6 +77,7 @@ TfQuadros::TfQuadros(TDM& dm, fb::Query& qryObras, QWidget* parent)
         });
         connect(a, &AbaQuadro::imprimir, this, &TfQuadros::btnImprimeQ1Click);
         connect(a, &AbaQuadro::exportar, this, &TfQuadros::exporta);
+        connect(a, &AbaQuadro::importar, this, &TfQuadros::importa);
         m_abas[pagina(indice)] = a;
     }
     // Back on the database after a lost connection: the active tab reads its rows again
@@ -289,6 +291,19 @@ void TfQuadros::exporta(AbaQuadro::Exportacao como)
     ExportaPlanilha::grava(this, pasta,
                            ExportaPlanilha::sugestao(obra.value(QStringLiteral("CODIGO")).toString(), titulo),
                            escolheArquivo);
+}
+
+void TfQuadros::importa()
+{
+    const Quadro indice = abaAtiva();
+    bool importou = false;
+    {
+        TfImportaPlanilha janela(m_dm, idObra(), indice, this);
+        janela.exec();
+        importou = janela.importou();
+    }
+    if (importou && recarrega())
+        m_abas[pagina(indice)]->carregada();
 }
 
 // ---------------------------------------------------------------- closing

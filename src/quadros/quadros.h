@@ -47,6 +47,9 @@ public slots:
     // Every "Exporta": the active tab as it shows, or its table as it prints, as a workbook
     // of one sheet in the file the user chooses.
     void exporta(AbaQuadro::Exportacao como);
+    // Every "Importa": the import window for the active tab's table; the tab reads its
+    // rows again when some were stored.
+    void importa();
 
 protected:
     void showEvent(QShowEvent* e) override;

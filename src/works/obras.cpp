@@ -6,6 +6,7 @@
 #include "dataimpressao.h"
 #include "dateedit.h"
 #include "dossie.h"
+#include "importaplanilha.h"
 #include "instrucoes.h"
 #include "limitetexto.h"
 #include "messages.h"
@@ -152,7 +153,8 @@ TfObras::TfObras(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm), m_qryObr
 // The buttons that act on the current work: shown only while the list has one.
 QList<QToolButton*> TfObras::botoesDaObra() const
 {
-    return {btnListagens, btnQuadros, btnPlanilhas, btnConferencia, btnDossie, btnCopiaObra, btnExporta};
+    return {btnListagens, btnQuadros,   btnPlanilhas,       btnConferencia,
+            btnDossie,    btnCopiaObra, btnImportaPlanilha, btnExporta};
 }
 
 void TfObras::criaBotoes()
@@ -171,7 +173,11 @@ void TfObras::criaBotoes()
     btnConferencia = botaoPlano(pBotoes, "btnConferencia", QStringLiteral("C&onferência"));
     btnDossie = botaoPlano(pBotoes, "btnDossie", QStringLiteral("&Dossiê"));
     btnCopiaObra = botaoPlano(pBotoes, "btnCopiaObra", QStringLiteral("&Copia Obra"));
-    // No Alt letter: the strip's are taken.
+    // No Alt letters: the strip's are taken.
+    btnImportaPlanilha = botaoPlano(pBotoes, "btnImportaPlanilha", QStringLiteral("Importa"));
+    btnImportaPlanilha->setToolTip(
+        QStringLiteral("Traz linhas de uma tabela da obra de uma planilha (.xlsx, .ods ou .csv)"));
+    connect(btnImportaPlanilha, &QToolButton::clicked, this, &TfObras::btnImportaPlanilhaClick);
     btnExporta = botaoPlano(pBotoes, "btnExporta", QStringLiteral("Exporta"));
     btnExporta->setToolTip(QStringLiteral("Grava a obra numa planilha (.xlsx ou .ods)"));
     auto* menuExporta = new QMenu(btnExporta);
@@ -819,6 +825,12 @@ void TfObras::exportaObra()
                            ExportaPlanilha::sugestao(obra.value(QStringLiteral("CODIGO")).toString(),
                                                      obra.value(QStringLiteral("OBRA")).toString().trimmed()),
                            escolheArquivo);
+}
+
+void TfObras::btnImportaPlanilhaClick()
+{
+    TfImportaPlanilha janela(m_dm, m_qryObras.field(QStringLiteral("ID")).toLongLong(), std::nullopt, this);
+    janela.exec();
 }
 
 void TfObras::btnCopiaObraClick()

@@ -69,6 +69,8 @@ private:
     void btnPlanilhasClick();
     // "Obra inteira em planilha": the register and every table with rows, one sheet each.
     void exportaObra();
+    // "Importa": the import window, the table chosen there.
+    void btnImportaPlanilhaClick();
 
     void somenteLeitura(bool sim);
     bool grava();
@@ -101,6 +103,7 @@ private:
     QToolButton* btnPlanilhas;
     QToolButton* btnCopiaObra;
     QToolButton* btnExporta;
+    QToolButton* btnImportaPlanilha;
     QToolButton* btnSair;
     QWidget* pDados;
     QGroupBox* rgPadrao;

@@ -1,9 +1,11 @@
 // The works window's "Exporta": the whole work as one workbook, its register first and then
 // every table with rows in the printed set's order, each sheet as the table prints; the
-// button only while the list has a work.
+// button only while the list has a work. Its "Importa": the table chosen in the window.
 #include "acha.h"
 #include "dadosteste.h"
 #include "fb.h"
+#include "importaplanilha.h"
+#include "modal.h"
 #include "obras.h"
 #include "planilhalida.h"
 #include "scriptedmessages.h"
@@ -11,9 +13,11 @@
 #include "testdb.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -77,6 +81,41 @@ private slots:
                                  .toInt();
         QCOMPARE(folhas[2].linhas.size(), unidades + 3);
         QCOMPARE(folhas[2].linhas.last().value(0).valor.toString(), QStringLiteral("TOTAIS"));
+    }
+
+    void importa()
+    {
+        const qint64 obra = novaObra(*dm, QStringLiteral("IMP-O"));
+        TfObras w(*dm, nullptr);
+        w.show();
+        QVERIFY(!acha<QToolButton>(&w, QStringLiteral("btnImportaPlanilha"))->isVisible());
+        pesquisa(w, QStringLiteral("IMP-O"));
+        const QString caminho = pasta.filePath(QStringLiteral("unidades.csv"));
+        {
+            QFile f(caminho);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("Unidade;Área privativa\n101;50,5\n102;60\n").toUtf8());
+        }
+        ScriptedMessages msgs;
+        msgs.answer(QMessageBox::Ok);
+        onNextModal([&](QWidget* janela) {
+            auto* j = qobject_cast<TfImportaPlanilha*>(janela);
+            QVERIFY(j);
+            QVERIFY(j->cbQuadro->isEnabled());
+            j->cbQuadro->setCurrentIndex(j->cbQuadro->findData(int(Quadro::II)));
+            j->escolheArquivo = [&](QWidget*) { return caminho; };
+            clica(j, QStringLiteral("btnLocaliza"));
+            QCOMPARE(j->gridPrevia->rowCount(), 2);
+            QVERIFY(j->btnImporta->isEnabled());
+            j->btnImporta->click();
+            if (j->isVisible())
+                j->reject();
+        });
+        QVERIFY(clica(&w, QStringLiteral("btnImportaPlanilha")));
+        QCOMPARE(msgs.texts(), QStringList{QStringLiteral("2 linha(s) importada(s) no Quadro II.")});
+        QCOMPARE(le(*dm, QStringLiteral("select count(*) from QUADRO2 where ID_OBRA=:o"), {{QStringLiteral("o"), obra}})
+                     .toInt(),
+                 2);
     }
 };
 
