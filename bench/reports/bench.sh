@@ -5,6 +5,8 @@
 # (under 100 MiB at 20,000 units). Times are the best of 3; peak RSS from /usr/bin/time.
 # qdx-pdf is also timed with QDX_PDF_SIMPLES=1 (plain QPdfWriter and QPainter, none of
 # the speed tricks of src/reports/escritorpdf.cpp), for what the tricks are worth.
+# Then pdftotext reads both PDFs back (time and CPU, and the text blocks poppler finds on
+# page 2): how long a registry's or a user's tool takes to get the text out of each.
 #
 #   bench/reports/bench.sh PATH/TO/qdx-pdf [UNITS]
 #
@@ -118,6 +120,15 @@ for n in 1 2 3; do
 done
 lopaginas=$(pdfinfo "$work/lo/quadro2.pdf" | awk '/^Pages:/ { print $2 }')
 echo "   LibreOffice: ${lomelhor}s (melhor de 3), pico $(mib "$lomemoria") MiB, $lopaginas páginas"
+
+echo "== pdftotext dos dois PDFs"
+for pdf in "$work/quadro2.pdf" "$work/lo/quadro2.pdf"; do
+  /usr/bin/time -o "$work/tempo" -f '%e %U' pdftotext "$pdf" "$work/texto.txt"
+  read -r tt tu < "$work/tempo"
+  pdftotext -f 2 -l 2 -bbox-layout "$pdf" "$work/blocos.html"
+  echo "   ${pdf#"$work/"}: ${tt}s (CPU ${tu}s), $(wc -c < "$work/texto.txt") bytes de texto;" \
+       "página 2: $(grep -c '<block' "$work/blocos.html") blocos, $(grep -c '<word' "$work/blocos.html") palavras"
+done
 
 echo "RESULTADO ($unidades unidades): qdx-pdf ${melhor}s, $(mib "$memoria") MiB ($paginas pág.; simples ${simples}s, $(mib "$smemoria") MiB);" \
      "LibreOffice ${lomelhor}s, $(mib "$lomemoria") MiB ($lopaginas pág.)"

@@ -53,6 +53,7 @@ const Topico Janelas[] = {
     {0, "fObras_Conferencia", "conferencia.html"},
     {0, "fPlanilhasAuxiliares", "planilhas.html"},
     {0, "fDataImpressao", "impressao.html"},
+    {0, "fAssinatura", "impressao.html#assinatura"},
     {0, "fQuadro1_Manutencao", "quadro1.html#manutencao"},
     {0, "fQuadro2_Manutencao", "quadro2.html#manutencao"},
     {0, "fQuadro2_Acerto", "quadro2.html#acerto"},

@@ -31,8 +31,9 @@ namespace Assinatura {
 namespace {
 
 // Room kept in the file for the CMS: the certificate, a chain of ICP-Brasil's length
-// (three or four certificates) and later a timestamp fit with margin.
-constexpr size_t EspacoAssinatura = 32768;
+// (three or four certificates) and later a timestamp fit with margin. Written as hex digits,
+// it stays within the longest string PDF/A-1 allows (65,535).
+constexpr size_t EspacoAssinatura = 32767;
 
 // Each OpenSSL object freed on every way out.
 template <typename T, void (*Libera)(T*)> struct Libera_ {
@@ -463,14 +464,50 @@ QSet<QString> nomesDosCampos(PdfAcroForm& formulario)
     return nomes;
 }
 
-// The visible block: who signed, the CPF/CNPJ as the certificate gives it, when.
-void desenhaBloco(PdfMemDocument& doc, PdfXObject& aparencia, double largura, double altura,
-                  const Certificado& certificado, const QDateTime& quando)
+// Whether the PDF says it is PDF/A: the mark of its XMP metadata.
+bool ehPdfA(PdfMemDocument& doc)
 {
-    PdfFont* normal = doc.CreateFont("Helvetica", false, PdfEncodingFactory::GlobalWinAnsiEncodingInstance(),
-                                     PdfFontCache::eFontCreationFlags_AutoSelectBase14, false);
-    PdfFont* negrito = doc.CreateFont("Helvetica-Bold", false, PdfEncodingFactory::GlobalWinAnsiEncodingInstance(),
-                                      PdfFontCache::eFontCreationFlags_AutoSelectBase14, false);
+    // Read through a const object: a stream asked for otherwise is written again in the update.
+    const PdfObject* metadados = doc.GetCatalog()->GetIndirectKey(PdfName("Metadata"));
+    if (!metadados || !metadados->HasStream())
+        return false;
+    char* xmp = nullptr;
+    pdf_long tamanho = 0;
+    metadados->GetStream()->GetFilteredCopy(&xmp, &tamanho);
+    const bool marcado = QByteArray::fromRawData(xmp, qsizetype(tamanho)).contains("http://www.aiim.org/pdfa/ns/id/");
+    podofo_free(xmp);
+    return marcado;
+}
+
+// A font of the visible block. The standard Helvetica, which readers have and the file does
+// not carry; in a PDF/A file every font must be embedded: Liberation Sans (Arial's metrics),
+// or Arial itself on Windows, embedded whole (some 90 KB each).
+PdfFont* fonteDoBloco(PdfMemDocument& doc, bool negrito, bool embutida)
+{
+    const PdfEncoding* winAnsi = PdfEncodingFactory::GlobalWinAnsiEncodingInstance();
+    if (!embutida)
+        return doc.CreateFont(negrito ? "Helvetica-Bold" : "Helvetica", false, winAnsi,
+                              PdfFontCache::eFontCreationFlags_AutoSelectBase14, false);
+    const QStringList arquivos =
+        negrito ? QStringList{QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"),
+                              QStringLiteral("C:/Windows/Fonts/arialbd.ttf")}
+                : QStringList{QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"),
+                              QStringLiteral("C:/Windows/Fonts/arial.ttf")};
+    for (const QString& arquivo : arquivos)
+        if (QFileInfo::exists(arquivo))
+            return doc.CreateFont(negrito ? "QDX-Assinatura-Negrito" : "QDX-Assinatura", negrito, false, false, winAnsi,
+                                  PdfFontCache::eFontCreationFlags_None, true, QFile::encodeName(arquivo).constData());
+    throw Erro(QStringLiteral("Não foi encontrada a fonte Liberation Sans (pacote fonts-liberation), que a "
+                              "assinatura visível de um PDF/A leva embutida. Nada foi assinado."));
+}
+
+// The visible block: who signed, the CPF/CNPJ as the certificate gives it, when; its fonts
+// embedded in a PDF/A file.
+void desenhaBloco(PdfMemDocument& doc, PdfXObject& aparencia, double largura, double altura,
+                  const Certificado& certificado, const QDateTime& quando, bool pdfa)
+{
+    PdfFont* normal = fonteDoBloco(doc, false, pdfa);
+    PdfFont* negrito = fonteDoBloco(doc, true, pdfa);
     if (!normal || !negrito)
         throw Erro(QStringLiteral("Não foi possível preparar o texto da assinatura visível."));
     const QString doc_ = certificado.documento();
@@ -546,8 +583,13 @@ QByteArray assina(const QByteArray& pdf, const Certificado& certificado, const Q
             ++n;
         campo.SetFieldName(utf8(QStringLiteral("Assinatura%1").arg(n)));
 
+        const bool pdfa = ehPdfA(doc);
+        // PDF/A wants /Info to say what the XMP says, and PoDoFo dates /Info's change:
+        // the XMP tells when the file was made, /Info no longer tells when it was changed.
+        if (pdfa)
+            doc.GetInfo()->GetObject()->GetDictionary().RemoveKey(PdfName("ModDate"));
         PdfXObject aparencia(PdfRect(0, 0, largura, altura), &doc);
-        desenhaBloco(doc, aparencia, largura, altura, certificado, quando);
+        desenhaBloco(doc, aparencia, largura, altura, certificado, quando, pdfa);
         campo.SetAppearanceStream(&aparencia);
 
         PdfRefCountedBuffer memoria;

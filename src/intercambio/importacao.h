@@ -35,8 +35,9 @@ QList<Campo> campos(Quadro q);
 // For each of campos(q), the index (0 = column A) of the heading that names it, or -1.
 QList<int> propoe(Quadro q, const QList<Intercambio::CelulaLida>& cabecalho);
 
-// A cell that cannot be stored: its row as the sheet numbers it, its column (0 = A), the
-// field, and why, in Portuguese ("não é um número", "negativo", "repetida na linha 12"...).
+// A cell that cannot be stored: its row as the sheet numbers it, its column (0 = A; -1 when
+// the field has none), the field (Campo::campo), and why, in Portuguese ("não é um número",
+// "negativo", "unidade repetida (também na linha 12)"...).
 struct Problema {
     int linha;
     int coluna;
@@ -44,8 +45,9 @@ struct Problema {
     QString motivo;
 };
 
-// The rows as they will be stored (values in the order of campos(q)), the sheet's number of
-// each, and every bad cell.
+// The rows as they will be stored (values in the order of campos(q): texts as QString,
+// numbers as Decimal; null where the cell is bad), the sheet's number of each, and every bad
+// cell. Only a preview without problems is stored.
 struct Previa {
     QList<QVariantList> linhas;
     QList<int> numeros;

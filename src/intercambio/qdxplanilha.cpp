@@ -1,17 +1,25 @@
-// qdx-planilha: writes a work's tables to a spreadsheet file, without the windows.
+// qdx-planilha: writes a work's tables to a spreadsheet file, or brings a table's rows in
+// from one, without the windows.
 //
 //   qdx-planilha --banco PATH (--obra CODIGO | --id ID) --exporta ARQUIVO.xlsx|ARQUIVO.ods [--quadro Q]
+//   qdx-planilha --banco PATH (--obra CODIGO | --id ID) --importa ARQUIVO --quadro 1|2|6|7|8
+//                [--substitui] [--folha NOME] [--linha-titulos N]
 //
 // The workbook has the work's register and then each table with rows, in the order of the
 // printed set; --quadro Q (a name of qdx-pdf: "1", "4A", "4B-1", "RA"...) writes only that
-// table after the register. A database on a server takes the user and password from
-// ISC_USER and ISC_PASSWORD.
+// table after the register. The import reads an .xlsx, .ods or .csv: the sheet (the first
+// one unless --folha), its headings (the first row that is not empty unless --linha-titulos)
+// naming the columns, each row below added to the table, or put in place of its rows with
+// --substitui; a bad cell refuses the whole file and nothing is written. A database on a
+// server takes the user and password from ISC_USER and ISC_PASSWORD.
 //
-// Exit codes, as qdx-pdf's: 0 done; 2 wrong arguments; 3 work or rows not found; 4 file not
-// written; 5 database error.
+// Exit codes, as qdx-pdf's: 0 done; 1 rows refused; 2 wrong arguments; 3 work or rows not
+// found; 4 file not written or not read; 5 database error.
 
 #include "fb.h"
 #include "formats.h"
+#include "importacao.h"
+#include "leitor.h"
 #include "pastadaobra.h"
 #include "registro.h"
 #include "tdm.h"
@@ -24,7 +32,7 @@
 
 namespace {
 
-enum Saida { Ok = 0, Argumentos = 2, NaoEncontrado = 3, Gravacao = 4, Banco = 5 };
+enum Saida { Ok = 0, Recusado = 1, Argumentos = 2, NaoEncontrado = 3, Arquivo = 4, Banco = 5 };
 
 QString nomes()
 {
@@ -40,6 +48,14 @@ QString uso()
         "Uso: qdx-planilha --banco CAMINHO (--obra CODIGO | --id ID) --exporta ARQUIVO.xlsx|ARQUIVO.ods [--quadro Q]\n"
         "         os quadros da obra numa pasta de trabalho: o cadastro da obra e cada quadro com linhas;\n"
         "         com --quadro, só o quadro Q\n"
+        "   ou: qdx-planilha --banco CAMINHO (--obra CODIGO | --id ID) --importa ARQUIVO --quadro 1|2|6|7|8\n"
+        "                    [--substitui] [--folha NOME] [--linha-titulos N]\n"
+        "         as linhas de uma planilha (.xlsx, .ods ou .csv) acrescentadas ao quadro Q da obra, ou,\n"
+        "         com --substitui, no lugar das linhas que ele tem (no Quadro II, as unidades levam\n"
+        "         consigo suas linhas dos Quadros IV-A, IV-B, IV-B-1 e do Resumo de Áreas);\n"
+        "         a folha é a primeira, ou a de --folha; os títulos, a primeira linha não vazia, ou a\n"
+        "         linha N; cada coluna vai para o campo que o seu título nomeia. Uma célula inválida\n"
+        "         recusa a planilha toda e nada é gravado\n"
         "     Q:\n");
     for (Quadro q : TodosQuadros) {
         const InfoQuadro& i = Registro::info(q);
@@ -66,16 +82,141 @@ int falha(Saida codigo, const QString& texto, bool comUso = false)
     return codigo;
 }
 
+QString importaveis()
+{
+    QStringList n;
+    for (Quadro q : Importacao::importaveis())
+        n << Registro::info(q).relatorio;
+    return n.join(QStringLiteral(", "));
+}
+
+// "A", "Z", "AA": a column as spreadsheets name it.
+QString letra(int coluna)
+{
+    QString l;
+    for (int c = coluna + 1; c > 0; c = (c - 1) / 26)
+        l.prepend(QChar(u'A' + (c - 1) % 26));
+    return l;
+}
+
+// The heading row: the given one (its cells none when it is empty), else the first that is
+// not empty; 0 when the sheet has no row with a value.
+int leCabecalho(Intercambio::Leitor& leitor, int folha, int linha, QList<Intercambio::CelulaLida>& cabecalho)
+{
+    int primeira = 0;
+    leitor.le(folha, [&](int numero, const QList<Intercambio::CelulaLida>& celulas) {
+        if (primeira == 0)
+            primeira = numero;
+        if (linha > 0 && numero < linha)
+            return true;
+        if (linha <= 0 || numero == linha)
+            cabecalho = celulas;
+        return false;
+    });
+    if (primeira == 0)
+        return 0;
+    return linha > 0 ? linha : primeira;
+}
+
+int importa(TDM& dm, const QVariantMap& obra, Quadro quadro, const QHash<QString, QString>& op, bool substitui)
+{
+    const QString arquivo = op.value(QStringLiteral("--importa"));
+    const int idObra = obra.value(QStringLiteral("ID")).toInt();
+    const QString nomeQuadro = Registro::info(quadro).nome;
+    const QList<Importacao::Campo> campos = Importacao::campos(quadro);
+    try {
+        std::unique_ptr<Intercambio::Leitor> leitor = Intercambio::abreLeitor(arquivo);
+        const QStringList folhas = leitor->folhas();
+        int folha = 0;
+        if (op.contains(QStringLiteral("--folha"))) {
+            folha = -1;
+            for (int i = 0; i < folhas.size(); ++i)
+                if (folhas[i].compare(op.value(QStringLiteral("--folha")), Qt::CaseInsensitive) == 0)
+                    folha = i;
+            if (folha < 0)
+                return falha(Argumentos,
+                             QStringLiteral("a folha %1 não existe em %2 (folhas: %3)")
+                                 .arg(op.value(QStringLiteral("--folha")), arquivo, folhas.join(QStringLiteral(", "))));
+        }
+        if (folhas.isEmpty())
+            return falha(Recusado, QStringLiteral("%1 não tem folhas").arg(arquivo));
+        QList<Intercambio::CelulaLida> cabecalho;
+        const int linhaTitulos = leCabecalho(*leitor, folha, op.value(QStringLiteral("--linha-titulos")).toInt(),
+                                             cabecalho);
+        if (linhaTitulos == 0)
+            return falha(Recusado, QStringLiteral("a folha %1 está vazia").arg(folhas[folha]));
+        const QList<int> mapa = Importacao::propoe(quadro, cabecalho);
+        for (int i = 0; i < campos.size(); ++i)
+            if (campos[i].obrigatorio && mapa[i] < 0) {
+                QStringList titulos;
+                for (int c = 0; c < cabecalho.size(); ++c)
+                    if (!cabecalho[c].texto.trimmed().isEmpty())
+                        titulos << QStringLiteral("%1: %2").arg(letra(c), cabecalho[c].texto.simplified());
+                return falha(Argumentos,
+                             QStringLiteral("nenhum título da linha %1 nomeia o campo obrigatório %2; títulos "
+                                            "encontrados: %3")
+                                 .arg(linhaTitulos)
+                                 .arg(campos[i].rotulo, titulos.isEmpty() ? QStringLiteral("nenhum")
+                                                                          : titulos.join(QStringLiteral("; "))));
+            }
+        const Importacao::Previa previa = Importacao::analisa(dm.IBTQDX, idObra, quadro, *leitor, folha, linhaTitulos,
+                                                              mapa, substitui);
+        if (!previa.problemas.isEmpty()) {
+            QHash<QString, QString> rotulos;
+            for (const Importacao::Campo& c : campos)
+                rotulos.insert(c.campo, c.rotulo);
+            for (const Importacao::Problema& p : previa.problemas)
+                err() << (p.coluna >= 0
+                              ? QStringLiteral("linha %1, coluna %2 (%3): %4")
+                                    .arg(p.linha)
+                                    .arg(letra(p.coluna), rotulos.value(p.campo), p.motivo)
+                              : QStringLiteral("linha %1 (%2): %3").arg(p.linha).arg(rotulos.value(p.campo), p.motivo))
+                      << Qt::endl;
+            return falha(Recusado,
+                         QStringLiteral("%1 problema(s) na planilha; nada foi gravado").arg(previa.problemas.size()));
+        }
+        if (previa.linhas.isEmpty())
+            return falha(Recusado, QStringLiteral("nenhuma linha abaixo dos títulos (linha %1); nada foi gravado")
+                                       .arg(linhaTitulos));
+        // One transaction: every row or none (TDM::escreve would answer an error in a window).
+        fb::Transaction tr(dm.IBDQDX);
+        fb::Command c(tr);
+        try {
+            tr.start();
+            Importacao::grava(c, idObra, quadro, previa, substitui);
+            tr.commit();
+        } catch (...) {
+            tr.rollback();
+            throw;
+        }
+        QTextStream(stdout) << QStringLiteral("%1 linha(s) %2 no %3 da obra %4\n")
+                                   .arg(previa.linhas.size())
+                                   .arg(substitui ? QStringLiteral("no lugar das anteriores")
+                                                  : QStringLiteral("acrescentadas"),
+                                        nomeQuadro, obra.value(QStringLiteral("CODIGO")).toString().trimmed());
+    } catch (const Intercambio::ErroLeitura& e) {
+        return falha(Arquivo, QStringLiteral("não foi possível ler %1: %2").arg(arquivo, e.texto()));
+    }
+    return Ok;
+}
+
 int executa(const QStringList& args)
 {
     QHash<QString, QString> op;
-    const QStringList conhecidas{QStringLiteral("--banco"), QStringLiteral("--obra"), QStringLiteral("--id"),
-                                 QStringLiteral("--exporta"), QStringLiteral("--quadro")};
+    bool substitui = false;
+    const QStringList conhecidas{QStringLiteral("--banco"),   QStringLiteral("--obra"),
+                                 QStringLiteral("--id"),      QStringLiteral("--exporta"),
+                                 QStringLiteral("--importa"), QStringLiteral("--quadro"),
+                                 QStringLiteral("--folha"),   QStringLiteral("--linha-titulos")};
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == u"-h" || a == u"--help" || a == u"--ajuda") {
             QTextStream(stdout) << uso();
             return Ok;
+        }
+        if (a == u"--substitui") {
+            substitui = true;
+            continue;
         }
         if (!conhecidas.contains(a))
             return falha(Argumentos, QStringLiteral("opção desconhecida: %1").arg(a), true);
@@ -83,9 +224,18 @@ int executa(const QStringList& args)
             return falha(Argumentos, QStringLiteral("falta o valor de %1").arg(a), true);
         op.insert(a, args[++i]);
     }
-    for (const QString& o : {QStringLiteral("--banco"), QStringLiteral("--exporta")})
-        if (op.value(o).isEmpty())
-            return falha(Argumentos, QStringLiteral("falta a opção %1").arg(o), true);
+    if (op.value(QStringLiteral("--banco")).isEmpty())
+        return falha(Argumentos, QStringLiteral("falta a opção --banco"), true);
+    const bool exporta = op.contains(QStringLiteral("--exporta")),
+               importando = op.contains(QStringLiteral("--importa"));
+    if (exporta == importando)
+        return falha(Argumentos, QStringLiteral("informe --exporta ARQUIVO ou --importa ARQUIVO (uma das duas)"), true);
+    const QString arquivo = op.value(exporta ? QStringLiteral("--exporta") : QStringLiteral("--importa"));
+    if (arquivo.isEmpty())
+        return falha(Argumentos,
+                     QStringLiteral("falta o arquivo de %1")
+                         .arg(exporta ? QStringLiteral("--exporta") : QStringLiteral("--importa")),
+                     true);
     const bool porCodigo = op.contains(QStringLiteral("--obra")), porId = op.contains(QStringLiteral("--id"));
     if (porCodigo == porId)
         return falha(Argumentos, QStringLiteral("informe a obra por --obra CODIGO ou por --id ID (uma das duas)"),
@@ -103,10 +253,27 @@ int executa(const QStringList& args)
             return falha(Argumentos, QStringLiteral("quadro inválido: %1 (use %2)")
                                          .arg(op.value(QStringLiteral("--quadro")), nomes()));
     }
-    const QString saida = op.value(QStringLiteral("--exporta"));
-    if (!Intercambio::escritorPara(saida))
-        return falha(Argumentos,
-                     QStringLiteral("o arquivo de --exporta deve terminar em .xlsx ou .ods: %1").arg(saida));
+    if (exporta) {
+        for (const QString& o : {QStringLiteral("--folha"), QStringLiteral("--linha-titulos")})
+            if (op.contains(o))
+                return falha(Argumentos, QStringLiteral("a opção %1 é só de --importa").arg(o), true);
+        if (substitui)
+            return falha(Argumentos, QStringLiteral("a opção --substitui é só de --importa"), true);
+        if (!Intercambio::escritorPara(arquivo))
+            return falha(Argumentos,
+                         QStringLiteral("o arquivo de --exporta deve terminar em .xlsx ou .ods: %1").arg(arquivo));
+    } else {
+        if (!quadro || !Importacao::importaveis().contains(*quadro))
+            return falha(Argumentos,
+                         QStringLiteral("informe em --quadro o quadro que recebe as linhas: %1").arg(importaveis()));
+        if (op.contains(QStringLiteral("--linha-titulos"))) {
+            bool ok = false;
+            const int n = op.value(QStringLiteral("--linha-titulos")).trimmed().toInt(&ok);
+            if (!ok || n <= 0)
+                return falha(Argumentos, QStringLiteral("linha de títulos inválida: %1")
+                                             .arg(op.value(QStringLiteral("--linha-titulos"))));
+        }
+    }
 
     TDM dm{QString()};
     dm.leCredenciais(); // ISC_USER and ISC_PASSWORD for a server
@@ -123,13 +290,15 @@ int executa(const QStringList& args)
                          porCodigo
                              ? QStringLiteral("obra não encontrada: código %1").arg(op.value(QStringLiteral("--obra")))
                              : QStringLiteral("obra não encontrada: ID %1").arg(id));
+        if (importando)
+            return importa(dm, obra, *quadro, op, substitui);
         const Intercambio::Pasta pasta = PastaDaObra::monta(dm.IBTQDX, obra, quadro);
         if (quadro && pasta.folhas.size() < 2)
             return falha(NaoEncontrado, QStringLiteral("a obra %1 não tem linhas no %2; nada a exportar")
                                             .arg(obra.value(QStringLiteral("CODIGO")).toString().trimmed(),
                                                  Registro::info(*quadro).nome));
-        if (const QString e = Intercambio::grava(pasta, saida); !e.isEmpty())
-            return falha(Gravacao, QStringLiteral("não foi possível gravar %1: %2").arg(saida, e));
+        if (const QString e = Intercambio::grava(pasta, arquivo); !e.isEmpty())
+            return falha(Arquivo, QStringLiteral("não foi possível gravar %1: %2").arg(arquivo, e));
     } catch (const fb::Error& e) {
         return falha(Banco, QStringLiteral("erro no banco de dados: %1").arg(e.text()));
     }

@@ -192,6 +192,39 @@ QList<const DefinicaoColuna*> somadas(Quadro q)
     return r;
 }
 
+const QList<ColunaDeLista>& colunasDaLista(Quadro q)
+{
+    const auto c = [](const char* campo, const char* cabecalho, const char* rotulo, int tamanho) {
+        return ColunaDeLista{QString::fromLatin1(campo), QString::fromUtf8(cabecalho), QString::fromUtf8(rotulo),
+                             tamanho};
+    };
+    static const QList<ColunaDeLista> equipamentos{c("EQUIPAMENTO", "EQUIPAMENTO", "Equipamento", 40),
+                                                   c("TIPO", "TIPO (OU MARCA)", "Tipo (ou Marca)", 45),
+                                                   c("ACABAMENTO", "ACABAMENTO", "Acabamento", 45),
+                                                   c("DETALHES", "DETALHES GERAIS", "Detalhes Gerais", 65)};
+    // Quadros VII and VIII list rooms with the same columns.
+    static const QList<ColunaDeLista> dependencias{c("DEPENDENCIAS", "DEPENDÊNCIAS", "Dependências", 30),
+                                                   c("PISOS", "PISOS", "Pisos", 40),
+                                                   c("PAREDES", "PAREDES", "Paredes", 40),
+                                                   c("TETOS", "TETOS", "Tetos", 40),
+                                                   c("OUTROS", "OUTROS", "Outros", 40)};
+    static const QList<ColunaDeLista> nenhuma;
+    switch (q) {
+    case Quadro::VI: return equipamentos;
+    case Quadro::VII:
+    case Quadro::VIII: return dependencias;
+    case Quadro::I:
+    case Quadro::II:
+    case Quadro::III:
+    case Quadro::IVA:
+    case Quadro::IVB:
+    case Quadro::IVB1:
+    case Quadro::V:
+    case Quadro::ResumoAreas: break;
+    }
+    return nenhuma;
+}
+
 QList<Quadro> comColunas()
 {
     QList<Quadro> r;

@@ -38,6 +38,15 @@ struct DefinicaoColuna {
     QString dica() const;
 };
 
+// A column of Quadros VI to VIII, lists of texts the user types with nothing calculated; the
+// first column names the row and must not be empty.
+struct ColunaDeLista {
+    QString campo;     // the table's column: "EQUIPAMENTO"
+    QString cabecalho; // the grid's heading: "TIPO (OU MARCA)"
+    QString rotulo;    // the row dialog's: "Tipo (ou Marca)"
+    int tamanho;       // most characters typed
+};
+
 struct InfoQuadro {
     Quadro quadro;
     QString tabela;             // "QUADRO2"
@@ -72,5 +81,7 @@ const DefinicaoColuna* coluna(Quadro q, const QString& campo);
 QList<const DefinicaoColuna*> somadas(Quadro q);
 // The tables whose columns have entries (and a page of the guide), in page order.
 QList<Quadro> comColunas();
+// The columns of a list (Quadros VI, VII and VIII), left to right; none for another table.
+const QList<ColunaDeLista>& colunasDaLista(Quadro q);
 
 } // namespace Registro

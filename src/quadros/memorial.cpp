@@ -10,22 +10,16 @@ template <typename D> std::unique_ptr<RowDialog> cria(TDM& dm, fb::Query& qryQ, 
 }
 
 // Quadros VII and VIII list rooms with the same columns.
-const QList<Memorial::Coluna> Dependencias{
-    {"DEPENDENCIAS", "DEPENDÊNCIAS", " Dependências ", "editDependencias", 30},
-    {"PISOS", "PISOS", " Pisos ", "editPiso", 40},
-    {"PAREDES", "PAREDES", " Paredes ", "editParedes", 40},
-    {"TETOS", "TETOS", " Tetos ", "editTetos", 40},
-    {"OUTROS", "OUTROS", " Outros ", "editOutros", 40},
-};
+const QStringList Dependencias{QStringLiteral("editDependencias"), QStringLiteral("editPiso"),
+                               QStringLiteral("editParedes"), QStringLiteral("editTetos"),
+                               QStringLiteral("editOutros")};
 
 const Memorial Quadros[] = {
     {Quadro::VI,
      cria<TfQuadro6_Manutencao>,
      QStringLiteral("6"),
-     {{"EQUIPAMENTO", "EQUIPAMENTO", " Equipamento ", "editEquipamento", 40},
-      {"TIPO", "TIPO (OU MARCA)", " Tipo (ou Marca) ", "editTipo", 45},
-      {"ACABAMENTO", "ACABAMENTO", " Acabamento ", "editAcabamento", 45},
-      {"DETALHES", "DETALHES GERAIS", " Detalhes Gerais ", "editDetalhes", 65}},
+     {QStringLiteral("editEquipamento"), QStringLiteral("editTipo"), QStringLiteral("editAcabamento"),
+      QStringLiteral("editDetalhes")},
      QStringLiteral("Informe a Descrição do Equipamento."),
      QStringLiteral("Confirma Exclusão do Equipamento "),
      QStringLiteral("Erro ao Excluir Equipamento."),
@@ -55,9 +49,15 @@ TfMemorial_Manutencao::TfMemorial_Manutencao(const Memorial& m, TDM& dm, fb::Que
     setObjectName(QStringLiteral("fQuadro%1_Manutencao").arg(m.numero));
     setWindowTitle(QStringLiteral("Dorvalis - QDX 12721 - Manutenção Quadro ") + m.numero);
     QList<QGroupBox*> grupos;
-    for (const Memorial::Coluna& c : m.colunas) {
-        grupos << campos.grupo(QString::fromUtf8(c.grupo), {Campo::texto(c.campo, "", c.coluna, c.tamanho)}, this);
-        auto* e = campos.edit<QLineEdit>(QString::fromLatin1(c.coluna));
+    const QList<ColunaDeLista>& colunas = m.colunas();
+    for (int i = 0; i < colunas.size(); ++i) {
+        const ColunaDeLista& c = colunas[i];
+        Campo campo;
+        campo.nome = m.campos.value(i);
+        campo.coluna = c.campo;
+        campo.tamanho = c.tamanho;
+        grupos << campos.grupo(u' ' + c.rotulo + u' ', {campo}, this);
+        auto* e = campos.edit<QLineEdit>(c.campo);
         QFont negrito = e->font();
         negrito.setBold(true);
         e->setFont(negrito);
@@ -65,8 +65,8 @@ TfMemorial_Manutencao::TfMemorial_Manutencao(const Memorial& m, TDM& dm, fb::Que
         e->setMinimumWidth(e->fontMetrics().averageCharWidth() * (c.tamanho + 2));
     }
     monta(grupos);
-    exige(QString::fromLatin1(m.colunas.first().coluna), m.exigido);
-    nomeia(QString::fromLatin1(m.colunas.first().coluna));
+    exige(colunas.first().campo, m.exigido);
+    nomeia(colunas.first().campo);
 }
 
 TfQuadro6_Manutencao::TfQuadro6_Manutencao(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)

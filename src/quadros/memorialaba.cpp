@@ -11,8 +11,8 @@ AbaGrade::Descricao descricao(const Memorial& m)
     const QString g = QStringLiteral("gridQ") + n;
     QList<GridColumn> colunas{GridColumn::oculta(g, QStringLiteral("ID_OBRA")),
                               GridColumn::oculta(g, QStringLiteral("ITEM"))};
-    for (const Memorial::Coluna& c : m.colunas)
-        colunas << GridColumn::texto(g, QString::fromLatin1(c.coluna), QString::fromUtf8(c.cabecalho));
+    for (const ColunaDeLista& c : m.colunas())
+        colunas << GridColumn::texto(g, c.campo, c.cabecalho);
     return {m.aba,
             QStringLiteral("pBotoesQ") + n,
             {{AbaGrade::Inclui, QStringLiteral("btnIncluiQ") + n, QStringLiteral("&Inclui")},
@@ -37,7 +37,7 @@ MemorialAba::MemorialAba(BancadaQuadros& bancada, Quadro aba) : AbaGrade(bancada
     };
     AbaGrade::dialogo(Inclui, dialogo);
     AbaGrade::dialogo(Altera, dialogo);
-    const QString primeira = QString::fromLatin1(m.colunas.first().coluna);
+    const QString primeira = m.colunas().first().campo;
     exclusao({[this, pergunta = m.exclusao, primeira] { return pergunta + campo(primeira).toString() + u'?'; },
               m.erroExclusao,
               {m.tabela()}});

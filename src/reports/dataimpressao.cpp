@@ -71,7 +71,11 @@ TfDataImpressao::TfDataImpressao(TDM& dm, Gerador gera, QWidget* parent)
     l->addWidget(pBotoes);
     l->setSizeConstraint(QLayout::SetFixedSize);
 
-    mostraPrevia = [](const rpt::Document& doc, QWidget* dono) { Previa(doc).mostra(dono); };
+    mostraPrevia = [this](const rpt::Document& doc, QWidget* dono) {
+        Previa previa(doc);
+        previa.configuracao = m_dm.iniPath;
+        previa.mostra(dono);
+    };
 
     connect(btnVisualiza, &QPushButton::clicked, this, &TfDataImpressao::btnVisualizaClick);
     connect(btnCancela, &QPushButton::clicked, this, &TfDataImpressao::btnCancelaClick);

@@ -24,6 +24,8 @@ rpt::Document vazio(const QVariantMap& obra, bool rascunho)
 {
     rpt::Document d;
     d.title = titulo(obra, rascunho);
+    d.author = Tfrm_Imprime::autor(obra);
+    d.assinavel = true;
     if (rascunho)
         d.watermark = marcaRascunho();
     return d;
@@ -118,6 +120,10 @@ Conjunto monta(TDM& dm, const QVariantMap& obra, const QDate& data, bool rascunh
     const Composicao composicao = compoe(dm, obra.value(QStringLiteral("ID")));
     Conjunto c;
     c.documento = vazio(obra, rascunho);
+    // Saved from the preview it goes to the registry: PDF/A, which costs the file a few KB
+    // (the colour profile) and no time. A draft is for checking, not filing: it keeps its
+    // watermark over the sheet, which PDF/A would not allow.
+    c.documento.pdfa = !rascunho;
     c.omitidos = composicao.omitidos;
     for (const Relatorios::Relatorio* r : composicao.incluidos) {
         c.documento.pages += Impressao(dm, *r, obra, data).relatorio->gera().pages;
@@ -134,7 +140,7 @@ Conjunto monta(TDM& dm, const QVariantMap& obra, const QDate& data, bool rascunh
     return c;
 }
 
-Gravacao gravaPdf(TDM& dm, const QVariantMap& obra, const QDate& data, bool rascunho, const QString& caminho)
+Gravacao gravaPdf(TDM& dm, const QVariantMap& obra, const QDate& data, bool rascunho, const QString& caminho, bool pdfa)
 {
     const auto fecha = qScopeGuard([&dm] {
         dm.qryGeral.close();
@@ -144,6 +150,7 @@ Gravacao gravaPdf(TDM& dm, const QVariantMap& obra, const QDate& data, bool rasc
     Gravacao g;
     g.omitidos = composicao.omitidos;
     rpt::Document documento = vazio(obra, rascunho);
+    documento.pdfa = pdfa;
 
     // Every sheet carries the number of sheets: each report is counted before any is written.
     QList<int> folhas;

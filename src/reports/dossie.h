@@ -43,9 +43,9 @@ struct Conjunto {
     QStringList omitidos;  // the descriptions of the tables left out
 };
 
-// Builds the set of the work (its OBRAS row) dated data, every page kept (the preview);
-// throws fb::Error, also when no table has rows. The data module's shared queries are left
-// closed.
+// Builds the set of the work (its OBRAS row) dated data, every page kept (the preview),
+// saved from there as PDF/A unless a draft; throws fb::Error, also when no table has rows.
+// The data module's shared queries are left closed.
 Conjunto monta(TDM& dm, const QVariantMap& obra, const QDate& data, bool rascunho = false);
 
 // What gravaPdf wrote; ok false with the reason in erro when the file could not be written.
@@ -57,8 +57,9 @@ struct Gravacao {
 };
 // Writes the set to a PDF while it is laid out, in memory that does not grow with its
 // sheets: each report is laid out once to count the sheets, then again into the file, its
-// rows read for each pass (one table's rows held at a time). Throws fb::Error, no file left
-// behind. The data module's shared queries are left closed.
-Gravacao gravaPdf(TDM& dm, const QVariantMap& obra, const QDate& data, bool rascunho, const QString& caminho);
+// rows read for each pass (one table's rows held at a time); as PDF/A-1b when pdfa. Throws
+// fb::Error, no file left behind. The data module's shared queries are left closed.
+Gravacao gravaPdf(TDM& dm, const QVariantMap& obra, const QDate& data, bool rascunho, const QString& caminho,
+                  bool pdfa = false);
 
 } // namespace Dossie

@@ -5,6 +5,7 @@
 #include "arquivodestino.h"
 #include "plataforma.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
@@ -13,9 +14,11 @@
 #include <QPrinter>
 #include <QTemporaryFile>
 #include <QTextLayout>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <memory>
@@ -288,7 +291,8 @@ class Painter {
 public:
     Painter(QPagedPaintDevice& device, Pintura pintura, const QString& watermark)
         : m_device(device), m_pdf(dynamic_cast<QPdfWriter*>(&device)), m_rapida(pintura == Pintura::Rapida),
-          m_watermark(watermark), m_compressao(m_rapida)
+          m_pdfa(m_pdf && m_pdf->pdfVersion() == QPagedPaintDevice::PdfVersion_A1b), m_watermark(watermark),
+          m_compressao(m_rapida)
     {
         if (m_p.begin(&device))
             m_dpmm = device.logicalDpiX() / 25.4;
@@ -306,17 +310,20 @@ public:
                 m_pdf->setPageLayout(pageLayout(page.orientation));
             m_device.newPage();
         }
-        if (page.orientation == m_device.pageLayout().orientation()) {
-            paintPage(page);
-            paintWatermark(page);
-            return;
+        const bool virada = page.orientation != m_device.pageLayout().orientation();
+        if (virada) {
+            m_p.save();
+            m_p.translate(0, m_device.height());
+            m_p.rotate(-90);
         }
-        m_p.save();
-        m_p.translate(0, m_device.height());
-        m_p.rotate(-90);
+        // PDF/A has no transparency: there the watermark is opaque, under the sheet's own lines.
+        if (m_pdfa)
+            paintWatermark(page);
         paintPage(page);
-        paintWatermark(page);
-        m_p.restore();
+        if (!m_pdfa)
+            paintWatermark(page);
+        if (virada)
+            m_p.restore();
     }
 
 private:
@@ -418,7 +425,8 @@ private:
     }
 
     // The watermark over the sheet, along its diagonal from the bottom-left corner up, in a
-    // grey that lets the sheet's own lines show through.
+    // grey that lets the sheet's own lines show through; in PDF/A, under them in the grey that
+    // one makes on white paper.
     void paintWatermark(const Page& page)
     {
         if (m_watermark.isEmpty())
@@ -433,7 +441,7 @@ private:
         p.translate(papel.width() / 2 * m_dpmm, papel.height() / 2 * m_dpmm);
         p.rotate(-std::atan2(papel.height(), papel.width()) * 180 / std::numbers::pi);
         p.setFont(arial(pt, true, false));
-        p.setPen(QColor(0x80, 0x80, 0x80, 0x50));
+        p.setPen(m_pdfa ? QColor(0xd7, 0xd7, 0xd7) : QColor(0x80, 0x80, 0x80, 0x50));
         const double altura = pt * 25.4 / 72 * 2 * m_dpmm;
         p.drawText(QRectF(-diagonal / 2 * m_dpmm, -altura / 2, diagonal * m_dpmm, altura),
                    Qt::AlignCenter | Qt::TextDontClip, m_watermark);
@@ -470,6 +478,7 @@ private:
     QPagedPaintDevice& m_device;
     QPdfWriter* m_pdf;
     const bool m_rapida;
+    const bool m_pdfa;
     const QString m_watermark;
     CompressaoRapida m_compressao; // made before the painter begins, gone after it ends
     QPainter m_p;
@@ -479,9 +488,54 @@ private:
     Glyphs* m_pending = nullptr; // the font whose run holds glyphs not drawn yet
 };
 
-// Writes a PDF through a temporary file in the target folder, renamed at the end. paint
-// paints the pages on the writer; false when it could not begin.
-bool writeThrough(const QString& path, const QString& title, QPageLayout::Orientation orientation, QString* error,
+// The XMP metadata of a PDF/A file: Qt's own for PDF/A-1b (title, creating program, dates,
+// producer, the pdfaid mark) and the author, which Qt does not write. PDF/A wants each entry
+// of /Info to say the same as its XMP twin, and Qt dates /Info when the painter begins: made
+// just before that, at most a tenth of a second from the next second, so both have the
+// same second.
+QByteArray xmpPdfA(const QString& title, const QString& author, const QString& creator)
+{
+    QDateTime agora = QDateTime::currentDateTime();
+    if (const int ms = agora.time().msec(); ms > 900) {
+        QThread::msleep(1001 - ms);
+        agora = QDateTime::currentDateTime();
+    }
+    const int minutos = agora.offsetFromUtc() / 60;
+    const QString fuso = minutos == 0 ? QStringLiteral("Z")
+                                      : QStringLiteral("%1%2:%3")
+                                            .arg(minutos < 0 ? u'-' : u'+')
+                                            .arg(std::abs(minutos) / 60, 2, 10, QLatin1Char('0'))
+                                            .arg(std::abs(minutos) % 60, 2, 10, QLatin1Char('0'));
+    const QString data = agora.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + fuso;
+    const QString autor = author.trimmed().isEmpty()
+                              ? QString()
+                              : QStringLiteral(
+                                    "      <dc:creator><rdf:Seq><rdf:li>%1</rdf:li></rdf:Seq></dc:creator>\n")
+                                    .arg(author.trimmed().toHtmlEscaped());
+    return QStringLiteral(
+               "<?xpacket begin='\uFEFF' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+               "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+               "  <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+               "    <rdf:Description xmlns:dc=\"http://purl.org/dc/elements/1.1/\" rdf:about=\"\">\n"
+               "      <dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>\n"
+               "%2"
+               "    </rdf:Description>\n"
+               "    <rdf:Description xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" rdf:about=\"\" xmp:CreatorTool=\"%3\" "
+               "xmp:CreateDate=\"%4\" xmp:ModifyDate=\"%4\"/>\n"
+               "    <rdf:Description xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" rdf:about=\"\" pdf:Producer=\"Qt %5\"/>\n"
+               "    <rdf:Description xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\" rdf:about=\"\" pdfaid:part=\"1\" "
+               "pdfaid:conformance=\"B\"/>\n"
+               "  </rdf:RDF>\n"
+               "</x:xmpmeta>\n"
+               "<?xpacket end='w'?>\n")
+        .arg(title.toHtmlEscaped(), autor, creator.toHtmlEscaped(), data, QString::fromLatin1(qVersion()))
+        .toUtf8();
+}
+
+// Writes a PDF through a temporary file in the target folder, renamed at the end: the
+// document gives the title, the author and whether it is PDF/A. paint paints the pages on the
+// writer; false when it could not begin.
+bool writeThrough(const QString& path, const Document& doc, QPageLayout::Orientation orientation, QString* error,
                   const std::function<bool(QPdfWriter&)>& paint)
 {
     auto fail = [&](const QString& why) {
@@ -501,10 +555,15 @@ bool writeThrough(const QString& path, const QString& title, QPageLayout::Orient
         return fail(QStringLiteral("não é possível gravar na pasta %1").arg(QDir::toNativeSeparators(dir.path())));
     {
         QPdfWriter writer(&tmp);
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("QDX 12721"));
+        const QString creator = QStringLiteral("QDX 12721");
+        writer.setTitle(doc.title);
+        writer.setCreator(creator);
         writer.setResolution(1200);
         writer.setPageLayout(pageLayout(orientation));
+        if (doc.pdfa) {
+            writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+            writer.setDocumentXmpMetadata(xmpPdfA(doc.title, doc.author, creator));
+        }
         if (!paint(writer))
             return fail(QStringLiteral("não foi possível iniciar a impressão"));
     }
@@ -551,21 +610,21 @@ void render(const Document& doc, QPagedPaintDevice& device, int first, int last,
 
 bool writePdf(const Document& doc, const QString& path, QString* error, Pintura pintura)
 {
-    return writeThrough(path, doc.title, doc.pages.isEmpty() ? doc.orientation : doc.pages[0].orientation, error,
+    return writeThrough(path, doc, doc.pages.isEmpty() ? doc.orientation : doc.pages[0].orientation, error,
                         [&doc, pintura](QPdfWriter& writer) { return paintPages(doc, writer, pintura); });
 }
 
 bool writePdf(const Document& doc, const PageStream& pages, const QString& path, QString* error, Pintura pintura)
 {
     if (pintura == Pintura::Simples)
-        return writeThrough(path, doc.title, doc.orientation, error, [&doc, &pages](QPdfWriter& writer) {
+        return writeThrough(path, doc, doc.orientation, error, [&doc, &pages](QPdfWriter& writer) {
             Painter painter(writer, Pintura::Simples, doc.watermark);
             if (!painter.isActive())
                 return false;
             pages([&painter](Page&& page) { painter.paint(page); });
             return true;
         });
-    return writeThrough(path, doc.title, doc.orientation, error, [&doc, &pages](QPdfWriter& writer) {
+    return writeThrough(path, doc, doc.orientation, error, [&doc, &pages](QPdfWriter& writer) {
         // Painting a page (and compressing it) costs more than laying it out: the pages are
         // painted on a thread of their own while the next ones are laid out here, where the
         // hooks read the database. A few pages wait at most. The painter lives and ends on
@@ -621,6 +680,8 @@ bool writePdf(Report& report, const QString& path, QString* error, Pintura pintu
 {
     Document doc;
     doc.title = report.title;
+    doc.author = report.author;
+    doc.pdfa = report.pdfa;
     doc.orientation = report.orientation;
     return writePdf(
         doc, [&report](const PageSink& sink) { report.layout(sink); }, path, error, pintura);

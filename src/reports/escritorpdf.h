@@ -12,6 +12,10 @@
 // text through QPainter::drawText, every rule as given, one thread, Qt's own compression.
 // The two give the same text in the same places; the simple one is the reference when a
 // fast page looks wrong, and the measure of what the tricks are worth (bench/reports).
+//
+// A document marked pdfa is written as PDF/A-1b through Qt's own support: fonts embedded (as
+// in every file), the sRGB output intent, XMP metadata with its title, author and date; the
+// watermark, the only transparent thing painted, is then opaque and under the sheet's lines.
 
 #include "report.h"
 

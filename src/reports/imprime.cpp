@@ -20,7 +20,15 @@ QVariantMap ReportSource::obraDe(const fb::Query& q)
 
 Tfrm_Imprime::Tfrm_Imprime(TDM& dm, const ReportSource& source, const QDate& data)
     : m_dm(dm), m_source(source), m_data(data)
-{}
+{
+    m_relatorio.author = autor(source.obra);
+}
+
+QString Tfrm_Imprime::autor(const QVariantMap& obra)
+{
+    const QString profissional = obra.value(QStringLiteral("PROFISSIONAL")).toString().trimmed();
+    return profissional.isEmpty() ? obra.value(QStringLiteral("INCORPORADOR")).toString().trimmed() : profissional;
+}
 
 QString Tfrm_Imprime::obra(const QString& coluna) const
 {

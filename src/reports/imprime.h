@@ -36,6 +36,10 @@ public:
     Tfrm_Imprime(TDM& dm, const ReportSource& source, const QDate& data);
     virtual ~Tfrm_Imprime() = default;
 
+    // Who answers for a work's tables, as its page 1 names them: the responsible professional,
+    // else the developer ("" for neither). A PDF/A file's author.
+    static QString autor(const QVariantMap& obra);
+
     rpt::Report& report() { return m_relatorio; }
     // Runs the report's bands and returns its pages (database errors throw fb::Error).
     rpt::Document gera() { return m_relatorio.layout(); }

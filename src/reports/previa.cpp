@@ -1,5 +1,6 @@
 #include "previa.h"
 
+#include "dialogoassinatura.h"
 #include "escritorpdf.h"
 #include "messages.h"
 
@@ -13,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 Previa::Previa(const rpt::Document& doc) : m_doc(doc)
@@ -32,6 +34,35 @@ QString Previa::nomeDeArquivo() const
     QString nome = m_doc.title.isEmpty() ? QStringLiteral("Relatorio") : m_doc.title;
     nome.replace(u' ', u'_');
     return nome + QStringLiteral(".pdf");
+}
+
+QString Previa::nomeDeArquivoAssinado() const
+{
+    QString nome = nomeDeArquivo();
+    nome.chop(4);
+    return nome + QStringLiteral("_assinado.pdf");
+}
+
+QString Previa::motivoSemAssinatura() const
+{
+    return m_doc.watermark.isEmpty() ? QString()
+                                     : QStringLiteral("Um rascunho (\"%1\") não pode ser assinado: corrija os quadros "
+                                                      "até a conferência passar e imprima o dossiê de novo.")
+                                           .arg(m_doc.watermark);
+}
+
+bool Previa::assina(QWidget* parent)
+{
+    if (!motivoSemAssinatura().isEmpty())
+        return false;
+    const QString caminho = escolheArquivo(parent, QDir::home().filePath(nomeDeArquivoAssinado()));
+    if (caminho.isEmpty())
+        return false;
+    TfAssinatura dlg(
+        caminho, [this](const QString& c, QString* erro) { return rpt::writePdf(m_doc, c, erro); }, configuracao,
+        parent);
+    dlg.exec();
+    return true;
 }
 
 bool Previa::salvaPdf(QWidget* parent)
@@ -98,6 +129,18 @@ void Previa::mostra(QWidget* parent)
         QAction* email = barra->addAction(QStringLiteral("Enviar por e-mail"));
         email->setObjectName(QStringLiteral("actEmail"));
         QObject::connect(email, &QAction::triggered, &dlg, [this, &dlg] { enviaPorEmail(&dlg); });
+        if (m_doc.assinavel) {
+            auto* assinar = new QToolButton(barra);
+            assinar->setObjectName(QStringLiteral("btnAssina"));
+            assinar->setText(QStringLiteral("&Assinar…"));
+            const QString motivo = motivoSemAssinatura();
+            assinar->setEnabled(motivo.isEmpty());
+            assinar->setToolTip(motivo.isEmpty() ? QStringLiteral("Grava o PDF assinado com um certificado digital "
+                                                                  "(ICP-Brasil).")
+                                                 : motivo);
+            barra->addWidget(assinar);
+            QObject::connect(assinar, &QToolButton::clicked, &dlg, [this, &dlg] { assina(&dlg); });
+        }
     }
     dlg.setWindowState(Qt::WindowMaximized);
     dlg.exec();

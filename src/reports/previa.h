@@ -1,6 +1,7 @@
 #pragma once
 // The screen preview of a report: maximized, with printing, saving as PDF and sending the
-// PDF by e-mail through the desktop's mail client.
+// PDF by e-mail through the desktop's mail client; the set of a work (a document marked
+// assinavel) also signed with a digital certificate, except a draft.
 
 #include "report.h"
 
@@ -25,6 +26,14 @@ public:
     // (xdg-email); without one, opens that folder and tells the user where the file is.
     // Returns the PDF's path ("" on failure).
     QString enviaPorEmail(QWidget* parent);
+    // "Assinar…": asks where the signed PDF goes, then the signing dialog (TfAssinatura)
+    // writes the document there and signs it. False when the choice was cancelled.
+    bool assina(QWidget* parent);
+    // Why the document cannot be signed ("" when it can): a draft must not be.
+    QString motivoSemAssinatura() const;
+
+    // The program's INI, where the signing dialog remembers the certificate's file; "" for none.
+    QString configuracao;
 
     // The save-file dialog, given the suggested path; tests may replace it. "" when cancelled.
     std::function<QString(QWidget* parent, const QString& sugestao)> escolheArquivo;
@@ -34,6 +43,8 @@ public:
 
     // "Quadro_II.pdf": the report's name as a file name.
     QString nomeDeArquivo() const;
+    // "Quadros_NBR_12721_-_IPE-01_assinado.pdf": the suggested name of the signed PDF.
+    QString nomeDeArquivoAssinado() const;
 
 private:
     const rpt::Document& m_doc;

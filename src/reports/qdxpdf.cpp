@@ -11,6 +11,7 @@
 // certificate's password comes from QDX_SENHA_CERTIFICADO, else from one line of standard input.
 // --assinar-token MODULO does the same with the certificate of a token or smart card, reached
 // through MODULO, the path of its maker's PKCS#11 library; the PIN comes the same way.
+// --pdfa, with any of a work's reports or the dossier, writes PDF/A-1b (signed or not).
 //
 // Q is a report's name in the table of reports ("1", "4A", "4B1" or "4B-1", "RA"...), P a
 // worksheet's in the table of worksheets ("1", "4B1", "RA"...), both without regard to case.
@@ -79,7 +80,8 @@ QString uso()
         "         entrada padrão; o certificado deve estar válido e ser de assinatura digital.\n"
         "     --assinar-token MODULO, no lugar de --assinar, assina com o certificado de um token ou\n"
         "         cartão (A3); MODULO é a biblioteca PKCS#11 do fabricante (.so). O PIN vem da\n"
-        "         variável QDX_SENHA_CERTIFICADO ou de uma linha da entrada padrão.\n");
+        "         variável QDX_SENHA_CERTIFICADO ou de uma linha da entrada padrão.\n"
+        "     --pdfa, com --quadro, --planilha, --pagina1 ou --dossie, grava em PDF/A-1b (arquivamento).\n");
     const auto linha = [](const QString& nome, const QString& descricao, const QStringList& apelidos) {
         return QStringLiteral("       %1  %2%3\n")
             .arg(nome, -8)
@@ -225,7 +227,7 @@ int executaAssinaturaDePdf(const QHash<QString, QString>& op)
 // A listing of the whole register: every work in the chosen order, dated today.
 int executaListagem(const QHash<QString, QString>& op)
 {
-    for (const char* o : {"--quadro", "--planilha", "--pagina1", "--obra", "--id", "--data", "--rascunho"})
+    for (const char* o : {"--quadro", "--planilha", "--pagina1", "--obra", "--id", "--data", "--rascunho", "--pdfa"})
         if (op.contains(QString::fromLatin1(o)))
             return falha(Argumentos, QStringLiteral("--listagem não aceita %1").arg(QString::fromLatin1(o)), true);
     for (const char* o : {"--banco", "--saida"})
@@ -306,7 +308,7 @@ int executaConjunto(const QHash<QString, QString>& op)
         if (op.contains(QString::fromLatin1(o)))
             return falha(Argumentos, QStringLiteral("%1 não aceita %2").arg(opcao, QString::fromLatin1(o)), true);
     if (!dossie)
-        for (const char* o : {"--data", "--saida", "--rascunho"})
+        for (const char* o : {"--data", "--saida", "--rascunho", "--pdfa"})
             if (op.contains(QString::fromLatin1(o)))
                 return falha(Argumentos, QStringLiteral("--conferencia não aceita %1").arg(QString::fromLatin1(o)),
                              true);
@@ -364,7 +366,8 @@ int executaConjunto(const QHash<QString, QString>& op)
         Dossie::Gravacao g;
         if (const int r = gravaPdf(saida, certificado.get(),
                                    [&](const QString& arquivo, QString* erro) {
-                                       g = Dossie::gravaPdf(dm, obra, *data, rascunho, arquivo);
+                                       g = Dossie::gravaPdf(dm, obra, *data, rascunho, arquivo,
+                                                            op.contains(QStringLiteral("--pdfa")));
                                        *erro = g.erro;
                                        return g.ok;
                                    });
@@ -394,7 +397,7 @@ int executa(const QStringList& args)
                                  QStringLiteral("--planilha"),    QStringLiteral("--assinar"),
                                  QStringLiteral("--assinar-pdf"), QStringLiteral("--assinar-token")};
     const QStringList chaves{QStringLiteral("--dossie"), QStringLiteral("--conferencia"), QStringLiteral("--pagina1"),
-                             QStringLiteral("--rascunho")}; // without a value
+                             QStringLiteral("--rascunho"), QStringLiteral("--pdfa")}; // without a value
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == u"-h" || a == u"--help" || a == u"--ajuda") {
@@ -508,6 +511,7 @@ int executa(const QStringList& args)
             impressao = std::make_unique<Tfrm_ImprimePLAux>(dm, fonte, *data, *planilha);
         else
             impressao = relatorio->cria(dm, fonte, *data);
+        impressao->report().pdfa = op.contains(QStringLiteral("--pdfa"));
         if (const int r = gravaPdf(saida, certificado.get(),
                                    [&](const QString& arquivo, QString* erro) {
                                        return impressao->gravaPdf(arquivo, erro);

@@ -261,6 +261,8 @@ Document Report::layout()
 {
     Document doc;
     doc.title = title;
+    doc.author = author;
+    doc.pdfa = pdfa;
     doc.orientation = orientation;
     paginate([&doc](Page&& p) { doc.pages.append(std::move(p)); });
     // Only now is the number of pages known.

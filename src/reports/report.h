@@ -61,6 +61,13 @@ struct Document {
     // Printed across every page, diagonally and light, on every output (preview, printer,
     // PDF): a draft says so on each sheet ("" for none).
     QString watermark;
+    // Who answers for it (see Tfrm_Imprime::autor): named in a PDF/A file's metadata.
+    QString author;
+    // Written to a PDF file as PDF/A-1b, the archival form a registry may ask for (see
+    // escritorpdf.h); the preview and the printer ignore it.
+    bool pdfa = false;
+    // The preview offers to sign it (the set of a work, for the registry); not a draft's.
+    bool assinavel = false;
 
     QSizeF paper() const; // mm, oriented (the first page's, for a set of reports)
     // Every text of a page, in placing order.
@@ -126,6 +133,8 @@ using PageSink = std::function<void(Page&&)>;
 class Report {
 public:
     QString title;
+    QString author; // as Document's, for the PDF file
+    bool pdfa = false;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins{6.35, 6.35, 6.35, 8.0}; // left, top, right, bottom (mm)
     Band header;                              // on top of every page

@@ -5,6 +5,7 @@
 #include "abaquadro.h"
 #include "acha.h"
 #include "ajuda.h"
+#include "dialogoassinatura.h"
 #include "frmbackuprestore.h"
 #include "frmscripts_execucao.h"
 #include "inputaids.h"
@@ -95,6 +96,7 @@ private slots:
         qryObras.open();
         TfPlanilhasAuxiliares planilhas(*dm, qryObras, nullptr);
         TfObras_Conferencia conferencia(*dm, 1, QStringLiteral("IPE-01"), TfObras_Conferencia::Consulta, nullptr);
+        TfAssinatura assinatura(QStringLiteral("conjunto.pdf"), {}, QString());
         for (QWidget* j :
              std::initializer_list<QWidget*>{&principal, &obras, &backup, &restaura, &scripts, bancada.w.get()})
             confereContextos(j);
@@ -121,6 +123,7 @@ private slots:
             const QWidget* w = ACHA(QWidget, c.janela, c.widget);
             QCOMPARE(f1(w), QString::fromLatin1(c.pagina));
         }
+        QCOMPARE(f1(ACHA(QWidget, &assinatura, "editSenha")), QStringLiteral("impressao.html#assinatura"));
     }
 
     void f1AbreAPaginaDaAba()

@@ -93,3 +93,68 @@ inline QStringList textoDiagonal(const QString& pdf)
     }
     return r;
 }
+
+// A poppler tool's standard output for a PDF.
+inline QString poppler(const QString& ferramenta, const QStringList& opcoes, const QString& pdf)
+{
+    QProcess p;
+    p.start(ferramenta, opcoes + QStringList{pdf});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The fonts pdffonts lists, each with whether the file carries it ("Helvetica" -> false).
+inline QList<std::pair<QString, bool>> fontesDoPdf(const QString& pdf)
+{
+    QList<std::pair<QString, bool>> fontes;
+    const QStringList linhas = poppler(QStringLiteral("pdffonts"), {}, pdf).split(u'\n', Qt::SkipEmptyParts);
+    // Two heading lines; then name, type (maybe of two words), encoding, emb, sub, uni, object, ID.
+    for (qsizetype i = 2; i < linhas.size(); ++i) {
+        const QStringList c = linhas[i].split(u' ', Qt::SkipEmptyParts);
+        if (c.size() >= 7)
+            fontes.append({c.first(), c[c.size() - 5] == u"yes"});
+    }
+    return fontes;
+}
+
+// What a PDF/A-1b file must carry: every font embedded, the pdfaid mark in its XMP metadata,
+// and the title and author given (none when empty), in /Info and in the XMP. Empty when so,
+// else what is missing.
+inline QString faltaParaPdfA(const QString& pdf, const QString& titulo, const QString& autor)
+{
+    const QList<std::pair<QString, bool>> fontes = fontesDoPdf(pdf);
+    if (fontes.isEmpty())
+        return QStringLiteral("pdffonts não listou fontes");
+    for (const auto& [nome, embutida] : fontes)
+        if (!embutida)
+            return QStringLiteral("fonte não embutida: ") + nome;
+    const QString xmp = poppler(QStringLiteral("pdfinfo"), {QStringLiteral("-meta")}, pdf);
+    for (const QString& s : {QStringLiteral("pdfaid:part=\"1\""), QStringLiteral("pdfaid:conformance=\"B\""),
+                             QStringLiteral("<rdf:li xml:lang=\"x-default\">%1</rdf:li>").arg(titulo.toHtmlEscaped()),
+                             QStringLiteral("xmp:CreatorTool=\"QDX 12721\"")})
+        if (!xmp.contains(s))
+            return QStringLiteral("falta no XMP: %1\n%2").arg(s, xmp);
+    const QString criador = QStringLiteral("<dc:creator><rdf:Seq><rdf:li>%1</rdf:li></rdf:Seq></dc:creator>")
+                                .arg(autor.toHtmlEscaped());
+    if (autor.isEmpty() ? xmp.contains(u"dc:creator") : !xmp.contains(criador))
+        return QStringLiteral("autor diferente no XMP:\n") + xmp;
+    const QString info = poppler(QStringLiteral("pdfinfo"), {}, pdf);
+    if (!info.contains(QRegularExpression(QStringLiteral("^Title: +%1$").arg(QRegularExpression::escape(titulo)),
+                                          QRegularExpression::MultilineOption)))
+        return QStringLiteral("título de /Info diferente:\n") + info;
+    // /Info's date and the XMP's, the same second (what PDF/A asks of the two).
+    const QRegularExpressionMatch data =
+        QRegularExpression(QStringLiteral("xmp:CreateDate=\"(\\d{4})-(\\d\\d)-(\\d\\d)T(\\d\\d):(\\d\\d):(\\d\\d)"))
+            .match(xmp);
+    QFile f(pdf);
+    if (!data.hasMatch() || !f.open(QIODevice::ReadOnly))
+        return QStringLiteral("sem xmp:CreateDate");
+    const QString noInfo = QStringLiteral("/CreationDate\\s*\\(D:%1%2%3%4%5%6")
+                               .arg(data.captured(1), data.captured(2), data.captured(3), data.captured(4),
+                                    data.captured(5), data.captured(6));
+    if (!QString::fromLatin1(f.readAll()).contains(QRegularExpression(noInfo)))
+        return QStringLiteral("/Info sem %1").arg(noInfo);
+    if (info.contains(QStringLiteral("ModDate:")))
+        return QStringLiteral("/Info com ModDate, que o XMP não tem");
+    return QString();
+}

@@ -97,6 +97,32 @@ private slots:
             QRegularExpression(QStringLiteral("CPF: 12345678900\\s+CNPJ: 12345678000190")).match(ultima).hasMatch());
     }
 
+    // A set written as PDF/A and signed stays PDF/A, and so after a second signature: the
+    // blocks' fonts embedded (an ordinary file's block has the standard Helvetica, which the file
+    // does not carry), the XMP mark, /Info saying what the XMP says; both signatures valid.
+    void pdfaAssinado()
+    {
+        Execucao e = qdxPdf(dossie(arquivo("pdfa.pdf")) + QStringList{"--pdfa", "--assinar", arquivo("fulano.pfx")},
+                            "segredo");
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+        e = qdxPdf({"--assinar-pdf", arquivo("pdfa.pdf"), "--assinar", arquivo("empresa.pfx"), "--saida",
+                    arquivo("pdfa-dois.pdf")},
+                   "outra");
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+        for (const QString& pdf : {arquivo("pdfa.pdf"), arquivo("pdfa-dois.pdf")}) {
+            const QString falta = faltaParaPdfA(pdf, QStringLiteral("Quadros NBR 12721 - IPE-01"),
+                                                QStringLiteral("Eng. Mariana Kowalski Ferreira"));
+            QVERIFY2(falta.isEmpty(), qPrintable(pdf + u'\n' + falta));
+        }
+        const QString sig = pdfsig(arquivo("pdfa-dois.pdf"));
+        QCOMPARE(conta(sig, QStringLiteral("Signature Validation: Signature is Valid.")), 2);
+        QCOMPARE(conta(sig, QStringLiteral("Certificate Validation: Certificate is Trusted.")), 2);
+        QVERIFY(pdfText(arquivo("pdfa-dois.pdf")).contains(QStringLiteral("CONSTRUTORA EXEMPLO LTDA")));
+
+        QVERIFY(QFile::exists(arquivo("assinado.pdf")));
+        QVERIFY(fontesDoPdf(arquivo("assinado.pdf")).contains(std::pair{QStringLiteral("Helvetica"), false}));
+    }
+
     // One Quadro, signed as it is written, the password on stdin, with a .pfx in RC2.
     void quadroAssinado()
     {

@@ -87,6 +87,8 @@ private slots:
         QCOMPARE(Dossie::foraDoConjunto(c.omitidos), QString());
         QCOMPARE(c.documento.title, QStringLiteral("Quadros NBR 12721 - IPE-01"));
         QVERIFY(c.documento.watermark.isEmpty());
+        QVERIFY(c.documento.pdfa);
+        QCOMPARE(c.documento.author, QStringLiteral("Eng. Mariana Kowalski Ferreira"));
         confere(*dm, c, o, data);
         // both orientations in one set
         QCOMPARE(c.documento.pages[0].orientation, QPageLayout::Portrait);
@@ -103,6 +105,8 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("conjunto.pdf")),
                       papel = dir.filePath(QStringLiteral("papel.pdf"));
         QVERIFY(rpt::writePdf(c.documento, pdf));
+        const QString falta = faltaParaPdfA(pdf, c.documento.title, c.documento.author); // as the preview saves it
+        QVERIFY2(falta.isEmpty(), qPrintable(falta));
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(papel);
@@ -179,6 +183,7 @@ private slots:
         const Dossie::Conjunto c = Dossie::monta(*dm, o, data, true);
         QCOMPARE(c.documento.watermark, QStringLiteral("RASCUNHO — NÃO CONFERIDO"));
         QCOMPARE(c.documento.title, QStringLiteral("Quadros NBR 12721 - IPE-01 - RASCUNHO"));
+        QVERIFY(!c.documento.pdfa); // not for filing
         QCOMPARE(Previa(c.documento).nomeDeArquivo(), QStringLiteral("Quadros_NBR_12721_-_IPE-01_-_RASCUNHO.pdf"));
         confere(*dm, c, o, data);
         QTemporaryDir dir;

@@ -224,6 +224,68 @@ private slots:
                  qPrintable(e.saida));
     }
 
+    // --pdfa: PDF/A-1b, the archival form a registry may ask for. A report and the set carry
+    // every font, the XMP mark, their title and the work's responsible professional as author;
+    // the sheets look as they do in an ordinary file. A draft's watermark is then opaque (PDF/A
+    // has no transparency) and still on every sheet.
+    void pdfa()
+    {
+        const QStringList obra{"--banco", db.path(), "--obra", "IPE-01"};
+        const QString autor = QStringLiteral("Eng. Mariana Kowalski Ferreira");
+        const QString quadro = saida.filePath(QStringLiteral("pdfa-quadro2.pdf"));
+        Execucao e = executa(obra + QStringList{"--quadro", "2", "--data", "05/06/2024", "--pdfa", "--saida", quadro});
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+        QString falta = faltaParaPdfA(quadro, QStringLiteral("Quadro II"), autor);
+        QVERIFY2(falta.isEmpty(), qPrintable(falta));
+
+        const QString comum = saida.filePath(QStringLiteral("pdfa-comum.pdf"));
+        const QString arquivado = saida.filePath(QStringLiteral("pdfa-dossie.pdf"));
+        const QStringList dossie = obra + QStringList{"--dossie", "--data", "05/06/2024", "--saida"};
+        e = executa(dossie + QStringList{comum});
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+        e = executa(dossie + QStringList{arquivado, "--pdfa"});
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+        falta = faltaParaPdfA(arquivado, QStringLiteral("Quadros NBR 12721 - IPE-01"), autor);
+        QVERIFY2(falta.isEmpty(), qPrintable(falta));
+        QVERIFY(!poppler(QStringLiteral("pdfinfo"), {QStringLiteral("-meta")}, comum).contains(u"pdfaid"));
+        // Sheet by sheet, the same picture.
+        QTemporaryDir imagens;
+        for (const auto& [pdf, prefixo] : {std::pair{comum, QStringLiteral("c")}, {arquivado, QStringLiteral("a")}}) {
+            QProcess p;
+            p.start(QStringLiteral("pdftoppm"), {"-r", "50", pdf, imagens.filePath(prefixo)});
+            QVERIFY(p.waitForFinished(120000) && p.exitCode() == 0);
+        }
+        const QStringList folhas = QDir(imagens.path()).entryList({QStringLiteral("c-*.ppm")}, QDir::Files, QDir::Name);
+        QVERIFY(folhas.size() > 10);
+        for (const QString& folha : folhas) {
+            QFile c(imagens.filePath(folha)), a(imagens.filePath(QString(folha).replace(0, 1, u'a')));
+            QVERIFY(c.open(QIODevice::ReadOnly) && a.open(QIODevice::ReadOnly));
+            QVERIFY2(c.readAll() == a.readAll(), qPrintable(folha));
+        }
+
+        const QString rascunho = saida.filePath(QStringLiteral("pdfa-rascunho.pdf"));
+        e = executa({"--banco", db.path(), "--obra", "DUP", "--dossie", "--rascunho", "--data", "05/06/2024", "--pdfa",
+                     "--saida", rascunho});
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+        // A work without a professional or developer: no author.
+        falta = faltaParaPdfA(rascunho, QStringLiteral("Quadros NBR 12721 - DUP - RASCUNHO"), QString());
+        QVERIFY2(falta.isEmpty(), qPrintable(falta));
+        // Painted before the sheet's text, the mark leads poppler's -nodiag to drop the word
+        // that follows it too: what is diagonal holds the mark's characters, and maybe more.
+        const QStringList marcas = textoDiagonal(rascunho);
+        QVERIFY(!marcas.isEmpty());
+        for (const QString& diagonal : marcas) {
+            QString resto = diagonal;
+            for (const QChar c : caracteres(QStringLiteral("RASCUNHO — NÃO CONFERIDO"))) {
+                QVERIFY2(resto.contains(c), qPrintable(diagonal));
+                resto.remove(resto.indexOf(c), 1);
+            }
+        }
+        QFile f(rascunho);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!QString::fromLatin1(f.readAll()).contains(QRegularExpression(QStringLiteral("/(ca|CA) 0"))));
+    }
+
     // QDX_PDF_SIMPLES=1 writes through plain QPdfWriter and QPainter: a valid PDF with the
     // pages and the text, as laid out, of the fast one; a report laid out while written and the
     // whole set (a document of both orientations).
@@ -308,6 +370,10 @@ private slots:
                                           << "--conferencia não aceita --rascunho" << alvo;
         QTest::newRow("a quadro as a draft") << base("IPE-01", "1", "15/03/2024", alvo) + QStringList{"--rascunho"} << 2
                                              << "--rascunho vale só para --dossie" << alvo;
+        QTest::newRow("check as PDF/A") << QStringList{"--obra", "IPE-01", "--conferencia", "--pdfa"} << 2
+                                        << "--conferencia não aceita --pdfa" << alvo;
+        QTest::newRow("listing as PDF/A") << QStringList{"--listagem", "completa", "--pdfa", "--saida", alvo} << 2
+                                          << "--listagem não aceita --pdfa" << alvo;
         QTest::newRow("unknown listing") << QStringList{"--listagem", "parcial", "--saida", alvo} << 2
                                          << "listagem inválida" << alvo;
         QTest::newRow("unknown order") << QStringList{"--listagem", "resumida", "--ordem", "data", "--saida", alvo} << 2

@@ -81,6 +81,7 @@ private slots:
         QVERIFY(impresso->texts(1).contains(QStringLiteral("05/06/2024")));
         QVERIFY(impresso->watermark.isEmpty());
         QCOMPARE(impresso->title, QStringLiteral("Quadros NBR 12721 - IPE-01"));
+        QVERIFY(impresso->pdfa); // saved from the preview as PDF/A
 
         // Cancela on the check: no date asked (a dialog left open would fail the test).
         QString botao;
