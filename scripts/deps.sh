@@ -14,8 +14,7 @@ packages=(
   zlib1g-dev
   libpodofo-dev libssl-dev openssl libnss3-tools   # qdx-pdf signs; its test makes certificates
   libp11-dev softhsm2                # signs on tokens (PKCS#11); its test's token is SoftHSM's
-  libxlsxwriter-dev libminizip-dev   # qdx-planilha writes .xlsx and .ods
-  libquazip1-qt6-dev                 # its test reads them back
+  libxlsxwriter-dev libminizip-dev   # qdx-planilha writes .xlsx and .ods; the tests read them back
   time
   clang-format cppcheck
 )

@@ -2,7 +2,9 @@
 
 #include "bancadaquadros.h"
 #include "cursorespera.h"
+#include "exportaplanilha.h"
 #include "fb.h"
+#include "importacao.h"
 #include "messages.h"
 #include "painel.h"
 #include "recalculo.h"
@@ -13,6 +15,7 @@
 #include "totais.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,6 +32,43 @@ AbaQuadro::AbaQuadro(TDM& dm, fb::Query& qryQ, qint64 idObra, Quadro indice, QWi
 void AbaQuadro::ligaImprime(QToolButton* btn)
 {
     connect(btn, &QToolButton::clicked, this, &AbaQuadro::imprimir);
+}
+
+Intercambio::Folha AbaQuadro::comoMostrada() const
+{
+    const QString nome = Registro::info(m_indice).nome;
+    if (const DataGrid* g = grade())
+        return ExportaPlanilha::daGrade(*g, nome);
+    return Intercambio::Folha{nome, {}};
+}
+
+QKeySequence AbaQuadro::teclaExporta()
+{
+    // Ctrl+E moves to the end of a line in the fields; with Shift it means nothing there.
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E);
+}
+
+void AbaQuadro::ligaPlanilhas(PainelBotoes* painel, QToolButton* sair)
+{
+    QToolButton* b = painel->botaoAntes("btnExporta", QStringLiteral("Exporta"), sair);
+    b->setToolTip(QStringLiteral("Grava esta aba ou a sua tabela impressa numa planilha (.xlsx ou .ods)"));
+    auto* menu = new QMenu(b);
+    QAction* aba = menu->addAction(QStringLiteral("Planilha da aba...") + u'\t'
+                                   + teclaExporta().toString(QKeySequence::NativeText));
+    aba->setObjectName(QStringLiteral("actExportaAba"));
+    QAction* impressa = menu->addAction(QStringLiteral("Tabela como impressa..."));
+    impressa->setObjectName(QStringLiteral("actTabelaImpressa"));
+    connect(aba, &QAction::triggered, this, [this] { emit exportar(Exportacao::ComoMostrada); });
+    connect(impressa, &QAction::triggered, this, [this] { emit exportar(Exportacao::ComoImpressa); });
+    b->setMenu(menu);
+    b->setPopupMode(QToolButton::InstantPopup);
+    // The menu's arrow widens it: the whole caption still shows.
+    b->setFixedSize(b->size().expandedTo(QSize(b->sizeHint().width(), 0)));
+    if (Importacao::importaveis().contains(m_indice)) {
+        QToolButton* importa = painel->botaoAntes("btnImportaPlanilha", QStringLiteral("Importa"), b);
+        importa->setToolTip(QStringLiteral("Traz as linhas desta tabela de uma planilha (.xlsx, .ods ou .csv)"));
+        connect(importa, &QToolButton::clicked, this, &AbaQuadro::importar);
+    }
 }
 
 QVariant AbaQuadro::campo(const QString& coluna) const
@@ -112,7 +152,7 @@ AbaGrade::AbaGrade(BancadaQuadros& bancada, const Descricao& d, QWidget* parent)
         if (b.papel == Imprime)
             ligaImprime(btn);
     }
-    m_painel->sair(d.sair.toLatin1().constData());
+    ligaPlanilhas(m_painel, m_painel->sair(d.sair.toLatin1().constData()));
     v->addWidget(m_grade);
     v->addWidget(m_painel);
     connect(m_grade, &DataGrid::doubleClicked, this, [this] {

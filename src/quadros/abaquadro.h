@@ -9,10 +9,12 @@
 // - AbaEditavel: the work's single row edited in place (Quadros III and V).
 
 #include "datagrid.h"
+#include "planilha.h"
 #include "registro.h"
 
 #include <QDialog>
 #include <QHash>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QWidget>
 #include <functional>
@@ -42,17 +44,33 @@ public:
     virtual void linhaMudou() {}
     // The grid that shows qryQ while the tab is active; none on the editable tabs.
     virtual DataGrid* grade() const { return nullptr; }
+    // The tab as it shows, as a sheet: its grid (visible columns, rows, footer), or on the
+    // editable tabs what their fields hold.
+    virtual Intercambio::Folha comoMostrada() const;
+
+    // What "Exporta" writes: the tab as it shows, or the table as it prints.
+    enum class Exportacao { ComoMostrada, ComoImpressa };
+    // The keys of the tab as it shows, from anywhere in the workbench.
+    static QKeySequence teclaExporta();
 
 signals:
     // A write was committed: the workbench reopens qryQ and calls carregada() again.
     void recarregar();
     // "&Imprime": the print-date dialog for the active tab.
     void imprimir();
+    // "Exporta": a workbook of the active tab.
+    void exportar(AbaQuadro::Exportacao como);
+    // "Importa": rows of the active tab's table from a spreadsheet.
+    void importar();
 
 protected:
     AbaQuadro(TDM& dm, fb::Query& qryQ, qint64 idObra, Quadro indice, QWidget* parent);
     // "&Imprime": the print-date dialog for the active tab.
     void ligaImprime(QToolButton* btn);
+    // Just before the panel's "&Sair": on the tables rows are imported into, "Importa"
+    // (btnImportaPlanilha); "Exporta" (btnExporta), a menu of the two workbooks
+    // (actExportaAba, actTabelaImpressa). No Alt letters: the panels' are taken.
+    void ligaPlanilhas(PainelBotoes* painel, QToolButton* sair);
     // The current row's value of a column; null without a row or such a column.
     QVariant campo(const QString& coluna) const;
 

@@ -23,6 +23,13 @@ QToolButton* PainelBotoes::botao(const char* nome, const QString& texto)
     return b;
 }
 
+QToolButton* PainelBotoes::botaoAntes(const char* nome, const QString& texto, QWidget* antes)
+{
+    QToolButton* b = botaoPlano(this, nome, texto, QSize(62, 56));
+    adicionaAntes(b, antes);
+    return b;
+}
+
 void PainelBotoes::adiciona(QWidget* w)
 {
     layout()->addWidget(w);

@@ -13,6 +13,8 @@ public:
     QToolButton* botao(const char* nome, const QString& texto);
     // Any other control placed between the buttons (Quadro II's radio group).
     void adiciona(QWidget* w);
+    // A button placed just before another of the panel.
+    QToolButton* botaoAntes(const char* nome, const QString& texto, QWidget* antes);
     // Another control placed just before a button of the panel.
     void adicionaAntes(QWidget* w, QWidget* antes);
     // "&Sair" at the right edge; closes the window that holds the panel.

@@ -2,6 +2,7 @@
 
 #include "cursorespera.h"
 #include "fb.h"
+#include "formats.h"
 #include "messages.h"
 #include "painel.h"
 #include "quadro3calculo.h"
@@ -126,9 +127,30 @@ Quadro3Aba::Quadro3Aba(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
     btnTotaisQ3 = painel->botao("btnTotaisQ3", QStringLiteral("&Totais"));
     btnImprimeQ3 = painel->botao("btnImprimeQ3", QStringLiteral("&Imprime"));
     btnSairQ3 = painel->sair("btnSairQ3");
+    ligaPlanilhas(painel, btnSairQ3);
     defineBotoes(btnAlteraQ3, btnGravaQ3, btnCancelaQ3, btnImprimeQ3, {btnAlteraQ3, btnTotaisQ3, btnImprimeQ3},
                  {btnAlteraQ3, btnTotaisQ3, btnImprimeQ3, btnSairQ3});
     connect(btnTotaisQ3, &QToolButton::clicked, this, &Quadro3Aba::btnTotaisQ3Click);
+}
+
+Intercambio::Folha Quadro3Aba::comoMostrada() const
+{
+    using Intercambio::Celula;
+    Intercambio::Folha f{Registro::info(indice()).nome, {}};
+    f.linhas << QList<Celula>{Celula{QStringLiteral("Campo"), std::nullopt, true},
+                              Celula{QStringLiteral("Valor"), std::nullopt, true}};
+    for (const Campo& c : m_campos.lista()) {
+        const QVariant v = m_campos.valor(c.coluna);
+        Celula valor;
+        if (c.tipo == Campo::Numero)
+            valor = Celula{v, Intercambio::FormatoNumero::deFmt(c.formato)};
+        else if (c.tipo == Campo::Data)
+            valor = Celula{v.toDate().isValid() ? QVariant(Fmt::date(v.toDate())) : QVariant()};
+        else
+            valor = Celula{v.toString().isEmpty() ? QVariant() : v};
+        f.linhas << QList<Celula>{Celula{c.rotulo.trimmed()}, valor};
+    }
+    return f;
 }
 
 bool Quadro3Aba::somenteLeitura() const

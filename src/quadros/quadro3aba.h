@@ -16,6 +16,8 @@ class Quadro3Aba : public AbaEditavel {
     Q_OBJECT
 public:
     Quadro3Aba(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent = nullptr);
+    // Each field's label and value, as on screen.
+    Intercambio::Folha comoMostrada() const override;
 
     QGroupBox* gbDadosQ3;
     QLineEdit* editDesignacao;

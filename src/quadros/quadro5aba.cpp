@@ -30,6 +30,7 @@ Quadro5Aba::Quadro5Aba(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent)
     btnCancelaQ5 = painel->botao("btnCancelaQ5", QStringLiteral("&Cancela"));
     btnImprimeQ5 = painel->botao("btnImprimeQ5", QStringLiteral("&Imprime"));
     btnSairQ5 = painel->sair("btnSairQ5");
+    ligaPlanilhas(painel, btnSairQ5);
     // "&Altera" stays up while editing: pressing it again changes nothing.
     defineBotoes(btnAlteraQ5, btnGravaQ5, btnCancelaQ5, btnImprimeQ5, {btnAlteraQ5, btnImprimeQ5}, {});
 }
@@ -39,6 +40,14 @@ void Quadro5Aba::preenche()
     QString texto = temLinha() ? m_qryQ.field(QStringLiteral("TEXTO")).toString() : QString();
     m_preenchido = texto.replace(CrLf, QStringLiteral("\n"));
     reQ5->setPlainText(m_preenchido);
+}
+
+Intercambio::Folha Quadro5Aba::comoMostrada() const
+{
+    Intercambio::Folha f{Registro::info(indice()).nome, {}};
+    for (const QString& l : reQ5->toPlainText().split(u'\n'))
+        f.linhas << QList<Intercambio::Celula>{Intercambio::Celula{l.isEmpty() ? QVariant() : QVariant(l)}};
+    return f;
 }
 
 bool Quadro5Aba::somenteLeitura() const

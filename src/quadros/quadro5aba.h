@@ -10,6 +10,8 @@ class Quadro5Aba : public AbaEditavel {
     Q_OBJECT
 public:
     Quadro5Aba(TDM& dm, fb::Query& qryQ, qint64 idObra, QWidget* parent = nullptr);
+    // The text, one line per row.
+    Intercambio::Folha comoMostrada() const override;
 
     QTextEdit* reQ5;
     QWidget* pBotoesQ5;

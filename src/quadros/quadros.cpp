@@ -3,14 +3,17 @@
 #include "abaquadro.h"
 #include "cursorespera.h"
 #include "dataimpressao.h"
+#include "importaplanilha.h"
 #include "memorialaba.h"
 #include "messages.h"
+#include "pastadaobra.h"
 #include "quadro1aba.h"
 #include "quadro2aba.h"
 #include "quadro3aba.h"
 #include "quadro4aaba.h"
 #include "quadro4baba.h"
 #include "quadro5aba.h"
+#include "reportsource.h"
 #include "resumoareasaba.h"
 #include "tdm.h"
 
@@ -73,6 +76,8 @@ TfQuadros::TfQuadros(TDM& dm, fb::Query& qryObras, QWidget* parent)
                 a->carregada();
         });
         connect(a, &AbaQuadro::imprimir, this, &TfQuadros::btnImprimeQ1Click);
+        connect(a, &AbaQuadro::exportar, this, &TfQuadros::exporta);
+        connect(a, &AbaQuadro::importar, this, &TfQuadros::importa);
         m_abas[pagina(indice)] = a;
     }
     // Back on the database after a lost connection: the active tab reads its rows again
@@ -98,6 +103,8 @@ TfQuadros::TfQuadros(TDM& dm, fb::Query& qryObras, QWidget* parent)
     for (const auto& t : Teclas)
         connect(new QShortcut(QKeySequence(t.tecla), this), &QShortcut::activated, this,
                 [this, passo = t.passo] { mudaAbaPeloTeclado(passo); });
+    connect(new QShortcut(AbaQuadro::teclaExporta(), this), &QShortcut::activated, this,
+            [this] { exporta(AbaQuadro::Exportacao::ComoMostrada); });
 }
 
 TfQuadros::~TfQuadros()
@@ -249,6 +256,54 @@ void TfQuadros::btnImprimeQ1Click()
     CursorEspera espera;
     TfDataImpressao dlg(m_dm, ReportSource{abaAtiva(), ReportSource::obraDe(m_qryObras), m_qryQ}, this);
     dlg.exec();
+}
+
+// ---------------------------------------------------------------- spreadsheets
+
+void TfQuadros::exporta(AbaQuadro::Exportacao como)
+{
+    const Quadro indice = abaAtiva();
+    const InfoQuadro& info = Registro::info(indice);
+    const QVariantMap obra = ReportSource::obraDe(m_qryObras);
+    Intercambio::Pasta pasta;
+    if (como == AbaQuadro::Exportacao::ComoMostrada) {
+        pasta.folhas << m_abas[pagina(indice)]->comoMostrada();
+    } else {
+        std::optional<Intercambio::Folha> folha;
+        try {
+            CursorEspera espera;
+            folha = PastaDaObra::folha(m_dm.IBTQDX, obra, indice);
+        } catch (const fb::Error& e) {
+            if (!m_dm.conexaoPerdida(this, e))
+                Messages::erro(this, QStringLiteral("Erro ao Ler a Tabela."), e.text());
+            return;
+        }
+        if (!folha) {
+            Messages::informa(
+                this, QStringLiteral("O %1 desta obra não tem linhas: não há tabela a exportar.").arg(info.nome));
+            return;
+        }
+        pasta.folhas << *folha;
+    }
+    const QString titulo = como == AbaQuadro::Exportacao::ComoMostrada
+                               ? info.nome
+                               : info.nome + QStringLiteral(" - tabela impressa");
+    ExportaPlanilha::grava(this, pasta,
+                           ExportaPlanilha::sugestao(obra.value(QStringLiteral("CODIGO")).toString(), titulo),
+                           escolheArquivo);
+}
+
+void TfQuadros::importa()
+{
+    const Quadro indice = abaAtiva();
+    bool importou = false;
+    {
+        TfImportaPlanilha janela(m_dm, idObra(), indice, this);
+        janela.exec();
+        importou = janela.importou();
+    }
+    if (importou && recarrega())
+        m_abas[pagina(indice)]->carregada();
 }
 
 // ---------------------------------------------------------------- closing

@@ -6,13 +6,14 @@
 // (SELECT, buttons, dialogs, the caption's end, the edit guard) is the tab's own
 // (AbaQuadro); the workbench dispatches through the base and never by a tab's name.
 
+#include "abaquadro.h"
 #include "bancadaquadros.h"
+#include "exportaplanilha.h"
 #include "fb.h"
 #include "registro.h"
 
 #include <QDialog>
 
-class AbaQuadro;
 class DataGrid;
 class QTabWidget;
 class TDM;
@@ -34,6 +35,8 @@ public:
     QWidget* janela() override { return this; }
 
     QTabWidget* pcQuadros;
+    // Where "Exporta" writes; tests replace the dialog.
+    ExportaPlanilha::Escolha escolheArquivo = ExportaPlanilha::dialogo;
 
 public slots:
     // Closes and reopens qryQ with its SQL and parameter; the first row becomes current.
@@ -41,6 +44,12 @@ public slots:
     bool recarrega() override;
     // Every "&Imprime": the print-date dialog, for the report of the active tab.
     void btnImprimeQ1Click();
+    // Every "Exporta": the active tab as it shows, or its table as it prints, as a workbook
+    // of one sheet in the file the user chooses.
+    void exporta(AbaQuadro::Exportacao como);
+    // Every "Importa": the import window for the active tab's table; the tab reads its
+    // rows again when some were stored.
+    void importa();
 
 protected:
     void showEvent(QShowEvent* e) override;

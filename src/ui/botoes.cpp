@@ -46,6 +46,9 @@ QStyle::StandardPixmap figuraPadrao(const QString& caption)
         {QStringLiteral("Quadros"), QStyle::SP_DialogOpenButton},
         {QStringLiteral("Planilhas"), QStyle::SP_DirIcon},
         {QStringLiteral("Copia Obra"), QStyle::SP_FileLinkIcon},
+        // A workbook leaves the program (the arrow out of the folder), rows come in.
+        {QStringLiteral("Exporta"), QStyle::SP_FileDialogToParent},
+        {QStringLiteral("Importa"), QStyle::SP_ArrowDown},
     };
     return figuras.value(QString(caption).remove(u'&'), QStyle::SP_CustomBase);
 }

@@ -179,12 +179,14 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const
 void GridModel::recomputeFooters()
 {
     m_footers.clear();
+    m_footerValues.clear();
     const bool aberta = m_linhas && m_linhas->isOpen();
     const std::optional<QHash<QString, QVariant>> totais = m_totais && aberta ? m_totais() : std::nullopt;
     for (int c = 0; c < m_columns.size(); ++c) {
         const GridColumn& col = m_columns[c];
         if (col.footer == GridColumn::NoFooter || !aberta || (m_totais && !totais)) {
             m_footers << QString();
+            m_footerValues << QVariant();
             continue;
         }
         QVariant sum;
@@ -209,6 +211,7 @@ void GridModel::recomputeFooters()
             sum = allExact ? QVariant::fromValue(exact) : QVariant(approx + exact.toDouble());
         }
         m_footers << Fmt::format(sum, col.footerFormat.isEmpty() ? col.format : col.footerFormat);
+        m_footerValues << sum;
     }
     emit footersChanged();
 }

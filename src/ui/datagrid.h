@@ -65,6 +65,8 @@ public:
     QVariant rawValue(int row, int column) const;
     // The footer of a column as the grid shows it ("" for columns without footer).
     QString footerText(int column) const;
+    // The value behind that text (null for columns without footer).
+    QVariant footerValue(int column) const { return m_footerValues.value(column); }
     void recomputeFooters();
 
 signals:
@@ -75,6 +77,7 @@ private:
     QList<GridColumn> m_columns;
     QList<int> m_fieldIndex; // the rows' column of each grid column, -1 when missing
     QStringList m_footers;
+    QVariantList m_footerValues;
     QPointer<FonteDeLinhas> m_linhas;
     Totais m_totais;
     QList<QMetaObject::Connection> m_connections;

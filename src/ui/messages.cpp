@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include <QAbstractButton>
+
 namespace {
 
 class QtPresenter : public MessagePresenter {
@@ -9,6 +11,9 @@ public:
         QMessageBox box(m.icon, m.caption, m.text, m.buttons, parent);
         if (m.defaultButton != QMessageBox::NoButton)
             box.setDefaultButton(m.defaultButton);
+        for (auto r = m.rotulos.cbegin(); r != m.rotulos.cend(); ++r)
+            if (QAbstractButton* b = box.button(r.key()))
+                b->setText(r.value());
         return QMessageBox::StandardButton(box.exec());
     }
 };

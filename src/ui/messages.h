@@ -2,6 +2,7 @@
 // Every message box of the program goes through here. The Qt implementation shows a
 // QMessageBox; tests install a scripted implementation that records and answers.
 
+#include <QMap>
 #include <QMessageBox>
 #include <QString>
 
@@ -13,6 +14,8 @@ struct Message {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    // Captions of buttons that say what they do ("Acrescentar") instead of Qt's own.
+    QMap<QMessageBox::StandardButton, QString> rotulos = {};
 };
 
 class MessagePresenter {

@@ -6,6 +6,7 @@
 #include "dataimpressao.h"
 #include "dateedit.h"
 #include "dossie.h"
+#include "importaplanilha.h"
 #include "instrucoes.h"
 #include "limitetexto.h"
 #include "messages.h"
@@ -14,6 +15,7 @@
 #include "obras_conferencia.h"
 #include "obras_copia.h"
 #include "obras_listagens.h"
+#include "pastadaobra.h"
 #include "planilhasauxiliares.h"
 #include "quadros.h"
 #include "tdm.h"
@@ -29,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -150,7 +153,8 @@ TfObras::TfObras(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm), m_qryObr
 // The buttons that act on the current work: shown only while the list has one.
 QList<QToolButton*> TfObras::botoesDaObra() const
 {
-    return {btnListagens, btnQuadros, btnPlanilhas, btnConferencia, btnDossie, btnCopiaObra};
+    return {btnListagens, btnQuadros,   btnPlanilhas,       btnConferencia,
+            btnDossie,    btnCopiaObra, btnImportaPlanilha, btnExporta};
 }
 
 void TfObras::criaBotoes()
@@ -169,6 +173,20 @@ void TfObras::criaBotoes()
     btnConferencia = botaoPlano(pBotoes, "btnConferencia", QStringLiteral("C&onferência"));
     btnDossie = botaoPlano(pBotoes, "btnDossie", QStringLiteral("&Dossiê"));
     btnCopiaObra = botaoPlano(pBotoes, "btnCopiaObra", QStringLiteral("&Copia Obra"));
+    // No Alt letters: the strip's are taken.
+    btnImportaPlanilha = botaoPlano(pBotoes, "btnImportaPlanilha", QStringLiteral("Importa"));
+    btnImportaPlanilha->setToolTip(
+        QStringLiteral("Traz linhas de uma tabela da obra de uma planilha (.xlsx, .ods ou .csv)"));
+    connect(btnImportaPlanilha, &QToolButton::clicked, this, &TfObras::btnImportaPlanilhaClick);
+    btnExporta = botaoPlano(pBotoes, "btnExporta", QStringLiteral("Exporta"));
+    btnExporta->setToolTip(QStringLiteral("Grava a obra numa planilha (.xlsx ou .ods)"));
+    auto* menuExporta = new QMenu(btnExporta);
+    QAction* obraInteira = menuExporta->addAction(QStringLiteral("Obra inteira em planilha..."));
+    obraInteira->setObjectName(QStringLiteral("actExportaObra"));
+    connect(obraInteira, &QAction::triggered, this, &TfObras::exportaObra);
+    btnExporta->setMenu(menuExporta);
+    btnExporta->setPopupMode(QToolButton::InstantPopup);
+    btnExporta->setFixedSize(btnExporta->size().expandedTo(QSize(btnExporta->sizeHint().width(), 0)));
     btnSair = botaoPlano(pBotoes, "btnSair", QStringLiteral("&Sair"));
 
     auto* strip = new QHBoxLayout(pBotoes);
@@ -789,6 +807,30 @@ void TfObras::btnPlanilhasClick()
     CursorEspera espera; // the worksheets window restores it when shown
     TfPlanilhasAuxiliares planilhas(m_dm, m_qryObras, this);
     planilhas.exec();
+}
+
+void TfObras::exportaObra()
+{
+    const QVariantMap obra = ReportSource::obraDe(m_qryObras);
+    Intercambio::Pasta pasta;
+    try {
+        CursorEspera espera;
+        pasta = PastaDaObra::monta(m_dm.IBTQDX, obra);
+    } catch (const fb::Error& e) {
+        if (!m_dm.conexaoPerdida(this, e))
+            Messages::erro(this, QStringLiteral("Erro ao Ler a Obra."), e.text());
+        return;
+    }
+    ExportaPlanilha::grava(this, pasta,
+                           ExportaPlanilha::sugestao(obra.value(QStringLiteral("CODIGO")).toString(),
+                                                     obra.value(QStringLiteral("OBRA")).toString().trimmed()),
+                           escolheArquivo);
+}
+
+void TfObras::btnImportaPlanilhaClick()
+{
+    TfImportaPlanilha janela(m_dm, m_qryObras.field(QStringLiteral("ID")).toLongLong(), std::nullopt, this);
+    janela.exec();
 }
 
 void TfObras::btnCopiaObraClick()

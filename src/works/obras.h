@@ -3,6 +3,7 @@
 // the current work of every window opened from here.
 
 #include "campos.h"
+#include "exportaplanilha.h"
 #include "fb.h"
 #include "instrucoes.h"
 
@@ -35,6 +36,9 @@ public:
 
     void Limpa_Campos();
 
+    // Where "Exporta" writes; tests replace the dialog.
+    ExportaPlanilha::Escolha escolheArquivo = ExportaPlanilha::dialogo;
+
 protected:
     void showEvent(QShowEvent* e) override; // FormShow
     void done(int r) override;              // FormClose
@@ -63,6 +67,10 @@ private:
     QList<QToolButton*> botoesDaObra() const;
     static QString nomeDaObra(const QVariantMap& obra);
     void btnPlanilhasClick();
+    // "Obra inteira em planilha": the register and every table with rows, one sheet each.
+    void exportaObra();
+    // "Importa": the import window, the table chosen there.
+    void btnImportaPlanilhaClick();
 
     void somenteLeitura(bool sim);
     bool grava();
@@ -94,6 +102,8 @@ private:
     QToolButton* btnQuadros;
     QToolButton* btnPlanilhas;
     QToolButton* btnCopiaObra;
+    QToolButton* btnExporta;
+    QToolButton* btnImportaPlanilha;
     QToolButton* btnSair;
     QWidget* pDados;
     QGroupBox* rgPadrao;

@@ -3,6 +3,7 @@
 // one qdx-pdf prints, in .xlsx and .ods alike; one table alone; and the refusals, which
 // leave no file behind.
 #include "fb.h"
+#include "planilhalida.h"
 #include "registro.h"
 #include "tdm.h"
 #include "testdb.h"
@@ -11,176 +12,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <QtTest>
-#include <quazip.h>
-#include <quazipfile.h>
 
 namespace {
-
-// A cell as read back: its text or number, and a number's format ("#,##0.00").
-struct Lida {
-    QVariant valor;
-    QString formato;
-};
-struct FolhaLida {
-    QString nome;
-    QList<QList<Lida>> linhas;
-};
-
-QByteArray entrada(QuaZip& zip, const QString& nome)
-{
-    if (!zip.setCurrentFile(nome))
-        return {};
-    QuaZipFile f(&zip);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-int colunaDe(QStringView ref)
-{
-    int c = 0;
-    for (QChar ch : ref) {
-        if (!ch.isLetter())
-            break;
-        c = c * 26 + (ch.unicode() - 'A' + 1);
-    }
-    return c - 1;
-}
-
-// An .xlsx: the workbook's sheets in order, their cells, shared strings and number formats.
-QList<FolhaLida> leXlsx(const QString& arquivo)
-{
-    QuaZip zip(arquivo);
-    if (!zip.open(QuaZip::mdUnzip))
-        return {};
-    QStringList compartilhadas;
-    {
-        QXmlStreamReader x(entrada(zip, QStringLiteral("xl/sharedStrings.xml")));
-        while (!x.atEnd())
-            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"si")
-                compartilhadas << QString();
-            else if (x.isStartElement() && x.name() == u"t")
-                compartilhadas.last() += x.readElementText();
-    }
-    QHash<int, QString> codigos{{0, QString()}};
-    QList<int> formatoDoEstilo;
-    {
-        QXmlStreamReader x(entrada(zip, QStringLiteral("xl/styles.xml")));
-        bool emXfs = false;
-        while (!x.atEnd()) {
-            x.readNext();
-            if (x.isStartElement() && x.name() == u"numFmt")
-                codigos.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
-                               x.attributes().value(QLatin1String("formatCode")).toString());
-            else if (x.isStartElement() && x.name() == u"cellXfs")
-                emXfs = true;
-            else if (x.isEndElement() && x.name() == u"cellXfs")
-                emXfs = false;
-            else if (emXfs && x.isStartElement() && x.name() == u"xf")
-                formatoDoEstilo << x.attributes().value(QLatin1String("numFmtId")).toInt();
-        }
-    }
-    QHash<QString, QString> alvos;
-    {
-        QXmlStreamReader x(entrada(zip, QStringLiteral("xl/_rels/workbook.xml.rels")));
-        while (!x.atEnd())
-            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"Relationship")
-                alvos.insert(x.attributes().value(QLatin1String("Id")).toString(),
-                             x.attributes().value(QLatin1String("Target")).toString());
-    }
-    QList<FolhaLida> folhas;
-    QStringList partes;
-    {
-        QXmlStreamReader x(entrada(zip, QStringLiteral("xl/workbook.xml")));
-        while (!x.atEnd())
-            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"sheet") {
-                folhas << FolhaLida{x.attributes().value(QLatin1String("name")).toString(), {}};
-                const auto id = x.attributes().value(
-                    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships"),
-                    QLatin1String("id"));
-                partes << QStringLiteral("xl/") + alvos.value(id.toString());
-            }
-    }
-    for (qsizetype i = 0; i < folhas.size(); ++i) {
-        QXmlStreamReader x(entrada(zip, partes[i]));
-        QString tipo, ref;
-        int estilo = 0;
-        while (!x.atEnd()) {
-            x.readNext();
-            if (x.isStartElement() && x.name() == u"row")
-                folhas[i].linhas << QList<Lida>();
-            else if (x.isStartElement() && x.name() == u"c") {
-                tipo = x.attributes().value(QLatin1String("t")).toString();
-                ref = x.attributes().value(QLatin1String("r")).toString();
-                estilo = x.attributes().value(QLatin1String("s")).toInt();
-            } else if (x.isStartElement() && x.name() == u"v") {
-                const QString v = x.readElementText();
-                QList<Lida>& linha = folhas[i].linhas.last();
-                const int c = colunaDe(ref);
-                while (linha.size() <= c)
-                    linha << Lida{};
-                linha[c] = tipo == u"s" ? Lida{compartilhadas.value(v.toInt()), {}}
-                                        : Lida{v.toDouble(), codigos.value(formatoDoEstilo.value(estilo))};
-            }
-        }
-    }
-    return folhas;
-}
-
-// An .ods: content.xml's tables, cells and the number styles they name.
-QList<FolhaLida> leOds(const QString& arquivo)
-{
-    QuaZip zip(arquivo);
-    if (!zip.open(QuaZip::mdUnzip))
-        return {};
-    QXmlStreamReader x(entrada(zip, QStringLiteral("content.xml")));
-    QHash<QString, QString> numeros, estilos; // number style → code; cell style → number style
-    QString estiloAtual;
-    QList<FolhaLida> folhas;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (!x.isStartElement())
-            continue;
-        const auto a = x.attributes();
-        if (x.name() == u"number-style")
-            estiloAtual = a.value(QLatin1String("style:name")).toString();
-        else if (x.name() == u"number" && x.namespaceUri().endsWith(u"datastyle:1.0")) {
-            const int casas = a.value(QLatin1String("number:decimal-places")).toInt();
-            QString codigo = a.value(QLatin1String("number:grouping")) == u"true" ? QStringLiteral("#,##0")
-                                                                                  : QStringLiteral("0");
-            if (casas > 0)
-                codigo += u'.' + QString(casas, u'0');
-            numeros.insert(estiloAtual, codigo);
-        } else if (x.name() == u"style" && a.hasAttribute(QLatin1String("style:data-style-name")))
-            estilos.insert(a.value(QLatin1String("style:name")).toString(),
-                           a.value(QLatin1String("style:data-style-name")).toString());
-        else if (x.name() == u"table")
-            folhas << FolhaLida{a.value(QLatin1String("table:name")).toString(), {}};
-        else if (x.name() == u"table-row")
-            folhas.last().linhas << QList<Lida>();
-        else if (x.name() == u"table-cell") {
-            Lida l;
-            if (a.value(QLatin1String("office:value-type")) == u"float")
-                l = {a.value(QLatin1String("office:value")).toDouble(),
-                     numeros.value(estilos.value(a.value(QLatin1String("table:style-name")).toString()))};
-            else if (a.value(QLatin1String("office:value-type")) == u"string") {
-                QStringList p;
-                while (x.readNextStartElement())
-                    p << x.readElementText();
-                l.valor = p.join(u'\n');
-            }
-            folhas.last().linhas.last() << l;
-        }
-    }
-    return folhas;
-}
-
-QList<FolhaLida> le(const QString& arquivo)
-{
-    return arquivo.endsWith(QStringLiteral(".ods")) ? leOds(arquivo) : leXlsx(arquivo);
-}
 
 struct Execucao {
     int codigo;
@@ -275,7 +109,7 @@ private slots:
     {
         QFETCH(QString, nome);
         QStringList nomes;
-        for (const FolhaLida& f : le(arquivo(nome)))
+        for (const FolhaLida& f : lePlanilha(arquivo(nome)))
             nomes << f.nome;
         QCOMPARE(nomes, (QStringList{"Obra", "Quadro I", "Quadro II", "Quadro III", "Quadro IV-A", "Quadro IV-B",
                                      "Quadro IV-B-1", "Quadro V", "Quadro VI", "Quadro VII", "Quadro VIII",
@@ -286,7 +120,7 @@ private slots:
     void registro()
     {
         QFETCH(QString, nome);
-        const FolhaLida obra = le(arquivo(nome)).value(0);
+        const FolhaLida obra = lePlanilha(arquivo(nome)).value(0);
         QVERIFY(obra.linhas.size() > 3);
         QCOMPARE(obra.linhas[0][0].valor.toString(), QStringLiteral("Código"));
         QCOMPARE(obra.linhas[0][1].valor.toString(), QStringLiteral("IPE-01"));
@@ -298,7 +132,7 @@ private slots:
     void quadro2()
     {
         QFETCH(QString, nome);
-        const FolhaLida q2 = le(arquivo(nome)).value(2);
+        const FolhaLida q2 = lePlanilha(arquivo(nome)).value(2);
         QCOMPARE(q2.nome, QStringLiteral("Quadro II"));
         QVERIFY(q2.linhas.size() > 3);
         QCOMPARE(q2.linhas[0].value(0).valor.toString(), QStringLiteral("Unidade"));
@@ -332,7 +166,7 @@ private slots:
     // Quadro V is its text, line by line.
     void quadro5()
     {
-        const FolhaLida q5 = le(arquivo("obra.ods")).value(7);
+        const FolhaLida q5 = lePlanilha(arquivo("obra.ods")).value(7);
         QCOMPARE(q5.nome, QStringLiteral("Quadro V"));
         QStringList linhas;
         for (const QList<Lida>& l : q5.linhas)
@@ -360,7 +194,7 @@ private slots:
         const Execucao e = executa(QStringLiteral(QDX_PLANILHA),
                                    obra() + QStringList{"--quadro", "4B-1", "--exporta", a});
         QVERIFY2(e.codigo == 0, qPrintable(e.erro));
-        const QList<FolhaLida> folhas = le(a);
+        const QList<FolhaLida> folhas = lePlanilha(a);
         QCOMPARE(folhas.size(), 2);
         QCOMPARE(folhas[0].nome, QStringLiteral("Obra"));
         QCOMPARE(folhas[1].nome, QStringLiteral("Quadro IV-B-1"));
@@ -426,9 +260,9 @@ private slots:
         e = executa(QStringLiteral(QDX_PDF),
                     obra() + QStringList{"--quadro", "2", "--data", "01/02/2024", "--saida", pdf});
         QVERIFY2(e.codigo == 0, qPrintable(e.erro));
-        const FolhaLida q2 = le(a).value(1);
+        const FolhaLida q2 = lePlanilha(a).value(1);
         QCOMPARE(q2.nome, QStringLiteral("Quadro II"));
-        const FolhaLida modo = le(a).value(0);
+        const FolhaLida modo = lePlanilha(a).value(0);
         QCOMPARE(modo.linhas.last().value(1).valor.toString(), QStringLiteral("Normal (Sem Arredondamento)"));
         comparaTotais(q2, pdf);
     }
