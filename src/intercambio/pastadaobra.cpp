@@ -1,6 +1,7 @@
 #include "pastadaobra.h"
 
 #include "fb.h"
+#include "quadro3calculo.h"
 #include "registro.h"
 #include "totaisdafolha.h"
 
@@ -113,7 +114,7 @@ void formulario(Folha& f, const fb::Query& linhas)
     f.linhas << QList<Celula>{titulo(QStringLiteral("Campo")), titulo(QStringLiteral("Valor"))};
     for (int c : colunasDe(linhas)) {
         const QVariant v = valorDe(linhas.value(0, c));
-        f.linhas << QList<Celula>{Celula{linhas.columnName(c)}, Celula{v, formatoDe(v)}};
+        f.linhas << QList<Celula>{Celula{CalculoQ3::rotulo(linhas.columnName(c))}, Celula{v, formatoDe(v)}};
     }
 }
 

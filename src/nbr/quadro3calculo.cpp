@@ -74,4 +74,58 @@ Decimal percentual(Decimal parte, Decimal todo)
     return Decimal::fromRaw(roundDivHalfEven(__int128(parte.raw()) * 100 * 100, todo.raw()) * 100);
 }
 
+const QList<CampoQ3>& campos()
+{
+    static const QList<CampoQ3> lista{
+        {"DESIGNACAO", "Designação", "editDesignacao", CampoQ3::Texto, 10},
+        {"PADRAOACABAMENTO", "Padrão Acabamento", "editPadrao", CampoQ3::Texto, 8},
+        {"PAVIMENTOS", "Nº Pavimentos", "editPavimentos", CampoQ3::Inteiro, 3},
+        {"AREA", "Área Equiv. Total ", "editArea", CampoQ3::Valor, 0},
+        {"QUARTOS", "Nº Quartos", "editQuartos", CampoQ3::Inteiro, 2},
+        {"SALAS", "Nº Salas", "editSalas", CampoQ3::Inteiro, 2},
+        {"BANHEIROS", "Nº Banheiros", "editBanheiros", CampoQ3::Inteiro, 2},
+        {"QEMPREGADO", "Nº Quartos Empregados", "editQEmpregados", CampoQ3::Inteiro, 2},
+        {"SINDICATO", "Sindicato (CUB)", "editSindicato", CampoQ3::Texto, 20},
+        {"CUB", "Valor CUB", "editCUB", CampoQ3::Valor, 0},
+        {"PMATERIAL", "% Material CUB", "editPMaterial", CampoQ3::Valor, 0},
+        {"PMAODEOBRA", "% Mão-de-Obra CUB", "editPMao", CampoQ3::Valor, 0},
+        {"DATA", "Data", "editData", CampoQ3::Data, 0},
+        {"FUNDACOES", "Fundações", "editFundacoes", CampoQ3::Valor, 0},
+        {"ELEVADORES", "Elevadores", "editElevadores", CampoQ3::Valor, 0},
+        {"FOGOES", "Fogões", "editFogoes", CampoQ3::Valor, 0},
+        {"AQUECEDORES", "Aquecedores", "editAquecedores", CampoQ3::Valor, 0},
+        {"BOMBASRECALQUE", "Bombas Recalque", "editBombas", CampoQ3::Valor, 0},
+        {"INCINERACAO", "Incineração", "editIncineracao", CampoQ3::Valor, 0},
+        {"ARCONDICIONADO", "Ar Condicionado", "editArcond", CampoQ3::Valor, 0},
+        {"CALEFACAO", "Calefação", "editCalefacao", CampoQ3::Valor, 0},
+        {"VENTILACAO", "Ventilação", "editVentilacao", CampoQ3::Valor, 0},
+        {"OUTROS1", "Outros 1", "editOutros1", CampoQ3::Valor, 0},
+        {"PLAYGROUND", "Playground", "editPlayground", CampoQ3::Valor, 0},
+        {"URBANIZACAO", "Urbanização", "editUrbanizacao", CampoQ3::Valor, 0},
+        {"RECREACAO", "Recreação", "editRecreacao", CampoQ3::Valor, 0},
+        {"AJARDINAMENTO", "Ajardinamento", "editAjardinamento", CampoQ3::Valor, 0},
+        {"INSTALACAOCONDOMINIO", "Instalação Condomínio", "editInstCondo", CampoQ3::Valor, 0},
+        {"OUTROS2", "Outros 2", "editOutros2", CampoQ3::Valor, 0},
+        {"OUTROSSERVICOS", "Outros Serviços", "editOutrosServicos", CampoQ3::Valor, 0},
+        {"IMPOSTOS", "Impostos", "editImpostos", CampoQ3::Valor, 0},
+        {"PROJETOARQUITETONICO", "Projeto Arquitetônico", "editProjArquitetonico", CampoQ3::Valor, 0},
+        {"PROJETOESTRUTURAL", "Projeto Estrutural", "editProjEstrutural", CampoQ3::Valor, 0},
+        {"PROJETOINSTALACOES", "Projeto Instalações", "editProjInstalacoes", CampoQ3::Valor, 0},
+        {"PROJETOSESPECIAIS", "Projeto Especiais", "editProjEspeciais", CampoQ3::Valor, 0},
+        {"RENUMCONSTRUTOR", "Rem. Construtor", "editRemConstrutor", CampoQ3::Valor, 0},
+        {"RENUMINCORPORADOR", "Rem. Incorporador", "editRemIncorporador", CampoQ3::Valor, 0},
+    };
+    return lista;
+}
+
+QString rotulo(const QString& coluna)
+{
+    if (coluna == u"TOTALQ3") // stored by the tab from the fields above
+        return QStringLiteral("Custo global da construção");
+    for (const CampoQ3& c : campos())
+        if (coluna == QLatin1String(c.coluna))
+            return QString::fromUtf8(c.rotulo).trimmed();
+    return coluna;
+}
+
 } // namespace CalculoQ3

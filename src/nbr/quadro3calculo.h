@@ -5,6 +5,7 @@
 
 #include "decimal.h"
 
+#include <QList>
 #include <QStringList>
 #include <QVariant>
 #include <optional>
@@ -77,5 +78,20 @@ template <typename F> Custo custoGlobal(Decimal t18, F&& coluna)
 // The share of a part in a whole, in percent with two decimals (half to even); zero when
 // the whole is zero.
 Decimal percentual(Decimal parte, Decimal todo);
+
+// Quadro III's typed fields in the tab's order (also the order of the columns in its update):
+// the column, the label the tab and its sheet show, the tab's field, its kind, and its most
+// characters or integer digits (0: the kind's own).
+struct CampoQ3 {
+    enum Tipo { Texto, Inteiro, Valor, Data };
+    const char* coluna;
+    const char* rotulo;
+    const char* editor;
+    Tipo tipo;
+    int tamanho;
+};
+const QList<CampoQ3>& campos();
+// The label of a column of QUADRO3; the column's name when it is no typed field.
+QString rotulo(const QString& coluna);
 
 } // namespace CalculoQ3

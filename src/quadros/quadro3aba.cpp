@@ -37,48 +37,20 @@ Campo valor(const char* nome, const char* rotulo, const char* coluna)
     return Campo::numero(nome, rotulo, coluna, QStringLiteral(",0.00"), DigitosValor);
 }
 
-// Tab order, which is also the order of the columns in the update.
+// The tab's fields, from Quadro III's list.
 const QList<Campo>& camposQ3()
 {
-    static const QList<Campo> lista{
-        texto("editDesignacao", "Designação", "DESIGNACAO", 10),
-        texto("editPadrao", "Padrão Acabamento", "PADRAOACABAMENTO", 8),
-        inteiro("editPavimentos", "Nº Pavimentos", "PAVIMENTOS", 3),
-        valor("editArea", "Área Equiv. Total ", "AREA"),
-        inteiro("editQuartos", "Nº Quartos", "QUARTOS", 2),
-        inteiro("editSalas", "Nº Salas", "SALAS", 2),
-        inteiro("editBanheiros", "Nº Banheiros", "BANHEIROS", 2),
-        inteiro("editQEmpregados", "Nº Quartos Empregados", "QEMPREGADO", 2),
-        texto("editSindicato", "Sindicato (CUB)", "SINDICATO", 20),
-        valor("editCUB", "Valor CUB", "CUB"),
-        valor("editPMaterial", "% Material CUB", "PMATERIAL"),
-        valor("editPMao", "% Mão-de-Obra CUB", "PMAODEOBRA"),
-        Campo::data("editData", "Data", "DATA"),
-        valor("editFundacoes", "Fundações", "FUNDACOES"),
-        valor("editElevadores", "Elevadores", "ELEVADORES"),
-        valor("editFogoes", "Fogões", "FOGOES"),
-        valor("editAquecedores", "Aquecedores", "AQUECEDORES"),
-        valor("editBombas", "Bombas Recalque", "BOMBASRECALQUE"),
-        valor("editIncineracao", "Incineração", "INCINERACAO"),
-        valor("editArcond", "Ar Condicionado", "ARCONDICIONADO"),
-        valor("editCalefacao", "Calefação", "CALEFACAO"),
-        valor("editVentilacao", "Ventilação", "VENTILACAO"),
-        valor("editOutros1", "Outros 1", "OUTROS1"),
-        valor("editPlayground", "Playground", "PLAYGROUND"),
-        valor("editUrbanizacao", "Urbanização", "URBANIZACAO"),
-        valor("editRecreacao", "Recreação", "RECREACAO"),
-        valor("editAjardinamento", "Ajardinamento", "AJARDINAMENTO"),
-        valor("editInstCondo", "Instalação Condomínio", "INSTALACAOCONDOMINIO"),
-        valor("editOutros2", "Outros 2", "OUTROS2"),
-        valor("editOutrosServicos", "Outros Serviços", "OUTROSSERVICOS"),
-        valor("editImpostos", "Impostos", "IMPOSTOS"),
-        valor("editProjArquitetonico", "Projeto Arquitetônico", "PROJETOARQUITETONICO"),
-        valor("editProjEstrutural", "Projeto Estrutural", "PROJETOESTRUTURAL"),
-        valor("editProjInstalacoes", "Projeto Instalações", "PROJETOINSTALACOES"),
-        valor("editProjEspeciais", "Projeto Especiais", "PROJETOSESPECIAIS"),
-        valor("editRemConstrutor", "Rem. Construtor", "RENUMCONSTRUTOR"),
-        valor("editRemIncorporador", "Rem. Incorporador", "RENUMINCORPORADOR"),
-    };
+    static const QList<Campo> lista = [] {
+        QList<Campo> l;
+        for (const CalculoQ3::CampoQ3& c : CalculoQ3::campos())
+            switch (c.tipo) {
+            case CalculoQ3::CampoQ3::Texto: l << texto(c.editor, c.rotulo, c.coluna, c.tamanho); break;
+            case CalculoQ3::CampoQ3::Inteiro: l << inteiro(c.editor, c.rotulo, c.coluna, c.tamanho); break;
+            case CalculoQ3::CampoQ3::Valor: l << valor(c.editor, c.rotulo, c.coluna); break;
+            case CalculoQ3::CampoQ3::Data: l << Campo::data(c.editor, c.rotulo, c.coluna); break;
+            }
+        return l;
+    }();
     return lista;
 }
 

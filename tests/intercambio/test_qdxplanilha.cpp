@@ -127,6 +127,26 @@ private slots:
         QCOMPARE(obra.linhas[1][1].valor.toString(), QStringLiteral("Residencial Ipê Amarelo"));
     }
 
+    void rotulos_data() { folhas_data(); }
+    // Quadro III's fields and the lists' columns under the labels the tabs show, not the
+    // database's names.
+    void rotulos()
+    {
+        QFETCH(QString, nome);
+        const QList<FolhaLida> folhas = lePlanilha(arquivo(nome));
+        QStringList q3;
+        for (const auto& l : folhas.value(3).linhas)
+            q3 << l.value(0).valor.toString();
+        QVERIFY2(q3.contains(QStringLiteral("Valor CUB")), qPrintable(q3.join(u'|')));
+        QVERIFY(q3.contains(QStringLiteral("Custo global da construção")));
+        QVERIFY(!q3.contains(QStringLiteral("CUB")));
+        QVERIFY(!q3.contains(QStringLiteral("ID_OBRA")));
+        const FolhaLida q6 = folhas.value(8);
+        QCOMPARE(q6.nome, QStringLiteral("Quadro VI"));
+        QCOMPARE(q6.linhas.value(0).value(0).valor.toString(), QStringLiteral("EQUIPAMENTO"));
+        QCOMPARE(q6.linhas.value(0).value(1).valor.toString(), QStringLiteral("TIPO (OU MARCA)"));
+    }
+
     void quadro2_data() { folhas_data(); }
     // Headings, rows equal to the database's, the totals line as printed.
     void quadro2()
