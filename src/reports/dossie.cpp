@@ -15,9 +15,9 @@ namespace {
 
 QString titulo(const QVariantMap& obra, bool rascunho)
 {
-    const QString t = QStringLiteral("Quadros NBR 12721 - %1")
+    const QString t = QStringLiteral("Quadros NBR 12721 – %1")
                           .arg(obra.value(QStringLiteral("CODIGO")).toString().trimmed());
-    return rascunho ? t + QStringLiteral(" - RASCUNHO") : t;
+    return rascunho ? t + QStringLiteral(" – RASCUNHO") : t;
 }
 
 rpt::Document vazio(const QVariantMap& obra, bool rascunho)

@@ -33,6 +33,7 @@ QString Previa::nomeDeArquivo() const
 {
     QString nome = m_doc.title.isEmpty() ? QStringLiteral("Relatorio") : m_doc.title;
     nome.replace(u' ', u'_');
+    nome.replace(QChar(0x2013), u'-'); // the title's en dash: a plain hyphen types in any shell
     return nome + QStringLiteral(".pdf");
 }
 

@@ -110,7 +110,7 @@ private slots:
                    "outra");
         QVERIFY2(e.codigo == 0, qPrintable(e.erro));
         for (const QString& pdf : {arquivo("pdfa.pdf"), arquivo("pdfa-dois.pdf")}) {
-            const QString falta = faltaParaPdfA(pdf, QStringLiteral("Quadros NBR 12721 - IPE-01"),
+            const QString falta = faltaParaPdfA(pdf, QStringLiteral("Quadros NBR 12721 – IPE-01"),
                                                 QStringLiteral("Eng. Mariana Kowalski Ferreira"));
             QVERIFY2(falta.isEmpty(), qPrintable(pdf + u'\n' + falta));
         }

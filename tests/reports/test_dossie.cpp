@@ -85,7 +85,7 @@ private slots:
         QVERIFY(c.omitidos.isEmpty());
         QVERIFY(Dossie::compoe(*dm, o.value(QStringLiteral("ID"))).omitidos.isEmpty());
         QCOMPARE(Dossie::foraDoConjunto(c.omitidos), QString());
-        QCOMPARE(c.documento.title, QStringLiteral("Quadros NBR 12721 - IPE-01"));
+        QCOMPARE(c.documento.title, QStringLiteral("Quadros NBR 12721 – IPE-01"));
         QVERIFY(c.documento.watermark.isEmpty());
         QVERIFY(c.documento.pdfa);
         QCOMPARE(c.documento.author, QStringLiteral("Eng. Mariana Kowalski Ferreira"));
@@ -182,7 +182,7 @@ private slots:
         const QDate data(2024, 3, 15);
         const Dossie::Conjunto c = Dossie::monta(*dm, o, data, true);
         QCOMPARE(c.documento.watermark, QStringLiteral("RASCUNHO — NÃO CONFERIDO"));
-        QCOMPARE(c.documento.title, QStringLiteral("Quadros NBR 12721 - IPE-01 - RASCUNHO"));
+        QCOMPARE(c.documento.title, QStringLiteral("Quadros NBR 12721 – IPE-01 – RASCUNHO"));
         QVERIFY(!c.documento.pdfa); // not for filing
         QCOMPARE(Previa(c.documento).nomeDeArquivo(), QStringLiteral("Quadros_NBR_12721_-_IPE-01_-_RASCUNHO.pdf"));
         confere(*dm, c, o, data);

@@ -245,7 +245,7 @@ private slots:
         QVERIFY2(e.codigo == 0, qPrintable(e.erro));
         e = executa(dossie + QStringList{arquivado, "--pdfa"});
         QVERIFY2(e.codigo == 0, qPrintable(e.erro));
-        falta = faltaParaPdfA(arquivado, QStringLiteral("Quadros NBR 12721 - IPE-01"), autor);
+        falta = faltaParaPdfA(arquivado, QStringLiteral("Quadros NBR 12721 – IPE-01"), autor);
         QVERIFY2(falta.isEmpty(), qPrintable(falta));
         QVERIFY(!poppler(QStringLiteral("pdfinfo"), {QStringLiteral("-meta")}, comum).contains(u"pdfaid"));
         // Sheet by sheet, the same picture.
@@ -268,7 +268,7 @@ private slots:
                      "--saida", rascunho});
         QVERIFY2(e.codigo == 0, qPrintable(e.erro));
         // A work without a professional or developer: no author.
-        falta = faltaParaPdfA(rascunho, QStringLiteral("Quadros NBR 12721 - DUP - RASCUNHO"), QString());
+        falta = faltaParaPdfA(rascunho, QStringLiteral("Quadros NBR 12721 – DUP – RASCUNHO"), QString());
         QVERIFY2(falta.isEmpty(), qPrintable(falta));
         // Painted before the sheet's text, the mark leads poppler's -nodiag to drop the word
         // that follows it too: what is diagonal holds the mark's characters, and maybe more.

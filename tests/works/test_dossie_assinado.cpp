@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(a.editArquivo->text(), arquivo(QStringLiteral("fulano.pfx")));
 
         rpt::Document doc;
-        doc.title = QStringLiteral("Quadros NBR 12721 - IPE-01");
+        doc.title = QStringLiteral("Quadros NBR 12721 – IPE-01");
         doc.assinavel = true;
         Previa previa(doc);
         QString sugestao;
@@ -259,7 +259,7 @@ private slots:
     void destinoRecusado()
     {
         rpt::Document doc;
-        doc.title = QStringLiteral("Quadros NBR 12721 - IPE-01");
+        doc.title = QStringLiteral("Quadros NBR 12721 – IPE-01");
         doc.pages.resize(1);
         int escritas = 0;
         TfAssinatura a(
@@ -344,7 +344,7 @@ private slots:
         auto dm = db.connect();
         QVERIFY(dm);
         rpt::Document doc;
-        doc.title = QStringLiteral("Quadros NBR 12721 - IPE-01");
+        doc.title = QStringLiteral("Quadros NBR 12721 – IPE-01");
         doc.assinavel = true;
         doc.pages.resize(1);
         Previa previa(doc);

@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(impresso->find(QStringLiteral("ppLblTotalFolhas"), 0)->text, QString::number(impresso->pages.size()));
         QVERIFY(impresso->texts(1).contains(QStringLiteral("05/06/2024")));
         QVERIFY(impresso->watermark.isEmpty());
-        QCOMPARE(impresso->title, QStringLiteral("Quadros NBR 12721 - IPE-01"));
+        QCOMPARE(impresso->title, QStringLiteral("Quadros NBR 12721 – IPE-01"));
         QVERIFY(impresso->pdfa); // saved from the preview as PDF/A
 
         // Cancela on the check: no date asked (a dialog left open would fail the test).
@@ -209,7 +209,7 @@ private slots:
         dossie->click();
         QVERIFY(impresso);
         QCOMPARE(impresso->watermark, QStringLiteral("RASCUNHO — NÃO CONFERIDO"));
-        QCOMPARE(impresso->title, QStringLiteral("Quadros NBR 12721 - IPE-01 - RASCUNHO"));
+        QCOMPARE(impresso->title, QStringLiteral("Quadros NBR 12721 – IPE-01 – RASCUNHO"));
         QCOMPARE(impresso->find(QStringLiteral("ppLblTotalFolhas"), 0)->text, QString::number(impresso->pages.size()));
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("rascunho.pdf"));
