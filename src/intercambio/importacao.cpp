@@ -250,7 +250,7 @@ QList<int> propoe(Quadro q, const QList<CelulaLida>& cabecalho)
 }
 
 Previa analisa(fb::Transaction& tr, int idObra, Quadro q, Intercambio::Leitor& leitor, int folha, int linhaCabecalho,
-               const QList<int>& mapa, bool substitui)
+               const QList<int>& mapa, bool substitui, const PorLinha& porLinha)
 {
     const QList<Campo> cs = campos(q);
     const QList<Tipo> ts = tipos(tr, Registro::info(q).tabela, cs);
@@ -371,18 +371,20 @@ Previa analisa(fb::Transaction& tr, int idObra, Quadro q, Intercambio::Leitor& l
             else
                 vistas.insert(chave, numero);
         }
-        p.linhas << valores;
-        p.numeros << numero;
+        ++p.lidas;
+        if (!porLinha) {
+            p.linhas << valores;
+            p.numeros << numero;
+        } else if (p.problemas.isEmpty())
+            porLinha(valores); // once a problem is found nothing will be stored: only the check goes on
         return true;
     });
     return p;
 }
 
-void grava(fb::Command& c, int idObra, Quadro q, const Previa& previa, bool substitui)
+Gravacao::Gravacao(fb::Command& c, int idObra, Quadro q, bool substitui)
+    : m_c(c), m_idObra(idObra), m_tabela(Registro::info(q).tabela)
 {
-    if (!previa.problemas.isEmpty())
-        throw std::runtime_error("A planilha tem problemas: nada foi gravado.");
-    const QString tabela = Registro::info(q).tabela;
     const QString id = QStringLiteral("ID");
     if (substitui) {
         // Replacing the units replaces everything made from them: their rows of Quadros IV-A,
@@ -393,7 +395,7 @@ void grava(fb::Command& c, int idObra, Quadro q, const Previa& previa, bool subs
             for (Quadro d : TodosQuadros)
                 if (Registro::info(d).sobreQuadro2)
                     tabelas << Registro::info(d).tabela;
-        tabelas << tabela;
+        tabelas << m_tabela;
         for (const QString& t : tabelas) {
             c.setSql(QStringLiteral("delete from %1 where ID_OBRA = :ID").arg(t));
             c.setParam(id, idObra);
@@ -401,23 +403,33 @@ void grava(fb::Command& c, int idObra, Quadro q, const Previa& previa, bool subs
         }
     }
     // Numbered after the work's last row, as the row dialog numbers a row it includes.
-    c.setSql(QStringLiteral("select coalesce(max(ITEM), 0) as ULTIMO from %1 where ID_OBRA = :ID").arg(tabela));
+    c.setSql(QStringLiteral("select coalesce(max(ITEM), 0) as ULTIMO from %1 where ID_OBRA = :ID").arg(m_tabela));
     c.setParam(id, idObra);
     c.execQuery();
-    int item = c.field(QStringLiteral("ULTIMO")).toInt();
+    m_item = c.field(QStringLiteral("ULTIMO")).toInt();
+    m_colunas = QStringList{QStringLiteral("ID_OBRA"), QStringLiteral("ITEM")};
+    for (const Campo& campo : campos(q))
+        m_campos << campo.campo;
+    m_colunas << m_campos;
+}
 
-    const QList<Campo> cs = campos(q);
-    QStringList colunas{QStringLiteral("ID_OBRA"), QStringLiteral("ITEM")};
-    for (const Campo& campo : cs)
-        colunas << campo.campo;
-    for (const QVariantList& linha : previa.linhas) {
-        Instrucoes::insere(c, tabela, colunas);
-        c.setParam(QStringLiteral("ID_OBRA"), idObra);
-        c.setParam(QStringLiteral("ITEM"), ++item);
-        for (int i = 0; i < cs.size(); ++i)
-            c.setParam(cs[i].campo, linha.value(i));
-        c.execQuery();
-    }
+void Gravacao::insere(const QVariantList& valores)
+{
+    Instrucoes::insere(m_c, m_tabela, m_colunas);
+    m_c.setParam(QStringLiteral("ID_OBRA"), m_idObra);
+    m_c.setParam(QStringLiteral("ITEM"), ++m_item);
+    for (int i = 0; i < m_campos.size(); ++i)
+        m_c.setParam(m_campos[i], valores.value(i));
+    m_c.execQuery();
+}
+
+void grava(fb::Command& c, int idObra, Quadro q, const Previa& previa, bool substitui)
+{
+    if (!previa.problemas.isEmpty())
+        throw std::runtime_error("A planilha tem problemas: nada foi gravado.");
+    Gravacao g(c, idObra, q, substitui);
+    for (const QVariantList& linha : previa.linhas)
+        g.insere(linha);
 }
 
 } // namespace Importacao

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 namespace fb {
 class Command;
@@ -52,14 +53,35 @@ struct Previa {
     QList<QVariantList> linhas;
     QList<int> numeros;
     QList<Problema> problemas;
+    int lidas = 0; // rows read, whether kept here or handed on
 };
+
+// A row without problems handed on as it is read, instead of kept in the preview.
+using PorLinha = std::function<void(const QVariantList& valores)>;
 
 // Reads the rows of sheet `folha` below the heading row `linhaCabecalho` into a preview, with
 // the field i taken from column mapa[i] (-1: left empty). Rows whose mapped cells are all
-// empty are skipped. `tr` reads what is already stored (a unit named twice). Throws
+// empty are skipped. `tr` reads what is already stored (a unit named twice). With porLinha,
+// the good rows go to it and the preview keeps only the problems: a large sheet is then
+// checked, and later stored, in memory that does not grow with its rows. Throws
 // Intercambio::ErroLeitura, fb::Error.
 Previa analisa(fb::Transaction& tr, int idObra, Quadro q, Intercambio::Leitor& leitor, int folha, int linhaCabecalho,
-               const QList<int>& mapa, bool substitui);
+               const QList<int>& mapa, bool substitui, const PorLinha& porLinha = {});
+
+// Stores rows into the work one by one, after deleting its rows of that table (and, for
+// Quadro II, the rows made from its units) when `substitui`; numbered after the last row.
+class Gravacao {
+public:
+    Gravacao(fb::Command& c, int idObra, Quadro q, bool substitui);
+    void insere(const QVariantList& valores);
+
+private:
+    fb::Command& m_c;
+    int m_idObra;
+    int m_item;
+    QString m_tabela;
+    QStringList m_colunas, m_campos;
+};
 
 // The steps that store a preview without problems into the work, after deleting its rows of
 // that table when `substitui`; meant for TDM::escreve, so that everything is one transaction.

@@ -159,8 +159,10 @@ int importa(TDM& dm, const QVariantMap& obra, Quadro quadro, const QHash<QString
                                  .arg(campos[i].rotulo, titulos.isEmpty() ? QStringLiteral("nenhum")
                                                                           : titulos.join(QStringLiteral("; "))));
             }
+        // Read twice, so that no row is held: once to check every cell, then, when none is
+        // bad, again to store the rows as they are read.
         const Importacao::Previa previa = Importacao::analisa(dm.IBTQDX, idObra, quadro, *leitor, folha, linhaTitulos,
-                                                              mapa, substitui);
+                                                              mapa, substitui, [](const QVariantList&) {});
         if (!previa.problemas.isEmpty()) {
             QHash<QString, QString> rotulos;
             for (const Importacao::Campo& c : campos)
@@ -175,7 +177,7 @@ int importa(TDM& dm, const QVariantMap& obra, Quadro quadro, const QHash<QString
             return falha(Recusado,
                          QStringLiteral("%1 problema(s) na planilha; nada foi gravado").arg(previa.problemas.size()));
         }
-        if (previa.linhas.isEmpty())
+        if (previa.lidas == 0)
             return falha(Recusado, QStringLiteral("nenhuma linha abaixo dos títulos (linha %1); nada foi gravado")
                                        .arg(linhaTitulos));
         // One transaction: every row or none (TDM::escreve would answer an error in a window).
@@ -183,14 +185,22 @@ int importa(TDM& dm, const QVariantMap& obra, Quadro quadro, const QHash<QString
         fb::Command c(tr);
         try {
             tr.start();
-            Importacao::grava(c, idObra, quadro, previa, substitui);
+            Importacao::Gravacao gravacao(c, idObra, quadro, substitui);
+            const Importacao::Previa gravada = Importacao::analisa(tr, idObra, quadro, *leitor, folha, linhaTitulos,
+                                                                   mapa, substitui,
+                                                                   [&gravacao](const QVariantList& valores) {
+                                                                       gravacao.insere(valores);
+                                                                   });
+            if (!gravada.problemas.isEmpty() || gravada.lidas != previa.lidas)
+                throw Intercambio::ErroLeitura(
+                    QStringLiteral("o arquivo mudou durante a importação; nada foi gravado"));
             tr.commit();
         } catch (...) {
             tr.rollback();
             throw;
         }
         QTextStream(stdout) << QStringLiteral("%1 linha(s) %2 no %3 da obra %4\n")
-                                   .arg(previa.linhas.size())
+                                   .arg(previa.lidas)
                                    .arg(substitui ? QStringLiteral("no lugar das anteriores")
                                                   : QStringLiteral("acrescentadas"),
                                         nomeQuadro, obra.value(QStringLiteral("CODIGO")).toString().trimmed());

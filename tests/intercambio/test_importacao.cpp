@@ -351,6 +351,26 @@ private slots:
         QVERIFY(analisa(Quadro::II, l2, 1, true).problemas.isEmpty());
     }
 
+    // Handed on row by row (the command line's large sheets): nothing kept in the preview,
+    // the rows counted, and no row handed on once a bad cell is found.
+    void umaAUma()
+    {
+        LeitorMemoria l = unidades(
+            {{t("Apto 1"), n("50")}, {t("Apto 2"), n("60")}, {t("Apto 3"), t("x")}, {t("Apto 4"), n("70")}});
+        QStringList passadas;
+        fb::Transaction tr(dm->IBDQDX, fb::Transaction::ReadOnly);
+        const Importacao::Previa p = Importacao::analisa(tr, 1, Quadro::II, l, 0, 1,
+                                                         Importacao::propoe(Quadro::II, l.linhas.value(0).second), true,
+                                                         [&](const QVariantList& v) {
+                                                             passadas << v.value(0).toString();
+                                                         });
+        QCOMPARE(passadas, (QStringList{"Apto 1", "Apto 2"}));
+        QVERIFY(p.linhas.isEmpty());
+        QCOMPARE(p.lidas, 4);
+        QCOMPARE(p.problemas.size(), 1);
+        QCOMPARE(p.problemas[0].linha, 4);
+    }
+
     // Numbers exactly as the file stores them; empty cells as the dialog's cleared fields; the
     // headings' numbers line, the totals line and empty rows skipped.
     void valores()
