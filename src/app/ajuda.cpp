@@ -54,6 +54,7 @@ const Topico Janelas[] = {
     {0, "fPlanilhasAuxiliares", "planilhas.html"},
     {0, "fDataImpressao", "impressao.html"},
     {0, "fAssinatura", "impressao.html#assinatura"},
+    {0, "fImportaPlanilha", "bancada.html#importar"},
     {0, "fQuadro1_Manutencao", "quadro1.html#manutencao"},
     {0, "fQuadro2_Manutencao", "quadro2.html#manutencao"},
     {0, "fQuadro2_Acerto", "quadro2.html#acerto"},

@@ -8,6 +8,7 @@
 #include "dialogoassinatura.h"
 #include "frmbackuprestore.h"
 #include "frmscripts_execucao.h"
+#include "importaplanilha.h"
 #include "inputaids.h"
 #include "obras.h"
 #include "obras_conferencia.h"
@@ -97,6 +98,7 @@ private slots:
         TfPlanilhasAuxiliares planilhas(*dm, qryObras, nullptr);
         TfObras_Conferencia conferencia(*dm, 1, QStringLiteral("IPE-01"), TfObras_Conferencia::Consulta, nullptr);
         TfAssinatura assinatura(QStringLiteral("conjunto.pdf"), {}, QString());
+        TfImportaPlanilha importa(*dm, 1, Quadro::II);
         for (QWidget* j :
              std::initializer_list<QWidget*>{&principal, &obras, &backup, &restaura, &scripts, bancada.w.get()})
             confereContextos(j);
@@ -124,6 +126,7 @@ private slots:
             QCOMPARE(f1(w), QString::fromLatin1(c.pagina));
         }
         QCOMPARE(f1(ACHA(QWidget, &assinatura, "editSenha")), QStringLiteral("impressao.html#assinatura"));
+        QCOMPARE(f1(ACHA(QWidget, &importa, "cbFolha")), QStringLiteral("bancada.html#importar"));
     }
 
     void f1AbreAPaginaDaAba()
