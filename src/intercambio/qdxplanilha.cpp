@@ -20,10 +20,10 @@
 #include "formats.h"
 #include "importacao.h"
 #include "leitor.h"
+#include "linhadecomando.h"
 #include "pastadaobra.h"
 #include "registro.h"
 #include "tdm.h"
-#include "versaobanco.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -68,18 +68,17 @@ QString uso()
     return u;
 }
 
-QTextStream& err()
+using LinhaDeComando::err;
+
+const LinhaDeComando::Programa& programa()
 {
-    static QTextStream s(stderr);
-    return s;
+    static const LinhaDeComando::Programa p(QStringLiteral("qdx-planilha"), uso);
+    return p;
 }
 
 int falha(Saida codigo, const QString& texto, bool comUso = false)
 {
-    err() << "qdx-planilha: " << texto << Qt::endl;
-    if (comUso)
-        err() << uso() << Qt::flush;
-    return codigo;
+    return programa().falha(codigo, texto, comUso);
 }
 
 QString importaveis()
@@ -246,16 +245,9 @@ int executa(const QStringList& args)
                      QStringLiteral("falta o arquivo de %1")
                          .arg(exporta ? QStringLiteral("--exporta") : QStringLiteral("--importa")),
                      true);
-    const bool porCodigo = op.contains(QStringLiteral("--obra")), porId = op.contains(QStringLiteral("--id"));
-    if (porCodigo == porId)
-        return falha(Argumentos, QStringLiteral("informe a obra por --obra CODIGO ou por --id ID (uma das duas)"),
-                     true);
-    // An ID is a positive 32-bit integer, like OBRAS.ID.
-    bool idOk = true;
-    const int id = porId ? op.value(QStringLiteral("--id")).trimmed().toInt(&idOk) : 0;
-    if (!idOk || (porId && id <= 0))
-        return falha(Argumentos,
-                     QStringLiteral("identificador de obra inválido: %1").arg(op.value(QStringLiteral("--id"))));
+    LinhaDeComando::Obra pedida;
+    if (const int r = programa().obraPedida(op, pedida); r != Ok)
+        return r;
     std::optional<Quadro> quadro;
     if (op.contains(QStringLiteral("--quadro"))) {
         quadro = Registro::peloRelatorio(op.value(QStringLiteral("--quadro")));
@@ -286,20 +278,12 @@ int executa(const QStringList& args)
     }
 
     TDM dm{QString()};
-    dm.leCredenciais(); // ISC_USER and ISC_PASSWORD for a server
-    QString erro;
-    bool emUso = false;
-    if (!dm.tentaConectar(op.value(QStringLiteral("--banco")), &erro, &emUso))
-        return falha(Banco, QStringLiteral("não foi possível abrir o banco de dados %1: %2")
-                                .arg(op.value(QStringLiteral("--banco")), emUso ? TDM::textoEmUso() : erro));
+    if (const int r = programa().conecta(dm, op.value(QStringLiteral("--banco"))); r != Ok)
+        return r;
     try {
-        VersaoBanco::exigeEsperada(dm.IBDQDX);
-        const QVariantMap obra = dm.leObra(porCodigo ? op.value(QStringLiteral("--obra")) : QString(), id);
+        const QVariantMap obra = programa().achaObra(dm, pedida);
         if (obra.isEmpty())
-            return falha(NaoEncontrado,
-                         porCodigo
-                             ? QStringLiteral("obra não encontrada: código %1").arg(op.value(QStringLiteral("--obra")))
-                             : QStringLiteral("obra não encontrada: ID %1").arg(id));
+            return NaoEncontrado;
         if (importando)
             return importa(dm, obra, *quadro, op, substitui);
         const Intercambio::Pasta pasta = PastaDaObra::monta(dm.IBTQDX, obra, quadro);
@@ -315,23 +299,12 @@ int executa(const QStringList& args)
     return Ok;
 }
 
-// Only our own messages reach stderr.
-void soErrosGraves(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
-{
-    if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
-        err() << texto << Qt::endl;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    qInstallMessageHandler(soErrosGraves);
-    const QString pastaTravas = fb::prepareEnvironment();
-    if (!pastaTravas.isEmpty()) {
-        err() << "qdx-planilha: " << pastaTravas << Qt::endl;
-        return Banco;
-    }
+    if (const int r = LinhaDeComando::prepara(QStringLiteral("qdx-planilha")); r != Ok)
+        return r;
     QCoreApplication app(argc, argv);
     Fmt::installProcessFormats();
     return executa(app.arguments());

@@ -27,11 +27,11 @@
 #include "dossie.h"
 #include "fb.h"
 #include "formats.h"
+#include "linhadecomando.h"
 #include "planilhas.h"
 #include "registro.h"
 #include "relatorios.h"
 #include "tdm.h"
-#include "versaobanco.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -119,35 +119,17 @@ QString nomesDePlanilhas()
     return n.join(QStringLiteral(", "));
 }
 
-QTextStream& err()
+using LinhaDeComando::err;
+
+const LinhaDeComando::Programa& programa()
 {
-    static QTextStream s(stderr);
-    return s;
+    static const LinhaDeComando::Programa p(QStringLiteral("qdx-pdf"), uso);
+    return p;
 }
 
 int falha(Saida codigo, const QString& texto, bool comUso = false)
 {
-    err() << "qdx-pdf: " << texto << Qt::endl;
-    if (comUso)
-        err() << uso() << Qt::flush;
-    return codigo;
-}
-
-// Connects to --banco, of this program's schema version; Ok, or the exit code (already said).
-int conecta(TDM& dm, const QHash<QString, QString>& op)
-{
-    dm.leCredenciais(); // ISC_USER and ISC_PASSWORD for a server
-    QString erro;
-    bool emUso = false;
-    if (!dm.tentaConectar(op.value(QStringLiteral("--banco")), &erro, &emUso))
-        return falha(Banco, QStringLiteral("não foi possível abrir o banco de dados %1: %2")
-                                .arg(op.value(QStringLiteral("--banco")), emUso ? TDM::textoEmUso() : erro));
-    try {
-        VersaoBanco::exigeEsperada(dm.IBDQDX);
-    } catch (const fb::Error& e) {
-        return falha(Banco, QStringLiteral("erro no banco de dados: %1").arg(e.text()));
-    }
-    return Ok;
+    return programa().falha(codigo, texto, comUso);
 }
 
 // The certificate of --assinar or of --assinar-token, opened before anything is printed: a
@@ -242,7 +224,7 @@ int executaListagem(const QHash<QString, QString>& op)
         return falha(Argumentos, QStringLiteral("ordem inválida: %1 (use codigo ou alfabetica)").arg(ordem));
 
     TDM dm{QString()};
-    if (const int r = conecta(dm, op); r != Ok)
+    if (const int r = programa().conecta(dm, op.value(QStringLiteral("--banco"))); r != Ok)
         return r;
     QString erro;
     try {
@@ -261,40 +243,6 @@ int executaListagem(const QHash<QString, QString>& op)
         return falha(Banco, QStringLiteral("erro no banco de dados: %1").arg(e.text()));
     }
     return Ok;
-}
-
-// The work named by --obra or --id, after the arguments were checked.
-struct Obra {
-    bool porCodigo = false;
-    int id = 0;
-};
-
-int leObraDosArgumentos(const QHash<QString, QString>& op, Obra& o)
-{
-    o.porCodigo = op.contains(QStringLiteral("--obra"));
-    const bool porId = op.contains(QStringLiteral("--id"));
-    if (o.porCodigo == porId)
-        return falha(Argumentos, QStringLiteral("informe a obra por --obra CODIGO ou por --id ID (uma das duas)"),
-                     true);
-    // An ID is a positive 32-bit integer, like OBRAS.ID.
-    bool idOk = true;
-    o.id = porId ? op.value(QStringLiteral("--id")).trimmed().toInt(&idOk) : 0;
-    if (!idOk || (porId && o.id <= 0))
-        return falha(Argumentos,
-                     QStringLiteral("identificador de obra inválido: %1").arg(op.value(QStringLiteral("--id"))));
-    return Ok;
-}
-
-// The work's OBRAS row: by code the lowest ID among equal codes, as the works window finds
-// it. Throws fb::Error; an empty map when there is no such work (already said).
-QVariantMap achaObra(TDM& dm, const QHash<QString, QString>& op, const Obra& o)
-{
-    const QVariantMap obra = dm.leObra(o.porCodigo ? op.value(QStringLiteral("--obra")) : QString(), o.id);
-    if (obra.isEmpty())
-        falha(NaoEncontrado,
-              o.porCodigo ? QStringLiteral("obra não encontrada: código %1").arg(op.value(QStringLiteral("--obra")))
-                          : QStringLiteral("obra não encontrada: ID %1").arg(o.id));
-    return obra;
 }
 
 // --conferencia, and --dossie (which shows the same check before it prints the set).
@@ -318,8 +266,8 @@ int executaConjunto(const QHash<QString, QString>& op)
     for (const QString& o : exigidas)
         if (op.value(o).isEmpty())
             return falha(Argumentos, QStringLiteral("falta a opção %1").arg(o), true);
-    Obra o;
-    if (const int r = leObraDosArgumentos(op, o); r != Ok)
+    LinhaDeComando::Obra o;
+    if (const int r = programa().obraPedida(op, o); r != Ok)
         return r;
     const auto data = dossie ? Fmt::parseDate(op.value(QStringLiteral("--data")).trimmed())
                              : std::optional<QDate>(QDate());
@@ -332,10 +280,10 @@ int executaConjunto(const QHash<QString, QString>& op)
         return codigo;
 
     TDM dm{QString()};
-    if (const int r = conecta(dm, op); r != Ok)
+    if (const int r = programa().conecta(dm, op.value(QStringLiteral("--banco"))); r != Ok)
         return r;
     try {
-        const QVariantMap obra = achaObra(dm, op, o);
+        const QVariantMap obra = programa().achaObra(dm, o);
         if (obra.isEmpty())
             return NaoEncontrado;
         const QList<Conferencia::Item> itens = Conferencia::confere(dm.IBDQDX,
@@ -447,8 +395,8 @@ int executa(const QStringList& args)
     for (const QString& e : std::as_const(exigidas))
         if (op.value(e).isEmpty())
             return falha(Argumentos, QStringLiteral("falta a opção %1").arg(e), true);
-    Obra o;
-    if (const int r = leObraDosArgumentos(op, o); r != Ok)
+    LinhaDeComando::Obra o;
+    if (const int r = programa().obraPedida(op, o); r != Ok)
         return r;
 
     const Relatorios::Relatorio* relatorio = nullptr;
@@ -480,10 +428,10 @@ int executa(const QStringList& args)
     QElapsedTimer relogio;
     relogio.start();
     TDM dm{QString()};
-    if (const int r = conecta(dm, op); r != Ok)
+    if (const int r = programa().conecta(dm, op.value(QStringLiteral("--banco"))); r != Ok)
         return r;
     try {
-        const QVariantMap obra = achaObra(dm, op, o);
+        const QVariantMap obra = programa().achaObra(dm, o);
         if (obra.isEmpty())
             return NaoEncontrado;
 
@@ -530,13 +478,6 @@ int executa(const QStringList& args)
     return Ok;
 }
 
-// Only our own messages reach stderr; Qt's warnings (fonts, runtime folder) would bury them.
-void soErrosGraves(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
-{
-    if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
-        err() << texto << Qt::endl;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -544,12 +485,8 @@ int main(int argc, char* argv[])
     // Scripts run it without a display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(soErrosGraves);
-    const QString pastaTravas = fb::prepareEnvironment();
-    if (!pastaTravas.isEmpty()) {
-        err() << "qdx-pdf: " << pastaTravas << Qt::endl;
-        return Banco;
-    }
+    if (const int r = LinhaDeComando::prepara(QStringLiteral("qdx-pdf")); r != Ok)
+        return r;
     QGuiApplication app(argc, argv);
     Fmt::installProcessFormats();
     return executa(app.arguments());
