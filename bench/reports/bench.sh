@@ -5,8 +5,13 @@
 # (under 100 MiB at 20,000 units). Times are the best of 3; peak RSS from /usr/bin/time.
 # qdx-pdf is also timed with QDX_PDF_SIMPLES=1 (plain QPdfWriter and QPainter, none of
 # the speed tricks of src/reports/escritorpdf.cpp), for what the tricks are worth.
-# Then pdftotext reads both PDFs back (time and CPU, and the text blocks poppler finds on
-# page 2): how long a registry's or a user's tool takes to get the text out of each.
+# Then pdftotext reads the PDFs back (time, words, and the text blocks poppler finds on
+# page 2): how long a registry's or a user's tool takes to get the text out of each. Besides
+# LibreOffice's PDF of the CSV (its default look: 10 pt text, rows 12.8 pt apart), LibreOffice
+# also prints the same rows with the report's look (aspecto.awk: 5 pt text, rows 8.2 pt apart,
+# the report's columns and rows per sheet), since poppler's time follows the look: its
+# reading-order analysis makes a text block of every cell when rows are that far apart for
+# their size. Goal: reading our PDF costs no more per word than reading that one.
 #
 #   bench/reports/bench.sh PATH/TO/qdx-pdf [UNITS]
 #
@@ -121,14 +126,26 @@ done
 lopaginas=$(pdfinfo "$work/lo/quadro2.pdf" | awk '/^Pages:/ { print $2 }')
 echo "   LibreOffice: ${lomelhor}s (melhor de 3), pico $(mib "$lomemoria") MiB, $lopaginas páginas"
 
-echo "== pdftotext dos dois PDFs"
-for pdf in "$work/quadro2.pdf" "$work/lo/quadro2.pdf"; do
-  /usr/bin/time -o "$work/tempo" -f '%e %U' pdftotext "$pdf" "$work/texto.txt"
+echo "== LibreOffice, as mesmas linhas com o aspecto do relatório"
+tr -d '\r' < "$work/quadro2.csv" | tail -n +2 | awk -f "$top/bench/reports/aspecto.awk" > "$work/aspecto.fods"
+soffice -env:UserInstallation=file://"$perfil" --headless --convert-to pdf --outdir "$work/lo" "$work/aspecto.fods" >/dev/null 2>&1
+echo "   $(pdfinfo "$work/lo/aspecto.pdf" | awk '/^Pages:/ { print $2 }') páginas"
+
+echo "== pdftotext dos PDFs"
+# Sets $palavra: microseconds of pdftotext per word read back.
+le() {
+  /usr/bin/time -o "$work/tempo" -f '%e %U' pdftotext "$1" "$work/texto.txt"
   read -r tt tu < "$work/tempo"
-  pdftotext -f 2 -l 2 -bbox-layout "$pdf" "$work/blocos.html"
-  echo "   ${pdf#"$work/"}: ${tt}s (CPU ${tu}s), $(wc -c < "$work/texto.txt") bytes de texto;" \
+  local palavras
+  palavras=$(wc -w < "$work/texto.txt")
+  palavra=$(awk -v t="$tt" -v p="$palavras" 'BEGIN { printf "%.1f", t * 1e6 / p }')
+  pdftotext -f 2 -l 2 -bbox-layout "$1" "$work/blocos.html"
+  echo "   ${1#"$work/"}: ${tt}s (CPU ${tu}s), $palavras palavras, ${palavra} µs por palavra;" \
        "página 2: $(grep -c '<block' "$work/blocos.html") blocos, $(grep -c '<word' "$work/blocos.html") palavras"
-done
+}
+le "$work/quadro2.pdf"; nosso=$palavra
+le "$work/lo/quadro2.pdf"
+le "$work/lo/aspecto.pdf"; aspecto=$palavra
 
 echo "RESULTADO ($unidades unidades): qdx-pdf ${melhor}s, $(mib "$memoria") MiB ($paginas pág.; simples ${simples}s, $(mib "$smemoria") MiB);" \
      "LibreOffice ${lomelhor}s, $(mib "$lomemoria") MiB ($lopaginas pág.)"
@@ -137,4 +154,9 @@ awk -v a="$melhor" -v b="$lomelhor" -v m="$memoria" -v lm="$lomemoria" 'BEGIN {
   ok = (razao <= 0.3 && m < 100 * 1024)
   printf "Tempo: %.2f do LibreOffice; memória: %.2f da dele\n", razao, m / lm
   printf "Meta (no máximo 0,3 do tempo do LibreOffice e menos de 100 MiB): %s\n", ok ? "atingida" : "NÃO atingida"
-  exit !ok }'
+  exit !ok }' || meta=1
+awk -v a="$nosso" -v b="$aspecto" 'BEGIN {
+  ok = (a <= b)
+  printf "Leitura do texto: %.2f do custo por palavra do PDF do LibreOffice com o mesmo aspecto (meta: no máximo 1): %s\n", a / b, ok ? "atingida" : "NÃO atingida"
+  exit !ok }' || meta=1
+exit "${meta:-0}"

@@ -3,102 +3,15 @@
 // softhsm2-util, their certificates through libp11, and poppler's pdfsig judges the result.
 // Also the module's place in the program's INI.
 #include "assinatura.h"
-#include "assinaturateste.h"
 #include "reportdata.h"
 #include "testdb.h"
+#include "tokenteste.h"
 
 #include <QStandardPaths>
 
-#include <libp11.h>
-#include <openssl/pem.h>
-
-namespace {
-
-const QString Modulo = QStringLiteral("/usr/lib/x86_64-linux-gnu/softhsm/libsofthsm2.so");
-
-} // namespace
-
-class TestAssinaturaToken : public QObject, BancadaAssinatura {
+class TestAssinaturaToken : public QObject, BancadaToken {
     Q_OBJECT
     TestDb db{TestDb::ComExemplo};
-
-    // Each folder of tokens gets its own SoftHSM configuration; "" when done, else why not.
-    QString configura(const QString& nome)
-    {
-        if (!QDir(pasta.path()).mkpath(nome))
-            return QStringLiteral("não foi possível criar %1").arg(nome);
-        QFile conf(arquivo(nome + QStringLiteral(".conf")));
-        if (!conf.open(QIODevice::WriteOnly))
-            return conf.errorString();
-        conf.write(QStringLiteral("directories.tokendir = %1\nobjectstore.backend = file\nlog.level = ERROR\n")
-                       .arg(arquivo(nome))
-                       .toUtf8());
-        return {};
-    }
-    void usa(const QString& nome)
-    {
-        ambiente.insert(QStringLiteral("SOFTHSM2_CONF"), arquivo(nome + QStringLiteral(".conf")));
-        qputenv("SOFTHSM2_CONF", arquivo(nome + QStringLiteral(".conf")).toUtf8());
-    }
-
-    // A token labelled qdx, PIN 1234, in the folder nome, with the keys (PKCS#8 files) under
-    // their ids; "" when done.
-    QString criaToken(const QString& nome, const QList<std::pair<QString, QString>>& chaves)
-    {
-        if (const QString erro = configura(nome); !erro.isEmpty())
-            return erro;
-        usa(nome);
-        QString script = QStringLiteral("set -e\nexec >softhsm.log 2>&1\n"
-                                        "softhsm2-util --init-token --free --label qdx --pin 1234 --so-pin 5678\n");
-        for (const auto& [chave, id] : chaves)
-            script += QStringLiteral("softhsm2-util --import %1 --token qdx --label %1 --id %2 --pin 1234\n")
-                          .arg(chave, id);
-        if (roda(QStringLiteral("bash"), {QStringLiteral("-c"), script}).codigo == 0)
-            return {};
-        QFile f(arquivo("softhsm.log"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("softhsm2-util falhou");
-    }
-
-    // Stores the certificates (PEM files) under their ids in the token of the folder in use, as
-    // a maker's tool would: softhsm2-util imports keys only. "" when done.
-    static QString guardaCertificados(const QList<std::pair<QString, QByteArray>>& certificados)
-    {
-        PKCS11_CTX* ctx = PKCS11_CTX_new();
-        PKCS11_SLOT* leitores = nullptr;
-        unsigned n = 0;
-        QString erro;
-        if (PKCS11_CTX_load(ctx, Modulo.toUtf8().constData()) != 0)
-            erro = QStringLiteral("não foi possível carregar o SoftHSM");
-        else if (PKCS11_enumerate_slots(ctx, &leitores, &n) != 0)
-            erro = QStringLiteral("não foi possível listar os leitores");
-        PKCS11_SLOT* slot = erro.isEmpty() ? PKCS11_find_token(ctx, leitores, n) : nullptr;
-        // Objects are written through a read-write session.
-        if (erro.isEmpty() && (!slot || PKCS11_open_session(slot, 1) != 0 || PKCS11_login(slot, 0, "1234") != 0))
-            erro = QStringLiteral("não foi possível entrar no token");
-        for (const auto& [pem, id] : certificados) {
-            if (!erro.isEmpty())
-                break;
-            FILE* f = std::fopen(pem.toLocal8Bit().constData(), "r");
-            X509* x = f ? PEM_read_X509(f, nullptr, nullptr, nullptr) : nullptr;
-            if (f)
-                std::fclose(f);
-            QByteArray rotulo = QFileInfo(pem).baseName().toUtf8(), ident = id;
-            if (!x
-                || PKCS11_store_certificate(slot->token, x, rotulo.data(),
-                                            reinterpret_cast<unsigned char*>(ident.data()), size_t(ident.size()),
-                                            nullptr)
-                       != 0)
-                erro = QStringLiteral("não foi possível guardar %1").arg(pem);
-            X509_free(x);
-        }
-        if (slot)
-            PKCS11_logout(slot);
-        if (leitores)
-            PKCS11_release_all_slots(ctx, leitores, n);
-        PKCS11_CTX_unload(ctx);
-        PKCS11_CTX_free(ctx);
-        return erro;
-    }
 
     QStringList quadro(const QString& saida)
     {
@@ -114,25 +27,14 @@ private slots:
         QVERIFY2(QFile::exists(Modulo), "SoftHSM (softhsm2) não está instalado: rode scripts/deps.sh");
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("softhsm2-util")).isEmpty(),
                  "softhsm2-util não encontrado: rode scripts/deps.sh");
-        const QString erro = criaAutoridade();
-        QVERIFY2(erro.isEmpty(), qPrintable(erro));
-
-        // The keys as PKCS#8, which softhsm2-util imports.
-        const Execucao chaves = roda(
-            QStringLiteral("bash"),
-            {QStringLiteral("-c"),
-             QStringLiteral("set -e\n"
-                            "openssl pkcs12 -in empresa.pfx -nocerts -nodes -passin pass:outra | openssl pkcs8 "
-                            "-topk8 -nocrypt -out empresa.p8\n"
-                            "openssl pkcs12 -in cifra.pfx -nocerts -nodes -passin pass:x | openssl pkcs8 -topk8 "
-                            "-nocrypt -out cifra.p8\n"
-                            "openssl pkcs12 -in vencido.pfx -nocerts -nodes -passin pass:x | openssl pkcs8 -topk8 "
-                            "-nocrypt -out vencido.p8\n")});
-        QVERIFY2(chaves.codigo == 0, qPrintable(chaves.erro));
+        QString e = criaAutoridade();
+        QVERIFY2(e.isEmpty(), qPrintable(e));
+        e = chavesPkcs8({{"empresa", "outra"}, {"cifra", "x"}, {"vencido", "x"}});
+        QVERIFY2(e.isEmpty(), qPrintable(e));
 
         // The token: a certificate for encryption only, stored first, the company's for signing,
         // and the authority's without a key.
-        QString e = criaToken(QStringLiteral("tokens"), {{"cifra.p8", "02"}, {"empresa.p8", "01"}});
+        e = criaToken(QStringLiteral("tokens"), {{"cifra.p8", "02"}, {"empresa.p8", "01"}});
         QVERIFY2(e.isEmpty(), qPrintable(e));
         e = guardaCertificados(
             {{arquivo("cifra.crt"), "\x02"}, {arquivo("empresa.crt"), "\x01"}, {arquivo("ca.crt"), "\x03"}});

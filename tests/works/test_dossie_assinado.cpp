@@ -1,10 +1,11 @@
 // The set of the sample work signed from its preview: the works window's Dossiê, the check,
 // the print date, the preview's "Assinar…", the file's place, then the signing dialog with
-// test certificates made by openssl. The certificate's facts show before anything is
-// signed; a refusal shows in the dialog and writes nothing; a second certificate signs the
-// same file again; poppler's pdfsig judges the result. A draft cannot be signed.
-#include "../reports/assinaturateste.h"
+// test certificates made by openssl, one in a .pfx file and one on a SoftHSM token. The
+// certificate's facts show before anything is signed; a refusal shows in the dialog and
+// writes nothing; a second certificate signs the same file again; poppler's pdfsig judges
+// the result. A draft cannot be signed.
 #include "../reports/reportdata.h"
+#include "../reports/tokenteste.h"
 #include "assinatura.h"
 #include "dadosteste.h"
 #include "dataimpressao.h"
@@ -30,7 +31,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-class TestDossieAssinado : public QObject, BancadaAssinatura {
+class TestDossieAssinado : public QObject, BancadaToken {
     Q_OBJECT
     TestDb db{TestDb::ComExemplo};
 
@@ -97,14 +98,26 @@ private slots:
     {
         QVERIFY2(db.ok(), qPrintable(db.error()));
         QVERIFY(pasta.isValid());
-        const QString erro = criaAutoridade();
-        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        QString e = criaAutoridade();
+        QVERIFY2(e.isEmpty(), qPrintable(e));
+        // The company's token: its key and certificate, and the authority's certificate.
+        e = chavesPkcs8({{"empresa", "outra"}});
+        QVERIFY2(e.isEmpty(), qPrintable(e));
+        e = criaToken(QStringLiteral("tokens"), {{"empresa.p8", "01"}});
+        QVERIFY2(e.isEmpty(), qPrintable(e));
+        e = guardaCertificados({{arquivo("empresa.crt"), "\x01"}, {arquivo("ca.crt"), "\x03"}});
+        QVERIFY2(e.isEmpty(), qPrintable(e));
+        e = configura(QStringLiteral("vazio"));
+        QVERIFY2(e.isEmpty(), qPrintable(e));
     }
+
+    void init() { usa(QStringLiteral("tokens")); }
 
     // Assinar… from the dossier's preview: where to save, then the dialog. A wrong password
     // and an expired certificate are refused in the dialog, which stays open, and nothing is
     // written; Fulano's shows its holder, CPF, issuer and validity, and only then signs; a
-    // second signature, the company's, goes on the same file and the first stays valid.
+    // second signature, the company's from its token, goes on the same file and the first
+    // stays valid.
     void assinaDaPrevia()
     {
         auto dm = db.connect();
@@ -163,8 +176,16 @@ private slots:
                 a->btnNovamente->click();
                 QVERIFY(a->pEscolha->isEnabled());
                 QVERIFY(a->btnAssinaPdf->isVisible() && !a->btnAssinaPdf->isEnabled());
-                abre(a, arquivo(QStringLiteral("empresa.pfx")), QStringLiteral("outra"));
-                fatosEmpresa = QStringList{a->lblTitular->text(), a->lblDocumento->text()};
+                a->rbToken->click();
+                a->editModulo->setText(Modulo);
+                QTest::keyClicks(a->editSenha, QStringLiteral("9999"));
+                a->btnAbre->click();
+                refusas << a->lblMensagem->text();
+                QVERIFY(!a->btnAssinaPdf->isEnabled());
+                QTest::keyClicks(a->editSenha, QStringLiteral("1234"));
+                a->btnAbre->click();
+                QCOMPARE(a->editSenha->text() + restoDaSenha(a->editSenha), QString());
+                fatosEmpresa = QStringList{a->lblTitular->text(), a->lblDocumento->text(), a->lblEmissor->text()};
                 a->btnAssinaPdf->click();
                 sig2 = pdfsig(destino);
                 assinaturas = a->assinaturas();
@@ -174,11 +195,12 @@ private slots:
         });
         QCOMPARE(sugestao, QDir::home().filePath(QStringLiteral("Quadros_NBR_12721_-_IPE-01_assinado.pdf")));
         QVERIFY(!assinaAntes);
-        QCOMPARE(refusas.size(), 2);
+        QCOMPARE(refusas.size(), 3);
         QVERIFY2(refusas[0].startsWith(QStringLiteral("Senha incorreta para o certificado")), qPrintable(refusas[0]));
         QVERIFY2(refusas[1].contains(
                      QStringLiteral("O certificado de CICLANO VENCIDO:11122233344 venceu em 01/01/2021")),
                  qPrintable(refusas[1]));
+        QVERIFY2(refusas[2].startsWith(QStringLiteral("PIN incorreto para o token qdx")), qPrintable(refusas[2]));
         QVERIFY(depoisDaSenhaErrada.isEmpty());
         const QString formato = QStringLiteral("dd/MM/yyyy");
         const QDateTime agora = QDateTime::currentDateTimeUtc();
@@ -193,8 +215,9 @@ private slots:
         QVERIFY(sig1.contains(QStringLiteral("Total document signed")));
         QVERIFY(sig1.contains(QStringLiteral("Signer Certificate Common Name: FULANO DE TAL:12345678900")));
         QVERIFY(novamenteVisivel);
-        QCOMPARE(fatosEmpresa, (QStringList{QStringLiteral("Titular: CONSTRUTORA EXEMPLO LTDA"),
-                                            QStringLiteral("CNPJ: 12345678000190")}));
+        QCOMPARE(fatosEmpresa,
+                 (QStringList{QStringLiteral("Titular: CONSTRUTORA EXEMPLO LTDA"),
+                              QStringLiteral("CNPJ: 12345678000190"), QStringLiteral("Emitido por: AC TESTE QDX")}));
         QCOMPARE(assinaturas, 2);
         // Both valid: the second an incremental update over the first.
         QCOMPARE(sig2.count(QStringLiteral("Signature Validation: Signature is Valid.")), 2);
@@ -204,6 +227,7 @@ private slots:
         QVERIFY(sig2.left(segunda).contains(QStringLiteral("Not total document signed")));
         QVERIFY(sig2.mid(segunda).contains(QStringLiteral("CONSTRUTORA EXEMPLO LTDA:12345678000190")));
         QVERIFY(sig2.mid(segunda).contains(QStringLiteral("Total document signed")));
+        QCOMPARE(sig2.count(QStringLiteral("Certificate Validation: Certificate is Trusted.")), 2);
 
         // The whole set went in, and the last sheet shows both signatures.
         const QStringList paginas = pdfText(destino).split(u'\f', Qt::SkipEmptyParts);
@@ -215,15 +239,18 @@ private slots:
         QCOMPARE(QDir(pasta.path()).entryList({QStringLiteral("*.pdf*"), QStringLiteral(".*.pdf*")}, QDir::Files),
                  QStringList{QStringLiteral("dossie-assinado.pdf")});
 
-        // The settings remember the certificate's file, never a password.
+        // The settings remember the certificate's file and the token's module, never a
+        // password or a PIN.
         IniFile ini(dm->iniPath);
         QVERIFY(ini.load());
         QCOMPARE(ini.value(QStringLiteral("Assinatura"), QStringLiteral("Certificado")),
-                 arquivo(QStringLiteral("empresa.pfx")));
+                 arquivo(QStringLiteral("fulano.pfx")));
+        QCOMPARE(Assinatura::moduloPkcs11(dm->iniPath), Modulo);
         QFile texto(dm->iniPath);
         QVERIFY(texto.open(QIODevice::ReadOnly));
         const QByteArray conteudo = texto.readAll();
-        QVERIFY(!conteudo.contains("segredo") && !conteudo.contains("outra") && !conteudo.contains("errada"));
+        QVERIFY(!conteudo.contains("segredo") && !conteudo.contains("errada") && !conteudo.contains("=1234")
+                && !conteudo.contains("=9999"));
         QVERIFY(msgs.shown().isEmpty());
     }
 
@@ -319,15 +346,8 @@ private slots:
         QCOMPARE(a.editSenha->text() + restoDaSenha(a.editSenha), QString());
 
         // SoftHSM with no token made: the module loads and finds none.
-        QFile conf(arquivo(QStringLiteral("vazio.conf")));
-        QVERIFY(QDir(pasta.path()).mkpath(QStringLiteral("vazio")));
-        QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write(QStringLiteral("directories.tokendir = %1\nobjectstore.backend = file\nlog.level = ERROR\n")
-                       .arg(arquivo(QStringLiteral("vazio")))
-                       .toUtf8());
-        conf.close();
-        qputenv("SOFTHSM2_CONF", conf.fileName().toUtf8());
-        a.editModulo->setText(QStringLiteral("/usr/lib/x86_64-linux-gnu/softhsm/libsofthsm2.so"));
+        usa(QStringLiteral("vazio"));
+        a.editModulo->setText(Modulo);
         QTest::keyClicks(a.editSenha, QStringLiteral("1234"));
         a.btnAbre->click();
         QVERIFY2(a.lblMensagem->text().startsWith(QStringLiteral("Nenhum token ou cartão encontrado")),
