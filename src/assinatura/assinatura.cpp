@@ -563,13 +563,15 @@ QByteArray assina(const QByteArray& pdf, const Certificado& certificado, const Q
         PdfPage* pagina = doc.GetPage(doc.GetPageCount() - 1);
         PdfAcroForm* formulario = doc.GetAcroForm(true, ePdfAcroFormDefaultAppearance_None);
 
-        // Two blocks side by side at the foot of the last page; a third starts a row above.
+        // Two blocks side by side at the foot of the last page, which the program keeps clear
+        // on what it writes to be signed (RodapeDasAssinaturas); a third starts a row above.
         int anteriores = 0;
         for (int i = 0; i < pagina->GetNumAnnots(); ++i)
             if (ehAssinatura(pagina->GetAnnotation(i)->GetObject()))
                 ++anteriores;
         const PdfRect folha = pagina->GetMediaBox();
         constexpr double margem = 28, vao = 14, altura = 54, base = 14;
+        static_assert((base + altura) * 25.4 / 72 <= RodapeDasAssinaturas);
         const double largura = (folha.GetWidth() - 2 * margem - vao) / 2;
         const PdfRect lugar(folha.GetLeft() + margem + (anteriores % 2) * (largura + vao),
                             folha.GetBottom() + base + (anteriores / 2) * (altura + vao), largura, altura);

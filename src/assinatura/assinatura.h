@@ -12,6 +12,10 @@
 
 namespace Assinatura {
 
+// How far up from the paper's foot the visible blocks of the first two signatures reach (mm):
+// the last sheet of what the program writes to be signed keeps it clear.
+inline constexpr double RodapeDasAssinaturas = 25.0;
+
 // A refusal, in words for the user (Portuguese); nothing was written.
 class Erro : public std::runtime_error {
 public:

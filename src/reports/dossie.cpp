@@ -1,5 +1,6 @@
 #include "dossie.h"
 
+#include "assinatura.h"
 #include "escritorpdf.h"
 #include "fb.h"
 #include "registro.h"
@@ -36,12 +37,17 @@ struct Impressao {
     fb::Query linhas;
     std::unique_ptr<Tfrm_Imprime> relatorio;
 
-    Impressao(TDM& dm, const Relatorios::Relatorio& r, const QVariantMap& obra, const QDate& data) : linhas(dm.IBTQDX)
+    // ultimo: the set's last report, whose last sheet keeps room for the signatures' blocks
+    // (the same in the preview, on paper and in the file, signed or not).
+    Impressao(TDM& dm, const Relatorios::Relatorio& r, const QVariantMap& obra, const QDate& data, bool ultimo)
+        : linhas(dm.IBTQDX)
     {
         linhas.setSql(r.select());
         linhas.setParam(QStringLiteral("ID"), obra.value(QStringLiteral("ID")));
         linhas.open();
         relatorio = r.cria(dm, ReportSource{r.quadro, obra, linhas}, data);
+        if (ultimo)
+            relatorio->report().rodapeLivre = Assinatura::RodapeDasAssinaturas;
     }
     rpt::Report& report() { return relatorio->report(); }
 };
@@ -126,7 +132,7 @@ Conjunto monta(TDM& dm, const QVariantMap& obra, const QDate& data, bool rascunh
     c.documento.pdfa = !rascunho;
     c.omitidos = composicao.omitidos;
     for (const Relatorios::Relatorio* r : composicao.incluidos) {
-        c.documento.pages += Impressao(dm, *r, obra, data).relatorio->gera().pages;
+        c.documento.pages += Impressao(dm, *r, obra, data, r == composicao.incluidos.last()).relatorio->gera().pages;
         c.incluidos << r->nome;
     }
     if (c.documento.pages.isEmpty())
@@ -155,7 +161,7 @@ Gravacao gravaPdf(TDM& dm, const QVariantMap& obra, const QDate& data, bool rasc
     // Every sheet carries the number of sheets: each report is counted before any is written.
     QList<int> folhas;
     for (const Relatorios::Relatorio* r : composicao.incluidos) {
-        Impressao impressao(dm, *r, obra, data);
+        Impressao impressao(dm, *r, obra, data, r == composicao.incluidos.last());
         if (folhas.isEmpty())
             documento.orientation = impressao.report().orientation;
         folhas << impressao.report().pageCount();
@@ -167,7 +173,7 @@ Gravacao gravaPdf(TDM& dm, const QVariantMap& obra, const QDate& data, bool rasc
     const auto paginas = [&](const rpt::PageSink& sink) {
         int numero = 0;
         for (qsizetype i = 0; i < composicao.incluidos.size(); ++i) {
-            Impressao impressao(dm, *composicao.incluidos[i], obra, data);
+            Impressao impressao(dm, *composicao.incluidos[i], obra, data, i == composicao.incluidos.size() - 1);
             int deste = 0;
             impressao.report().layout([&](rpt::Page&& p) {
                 ++deste;

@@ -74,7 +74,8 @@ QString uso()
         "     qdx-pdf --banco CAMINHO --listagem L [--ordem codigo|alfabetica] --saida ARQUIVO.pdf\n"
         "     qdx-pdf --assinar-pdf ENTRADA.pdf (--assinar CERTIFICADO.pfx | --assinar-token MODULO) --saida "
         "SAIDA.pdf\n"
-        "         acrescenta uma assinatura digital (PAdES) a um PDF, assinado ou não\n"
+        "         acrescenta uma assinatura digital (PAdES) a um PDF, assinado ou não, no pé da última folha,\n"
+        "         que o conjunto (--dossie) e o quadro gravado com --assinar deixam livre\n"
         "     --assinar CERTIFICADO.pfx, com --quadro ou --dossie, assina o PDF gravado.\n"
         "         A senha do certificado vem da variável QDX_SENHA_CERTIFICADO ou de uma linha da\n"
         "         entrada padrão; o certificado deve estar válido e ser de assinatura digital.\n"
@@ -460,6 +461,8 @@ int executa(const QStringList& args)
         else
             impressao = relatorio->cria(dm, fonte, *data);
         impressao->report().pdfa = op.contains(QStringLiteral("--pdfa"));
+        if (certificado)
+            impressao->report().rodapeLivre = Assinatura::RodapeDasAssinaturas;
         if (const int r = gravaPdf(saida, certificado.get(),
                                    [&](const QString& arquivo, QString* erro) {
                                        return impressao->gravaPdf(arquivo, erro);

@@ -193,6 +193,13 @@ int Report::paginate(const PageSink& sink)
     Widths widths;
     Page page;
     int pages = 0;
+    // The first band of this page that reaches into the foot kept clear, and where its
+    // primitives begin: should this page be the last, it and what follows move to a new one.
+    const double livre = rodapeLivre > 0 ? a4(orientation).height() - rodapeLivre : bottom;
+    struct Invasao {
+        double y = -1; // none yet
+        qsizetype texts = 0, lines = 0, boxes = 0;
+    } invasao;
 
     auto put = [&](const Band& b) {
         if (!counting)
@@ -204,6 +211,7 @@ int Report::paginate(const PageSink& sink)
             sink(std::move(page));
         page = Page();
         page.orientation = orientation;
+        invasao = {};
         ++pages;
         y = margins.top();
         if (header.height > 0) {
@@ -216,6 +224,10 @@ int Report::paginate(const PageSink& sink)
     // A band that does not fit goes to the next page, unless the page has nothing but the
     // header already (it would not fit on any page: print it there, cut by the margin).
     auto fits = [&](const Band& b) { return y + b.height <= bottom + 1e-6 || y <= firstY + 1e-6; };
+    auto marca = [&](const Band& b) {
+        if (invasao.y < 0 && y > firstY + 1e-6 && y + b.height > livre + 1e-6)
+            invasao = {y, page.texts.size(), page.lines.size(), page.boxes.size()};
+    };
 
     m_row = -1;
     newPage();
@@ -240,6 +252,7 @@ int Report::paginate(const PageSink& sink)
                 detail.beforePrint();
             if (!fits(detail))
                 newPage();
+            marca(detail);
             put(detail);
         }
     }
@@ -250,7 +263,34 @@ int Report::paginate(const PageSink& sink)
             summary.beforePrint();
         if (!fits(summary))
             newPage();
+        marca(summary);
         put(summary);
+    }
+    if (invasao.y >= 0) {
+        // The last page reaches into the foot kept clear: its bands from the first that does
+        // go, as placed, to a new page under its header.
+        const Invasao de = invasao;
+        Page resto;
+        if (!counting) {
+            resto.texts = page.texts.mid(de.texts);
+            resto.lines = page.lines.mid(de.lines);
+            resto.boxes = page.boxes.mid(de.boxes);
+            page.texts.resize(de.texts);
+            page.lines.resize(de.lines);
+            page.boxes.resize(de.boxes);
+        }
+        newPage();
+        if (!counting) {
+            const QPointF sobe(0, firstY - de.y);
+            for (Text& t : resto.texts) {
+                t.box.translate(sobe);
+                page.texts.append(std::move(t));
+            }
+            for (const Line& l : resto.lines)
+                page.lines.append(Line{l.from + sobe, l.to + sobe, l.width});
+            for (const QRectF& r : resto.boxes)
+                page.boxes.append(r.translated(sobe));
+        }
     }
     if (!counting)
         sink(std::move(page));

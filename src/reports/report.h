@@ -137,9 +137,13 @@ public:
     bool pdfa = false;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins{6.35, 6.35, 6.35, 8.0}; // left, top, right, bottom (mm)
-    Band header;                              // on top of every page
-    Band detail;                              // once per row of the data
-    Band summary;                             // once, after the last row
+    // Kept clear at the foot of the last page, from the paper's edge (mm; 0 for none): the last
+    // sheet of what is to be signed leaves the signatures' blocks room. The detail line or
+    // summary that would reach into it goes, with what follows it, to a page of its own.
+    double rodapeLivre = 0;
+    Band header;  // on top of every page
+    Band detail;  // once per row of the data
+    Band summary; // once, after the last row
 
     // The rows of the detail band. The report reads them by index and leaves the query's
     // current row alone (it is the user's selection in the workbench).

@@ -35,14 +35,20 @@ inline QVariantMap linhaObra(TDM& dm, int obra)
 }
 
 // The report of a table as the print-date dialog makes it.
-inline rpt::Document relatorio(TDM& dm, Quadro q, int obra, const QDate& data = QDate(2024, 3, 15))
+// rodapeLivre: the foot of the last page kept clear (mm from the paper's edge), as for signing;
+// *contadas, when given, the pages a counting pass over the same rows finds.
+inline rpt::Document relatorio(TDM& dm, Quadro q, int obra, const QDate& data = QDate(2024, 3, 15),
+                               double rodapeLivre = 0, int* contadas = nullptr)
 {
     fb::Query qryQ(dm.IBTQDX);
     qryQ.setSql(Registro::info(q).select);
     qryQ.setParam(QStringLiteral("ID"), obra);
     qryQ.open();
-    const rpt::Document doc =
-        Relatorios::doQuadro(q).cria(dm, ReportSource{q, linhaObra(dm, obra), qryQ}, data)->gera();
+    const auto impressao = Relatorios::doQuadro(q).cria(dm, ReportSource{q, linhaObra(dm, obra), qryQ}, data);
+    impressao->report().rodapeLivre = rodapeLivre;
+    if (contadas)
+        *contadas = impressao->report().pageCount();
+    const rpt::Document doc = impressao->gera();
     dm.qryGeral.close();
     return doc;
 }

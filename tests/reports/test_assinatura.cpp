@@ -2,6 +2,7 @@
 // authority, its certificates and .pfx files are made with openssl here, and poppler's pdfsig
 // checks the signatures against an NSS database that trusts that authority.
 #include "assinaturateste.h"
+#include "fb.h"
 #include "reportdata.h"
 #include "testdb.h"
 
@@ -95,6 +96,55 @@ private slots:
         QVERIFY2(lado.match(ultima).hasMatch(), qPrintable(ultima));
         QVERIFY(
             QRegularExpression(QStringLiteral("CPF: 12345678900\\s+CNPJ: 12345678000190")).match(ultima).hasMatch());
+    }
+
+    // A Quadro whose lines would reach the foot of its last sheet, written to be signed: its
+    // last lines and totals go to a sheet of their own, and the two signatures' blocks at the
+    // foot cover nothing of it.
+    void blocosNaoCobremOQuadro()
+    {
+        auto dm = db.connect();
+        QVERIFY(dm);
+        const int obra = obraComCabecalho(*dm, QStringLiteral("CHEIA"), QStringLiteral("2"));
+        for (int i = 1; i <= 35; ++i)
+            fb::execute(dm->IBTQDXGeral,
+                        QStringLiteral("insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20) values (:o, :i, :u, 1)"),
+                        {{QStringLiteral("o"), obra},
+                         {QStringLiteral("i"), i},
+                         {QStringLiteral("u"), QStringLiteral("Unidade %1").arg(i)}});
+        dm->IBTQDXGeral.commit();
+        dm.reset(); // embedded: qdx-pdf needs the file to itself
+        Execucao e = qdxPdf({"--banco", db.path(), "--obra", "CHEIA", "--quadro", "2", "--data", "05/06/2024",
+                             "--saida", arquivo("cheia.pdf"), "--assinar", arquivo("fulano.pfx")},
+                            "segredo");
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+        e = qdxPdf({"--assinar-pdf", arquivo("cheia.pdf"), "--assinar", arquivo("empresa.pfx"), "--saida",
+                    arquivo("cheia-dois.pdf")},
+                   "outra");
+        QVERIFY2(e.codigo == 0, qPrintable(e.erro));
+
+        // The words of the last sheet with their boxes (points from the top of a landscape A4).
+        const Execucao caixas = roda(QStringLiteral("pdftotext"),
+                                     {"-f", "2", "-l", "2", "-bbox", arquivo("cheia-dois.pdf"), arquivo("cheia.html")});
+        QVERIFY2(caixas.codigo == 0, qPrintable(caixas.erro));
+        QFile html(arquivo("cheia.html"));
+        QVERIFY(html.open(QIODevice::ReadOnly));
+        const QRegularExpression palavra(QStringLiteral("<word xMin=\"[^\"]+\" yMin=\"[^\"]+\" xMax=\"[^\"]+\" "
+                                                        "yMax=\"([^\"]+)\">([^<]*)</word>"));
+        constexpr double pe = 595.0 - 25.0 * 72 / 25.4; // the foot kept clear
+        QStringList noPe, acima;
+        for (auto m = palavra.globalMatch(QString::fromUtf8(html.readAll())); m.hasNext();) {
+            const QRegularExpressionMatch w = m.next();
+            (w.captured(1).toDouble() > pe ? noPe : acima) << w.captured(2);
+        }
+        QVERIFY2(acima.contains(QStringLiteral("TOTAIS")), qPrintable(acima.join(u' ')));
+        QVERIFY(acima.contains(QStringLiteral("35"))); // "Unidade 35"
+        QVERIFY2(noPe.contains(QStringLiteral("FULANO")) && noPe.contains(QStringLiteral("CONSTRUTORA")),
+                 qPrintable(noPe.join(u' ')));
+        const QRegularExpression doQuadro(QStringLiteral("^(Unidade|TOTAIS|ÁREA|\\d[\\d.]*,\\d+)$"));
+        for (const QString& w : noPe)
+            QVERIFY2(!doQuadro.match(w).hasMatch(), qPrintable(noPe.join(u' ')));
+        QCOMPARE(pdfsig(arquivo("cheia-dois.pdf")).count(QStringLiteral("Signature is Valid.")), 2);
     }
 
     // A set written as PDF/A and signed stays PDF/A, and so after a second signature: the

@@ -3,6 +3,7 @@
 // a table without rows left out of the set and of the numbering, by the rule the check
 // window shows; a draft marked across every sheet; the PDF written while it is laid out
 // the same as the set kept in memory.
+#include "assinatura.h"
 #include "dossie.h"
 #include "escritorpdf.h"
 #include "fb.h"
@@ -204,6 +205,70 @@ private slots:
         // not a draft: nothing across the sheets
         QVERIFY(Dossie::gravaPdf(*dm, o, data, false, final).ok);
         QCOMPARE(textoDiagonal(final), QStringList(c.documento.pages.size(), QString()));
+    }
+
+    // The set's last sheet keeps its foot clear for the signatures' blocks: a summary of 76
+    // units, one sheet on its own, ends the set on two, its last lines and totals on the
+    // second; in memory and in the file written while laid out alike.
+    void rodapeParaAssinaturas()
+    {
+        auto dm = db.connect();
+        const int id = obraComCabecalho(*dm, QStringLiteral("RODAPE"), QStringLiteral("2"));
+        for (int i = 1; i <= 76; ++i) {
+            const QVariantHash v{{QStringLiteral("o"), id},
+                                 {QStringLiteral("i"), i},
+                                 {QStringLiteral("u"), QStringLiteral("Unidade %1").arg(i)}};
+            fb::execute(dm->IBTQDXGeral,
+                        QStringLiteral("insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20) values (:o, :i, :u, 1)"),
+                        v);
+        }
+        dm->IBTQDXGeral.commit();
+        // Quadro II's rows bring the summary's with them.
+        QCOMPARE(fb::execute(dm->IBTQDXGeral, QStringLiteral("select count(*) from RESUMOAREA where ID_OBRA = :id"),
+                             {{QStringLiteral("id"), id}})
+                     .rows.value(0)
+                     .value(0)
+                     .toInt(),
+                 76);
+        fb::Query q(dm->IBTQDX);
+        q.setSql(QStringLiteral("select * from OBRAS where ID = :id"));
+        q.setParam(QStringLiteral("id"), id);
+        q.open();
+        const QVariantMap o = ReportSource::obraDe(q);
+        q.close();
+        const QDate data(2024, 3, 15);
+
+        const Dossie::Conjunto c = Dossie::monta(*dm, o, data);
+        QCOMPARE(c.incluidos.last(), QStringLiteral("RA"));
+        const rpt::Document resumo = sozinho(*dm, *Relatorios::peloNome(QStringLiteral("RA")), o, data);
+        QCOMPARE(resumo.pages.size(), 1);
+        const rpt::Page& ultima = c.documento.pages.last();
+        const rpt::Page& penultima = c.documento.pages[c.documento.pages.size() - 2];
+        QCOMPARE(semNumeros(penultima).count(QStringLiteral("Unidade 73")), 1);
+        QVERIFY(!semNumeros(penultima).contains(QStringLiteral("Unidade 74")));
+        QVERIFY(semNumeros(ultima).contains(QStringLiteral("Unidade 76")));
+        QVERIFY(semNumeros(ultima).contains(QStringLiteral("TOTAIS")));
+        const double pe = 297 - Assinatura::RodapeDasAssinaturas + 1e-6;
+        for (const rpt::Text& t : ultima.texts)
+            QVERIFY2(t.box.bottom() <= pe, qPrintable(t.text));
+        for (const QRectF& r : ultima.boxes)
+            QVERIFY(r.bottom() <= pe);
+        for (const rpt::Line& l : ultima.lines)
+            QVERIFY(qMax(l.from.y(), l.to.y()) <= pe);
+        // The reports before it keep their sheets.
+        int antes = 0;
+        for (const QString& nome : c.incluidos.mid(0, c.incluidos.size() - 1))
+            antes += int(sozinho(*dm, *Relatorios::peloNome(nome), o, data).pages.size());
+        QCOMPARE(c.documento.pages.size(), antes + 2);
+
+        QTemporaryDir dir;
+        const QString guardado = dir.filePath(QStringLiteral("guardado.pdf")),
+                      gravado = dir.filePath(QStringLiteral("gravado.pdf"));
+        QVERIFY(rpt::writePdf(c.documento, guardado));
+        const Dossie::Gravacao g = Dossie::gravaPdf(*dm, o, data, false, gravado);
+        QVERIFY2(g.ok, qPrintable(g.erro));
+        QCOMPARE(qsizetype(g.folhas), c.documento.pages.size());
+        QCOMPARE(pdfText(gravado), pdfText(guardado));
     }
 };
 

@@ -488,20 +488,28 @@ private slots:
     // ---------------------------------------------------------------- pages
 
     // 37 lines of 2.9 mm fit under the 85.5 mm header of a landscape page.
+    // Lines 2.9 mm apart under an 85.5 mm header, 37 to a sheet; a sheet to be signed keeps its
+    // last 25 mm clear, so its last page holds 32 lines at most, the totals under them.
     void paginas_data()
     {
         QTest::addColumn<int>("linhas");
+        QTest::addColumn<double>("rodape");
         QTest::addColumn<QList<int>>("porPagina");
-        QTest::newRow("one page with the totals") << 35 << QList<int>{35};
-        QTest::newRow("totals pushed to a new page") << 37 << QList<int>{37, 0};
-        QTest::newRow("two full pages") << 74 << QList<int>{37, 37, 0};
-        QTest::newRow("three pages") << 100 << QList<int>{37, 37, 26};
+        QTest::newRow("one page with the totals") << 35 << 0.0 << QList<int>{35};
+        QTest::newRow("totals pushed to a new page") << 37 << 0.0 << QList<int>{37, 0};
+        QTest::newRow("two full pages") << 74 << 0.0 << QList<int>{37, 37, 0};
+        QTest::newRow("three pages") << 100 << 0.0 << QList<int>{37, 37, 26};
+        QTest::newRow("to be signed, room at the foot") << 20 << 25.0 << QList<int>{20};
+        QTest::newRow("to be signed, the last lines move off the foot") << 35 << 25.0 << QList<int>{32, 3};
+        QTest::newRow("to be signed, the totals move off the foot") << 32 << 25.0 << QList<int>{32, 0};
+        QTest::newRow("to be signed, a full page before the totals") << 74 << 25.0 << QList<int>{37, 37, 0};
     }
     void paginas()
     {
         QFETCH(int, linhas);
+        QFETCH(double, rodape);
         QFETCH(QList<int>, porPagina);
-        const int obra = obraComCabecalho(*dm, QStringLiteral("P%1").arg(linhas), QStringLiteral("2"));
+        const int obra = obraComCabecalho(*dm, QStringLiteral("P%1-%2").arg(linhas).arg(rodape), QStringLiteral("2"));
         for (int i = 1; i <= linhas; ++i)
             fb::execute(dm->IBTQDXGeral,
                         QStringLiteral("insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20) values (:o, :i, :u, 1)"),
@@ -509,8 +517,10 @@ private slots:
                          {QStringLiteral("i"), i},
                          {QStringLiteral("u"), QStringLiteral("Unidade %1").arg(i)}});
         dm->IBTQDXGeral.commit();
-        const rpt::Document d = relatorio(*dm, Quadro::II, obra);
+        int contadas = 0;
+        const rpt::Document d = relatorio(*dm, Quadro::II, obra, QDate(2024, 3, 15), rodape, &contadas);
         QCOMPARE(d.pages.size(), porPagina.size());
+        QCOMPARE(contadas, porPagina.size());
         int numero = 1;
         for (int p = 0; p < d.pages.size(); ++p) {
             QCOMPARE(texto(d, "ppLabel3", p),
@@ -534,6 +544,14 @@ private slots:
         QVERIFY(d.pages[ultima].texts.last().box.bottom() <= 210 - 8);
         for (int p = 0; p < ultima; ++p)
             QVERIFY(!d.find(QStringLiteral("ppLblTC20"), p));
+        // Nothing of the last page in the foot kept clear: no text, rule or frame.
+        const double livre = 210 - qMax(rodape, 8.0) + 1e-6;
+        for (const rpt::Text& t : d.pages[ultima].texts)
+            QVERIFY2(t.box.bottom() <= livre, qPrintable(t.text));
+        for (const rpt::Line& l : d.pages[ultima].lines)
+            QVERIFY(qMax(l.from.y(), l.to.y()) <= livre);
+        for (const QRectF& r : d.pages[ultima].boxes)
+            QVERIFY(r.bottom() <= livre);
     }
 
     // ---------------------------------------------------------------- Quadro III
