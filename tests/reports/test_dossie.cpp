@@ -68,6 +68,22 @@ class TestDossie : public QObject {
         QCOMPARE(c.documento.find(QStringLiteral("ppLblTotalFolhas"), 0)->text, QString::number(pagina));
     }
 
+    // Written while it is laid out, the PDF is the set kept in memory: the same sheets, the
+    // same numbers. *g: how the writing went; *texto: the file's text.
+    static void gravadoComoGuardado(TDM& dm, const Dossie::Conjunto& c, const QVariantMap& o, const QDate& data,
+                                    Dossie::Gravacao* g, QString* texto)
+    {
+        QTemporaryDir dir;
+        const QString guardado = dir.filePath(QStringLiteral("guardado.pdf")),
+                      gravado = dir.filePath(QStringLiteral("gravado.pdf"));
+        QVERIFY(rpt::writePdf(c.documento, guardado));
+        *g = Dossie::gravaPdf(dm, o, data, false, gravado);
+        QVERIFY2(g->ok, qPrintable(g->erro));
+        QCOMPARE(qsizetype(g->folhas), c.documento.pages.size());
+        *texto = pdfText(gravado);
+        QCOMPARE(*texto, pdfText(guardado));
+    }
+
 private slots:
     void initTestCase() { QVERIFY2(db.ok(), qPrintable(db.error())); }
 
@@ -160,18 +176,13 @@ private slots:
                  QStringLiteral("Fora do conjunto (sem linhas): Quadro VII - acabamentos das dependências de uso "
                                 "privativo"));
         confere(*dm, c, o, data);
-        // Written while it is laid out, the PDF is the set kept in memory: the same sheets, the
-        // same numbers.
-        QTemporaryDir dir;
-        const QString guardado = dir.filePath(QStringLiteral("guardado.pdf")),
-                      gravado = dir.filePath(QStringLiteral("gravado.pdf"));
-        QVERIFY(rpt::writePdf(c.documento, guardado));
-        const Dossie::Gravacao g = Dossie::gravaPdf(*dm, o, data, false, gravado);
-        QVERIFY2(g.ok, qPrintable(g.erro));
-        QCOMPARE(qsizetype(g.folhas), c.documento.pages.size());
+        Dossie::Gravacao g;
+        QString texto;
+        gravadoComoGuardado(*dm, c, o, data, &g, &texto);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(g.omitidos, c.omitidos);
-        QCOMPARE(pdfText(gravado), pdfText(guardado));
-        QVERIFY(pdfText(gravado).contains(QStringLiteral("TOTAL DE FLS.: %1").arg(g.folhas)));
+        QVERIFY(texto.contains(QStringLiteral("TOTAL DE FLS.: %1").arg(g.folhas)));
     }
 
     // A draft: the mark across every sheet (and nothing else turned), in the PDF kept and in
@@ -260,15 +271,9 @@ private slots:
         for (const QString& nome : c.incluidos.mid(0, c.incluidos.size() - 1))
             antes += int(sozinho(*dm, *Relatorios::peloNome(nome), o, data).pages.size());
         QCOMPARE(c.documento.pages.size(), antes + 2);
-
-        QTemporaryDir dir;
-        const QString guardado = dir.filePath(QStringLiteral("guardado.pdf")),
-                      gravado = dir.filePath(QStringLiteral("gravado.pdf"));
-        QVERIFY(rpt::writePdf(c.documento, guardado));
-        const Dossie::Gravacao g = Dossie::gravaPdf(*dm, o, data, false, gravado);
-        QVERIFY2(g.ok, qPrintable(g.erro));
-        QCOMPARE(qsizetype(g.folhas), c.documento.pages.size());
-        QCOMPARE(pdfText(gravado), pdfText(guardado));
+        Dossie::Gravacao g;
+        QString texto;
+        gravadoComoGuardado(*dm, c, o, data, &g, &texto);
     }
 };
 
