@@ -3,9 +3,11 @@
 // its text, and no control sticking out of the one that holds it.
 #include "../quadros/bancada.h"
 #include "dadosteste.h"
+#include "dialogoassinatura.h"
 #include "frmbackuprestore.h"
 #include "frmconfiguracao.h"
 #include "frmscripts_execucao.h"
+#include "importaplanilha.h"
 #include "memorial.h"
 #include "obras.h"
 #include "obras_conferencia.h"
@@ -29,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QtTest>
 
@@ -189,6 +192,13 @@ private slots:
         QVERIFY(rascunho.confere());
         QVERIFY(!rascunho.aprovada() && !rascunho.lblForaDoConjunto->text().isEmpty());
         confere(&rascunho, tela);
+        // Signing: the rows of a certificate file, then of a token.
+        TfAssinatura assinatura(QStringLiteral("conjunto.pdf"), {}, QString());
+        confere(&assinatura, tela);
+        assinatura.rbToken->click();
+        confere(&assinatura, tela);
+        TfImportaPlanilha importa(*dm, 1, Quadro::II);
+        confere(&importa, tela);
     }
 
     // The workbench on every tab, and every row dialog on a row of the sample work.
