@@ -233,17 +233,20 @@ void Selo::grava(fb::Transaction& tr, qint64 idObra, const QString& calculo, con
                  {QStringLiteral("SELO"), QString::fromLatin1(selo)}});
 }
 
-void Selo::sela(fb::Transaction& tr, qint64 idObra, const QStringList& procedimentos)
+void Selo::guarda(const QStringList& procedimentos)
 {
-    if (!fb::Local::de(tr.database().databaseName).servidor.isEmpty())
-        return;
     try {
-        Selo s(tr, idObra);
-        if (const QByteArray selo = s.atual(procedimentos); !selo.isEmpty())
-            grava(tr, idObra, calculo(procedimentos), selo);
+        if (const QByteArray selo = atual(procedimentos); !selo.isEmpty())
+            grava(m_tr, m_id, calculo(procedimentos), selo);
     } catch (const fb::Error&) {
         // A failed statement is undone alone: the calculation stays, and the check runs it.
     }
+}
+
+void Selo::sela(fb::Transaction& tr, qint64 idObra, const QStringList& procedimentos)
+{
+    if (fb::Local::de(tr.database().databaseName).servidor.isEmpty())
+        Selo(tr, idObra).guarda(procedimentos);
 }
 
 void Selo::botao(fb::Transaction& tr, qint64 idObra, const QString& procedimento, const std::function<void()>& roda)
@@ -265,14 +268,17 @@ void Selo::botao(fb::Transaction& tr, qint64 idObra, const QString& procedimento
     roda();
     if (!local || !quadro)
         return;
-    sela(tr, idObra, {procedimento});
+    // One reading of the schema and of the rows as roda left them for both seals: the first
+    // writes only SELOS_CALCULO, which no seal digests.
+    Selo depois(tr, idObra);
+    depois.guarda({procedimento});
     if (refeito) {
         try {
-            if (Selo(tr, idObra).temGatilhos(quadro->tabela))
+            if (depois.temGatilhos(quadro->tabela))
                 return;
         } catch (const fb::Error&) {
             return;
         }
-        sela(tr, idObra, {quadro->refaz, quadro->calcula});
+        depois.guarda({quadro->refaz, quadro->calcula});
     }
 }

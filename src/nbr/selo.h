@@ -84,6 +84,8 @@ private:
         QString filtro; // the work's rows: "ID_OBRA = :ID", "ID = :ID" (OBRAS) or none
     };
     void leEsquema();
+    // Stores the seal of procedimentos in m_tr; left out when it cannot be read or stored.
+    void guarda(const QStringList& procedimentos);
     QStringList tabelasAlcancadas(const QStringList& procedimentos);
     QByteArray linhas(const QString& tabela);
 
