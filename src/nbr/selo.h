@@ -29,7 +29,8 @@
 
 namespace fb {
 class Transaction;
-}
+struct Result;
+} // namespace fb
 
 class Selo {
 public:
@@ -88,6 +89,9 @@ private:
     void guarda(const QStringList& procedimentos);
     QStringList tabelasAlcancadas(const QStringList& procedimentos);
     QByteArray linhas(const QString& tabela);
+    // "select colunas from tabela" on the work's rows (all of a table without the work's
+    // column), with resto after the filter.
+    fb::Result daObra(const QString& tabela, const QString& colunas, const QString& resto = {});
 
     fb::Transaction& m_tr;
     qint64 m_id;
