@@ -188,6 +188,9 @@ private slots:
                                 "coeficientes-q4b", "coeficientes-q4b1", "coeficientes-ra"}));
         QVERIFY(Conferencia::linhas(itens).contains(QStringLiteral(
             "FALHA  Quadro IV-B: Os coeficientes somam 1,000000 — sem linhas: a folha sairia em branco")));
+        // a cost that adds up but is zero says so, rather than to save Quadro III again
+        QVERIFY(Conferencia::linhas(itens).contains(
+            QStringLiteral("       O custo global é zero: preencha o Quadro III (CUB, Quadro I) e grave-o.")));
     }
 
     // Modes "6" and "N" print rows that need not add up to the totals under them: the same
