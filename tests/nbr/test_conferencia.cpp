@@ -140,6 +140,10 @@ private slots:
             << QStringList{"papel-2", "recalculo-q2", "q2-q1-32"}
             << "FALHA  Quadro II: As linhas impressas somam os totais impressos — Coluna 32: linhas 760,20, total 760,26 "
                "(diferença -0,06)";
+        // Without a mode, IV-A and IV-B-1 no longer round as mode "2" did either.
+        QTest::newRow("Quadro II never calculated")
+            << "update OBRAS set TIPO_CALCULO = null" << QStringList{"recalculo-q2", "recalculo-q4a", "recalculo-q4b1"}
+            << "FALHA  Quadro II: Recalculado depois da última alteração — o Quadro II nunca foi calculado";
         QTest::newRow("Quadro V left empty") << "update QUADRO5 set TEXTO = '  '" << QStringList{"quadro5"}
                                              << "FALHA  Quadro V: Informações gerais preenchidas — sem texto";
         QTest::newRow("units of page 1")
