@@ -3,6 +3,7 @@
 // writes nothing. An empty work fails instead of passing as "nothing to check", and the
 // modes that leave rounding on paper are warned alike.
 #include "conferencia.h"
+#include "dadosteste.h"
 #include "fb.h"
 #include "selo.h"
 #include "testdb.h"
@@ -19,27 +20,6 @@ QSet<QString> falhas(const QList<Conferencia::Item>& itens, bool avisos = false)
         if (avisos ? i.aviso : !i.ok)
             f << i.chave;
     return f;
-}
-
-// Statements separated by ";\n", run and committed together.
-void executa(fb::Database& banco, const QString& sql)
-{
-    fb::Transaction tr(banco);
-    for (const QString& instrucao : sql.split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
-        fb::execute(tr, instrucao, {});
-    tr.commit();
-}
-
-// Every sheet calculated again in a mode, as the workbench's buttons would.
-QString calculaTudo(const QString& modo, const QString& procedimentoQ2)
-{
-    return QStringLiteral("update OBRAS set TIPO_CALCULO = '%1';\n"
-                          "execute procedure %2(1);\n"
-                          "execute procedure QUADRO4_CALC(1);\n"
-                          "execute procedure QUADRO4B_REFAZ(1);\nexecute procedure QUADRO4B_CALC(1);\n"
-                          "execute procedure QUADRO4B1_REFAZ(1);\nexecute procedure QUADRO4B1_CALC(1);\n"
-                          "execute procedure RESUMOAREA_REFAZ(1);\nexecute procedure RESUMOAREA_CALC(1)")
-        .arg(modo, procedimentoQ2);
 }
 
 } // namespace
@@ -158,7 +138,7 @@ private slots:
         fb::Database banco;
         banco.databaseName = copia(QStringLiteral("copia.fdb"));
         banco.connect();
-        executa(banco, sql);
+        executa(banco, sql.split(QStringLiteral(";\n"), Qt::SkipEmptyParts));
         const QList<Conferencia::Item> itens = Conferencia::confere(banco, idAmostra(banco));
         const QStringList l = Conferencia::linhas(itens);
         QCOMPARE(::falhas(itens), QSet<QString>(falhas.begin(), falhas.end()));
@@ -181,7 +161,7 @@ private slots:
         fb::Database banco;
         banco.databaseName = copia(QStringLiteral("vazia.fdb"));
         banco.connect();
-        executa(banco, QStringLiteral("insert into OBRAS (CODIGO, OBRA) values ('VAZIA', 'Obra vazia')"));
+        executa(banco, {QStringLiteral("insert into OBRAS (CODIGO, OBRA) values ('VAZIA', 'Obra vazia')")});
         fb::Transaction tr(banco);
         const qint64 vazia =
             fb::execute(tr, QStringLiteral("select ID from OBRAS where CODIGO = 'VAZIA'"), {}).rows[0][0].toLongLong();
@@ -203,15 +183,12 @@ private slots:
     void modesWarnAlike_data()
     {
         QTest::addColumn<QString>("modo");
-        QTest::addColumn<QString>("procedimento");
         QTest::addColumn<QString>("aviso");
         QTest::newRow("6") << "6"
-                           << "QUADRO2_31"
                            << "AVISO  Quadro IV-A: As linhas impressas somam os totais impressos — Coluna 40: linhas "
                               "4.183,35, total 4.183,42 (diferença -0,07); Coluna 41: linhas 10.280.475,12, total "
                               "10.280.475,09 (diferença 0,03)";
         QTest::newRow("N") << "N"
-                           << "QUADRO2_31_NORMAL"
                            << "AVISO  Quadro IV-A: As linhas impressas somam os totais impressos — Coluna 40: linhas "
                               "4.183,35, total 4.183,42 (diferença -0,07); Coluna 41: linhas 10.280.505,96, total "
                               "10.280.475,09 (diferença 30,87)";
@@ -219,12 +196,11 @@ private slots:
     void modesWarnAlike()
     {
         QFETCH(QString, modo);
-        QFETCH(QString, procedimento);
         QFETCH(QString, aviso);
         fb::Database banco;
         banco.databaseName = copia(QStringLiteral("modo.fdb"));
         banco.connect();
-        executa(banco, calculaTudo(modo, procedimento));
+        executa(banco, calculaTudo(idAmostra(banco), *Modos::deCodigo(modo)));
         const QList<Conferencia::Item> itens = Conferencia::confere(banco, idAmostra(banco));
         const QStringList l = Conferencia::linhas(itens);
         QVERIFY2(Conferencia::aprovada(itens), qPrintable(l.join(u'\n')));
@@ -253,7 +229,7 @@ private slots:
         banco.databaseName = copia(QStringLiteral("selada.fdb"));
         banco.connect();
         const qint64 obra = idAmostra(banco);
-        executa(banco, QStringLiteral("delete from SELOS_CALCULO"));
+        executa(banco, {QStringLiteral("delete from SELOS_CALCULO")});
         QVERIFY(Conferencia::aprovada(Conferencia::confere(banco, obra)));
         const QStringList selados{"recalculo-q2", "recalculo-q4a",  "recalculo-q4b",
                                   "refaz-q4b1",   "recalculo-q4b1", "recalculo-ra"};
@@ -271,7 +247,7 @@ private slots:
         for (const auto& i : Conferencia::confere(banco, copia))
             QVERIFY2(i.ok && !i.figuras.contains(QStringLiteral("selo")), qPrintable(i.figuras));
 
-        executa(banco, QStringLiteral("update QUADRO4A set COLUNA41 = COLUNA41 + 1 where ITEM = 2"));
+        executa(banco, {QStringLiteral("update QUADRO4A set COLUNA41 = COLUNA41 + 1 where ITEM = 2")});
         QList<Conferencia::Item> itens = Conferencia::confere(banco, obra);
         QCOMPARE(::falhas(itens), (QSet<QString>{"recalculo-q4a", "q4a-41"}));
         QVERIFY2(Conferencia::linhas(itens).contains(
@@ -279,8 +255,8 @@ private slots:
                                     "diferem do cálculo: Loja 02")),
                  qPrintable(Conferencia::linhas(itens).join(u'\n')));
 
-        executa(banco, QStringLiteral("update QUADRO4A set COLUNA41 = COLUNA41 - 1 where ITEM = 2;\n"
-                                      "update OBRAS set VALOR_TERRENO = VALOR_TERRENO + 1000"));
+        executa(banco, {QStringLiteral("update QUADRO4A set COLUNA41 = COLUNA41 - 1 where ITEM = 2"),
+                        QStringLiteral("update OBRAS set VALOR_TERRENO = VALOR_TERRENO + 1000")});
         itens = Conferencia::confere(banco, obra);
         QVERIFY(::falhas(itens).contains(QStringLiteral("recalculo-ra")));
         const QStringList l = Conferencia::linhas(itens);
@@ -302,8 +278,8 @@ private slots:
         banco.databaseName = copia(QStringLiteral("calcula.fdb"));
         banco.connect();
         const qint64 obra = idAmostra(banco);
-        executa(banco, QStringLiteral("delete from SELOS_CALCULO;\n"
-                                      "update QUADRO4A set COLUNA41 = COLUNA41 + 1 where ITEM = 2"));
+        executa(banco, {QStringLiteral("delete from SELOS_CALCULO"),
+                        QStringLiteral("update QUADRO4A set COLUNA41 = COLUNA41 + 1 where ITEM = 2")});
         const auto botao = [&](const QString& procedimento, const QString& depois = {}) {
             fb::Transaction tr(banco);
             tr.start();
@@ -313,7 +289,7 @@ private slots:
             });
             tr.commit();
             if (!depois.isEmpty())
-                executa(banco, depois);
+                executa(banco, {depois});
         };
         botao(QStringLiteral("QUADRO4_CALC"));
         botao(QStringLiteral("QUADRO4B_REFAZ"));
