@@ -220,6 +220,58 @@ private slots:
         QVERIFY(l.value(k + 1).contains(QStringLiteral("No modo \"2\" (Com Arredondamento)")));
     }
 
+    // A total set against a figure of the work: mode "2" makes them meet to the cent; mode "6"
+    // takes a miss of up to half a cent a unit (36 units here) for each row's rounding and
+    // only warns of it, and fails a larger one; mode "N" prints the work's figure as the
+    // total, so that is what is judged.
+    void totalAgainstTheWork_data()
+    {
+        QTest::addColumn<QString>("modo");
+        QTest::addColumn<QString>("acrescimo");
+        QTest::addColumn<QString>("situacao");
+        QTest::newRow("6, within the rows' rounding") << "6"
+                                                      << "0.05"
+                                                      << "AVISO";
+        QTest::newRow("6, beyond it") << "6"
+                                      << "0.50"
+                                      << "FALHA";
+        QTest::newRow("2, to the cent") << "2"
+                                        << "0.05"
+                                        << "FALHA";
+        QTest::newRow("N, as printed") << "N"
+                                       << "0.50"
+                                       << "OK   ";
+    }
+    void totalAgainstTheWork()
+    {
+        QFETCH(QString, modo);
+        QFETCH(QString, acrescimo);
+        QFETCH(QString, situacao);
+        fb::Database banco;
+        banco.databaseName = copia(QStringLiteral("terreno.fdb"));
+        banco.connect();
+        const qint64 obra = idAmostra(banco);
+        executa(banco, calculaTudo(obra, *Modos::deCodigo(modo)));
+        // the land's value moved after the area summary was calculated on it
+        executa(banco, {QStringLiteral("update OBRAS set VALOR_TERRENO = VALOR_TERRENO + %1").arg(acrescimo)});
+        const QStringList l = Conferencia::linhas(Conferencia::confere(banco, obra));
+        QVERIFY2(std::any_of(l.begin(), l.end(),
+                             [&](const QString& s) {
+                                 return s.startsWith(
+                                     situacao
+                                     + QStringLiteral("  Resumo de Áreas: Valores das frações somam o valor do "
+                                                      "terreno"));
+                             }),
+                 qPrintable(l.join(u'\n')));
+        // and the summary itself is found older than the land
+        QVERIFY2(std::any_of(l.begin(), l.end(),
+                             [](const QString& s) {
+                                 return s.startsWith(QStringLiteral("FALHA  Resumo de Áreas: Igual ao Quadro II, "
+                                                                    "unidade por unidade, e recalculado — "));
+                             }),
+                 qPrintable(l.join(u'\n')));
+    }
+
     // A check that ran a calculation and found it current seals it, and the next check
     // skips it; a change by SQL under the seal, to an input or to a result, is still found
     // and its units named.
