@@ -3,11 +3,9 @@
 // attachment parameters) and every step goes through the function the window calls.
 // Prints "FEITO <step> <code>" after each commit, "ERRO ..." and exits 1 on a failure.
 //   qdx_crash_driver DATABASE WORK FIRST-STEP ROUND
-#include "abaquadro.h"
 #include "obras.h"
+#include "programa.h"
 #include "quadro2.h"
-#include "scriptedmessages.h"
-#include "tdm.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -43,26 +41,17 @@ int main(int argc, char** argv)
     const QString& rodada = args[4];
 
     QTemporaryDir pasta;
-    const QString ini = pasta.filePath(QStringLiteral("qdx.ini"));
-    QFile f(ini);
-    if (!f.open(QIODevice::WriteOnly) || f.write("[Dados]\nPath=" + args[1].toUtf8() + '\n') < 0)
-        return 2;
-    f.close();
-
     ScriptedMessages msgs;
-    TDM dm(ini);
-    dm.mostraConfiguracao = [] {};
+    const std::unique_ptr<TDM> banco = Bench::dataModule(pasta, args[1]);
+    if (!banco)
+        return 2;
+    TDM& dm = *banco;
     if (!dm.DataModuleCreate())
         falha(msgs, QStringLiteral("conexão"));
 
     // A Calcula or Refaz button: the procedure asked for and run as its tab runs it.
     const auto procedimento = [&](const char* nome) {
-        return [&dm, &msgs, obra, nome] {
-            msgs.answer(QMessageBox::Yes);
-            const Procedimento p{Procedimento::aviso(), QMessageBox::Question, QString::fromLatin1(nome),
-                                 QStringLiteral("Erro."), Procedimento::RecarregaSempre};
-            return p.executa(nullptr, dm, obra, [] {});
-        };
+        return [&dm, &msgs, obra, nome] { return Bench::botao(dm, msgs, obra, QString::fromLatin1(nome)); };
     };
     const auto quadro2 = [&](int item) {
         return [&dm, obra, item] {

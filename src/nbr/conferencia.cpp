@@ -308,15 +308,15 @@ QList<Item> Conferente::executa()
              cub > Decimal() && !data.isNull(), QStringLiteral("Informe o CUB e a sua data no Quadro III.")});
         const auto calculado = CalculoQ3::custoGlobal(q1(18), coluna).mostrado();
         totalQ3 = coluna(QStringLiteral("TOTALQ3")).toDouble();
+        const bool igual = calculado && mesmoCentavo(calculado->toDouble(), totalQ3);
         // A cost of zero would print a sheet of zeros numbered into the set.
-        const bool ok = calculado && mesmoCentavo(calculado->toDouble(), totalQ3) && centavos(totalQ3) > 0;
+        const bool zero = centavos(totalQ3) <= 0;
         add({QStringLiteral("total-q3"), qIII, QStringLiteral("Custo global igual ao que as suas linhas dão"),
              QStringLiteral("gravado %1; calculado %2")
                  .arg(n2(totalQ3), calculado ? n2(calculado->toDouble()) : QStringLiteral("grande demais")),
-             ok,
-             centavos(totalQ3) > 0 || !calculado || !mesmoCentavo(calculado->toDouble(), totalQ3)
-                 ? QStringLiteral("Abra o Quadro III, confira os valores e grave-o de novo.")
-                 : QStringLiteral("O custo global é zero: preencha o Quadro III (CUB, Quadro I) e grave-o.")});
+             igual && !zero,
+             igual && zero ? QStringLiteral("O custo global é zero: preencha o Quadro III (CUB, Quadro I) e grave-o.")
+                           : QStringLiteral("Abra o Quadro III, confira os valores e grave-o de novo.")});
     }
 
     // Quadro V: the general information the registry reads; left empty it would be a blank

@@ -104,6 +104,15 @@ void Selo::leEsquema()
     m_lido = true;
 }
 
+fb::Result Selo::daObra(const QString& tabela, const QString& colunas, const QString& resto)
+{
+    const QString filtro = m_tabelas.value(tabela).filtro;
+    if (filtro.isEmpty())
+        return fb::execute(m_tr, QStringLiteral("select %1 from \"%2\"%3").arg(colunas, tabela, resto), {});
+    return fb::execute(m_tr, QStringLiteral("select %1 from \"%2\" where %3%4").arg(colunas, tabela, filtro, resto),
+                       {{QStringLiteral("ID"), m_id}});
+}
+
 QStringList Selo::tabelasAlcancadas(const QStringList& procedimentos)
 {
     QSet<QString> vistos(procedimentos.begin(), procedimentos.end());
@@ -136,13 +145,8 @@ bool Selo::semGatilhos(const QStringList& procedimentos)
         const Tabela& d = m_tabelas.value(t);
         if (d.tipo != 0)
             return false;
-        const auto r = fb::execute(m_tr,
-                                   QStringLiteral(
-                                       "select count(*), count(iif(RDB$RECORD_VERSION = CURRENT_TRANSACTION, 1, null)) "
-                                       "from \"%1\"%2")
-                                       .arg(t, d.filtro.isEmpty() ? QString() : QStringLiteral(" where ") + d.filtro),
-                                   d.filtro.isEmpty() ? QHash<QString, QVariant>{}
-                                                      : QHash<QString, QVariant>{{QStringLiteral("ID"), m_id}})
+        const auto r = daObra(t,
+                              QStringLiteral("count(*), count(iif(RDB$RECORD_VERSION = CURRENT_TRANSACTION, 1, null))"))
                            .rows.value(0);
         // a row written, added or (the count) removed
         if (r.value(1).toLongLong() > 0 || r.value(0).toLongLong() != contagem(t))
@@ -164,12 +168,8 @@ QByteArray Selo::linhas(const QString& tabela)
         return *i;
     // The multiset of the versions, as each version and its count: a few rows to fetch,
     // since a calculation writes most rows in one transaction.
-    const QString filtro = m_tabelas.value(tabela).filtro;
-    const fb::Result r = fb::execute(
-        m_tr,
-        QStringLiteral("select RDB$RECORD_VERSION, count(*) from \"%1\"%2 group by 1 order by 1")
-            .arg(tabela, filtro.isEmpty() ? QString() : QStringLiteral(" where ") + filtro),
-        filtro.isEmpty() ? QHash<QString, QVariant>{} : QHash<QString, QVariant>{{QStringLiteral("ID"), m_id}});
+    const fb::Result r = daObra(tabela, QStringLiteral("RDB$RECORD_VERSION, count(*)"),
+                                QStringLiteral(" group by 1 order by 1"));
     QCryptographicHash h(QCryptographicHash::Sha256);
     qint64 total = 0;
     for (const auto& linha : r.rows) {
@@ -233,17 +233,20 @@ void Selo::grava(fb::Transaction& tr, qint64 idObra, const QString& calculo, con
                  {QStringLiteral("SELO"), QString::fromLatin1(selo)}});
 }
 
-void Selo::sela(fb::Transaction& tr, qint64 idObra, const QStringList& procedimentos)
+void Selo::guarda(const QStringList& procedimentos)
 {
-    if (!fb::Local::de(tr.database().databaseName).servidor.isEmpty())
-        return;
     try {
-        Selo s(tr, idObra);
-        if (const QByteArray selo = s.atual(procedimentos); !selo.isEmpty())
-            grava(tr, idObra, calculo(procedimentos), selo);
+        if (const QByteArray selo = atual(procedimentos); !selo.isEmpty())
+            grava(m_tr, m_id, calculo(procedimentos), selo);
     } catch (const fb::Error&) {
         // A failed statement is undone alone: the calculation stays, and the check runs it.
     }
+}
+
+void Selo::sela(fb::Transaction& tr, qint64 idObra, const QStringList& procedimentos)
+{
+    if (fb::Local::de(tr.database().databaseName).servidor.isEmpty())
+        Selo(tr, idObra).guarda(procedimentos);
 }
 
 void Selo::botao(fb::Transaction& tr, qint64 idObra, const QString& procedimento, const std::function<void()>& roda)
@@ -265,14 +268,17 @@ void Selo::botao(fb::Transaction& tr, qint64 idObra, const QString& procedimento
     roda();
     if (!local || !quadro)
         return;
-    sela(tr, idObra, {procedimento});
+    // One reading of the schema and of the rows as roda left them for both seals: the first
+    // writes only SELOS_CALCULO, which no seal digests.
+    Selo depois(tr, idObra);
+    depois.guarda({procedimento});
     if (refeito) {
         try {
-            if (Selo(tr, idObra).temGatilhos(quadro->tabela))
+            if (depois.temGatilhos(quadro->tabela))
                 return;
         } catch (const fb::Error&) {
             return;
         }
-        sela(tr, idObra, {quadro->refaz, quadro->calcula});
+        depois.guarda({quadro->refaz, quadro->calcula});
     }
 }

@@ -29,7 +29,8 @@
 
 namespace fb {
 class Transaction;
-}
+struct Result;
+} // namespace fb
 
 class Selo {
 public:
@@ -84,8 +85,13 @@ private:
         QString filtro; // the work's rows: "ID_OBRA = :ID", "ID = :ID" (OBRAS) or none
     };
     void leEsquema();
+    // Stores the seal of procedimentos in m_tr; left out when it cannot be read or stored.
+    void guarda(const QStringList& procedimentos);
     QStringList tabelasAlcancadas(const QStringList& procedimentos);
     QByteArray linhas(const QString& tabela);
+    // "select colunas from tabela" on the work's rows (all of a table without the work's
+    // column), with resto after the filter.
+    fb::Result daObra(const QString& tabela, const QString& colunas, const QString& resto = {});
 
     fb::Transaction& m_tr;
     qint64 m_id;

@@ -25,8 +25,6 @@ public:
     // A column's printed total: the work's figure where mode "N" prints one, else the rows'
     // total; null for a column the table does not sum.
     QVariant valor(const QString& campo) const;
-    // Whether the column prints the work's figure rather than its rows' total.
-    bool daObra(const QString& campo) const { return m_obra.contains(campo.toUpper()); }
 
 private:
     Totais m_linhas;

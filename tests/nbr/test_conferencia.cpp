@@ -3,6 +3,7 @@
 // writes nothing. An empty work fails instead of passing as "nothing to check", and the
 // modes that leave rounding on paper are warned alike.
 #include "conferencia.h"
+#include "dadosteste.h"
 #include "fb.h"
 #include "selo.h"
 #include "testdb.h"
@@ -19,27 +20,6 @@ QSet<QString> falhas(const QList<Conferencia::Item>& itens, bool avisos = false)
         if (avisos ? i.aviso : !i.ok)
             f << i.chave;
     return f;
-}
-
-// Statements separated by ";\n", run and committed together.
-void executa(fb::Database& banco, const QString& sql)
-{
-    fb::Transaction tr(banco);
-    for (const QString& instrucao : sql.split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
-        fb::execute(tr, instrucao, {});
-    tr.commit();
-}
-
-// Every sheet calculated again in a mode, as the workbench's buttons would.
-QString calculaTudo(const QString& modo, const QString& procedimentoQ2)
-{
-    return QStringLiteral("update OBRAS set TIPO_CALCULO = '%1';\n"
-                          "execute procedure %2(1);\n"
-                          "execute procedure QUADRO4_CALC(1);\n"
-                          "execute procedure QUADRO4B_REFAZ(1);\nexecute procedure QUADRO4B_CALC(1);\n"
-                          "execute procedure QUADRO4B1_REFAZ(1);\nexecute procedure QUADRO4B1_CALC(1);\n"
-                          "execute procedure RESUMOAREA_REFAZ(1);\nexecute procedure RESUMOAREA_CALC(1)")
-        .arg(modo, procedimentoQ2);
 }
 
 } // namespace
@@ -140,6 +120,10 @@ private slots:
             << QStringList{"papel-2", "recalculo-q2", "q2-q1-32"}
             << "FALHA  Quadro II: As linhas impressas somam os totais impressos — Coluna 32: linhas 760,20, total 760,26 "
                "(diferença -0,06)";
+        // Without a mode, IV-A and IV-B-1 no longer round as mode "2" did either.
+        QTest::newRow("Quadro II never calculated")
+            << "update OBRAS set TIPO_CALCULO = null" << QStringList{"recalculo-q2", "recalculo-q4a", "recalculo-q4b1"}
+            << "FALHA  Quadro II: Recalculado depois da última alteração — o Quadro II nunca foi calculado";
         QTest::newRow("Quadro V left empty") << "update QUADRO5 set TEXTO = '  '" << QStringList{"quadro5"}
                                              << "FALHA  Quadro V: Informações gerais preenchidas — sem texto";
         QTest::newRow("units of page 1")
@@ -154,7 +138,7 @@ private slots:
         fb::Database banco;
         banco.databaseName = copia(QStringLiteral("copia.fdb"));
         banco.connect();
-        executa(banco, sql);
+        executa(banco, sql.split(QStringLiteral(";\n"), Qt::SkipEmptyParts));
         const QList<Conferencia::Item> itens = Conferencia::confere(banco, idAmostra(banco));
         const QStringList l = Conferencia::linhas(itens);
         QCOMPARE(::falhas(itens), QSet<QString>(falhas.begin(), falhas.end()));
@@ -177,7 +161,7 @@ private slots:
         fb::Database banco;
         banco.databaseName = copia(QStringLiteral("vazia.fdb"));
         banco.connect();
-        executa(banco, QStringLiteral("insert into OBRAS (CODIGO, OBRA) values ('VAZIA', 'Obra vazia')"));
+        executa(banco, {QStringLiteral("insert into OBRAS (CODIGO, OBRA) values ('VAZIA', 'Obra vazia')")});
         fb::Transaction tr(banco);
         const qint64 vazia =
             fb::execute(tr, QStringLiteral("select ID from OBRAS where CODIGO = 'VAZIA'"), {}).rows[0][0].toLongLong();
@@ -188,6 +172,9 @@ private slots:
                                 "coeficientes-q4b", "coeficientes-q4b1", "coeficientes-ra"}));
         QVERIFY(Conferencia::linhas(itens).contains(QStringLiteral(
             "FALHA  Quadro IV-B: Os coeficientes somam 1,000000 — sem linhas: a folha sairia em branco")));
+        // a cost that adds up but is zero says so, rather than to save Quadro III again
+        QVERIFY(Conferencia::linhas(itens).contains(
+            QStringLiteral("       O custo global é zero: preencha o Quadro III (CUB, Quadro I) e grave-o.")));
     }
 
     // Modes "6" and "N" print rows that need not add up to the totals under them: the same
@@ -196,15 +183,12 @@ private slots:
     void modesWarnAlike_data()
     {
         QTest::addColumn<QString>("modo");
-        QTest::addColumn<QString>("procedimento");
         QTest::addColumn<QString>("aviso");
         QTest::newRow("6") << "6"
-                           << "QUADRO2_31"
                            << "AVISO  Quadro IV-A: As linhas impressas somam os totais impressos — Coluna 40: linhas "
                               "4.183,35, total 4.183,42 (diferença -0,07); Coluna 41: linhas 10.280.475,12, total "
                               "10.280.475,09 (diferença 0,03)";
         QTest::newRow("N") << "N"
-                           << "QUADRO2_31_NORMAL"
                            << "AVISO  Quadro IV-A: As linhas impressas somam os totais impressos — Coluna 40: linhas "
                               "4.183,35, total 4.183,42 (diferença -0,07); Coluna 41: linhas 10.280.505,96, total "
                               "10.280.475,09 (diferença 30,87)";
@@ -212,12 +196,11 @@ private slots:
     void modesWarnAlike()
     {
         QFETCH(QString, modo);
-        QFETCH(QString, procedimento);
         QFETCH(QString, aviso);
         fb::Database banco;
         banco.databaseName = copia(QStringLiteral("modo.fdb"));
         banco.connect();
-        executa(banco, calculaTudo(modo, procedimento));
+        executa(banco, calculaTudo(idAmostra(banco), *Modos::deCodigo(modo)));
         const QList<Conferencia::Item> itens = Conferencia::confere(banco, idAmostra(banco));
         const QStringList l = Conferencia::linhas(itens);
         QVERIFY2(Conferencia::aprovada(itens), qPrintable(l.join(u'\n')));
@@ -237,6 +220,58 @@ private slots:
         QVERIFY(l.value(k + 1).contains(QStringLiteral("No modo \"2\" (Com Arredondamento)")));
     }
 
+    // A total set against a figure of the work: mode "2" makes them meet to the cent; mode "6"
+    // takes a miss of up to half a cent a unit (36 units here) for each row's rounding and
+    // only warns of it, and fails a larger one; mode "N" prints the work's figure as the
+    // total, so that is what is judged.
+    void totalAgainstTheWork_data()
+    {
+        QTest::addColumn<QString>("modo");
+        QTest::addColumn<QString>("acrescimo");
+        QTest::addColumn<QString>("situacao");
+        QTest::newRow("6, within the rows' rounding") << "6"
+                                                      << "0.05"
+                                                      << "AVISO";
+        QTest::newRow("6, beyond it") << "6"
+                                      << "0.50"
+                                      << "FALHA";
+        QTest::newRow("2, to the cent") << "2"
+                                        << "0.05"
+                                        << "FALHA";
+        QTest::newRow("N, as printed") << "N"
+                                       << "0.50"
+                                       << "OK   ";
+    }
+    void totalAgainstTheWork()
+    {
+        QFETCH(QString, modo);
+        QFETCH(QString, acrescimo);
+        QFETCH(QString, situacao);
+        fb::Database banco;
+        banco.databaseName = copia(QStringLiteral("terreno.fdb"));
+        banco.connect();
+        const qint64 obra = idAmostra(banco);
+        executa(banco, calculaTudo(obra, *Modos::deCodigo(modo)));
+        // the land's value moved after the area summary was calculated on it
+        executa(banco, {QStringLiteral("update OBRAS set VALOR_TERRENO = VALOR_TERRENO + %1").arg(acrescimo)});
+        const QStringList l = Conferencia::linhas(Conferencia::confere(banco, obra));
+        QVERIFY2(std::any_of(l.begin(), l.end(),
+                             [&](const QString& s) {
+                                 return s.startsWith(
+                                     situacao
+                                     + QStringLiteral("  Resumo de Áreas: Valores das frações somam o valor do "
+                                                      "terreno"));
+                             }),
+                 qPrintable(l.join(u'\n')));
+        // and the summary itself is found older than the land
+        QVERIFY2(std::any_of(l.begin(), l.end(),
+                             [](const QString& s) {
+                                 return s.startsWith(QStringLiteral("FALHA  Resumo de Áreas: Igual ao Quadro II, "
+                                                                    "unidade por unidade, e recalculado — "));
+                             }),
+                 qPrintable(l.join(u'\n')));
+    }
+
     // A check that ran a calculation and found it current seals it, and the next check
     // skips it; a change by SQL under the seal, to an input or to a result, is still found
     // and its units named.
@@ -246,7 +281,7 @@ private slots:
         banco.databaseName = copia(QStringLiteral("selada.fdb"));
         banco.connect();
         const qint64 obra = idAmostra(banco);
-        executa(banco, QStringLiteral("delete from SELOS_CALCULO"));
+        executa(banco, {QStringLiteral("delete from SELOS_CALCULO")});
         QVERIFY(Conferencia::aprovada(Conferencia::confere(banco, obra)));
         const QStringList selados{"recalculo-q2", "recalculo-q4a",  "recalculo-q4b",
                                   "refaz-q4b1",   "recalculo-q4b1", "recalculo-ra"};
@@ -264,7 +299,7 @@ private slots:
         for (const auto& i : Conferencia::confere(banco, copia))
             QVERIFY2(i.ok && !i.figuras.contains(QStringLiteral("selo")), qPrintable(i.figuras));
 
-        executa(banco, QStringLiteral("update QUADRO4A set COLUNA41 = COLUNA41 + 1 where ITEM = 2"));
+        executa(banco, {QStringLiteral("update QUADRO4A set COLUNA41 = COLUNA41 + 1 where ITEM = 2")});
         QList<Conferencia::Item> itens = Conferencia::confere(banco, obra);
         QCOMPARE(::falhas(itens), (QSet<QString>{"recalculo-q4a", "q4a-41"}));
         QVERIFY2(Conferencia::linhas(itens).contains(
@@ -272,8 +307,8 @@ private slots:
                                     "diferem do cálculo: Loja 02")),
                  qPrintable(Conferencia::linhas(itens).join(u'\n')));
 
-        executa(banco, QStringLiteral("update QUADRO4A set COLUNA41 = COLUNA41 - 1 where ITEM = 2;\n"
-                                      "update OBRAS set VALOR_TERRENO = VALOR_TERRENO + 1000"));
+        executa(banco, {QStringLiteral("update QUADRO4A set COLUNA41 = COLUNA41 - 1 where ITEM = 2"),
+                        QStringLiteral("update OBRAS set VALOR_TERRENO = VALOR_TERRENO + 1000")});
         itens = Conferencia::confere(banco, obra);
         QVERIFY(::falhas(itens).contains(QStringLiteral("recalculo-ra")));
         const QStringList l = Conferencia::linhas(itens);
@@ -295,8 +330,8 @@ private slots:
         banco.databaseName = copia(QStringLiteral("calcula.fdb"));
         banco.connect();
         const qint64 obra = idAmostra(banco);
-        executa(banco, QStringLiteral("delete from SELOS_CALCULO;\n"
-                                      "update QUADRO4A set COLUNA41 = COLUNA41 + 1 where ITEM = 2"));
+        executa(banco, {QStringLiteral("delete from SELOS_CALCULO"),
+                        QStringLiteral("update QUADRO4A set COLUNA41 = COLUNA41 + 1 where ITEM = 2")});
         const auto botao = [&](const QString& procedimento, const QString& depois = {}) {
             fb::Transaction tr(banco);
             tr.start();
@@ -306,7 +341,7 @@ private slots:
             });
             tr.commit();
             if (!depois.isEmpty())
-                executa(banco, depois);
+                executa(banco, {depois});
         };
         botao(QStringLiteral("QUADRO4_CALC"));
         botao(QStringLiteral("QUADRO4B_REFAZ"));

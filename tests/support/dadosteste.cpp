@@ -2,6 +2,7 @@
 
 #include "fb.h"
 #include "formats.h"
+#include "registro.h"
 #include "tdm.h"
 
 #include <QTest>
@@ -54,9 +55,14 @@ void executa(TDM& dm, const QString& sql, const QHash<QString, QVariant>& params
 
 void executa(TDM& dm, const QStringList& sqls)
 {
+    executa(dm.IBDQDX, sqls);
+}
+
+void executa(fb::Database& db, const QStringList& sqls)
+{
     QString atual;
     try {
-        fb::Transaction tr(dm.IBDQDX);
+        fb::Transaction tr(db);
         for (const QString& sql : sqls) {
             atual = sql;
             fb::execute(tr, sql, {});
@@ -65,6 +71,23 @@ void executa(TDM& dm, const QStringList& sqls)
     } catch (const fb::Error& e) {
         falhaSql(atual, e);
     }
+}
+
+QStringList calculaTudo(qint64 obra, ModoCalculo modo)
+{
+    const auto procedimento = [obra](const QString& nome) {
+        return QStringLiteral("execute procedure %1(%2)").arg(nome).arg(obra);
+    };
+    QStringList r{
+        QStringLiteral("update OBRAS set TIPO_CALCULO = '%1' where ID = %2").arg(Modos::codigo(modo)).arg(obra),
+        procedimento(Modos::procedimento(modo))};
+    for (const Quadro q : {Quadro::IVA, Quadro::IVB, Quadro::IVB1, Quadro::ResumoAreas}) {
+        const InfoQuadro& info = Registro::info(q);
+        if (!info.refaz.isEmpty())
+            r << procedimento(info.refaz);
+        r << procedimento(info.calcula);
+    }
+    return r;
 }
 
 QVariant le(TDM& dm, const QString& sql, const QHash<QString, QVariant>& params)

@@ -4,6 +4,7 @@
 // (Quadro II), plain statements and single values. A failure fails the current test with
 // Firebird's text; the caller stops when QTest::currentTestFailed().
 
+#include "quadro.h"
 #include "testdb.h"
 
 #include <QHash>
@@ -13,6 +14,9 @@
 #include <memory>
 
 class TDM;
+namespace fb {
+class Database;
+}
 
 // A data module on the database (the process's number formats installed first).
 void conecta(const TestDb& db, std::unique_ptr<TDM>& dm);
@@ -23,6 +27,11 @@ void conectaExemplo(const TestDb& db, std::unique_ptr<TDM>& dm, qint64& exemplo)
 void executa(TDM& dm, const QString& sql, const QHash<QString, QVariant>& params = {});
 // The statements in one transaction, committed after the last.
 void executa(TDM& dm, const QStringList& sqls);
+void executa(fb::Database& db, const QStringList& sqls);
+// The statements that calculate every sheet of the work again in a mode, in the order the
+// workbench's buttons run them: the mode stored and Quadro II's Calcula, IV-A's Calcula,
+// then Refaz and Calcula of IV-B, IV-B-1 and the area summary.
+QStringList calculaTudo(qint64 obra, ModoCalculo modo);
 // The first column of the first row (null when there is no row).
 QVariant le(TDM& dm, const QString& sql, const QHash<QString, QVariant>& params = {});
 

@@ -5,6 +5,7 @@
 // its "Dossiê" prints the whole set after the check and the print date, a failing one only
 // as a draft marked on every sheet.
 #include "../reports/reportdata.h"
+#include "dadosteste.h"
 #include "dataimpressao.h"
 #include "dateedit.h"
 #include "dossie.h"
@@ -225,14 +226,9 @@ private slots:
         auto dm = db.connect();
         ScriptedMessages msgs;
         // The faults the tests above planted are mended first.
-        executa(*dm, {QStringLiteral("update QUADRO5 set TEXTO = 'Informações gerais.'"),
-                      QStringLiteral("update OBRAS set QUANTIDADE_UNIDADES = 36"),
-                      QStringLiteral("update OBRAS set TIPO_CALCULO = 'N'"),
-                      QStringLiteral("execute procedure QUADRO2_31_NORMAL(1)"),
-                      QStringLiteral("execute procedure QUADRO4_CALC(1)")});
-        for (const char* t : {"QUADRO4B", "QUADRO4B1", "RESUMOAREA"})
-            executa(*dm, {QStringLiteral("execute procedure %1_REFAZ(1)").arg(QLatin1String(t)),
-                          QStringLiteral("execute procedure %1_CALC(1)").arg(QLatin1String(t))});
+        executa(*dm, QStringList{QStringLiteral("update QUADRO5 set TEXTO = 'Informações gerais.'"),
+                                 QStringLiteral("update OBRAS set QUANTIDADE_UNIDADES = 36")}
+                         + calculaTudo(1, ModoCalculo::Normal));
         TfObras_Conferencia w(*dm, 1, QStringLiteral("IPE-01"), TfObras_Conferencia::AntesDeImprimir, nullptr);
         QVERIFY(w.confere());
         QStringList falhas;
