@@ -130,22 +130,44 @@ QString recusa(X509* certificado, const QDateTime& agora)
     return {};
 }
 
-} // namespace
+const QString Secao = QStringLiteral("Assinatura");
 
-QString moduloPkcs11(const QString& iniPath)
+QString lembrado(const QString& iniPath, const QString& chave)
 {
     IniFile ini(iniPath);
     ini.load();
-    return ini.value(QStringLiteral("Assinatura"), QStringLiteral("ModuloPKCS11"));
+    return ini.value(Secao, chave);
+}
+
+bool lembra(const QString& iniPath, const QString& chave, const QString& valor)
+{
+    IniFile ini(iniPath);
+    ini.load();
+    ini.setValue(Secao, chave, valor);
+    // An INI holding the server's password stays readable by its owner only.
+    return ini.save(!ini.value(QStringLiteral("Dados"), QStringLiteral("Password")).isEmpty());
+}
+
+} // namespace
+
+QString certificadoA1(const QString& iniPath)
+{
+    return lembrado(iniPath, QStringLiteral("Certificado"));
+}
+
+QString moduloPkcs11(const QString& iniPath)
+{
+    return lembrado(iniPath, QStringLiteral("ModuloPKCS11"));
+}
+
+bool guardaCertificadoA1(const QString& iniPath, const QString& arquivo)
+{
+    return lembra(iniPath, QStringLiteral("Certificado"), arquivo);
 }
 
 bool guardaModuloPkcs11(const QString& iniPath, const QString& modulo)
 {
-    IniFile ini(iniPath);
-    ini.load();
-    ini.setValue(QStringLiteral("Assinatura"), QStringLiteral("ModuloPKCS11"), modulo);
-    // An INI holding the server's password stays readable by its owner only.
-    return ini.save(!ini.value(QStringLiteral("Dados"), QStringLiteral("Password")).isEmpty());
+    return lembra(iniPath, QStringLiteral("ModuloPKCS11"), modulo);
 }
 
 QByteArray senhaDeEntrada(const char* variavel)

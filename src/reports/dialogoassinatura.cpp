@@ -3,7 +3,6 @@
 #include "assinatura.h"
 #include "botoes.h"
 #include "cursorespera.h"
-#include "inifile.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -17,11 +16,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-
-namespace {
-const QString Secao = QStringLiteral("Assinatura");
-const QString ChaveArquivo = QStringLiteral("Certificado");
-} // namespace
 
 TfAssinatura::TfAssinatura(const QString& destino, Escritor escreve, const QString& configuracao, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -139,9 +133,8 @@ TfAssinatura::TfAssinatura(const QString& destino, Escritor escreve, const QStri
     layout->addStretch();
     layout->addLayout(botoes);
 
-    IniFile ini(m_configuracao);
-    if (!m_configuracao.isEmpty() && ini.load()) {
-        editArquivo->setText(ini.value(Secao, ChaveArquivo));
+    if (!m_configuracao.isEmpty()) {
+        editArquivo->setText(Assinatura::certificadoA1(m_configuracao));
         editModulo->setText(Assinatura::moduloPkcs11(m_configuracao));
     }
     mostraTipo();
@@ -265,14 +258,11 @@ void TfAssinatura::abreCertificado()
     btnAssinaPdf->setFocus();
 
     // A convenience, so a failure to remember is not worth a message.
-    if (!m_configuracao.isEmpty() && token) {
-        Assinatura::guardaModuloPkcs11(m_configuracao, arquivo);
-    } else if (!m_configuracao.isEmpty()) {
-        IniFile ini(m_configuracao);
-        ini.load();
-        ini.setValue(Secao, ChaveArquivo, QDir::toNativeSeparators(arquivo));
-        // The INI may hold the database's password: it stays private when it does.
-        ini.save(!ini.value(QStringLiteral("Dados"), QStringLiteral("Password")).isEmpty());
+    if (!m_configuracao.isEmpty()) {
+        if (token)
+            Assinatura::guardaModuloPkcs11(m_configuracao, arquivo);
+        else
+            Assinatura::guardaCertificadoA1(m_configuracao, QDir::toNativeSeparators(arquivo));
     }
 }
 
