@@ -425,6 +425,14 @@ QString Certificado::documento() const
     return dois < 0 ? QString() : cn.mid(dois + 1).trimmed();
 }
 
+QString Certificado::documentoComTipo() const
+{
+    const QString d = documento();
+    if (d.isEmpty())
+        return {};
+    return (d.size() == 14 ? QStringLiteral("CNPJ: %1") : QStringLiteral("CPF: %1")).arg(d);
+}
+
 QByteArray Certificado::assinaCms(const QByteArray& dados) const
 {
     const Bio entrada(BIO_new_mem_buf(dados.constData(), int(dados.size())));
@@ -532,12 +540,10 @@ void desenhaBloco(PdfMemDocument& doc, PdfXObject& aparencia, double largura, do
     PdfFont* negrito = fonteDoBloco(doc, true, pdfa);
     if (!normal || !negrito)
         throw Erro(QStringLiteral("Não foi possível preparar o texto da assinatura visível."));
-    const QString doc_ = certificado.documento();
-    const QString tipo = doc_.size() == 14 ? QStringLiteral("CNPJ") : QStringLiteral("CPF");
     const QList<std::pair<PdfFont*, QString>> linhas{
         {negrito, QStringLiteral("Assinado digitalmente por")},
         {negrito, certificado.titular()},
-        {normal, doc_.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(tipo, doc_)},
+        {normal, certificado.documentoComTipo()},
         {normal, QStringLiteral("Data: %1").arg(quando.toString(u"dd/MM/yyyy HH:mm:ss t"))},
         {normal, QStringLiteral("Emitido por: %1").arg(certificado.emissor())},
     };

@@ -70,6 +70,8 @@ public:
     // The holder's name and the CPF/CNPJ of an ICP-Brasil common name; all of it and "" otherwise.
     QString titular() const;
     QString documento() const;
+    // "CPF: ..." or, fourteen digits, "CNPJ: ..."; "" when the common name carries none.
+    QString documentoComTipo() const;
     // The common name of the authority that issued it.
     QString emissor() const;
     // Its validity, in local time.

@@ -244,10 +244,8 @@ void TfAssinatura::abreCertificado()
     }
     const Assinatura::Certificado& c = *m_certificado;
     lblTitular->setText(QStringLiteral("Titular: %1").arg(c.titular()));
-    const QString documento = c.documento();
-    lblDocumento->setText(documento.isEmpty()      ? QStringLiteral("CPF/CNPJ: não consta do certificado")
-                          : documento.size() == 14 ? QStringLiteral("CNPJ: %1").arg(documento)
-                                                   : QStringLiteral("CPF: %1").arg(documento));
+    const QString documento = c.documentoComTipo();
+    lblDocumento->setText(documento.isEmpty() ? QStringLiteral("CPF/CNPJ: não consta do certificado") : documento);
     lblEmissor->setText(QStringLiteral("Emitido por: %1").arg(c.emissor()));
     lblValidade->setText(QStringLiteral("Válido de %1 a %2")
                              .arg(c.validoDe().date().toString(QStringLiteral("dd/MM/yyyy")),
