@@ -3,6 +3,7 @@
 #include "assinatura.h"
 #include "botoes.h"
 #include "cursorespera.h"
+#include "formats.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -247,9 +248,8 @@ void TfAssinatura::abreCertificado()
     const QString documento = c.documentoComTipo();
     lblDocumento->setText(documento.isEmpty() ? QStringLiteral("CPF/CNPJ: não consta do certificado") : documento);
     lblEmissor->setText(QStringLiteral("Emitido por: %1").arg(c.emissor()));
-    lblValidade->setText(QStringLiteral("Válido de %1 a %2")
-                             .arg(c.validoDe().date().toString(QStringLiteral("dd/MM/yyyy")),
-                                  c.validoAte().date().toString(QStringLiteral("dd/MM/yyyy"))));
+    lblValidade->setText(
+        QStringLiteral("Válido de %1 a %2").arg(Fmt::date(c.validoDe().date()), Fmt::date(c.validoAte().date())));
     gbCertificado->show();
     mostraAviso(QString());
     btnAssinaPdf->setEnabled(true);
