@@ -220,14 +220,8 @@ private slots:
                               QStringLiteral("CNPJ: 12345678000190"), QStringLiteral("Emitido por: AC TESTE QDX")}));
         QCOMPARE(assinaturas, 2);
         // Both valid: the second an incremental update over the first.
-        QCOMPARE(sig2.count(QStringLiteral("Signature Validation: Signature is Valid.")), 2);
-        const qsizetype segunda = sig2.indexOf(QStringLiteral("Signature #2:"));
-        QVERIFY2(segunda > 0, qPrintable(sig2));
-        QVERIFY(sig2.left(segunda).contains(QStringLiteral("FULANO DE TAL:12345678900")));
-        QVERIFY(sig2.left(segunda).contains(QStringLiteral("Not total document signed")));
-        QVERIFY(sig2.mid(segunda).contains(QStringLiteral("CONSTRUTORA EXEMPLO LTDA:12345678000190")));
-        QVERIFY(sig2.mid(segunda).contains(QStringLiteral("Total document signed")));
-        QCOMPARE(sig2.count(QStringLiteral("Certificate Validation: Certificate is Trusted.")), 2);
+        const QString falta = faltaEmDuasAssinaturas(sig2, Fulano, Empresa);
+        QVERIFY2(falta.isEmpty(), qPrintable(falta));
 
         // The whole set went in, and the last sheet shows both signatures.
         const QStringList paginas = pdfText(destino).split(u'\f', Qt::SkipEmptyParts);
