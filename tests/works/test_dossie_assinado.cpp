@@ -230,8 +230,7 @@ private slots:
         QVERIFY(paginas.last().contains(QStringLiteral("CPF: 12345678900")));
         QVERIFY(paginas.last().contains(QStringLiteral("CNPJ: 12345678000190")));
         // Nothing else was left beside it (the unsigned copy was written elsewhere and removed).
-        QCOMPARE(QDir(pasta.path()).entryList({QStringLiteral("*.pdf*"), QStringLiteral(".*.pdf*")}, QDir::Files),
-                 QStringList{QStringLiteral("dossie-assinado.pdf")});
+        QCOMPARE(pdfsNaPasta(), QStringList{QStringLiteral("dossie-assinado.pdf")});
 
         // The settings remember the certificate's file and the token's module, never a
         // password or a PIN.
