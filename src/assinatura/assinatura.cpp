@@ -107,6 +107,12 @@ void limpa(QByteArray& b)
     b.clear();
 }
 
+// Cleanses a secret when it goes out of scope, whatever the way out.
+struct Limpa {
+    QByteArray& segredo;
+    ~Limpa() { limpa(segredo); }
+};
+
 // Why the certificate cannot sign at agora, in the user's words; "" when it can. The same for a
 // file's certificate and a token's.
 QString recusa(X509* certificado, const QDateTime& agora)
@@ -221,23 +227,17 @@ Certificado::Certificado() : m(new Dados) {}
 
 Certificado::Certificado(const QString& arquivo, QByteArray& senha, const QDateTime& agora) : m(new Dados)
 {
-    // The password lives only until the file is opened, whatever happens.
-    struct Limpa {
-        QByteArray& senha;
-        QByteArray conteudo;
-        ~Limpa()
-        {
-            limpa(senha);
-            limpa(conteudo);
-        }
-    } limpeza{senha, {}};
+    // The password and the file's bytes live only until the file is opened, whatever happens.
+    const Limpa limpaSenha{senha};
+    QByteArray conteudo;
+    const Limpa limpaConteudo{conteudo};
     carregaProvedores();
     const QString nome = QDir::toNativeSeparators(arquivo);
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         throw Erro(QStringLiteral("Não foi possível ler o certificado %1: %2.").arg(nome, f.errorString()));
-    limpeza.conteudo = f.readAll();
-    const Bio bio(BIO_new_mem_buf(limpeza.conteudo.constData(), int(limpeza.conteudo.size())));
+    conteudo = f.readAll();
+    const Bio bio(BIO_new_mem_buf(conteudo.constData(), int(conteudo.size())));
     const Pkcs12 p12(bio ? d2i_PKCS12_bio(bio.get(), nullptr) : nullptr);
     if (!p12) {
         ERR_clear_error();
@@ -280,10 +280,7 @@ unsigned long retornoPkcs11()
 std::unique_ptr<Certificado> Certificado::doToken(const QString& modulo, QByteArray& pin, const QDateTime& agora)
 {
     // The PIN lives only until the login, whatever happens.
-    struct Limpa {
-        QByteArray& pin;
-        ~Limpa() { limpa(pin); }
-    } limpeza{pin};
+    const Limpa limpaPin{pin};
     carregaProvedores();
     const QString nome = QDir::toNativeSeparators(modulo);
     if (modulo.trimmed().isEmpty())
