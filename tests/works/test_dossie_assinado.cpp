@@ -274,6 +274,18 @@ private slots:
         QCOMPARE(sugestao, QDir::home().filePath(QStringLiteral("Quadros_NBR_12721_-_IPE-01_assinado.pdf")));
     }
 
+    // No certificate file named: said so, the password typed emptied, nothing opened.
+    void semArquivo()
+    {
+        TfAssinatura a(
+            arquivo(QStringLiteral("nada.pdf")), [](const QString&, QString*) { return false; }, QString());
+        abre(&a, QStringLiteral("  "), QStringLiteral("segredo"));
+        QCOMPARE(a.lblMensagem->text(), QStringLiteral("Informe o arquivo do certificado (.pfx ou .p12)."));
+        QCOMPARE(a.editSenha->text() + restoDaSenha(a.editSenha), QString());
+        QVERIFY(!a.gbCertificado->isVisibleTo(&a));
+        QVERIFY(!a.btnAssinaPdf->isEnabled());
+    }
+
     // A file that cannot be written where it was asked: the reason in the dialog, nothing
     // signed, the certificate still open for another try.
     void destinoRecusado()
