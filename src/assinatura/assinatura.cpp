@@ -107,6 +107,12 @@ void limpa(QByteArray& b)
     b.clear();
 }
 
+// Cleanses a secret when it goes out of scope, whatever the way out.
+struct Limpa {
+    QByteArray& segredo;
+    ~Limpa() { limpa(segredo); }
+};
+
 // Why the certificate cannot sign at agora, in the user's words; "" when it can. The same for a
 // file's certificate and a token's.
 QString recusa(X509* certificado, const QDateTime& agora)
@@ -130,22 +136,44 @@ QString recusa(X509* certificado, const QDateTime& agora)
     return {};
 }
 
-} // namespace
+const QString Secao = QStringLiteral("Assinatura");
 
-QString moduloPkcs11(const QString& iniPath)
+QString lembrado(const QString& iniPath, const QString& chave)
 {
     IniFile ini(iniPath);
     ini.load();
-    return ini.value(QStringLiteral("Assinatura"), QStringLiteral("ModuloPKCS11"));
+    return ini.value(Secao, chave);
+}
+
+bool lembra(const QString& iniPath, const QString& chave, const QString& valor)
+{
+    IniFile ini(iniPath);
+    ini.load();
+    ini.setValue(Secao, chave, valor);
+    // An INI holding the server's password stays readable by its owner only.
+    return ini.save(!ini.value(QStringLiteral("Dados"), QStringLiteral("Password")).isEmpty());
+}
+
+} // namespace
+
+QString certificadoA1(const QString& iniPath)
+{
+    return lembrado(iniPath, QStringLiteral("Certificado"));
+}
+
+QString moduloPkcs11(const QString& iniPath)
+{
+    return lembrado(iniPath, QStringLiteral("ModuloPKCS11"));
+}
+
+bool guardaCertificadoA1(const QString& iniPath, const QString& arquivo)
+{
+    return lembra(iniPath, QStringLiteral("Certificado"), arquivo);
 }
 
 bool guardaModuloPkcs11(const QString& iniPath, const QString& modulo)
 {
-    IniFile ini(iniPath);
-    ini.load();
-    ini.setValue(QStringLiteral("Assinatura"), QStringLiteral("ModuloPKCS11"), modulo);
-    // An INI holding the server's password stays readable by its owner only.
-    return ini.save(!ini.value(QStringLiteral("Dados"), QStringLiteral("Password")).isEmpty());
+    return lembra(iniPath, QStringLiteral("ModuloPKCS11"), modulo);
 }
 
 QByteArray senhaDeEntrada(const char* variavel)
@@ -199,23 +227,17 @@ Certificado::Certificado() : m(new Dados) {}
 
 Certificado::Certificado(const QString& arquivo, QByteArray& senha, const QDateTime& agora) : m(new Dados)
 {
-    // The password lives only until the file is opened, whatever happens.
-    struct Limpa {
-        QByteArray& senha;
-        QByteArray conteudo;
-        ~Limpa()
-        {
-            limpa(senha);
-            limpa(conteudo);
-        }
-    } limpeza{senha, {}};
+    // The password and the file's bytes live only until the file is opened, whatever happens.
+    const Limpa limpaSenha{senha};
+    QByteArray conteudo;
+    const Limpa limpaConteudo{conteudo};
     carregaProvedores();
     const QString nome = QDir::toNativeSeparators(arquivo);
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         throw Erro(QStringLiteral("Não foi possível ler o certificado %1: %2.").arg(nome, f.errorString()));
-    limpeza.conteudo = f.readAll();
-    const Bio bio(BIO_new_mem_buf(limpeza.conteudo.constData(), int(limpeza.conteudo.size())));
+    conteudo = f.readAll();
+    const Bio bio(BIO_new_mem_buf(conteudo.constData(), int(conteudo.size())));
     const Pkcs12 p12(bio ? d2i_PKCS12_bio(bio.get(), nullptr) : nullptr);
     if (!p12) {
         ERR_clear_error();
@@ -258,10 +280,7 @@ unsigned long retornoPkcs11()
 std::unique_ptr<Certificado> Certificado::doToken(const QString& modulo, QByteArray& pin, const QDateTime& agora)
 {
     // The PIN lives only until the login, whatever happens.
-    struct Limpa {
-        QByteArray& pin;
-        ~Limpa() { limpa(pin); }
-    } limpeza{pin};
+    const Limpa limpaPin{pin};
     carregaProvedores();
     const QString nome = QDir::toNativeSeparators(modulo);
     if (modulo.trimmed().isEmpty())
@@ -403,6 +422,14 @@ QString Certificado::documento() const
     return dois < 0 ? QString() : cn.mid(dois + 1).trimmed();
 }
 
+QString Certificado::documentoComTipo() const
+{
+    const QString d = documento();
+    if (d.isEmpty())
+        return {};
+    return (d.size() == 14 ? QStringLiteral("CNPJ: %1") : QStringLiteral("CPF: %1")).arg(d);
+}
+
 QByteArray Certificado::assinaCms(const QByteArray& dados) const
 {
     const Bio entrada(BIO_new_mem_buf(dados.constData(), int(dados.size())));
@@ -510,12 +537,10 @@ void desenhaBloco(PdfMemDocument& doc, PdfXObject& aparencia, double largura, do
     PdfFont* negrito = fonteDoBloco(doc, true, pdfa);
     if (!normal || !negrito)
         throw Erro(QStringLiteral("Não foi possível preparar o texto da assinatura visível."));
-    const QString doc_ = certificado.documento();
-    const QString tipo = doc_.size() == 14 ? QStringLiteral("CNPJ") : QStringLiteral("CPF");
     const QList<std::pair<PdfFont*, QString>> linhas{
         {negrito, QStringLiteral("Assinado digitalmente por")},
         {negrito, certificado.titular()},
-        {normal, doc_.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(tipo, doc_)},
+        {normal, certificado.documentoComTipo()},
         {normal, QStringLiteral("Data: %1").arg(quando.toString(u"dd/MM/yyyy HH:mm:ss t"))},
         {normal, QStringLiteral("Emitido por: %1").arg(certificado.emissor())},
     };

@@ -36,10 +36,13 @@ public:
 // line of standard input (without its line end). Never an argument: others would see it.
 QByteArray senhaDeEntrada(const char* variavel);
 
-// The token's PKCS#11 module as chosen once and kept in the program's INI (iniPath), under
-// [Assinatura] ModuloPKCS11=; "" when none was chosen: a maker's library has no standard place.
+// What is remembered in the program's INI (iniPath), under [Assinatura], never a password or
+// a PIN: the certificate file last opened (Certificado=) and the token's PKCS#11 module as
+// chosen once (ModuloPKCS11=); "" when none was chosen: a maker's library has no standard place.
+QString certificadoA1(const QString& iniPath);
 QString moduloPkcs11(const QString& iniPath);
-// Keeps modulo there, the rest of the INI as it was; false when the INI cannot be written.
+// Keeps one of them there, the rest of the INI as it was; false when the INI cannot be written.
+bool guardaCertificadoA1(const QString& iniPath, const QString& arquivo);
 bool guardaModuloPkcs11(const QString& iniPath, const QString& modulo);
 
 // A certificate file opened with its password, or a token logged in with its PIN: the key (on a
@@ -67,6 +70,8 @@ public:
     // The holder's name and the CPF/CNPJ of an ICP-Brasil common name; all of it and "" otherwise.
     QString titular() const;
     QString documento() const;
+    // "CPF: ..." or, fourteen digits, "CNPJ: ..."; "" when the common name carries none.
+    QString documentoComTipo() const;
     // The common name of the authority that issued it.
     QString emissor() const;
     // Its validity, in local time.

@@ -3,7 +3,7 @@
 #include "assinatura.h"
 #include "botoes.h"
 #include "cursorespera.h"
-#include "inifile.h"
+#include "formats.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -17,11 +17,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-
-namespace {
-const QString Secao = QStringLiteral("Assinatura");
-const QString ChaveArquivo = QStringLiteral("Certificado");
-} // namespace
 
 TfAssinatura::TfAssinatura(const QString& destino, Escritor escreve, const QString& configuracao, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -139,9 +134,8 @@ TfAssinatura::TfAssinatura(const QString& destino, Escritor escreve, const QStri
     layout->addStretch();
     layout->addLayout(botoes);
 
-    IniFile ini(m_configuracao);
-    if (!m_configuracao.isEmpty() && ini.load()) {
-        editArquivo->setText(ini.value(Secao, ChaveArquivo));
+    if (!m_configuracao.isEmpty()) {
+        editArquivo->setText(Assinatura::certificadoA1(m_configuracao));
         editModulo->setText(Assinatura::moduloPkcs11(m_configuracao));
     }
     mostraTipo();
@@ -251,28 +245,22 @@ void TfAssinatura::abreCertificado()
     }
     const Assinatura::Certificado& c = *m_certificado;
     lblTitular->setText(QStringLiteral("Titular: %1").arg(c.titular()));
-    const QString documento = c.documento();
-    lblDocumento->setText(documento.isEmpty()      ? QStringLiteral("CPF/CNPJ: não consta do certificado")
-                          : documento.size() == 14 ? QStringLiteral("CNPJ: %1").arg(documento)
-                                                   : QStringLiteral("CPF: %1").arg(documento));
+    const QString documento = c.documentoComTipo();
+    lblDocumento->setText(documento.isEmpty() ? QStringLiteral("CPF/CNPJ: não consta do certificado") : documento);
     lblEmissor->setText(QStringLiteral("Emitido por: %1").arg(c.emissor()));
-    lblValidade->setText(QStringLiteral("Válido de %1 a %2")
-                             .arg(c.validoDe().date().toString(QStringLiteral("dd/MM/yyyy")),
-                                  c.validoAte().date().toString(QStringLiteral("dd/MM/yyyy"))));
+    lblValidade->setText(
+        QStringLiteral("Válido de %1 a %2").arg(Fmt::date(c.validoDe().date()), Fmt::date(c.validoAte().date())));
     gbCertificado->show();
     mostraAviso(QString());
     btnAssinaPdf->setEnabled(true);
     btnAssinaPdf->setFocus();
 
     // A convenience, so a failure to remember is not worth a message.
-    if (!m_configuracao.isEmpty() && token) {
-        Assinatura::guardaModuloPkcs11(m_configuracao, arquivo);
-    } else if (!m_configuracao.isEmpty()) {
-        IniFile ini(m_configuracao);
-        ini.load();
-        ini.setValue(Secao, ChaveArquivo, QDir::toNativeSeparators(arquivo));
-        // The INI may hold the database's password: it stays private when it does.
-        ini.save(!ini.value(QStringLiteral("Dados"), QStringLiteral("Password")).isEmpty());
+    if (!m_configuracao.isEmpty()) {
+        if (token)
+            Assinatura::guardaModuloPkcs11(m_configuracao, arquivo);
+        else
+            Assinatura::guardaCertificadoA1(m_configuracao, QDir::toNativeSeparators(arquivo));
     }
 }
 

@@ -85,6 +85,34 @@ protected:
             .entryList({QStringLiteral("*.pdf*"), QStringLiteral(".*.pdf*")}, QDir::Files, QDir::Name);
     }
     static int conta(const QString& texto, const QString& trecho) { return int(texto.count(trecho)); }
+    // What pdfsig's report sig on a file signed twice lacks ("" when nothing): both signatures
+    // valid and their certificates trusted, the first, of primeiro, covering only the file it
+    // signed (the second is an incremental update), the second, of segundo, the whole file.
+    static QString faltaEmDuasAssinaturas(const QString& sig, const QString& primeiro, const QString& segundo)
+    {
+        const auto falta = [&](const QString& o) { return o + u'\n' + sig; };
+        if (conta(sig, QStringLiteral("Signature Validation: Signature is Valid.")) != 2)
+            return falta(QStringLiteral("não são duas assinaturas válidas"));
+        if (conta(sig, QStringLiteral("Certificate Validation: Certificate is Trusted.")) != 2)
+            return falta(QStringLiteral("não são dois certificados confiáveis"));
+        const qsizetype segunda = sig.indexOf(QStringLiteral("Signature #2:"));
+        if (segunda <= 0)
+            return falta(QStringLiteral("sem a segunda assinatura"));
+        const QString antes = sig.left(segunda), depois = sig.mid(segunda);
+        if (!antes.contains(primeiro))
+            return falta(QStringLiteral("a primeira não é de ") + primeiro);
+        if (!antes.contains(QStringLiteral("Not total document signed")))
+            return falta(QStringLiteral("a primeira cobre o arquivo todo"));
+        if (!depois.contains(segundo))
+            return falta(QStringLiteral("a segunda não é de ") + segundo);
+        if (!depois.contains(QStringLiteral("Total document signed")))
+            return falta(QStringLiteral("a segunda não cobre o arquivo todo"));
+        return {};
+    }
+
+    // The common names of Fulano's certificate and the company's.
+    const QString Fulano = QStringLiteral("FULANO DE TAL:12345678900");
+    const QString Empresa = QStringLiteral("CONSTRUTORA EXEMPLO LTDA:12345678000190");
 
     // A test authority (ca.crt, its key removed); Fulano's certificate for signing (CPF in the
     // CN, as ICP-Brasil writes it); a company's; one expired, one not yet valid, one for

@@ -79,19 +79,12 @@ private slots:
         const QByteArray antes = um.readAll();
         QVERIFY(dois.readAll().startsWith(antes)); // an incremental update
 
-        const QString sig = pdfsig(arquivo("dois.pdf"));
-        QCOMPARE(conta(sig, QStringLiteral("Signature Validation: Signature is Valid.")), 2);
-        QCOMPARE(conta(sig, QStringLiteral("Certificate Validation: Certificate is Trusted.")), 2);
-        const qsizetype segunda = sig.indexOf(QStringLiteral("Signature #2:"));
-        QVERIFY(segunda > 0);
-        QVERIFY(sig.left(segunda).contains(QStringLiteral("Not total document signed")));
-        QVERIFY(sig.mid(segunda).contains(QStringLiteral("Total document signed")));
-        QVERIFY(sig.mid(segunda).contains(QStringLiteral("CONSTRUTORA EXEMPLO LTDA:12345678000190")));
+        const QString falta = faltaEmDuasAssinaturas(pdfsig(arquivo("dois.pdf")), Fulano, Empresa);
+        QVERIFY2(falta.isEmpty(), qPrintable(falta));
 
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo("dois.pdf"), QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(60000));
-        const QString ultima = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts).last();
+        const Execucao texto = roda(QStringLiteral("pdftotext"), {"-layout", arquivo("dois.pdf"), "-"});
+        QVERIFY2(texto.codigo == 0, qPrintable(texto.erro));
+        const QString ultima = texto.erro.split(u'\f', Qt::SkipEmptyParts).last();
         const QRegularExpression lado(QStringLiteral("FULANO DE TAL\\s+CONSTRUTORA EXEMPLO LTDA"));
         QVERIFY2(lado.match(ultima).hasMatch(), qPrintable(ultima));
         QVERIFY(
@@ -144,7 +137,8 @@ private slots:
         const QRegularExpression doQuadro(QStringLiteral("^(Unidade|TOTAIS|ÁREA|\\d[\\d.]*,\\d+)$"));
         for (const QString& w : noPe)
             QVERIFY2(!doQuadro.match(w).hasMatch(), qPrintable(noPe.join(u' ')));
-        QCOMPARE(pdfsig(arquivo("cheia-dois.pdf")).count(QStringLiteral("Signature is Valid.")), 2);
+        const QString falta = faltaEmDuasAssinaturas(pdfsig(arquivo("cheia-dois.pdf")), Fulano, Empresa);
+        QVERIFY2(falta.isEmpty(), qPrintable(falta));
     }
 
     // A set written as PDF/A and signed stays PDF/A, and so after a second signature: the
@@ -164,9 +158,8 @@ private slots:
                                                 QStringLiteral("Eng. Mariana Kowalski Ferreira"));
             QVERIFY2(falta.isEmpty(), qPrintable(pdf + u'\n' + falta));
         }
-        const QString sig = pdfsig(arquivo("pdfa-dois.pdf"));
-        QCOMPARE(conta(sig, QStringLiteral("Signature Validation: Signature is Valid.")), 2);
-        QCOMPARE(conta(sig, QStringLiteral("Certificate Validation: Certificate is Trusted.")), 2);
+        const QString falta = faltaEmDuasAssinaturas(pdfsig(arquivo("pdfa-dois.pdf")), Fulano, Empresa);
+        QVERIFY2(falta.isEmpty(), qPrintable(falta));
         QVERIFY(pdfText(arquivo("pdfa-dois.pdf")).contains(QStringLiteral("CONSTRUTORA EXEMPLO LTDA")));
 
         QVERIFY(QFile::exists(arquivo("assinado.pdf")));

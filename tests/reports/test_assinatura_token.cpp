@@ -96,15 +96,8 @@ private slots:
         QFile um(arquivo("pfx.pdf")), dois(arquivo("ambos.pdf"));
         QVERIFY(um.open(QIODevice::ReadOnly) && dois.open(QIODevice::ReadOnly));
         QVERIFY(dois.readAll().startsWith(um.readAll()));
-        const QString sig = pdfsig(arquivo("ambos.pdf"));
-        QCOMPARE(conta(sig, QStringLiteral("Signature Validation: Signature is Valid.")), 2);
-        QCOMPARE(conta(sig, QStringLiteral("Certificate Validation: Certificate is Trusted.")), 2);
-        const qsizetype segunda = sig.indexOf(QStringLiteral("Signature #2:"));
-        QVERIFY(segunda > 0);
-        QVERIFY(sig.left(segunda).contains(QStringLiteral("FULANO DE TAL:12345678900")));
-        QVERIFY(sig.left(segunda).contains(QStringLiteral("Not total document signed")));
-        QVERIFY(sig.mid(segunda).contains(QStringLiteral("CONSTRUTORA EXEMPLO LTDA:12345678000190")));
-        QVERIFY(sig.mid(segunda).contains(QStringLiteral("Total document signed")));
+        const QString falta = faltaEmDuasAssinaturas(pdfsig(arquivo("ambos.pdf")), Fulano, Empresa);
+        QVERIFY2(falta.isEmpty(), qPrintable(falta));
     }
 
     // The module chosen once is kept in the program's INI beside what was there, and read back.

@@ -220,14 +220,8 @@ private slots:
                               QStringLiteral("CNPJ: 12345678000190"), QStringLiteral("Emitido por: AC TESTE QDX")}));
         QCOMPARE(assinaturas, 2);
         // Both valid: the second an incremental update over the first.
-        QCOMPARE(sig2.count(QStringLiteral("Signature Validation: Signature is Valid.")), 2);
-        const qsizetype segunda = sig2.indexOf(QStringLiteral("Signature #2:"));
-        QVERIFY2(segunda > 0, qPrintable(sig2));
-        QVERIFY(sig2.left(segunda).contains(QStringLiteral("FULANO DE TAL:12345678900")));
-        QVERIFY(sig2.left(segunda).contains(QStringLiteral("Not total document signed")));
-        QVERIFY(sig2.mid(segunda).contains(QStringLiteral("CONSTRUTORA EXEMPLO LTDA:12345678000190")));
-        QVERIFY(sig2.mid(segunda).contains(QStringLiteral("Total document signed")));
-        QCOMPARE(sig2.count(QStringLiteral("Certificate Validation: Certificate is Trusted.")), 2);
+        const QString falta = faltaEmDuasAssinaturas(sig2, Fulano, Empresa);
+        QVERIFY2(falta.isEmpty(), qPrintable(falta));
 
         // The whole set went in, and the last sheet shows both signatures.
         const QStringList paginas = pdfText(destino).split(u'\f', Qt::SkipEmptyParts);
@@ -236,8 +230,7 @@ private slots:
         QVERIFY(paginas.last().contains(QStringLiteral("CPF: 12345678900")));
         QVERIFY(paginas.last().contains(QStringLiteral("CNPJ: 12345678000190")));
         // Nothing else was left beside it (the unsigned copy was written elsewhere and removed).
-        QCOMPARE(QDir(pasta.path()).entryList({QStringLiteral("*.pdf*"), QStringLiteral(".*.pdf*")}, QDir::Files),
-                 QStringList{QStringLiteral("dossie-assinado.pdf")});
+        QCOMPARE(pdfsNaPasta(), QStringList{QStringLiteral("dossie-assinado.pdf")});
 
         // The settings remember the certificate's file and the token's module, never a
         // password or a PIN.
@@ -279,6 +272,18 @@ private slots:
         };
         QVERIFY(!previa.assina(nullptr)); // a dialog opened would wait here for ever
         QCOMPARE(sugestao, QDir::home().filePath(QStringLiteral("Quadros_NBR_12721_-_IPE-01_assinado.pdf")));
+    }
+
+    // No certificate file named: said so, the password typed emptied, nothing opened.
+    void semArquivo()
+    {
+        TfAssinatura a(
+            arquivo(QStringLiteral("nada.pdf")), [](const QString&, QString*) { return false; }, QString());
+        abre(&a, QStringLiteral("  "), QStringLiteral("segredo"));
+        QCOMPARE(a.lblMensagem->text(), QStringLiteral("Informe o arquivo do certificado (.pfx ou .p12)."));
+        QCOMPARE(a.editSenha->text() + restoDaSenha(a.editSenha), QString());
+        QVERIFY(!a.gbCertificado->isVisibleTo(&a));
+        QVERIFY(!a.btnAssinaPdf->isEnabled());
     }
 
     // A file that cannot be written where it was asked: the reason in the dialog, nothing
