@@ -203,6 +203,16 @@ const QList<Quadro>& importaveis()
     return q;
 }
 
+QList<Quadro> apagadasJunto(Quadro q)
+{
+    QList<Quadro> r;
+    if (q == Quadro::II)
+        for (Quadro d : TodosQuadros)
+            if (Registro::info(d).sobreQuadro2)
+                r << d;
+    return r;
+}
+
 QList<Campo> campos(Quadro q)
 {
     QList<Campo> r;
@@ -387,17 +397,11 @@ Gravacao::Gravacao(fb::Command& c, int idObra, Quadro q, bool substitui)
 {
     const QString id = QStringLiteral("ID");
     if (substitui) {
-        // Replacing the units replaces everything made from them: their rows of Quadros IV-A,
-        // IV-B, IV-B-1 and of the area summary go first (they reference the units), and each
-        // new unit gets new ones from the database, as a unit typed in.
-        QStringList tabelas;
-        if (q == Quadro::II)
-            for (Quadro d : TodosQuadros)
-                if (Registro::info(d).sobreQuadro2)
-                    tabelas << Registro::info(d).tabela;
-        tabelas << m_tabela;
-        for (const QString& t : tabelas) {
-            c.setSql(QStringLiteral("delete from %1 where ID_OBRA = :ID").arg(t));
+        // the rows made from the units go first: they reference them
+        QList<Quadro> tabelas = apagadasJunto(q);
+        tabelas << q;
+        for (Quadro t : std::as_const(tabelas)) {
+            c.setSql(QStringLiteral("delete from %1 where ID_OBRA = :ID").arg(Registro::info(t).tabela));
             c.setParam(id, idObra);
             c.execQuery();
         }

@@ -378,12 +378,9 @@ void TfImportaPlanilha::btnImportaClick()
         return;
     }
     if (gravadas > 0) {
-        // The tables made from the units are made again from the new ones.
         QStringList derivadas;
-        if (quadro() == Quadro::II)
-            for (Quadro d : TodosQuadros)
-                if (Registro::info(d).sobreQuadro2)
-                    derivadas << Registro::info(d).nome;
+        for (Quadro d : Importacao::apagadasJunto(quadro()))
+            derivadas << Registro::info(d).nome;
         const QString aviso = derivadas.isEmpty() ? QString()
                                                   : QStringLiteral("\nSubstituir apaga também as linhas das unidades "
                                                                    "em: %1.")
