@@ -15,16 +15,34 @@ namespace {
 const QByteArray TipoOds = QByteArrayLiteral("application/vnd.oasis.opendocument.spreadsheet");
 constexpr qint64 Buffer = 256 * 1024;
 
-ErroLeitura danificada(const QString& caminho, const QString& oque)
-{
-    return ErroLeitura(QStringLiteral("A planilha %1 está danificada: %2.").arg(nomeDoArquivo(caminho), oque));
-}
-
 } // namespace
 
 QString nomeDoArquivo(const QString& caminho)
 {
     return QDir::toNativeSeparators(caminho);
+}
+
+void abre(QFile& f)
+{
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErroLeitura(QStringLiteral("Não foi possível abrir o arquivo %1: %2")
+                              .arg(nomeDoArquivo(f.fileName()), f.errorString()));
+}
+
+ErroLeitura danificada(const QString& caminho, const QString& oque)
+{
+    return ErroLeitura(QStringLiteral("A planilha %1 está danificada: %2.").arg(nomeDoArquivo(caminho), oque));
+}
+
+void naoEPlanilha(const QString& caminho)
+{
+    throw ErroLeitura(
+        QStringLiteral("O arquivo %1 não é uma planilha (.xlsx, .ods ou .csv).").arg(nomeDoArquivo(caminho)));
+}
+
+void semAFolha(const QString& caminho, int folha)
+{
+    throw ErroLeitura(QStringLiteral("A planilha %1 não tem a folha %2.").arg(nomeDoArquivo(caminho)).arg(folha + 1));
 }
 
 Zip::Zip(const QString& caminho) : m_caminho(caminho)
@@ -174,9 +192,7 @@ std::unique_ptr<Leitor> abreLeitor(const QString& caminho)
 {
     using namespace Leitura;
     QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ErroLeitura(
-            QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(nomeDoArquivo(caminho), f.errorString()));
+    abre(f);
     const QByteArray inicio = f.read(8);
     f.close();
     if (inicio.isEmpty())
@@ -205,8 +221,7 @@ std::unique_ptr<Leitor> abreLeitor(const QString& caminho)
         }
         return leitorOds(std::move(zip));
     }
-    throw ErroLeitura(
-        QStringLiteral("O arquivo %1 não é uma planilha (.xlsx, .ods ou .csv).").arg(nomeDoArquivo(caminho)));
+    naoEPlanilha(caminho);
 }
 
 } // namespace Intercambio
