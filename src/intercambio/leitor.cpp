@@ -188,6 +188,14 @@ void linhasDemais()
 
 } // namespace Leitura
 
+QString letraDaColuna(int coluna)
+{
+    QString l;
+    for (int c = coluna + 1; c > 0; c = (c - 1) / 26)
+        l.prepend(QChar(u'A' + (c - 1) % 26));
+    return l;
+}
+
 std::unique_ptr<Leitor> abreLeitor(const QString& caminho)
 {
     using namespace Leitura;

@@ -307,6 +307,16 @@ private slots:
         QCOMPARE(leFolha(*leitor, 0), linhas);
     }
 
+    void letraDaColuna()
+    {
+        QCOMPARE(Intercambio::letraDaColuna(0), QStringLiteral("A"));
+        QCOMPARE(Intercambio::letraDaColuna(25), QStringLiteral("Z"));
+        QCOMPARE(Intercambio::letraDaColuna(26), QStringLiteral("AA"));
+        QCOMPARE(Intercambio::letraDaColuna(701), QStringLiteral("ZZ"));
+        QCOMPARE(Intercambio::letraDaColuna(702), QStringLiteral("AAA"));
+        QCOMPARE(Intercambio::letraDaColuna(16383), QStringLiteral("XFD"));
+    }
+
     void recusa_data()
     {
         QTest::addColumn<QString>("nome");
