@@ -3,6 +3,7 @@
 #include "decimal.h"
 #include "digitos.h"
 #include "fb.h"
+#include "formats.h"
 #include "instrucoes.h"
 #include "registro.h"
 
@@ -127,16 +128,12 @@ QList<Tipo> tipos(fb::Transaction& tr, const QString& tabela, const QList<Campo>
     return lista;
 }
 
-// "999.999,9999": the largest number of so many integer digits and places.
+// "999.999,9999": the largest number of so many integer digits and places (the columns
+// keep four at most, as Decimal).
 QString maximo(const Tipo& t)
 {
-    QString inteiros;
-    for (int i = 0; i < t.inteiros; ++i) {
-        if (i > 0 && (t.inteiros - i) % 3 == 0)
-            inteiros += u'.';
-        inteiros += u'9';
-    }
-    return t.escala > 0 ? inteiros + u',' + QString(t.escala, u'9') : inteiros;
+    const std::optional<Decimal> d = Decimal::fromPlainText(QString(t.inteiros, u'9') + u'.' + QString(t.escala, u'9'));
+    return Fmt::formatDecimal(*d, t.escala, true);
 }
 
 // A number as the file stores it ("-1234.5", "1E-3"), taken digit by digit: its integer
