@@ -83,8 +83,8 @@ Zip::Entrada::Entrada(Zip& zip, const QString& nome, qint64 limite) : m_zip(zip)
                                          "e salve-a sem senha, como .xlsx, .ods ou .csv.")
                               .arg(nomeDoArquivo(m_zip.m_caminho)));
     m_comprimido = qint64(info.compressed_size);
-    // what the header declares is refused at once; what is read is counted all the same,
-    // whatever the header said
+    // what the header declares is refused at once; minizip unpacks no more than that (a
+    // header that understates ends the part too soon), and what is read is counted all the same
     const qint64 declarado = qint64(info.uncompressed_size);
     if (declarado > m_limite
         || (declarado > RazaoDepoisDe && declarado > RazaoMaxima * std::max<qint64>(m_comprimido, 1)))
