@@ -3,6 +3,7 @@
 #include "decimal.h"
 #include "digitos.h"
 #include "fb.h"
+#include "formats.h"
 #include "instrucoes.h"
 #include "registro.h"
 
@@ -127,16 +128,12 @@ QList<Tipo> tipos(fb::Transaction& tr, const QString& tabela, const QList<Campo>
     return lista;
 }
 
-// "999.999,9999": the largest number of so many integer digits and places.
+// "999.999,9999": the largest number of so many integer digits and places (the columns
+// keep four at most, as Decimal).
 QString maximo(const Tipo& t)
 {
-    QString inteiros;
-    for (int i = 0; i < t.inteiros; ++i) {
-        if (i > 0 && (t.inteiros - i) % 3 == 0)
-            inteiros += u'.';
-        inteiros += u'9';
-    }
-    return t.escala > 0 ? inteiros + u',' + QString(t.escala, u'9') : inteiros;
+    const std::optional<Decimal> d = Decimal::fromPlainText(QString(t.inteiros, u'9') + u'.' + QString(t.escala, u'9'));
+    return Fmt::formatDecimal(*d, t.escala, true);
 }
 
 // A number as the file stores it ("-1234.5", "1E-3"), taken digit by digit: its integer
@@ -201,6 +198,16 @@ const QList<Quadro>& importaveis()
 {
     static const QList<Quadro> q{Quadro::I, Quadro::II, Quadro::VI, Quadro::VII, Quadro::VIII};
     return q;
+}
+
+QList<Quadro> apagadasJunto(Quadro q)
+{
+    QList<Quadro> r;
+    if (q == Quadro::II)
+        for (Quadro d : TodosQuadros)
+            if (Registro::info(d).sobreQuadro2)
+                r << d;
+    return r;
 }
 
 QList<Campo> campos(Quadro q)
@@ -387,17 +394,11 @@ Gravacao::Gravacao(fb::Command& c, int idObra, Quadro q, bool substitui)
 {
     const QString id = QStringLiteral("ID");
     if (substitui) {
-        // Replacing the units replaces everything made from them: their rows of Quadros IV-A,
-        // IV-B, IV-B-1 and of the area summary go first (they reference the units), and each
-        // new unit gets new ones from the database, as a unit typed in.
-        QStringList tabelas;
-        if (q == Quadro::II)
-            for (Quadro d : TodosQuadros)
-                if (Registro::info(d).sobreQuadro2)
-                    tabelas << Registro::info(d).tabela;
-        tabelas << m_tabela;
-        for (const QString& t : tabelas) {
-            c.setSql(QStringLiteral("delete from %1 where ID_OBRA = :ID").arg(t));
+        // the rows made from the units go first: they reference them
+        QList<Quadro> tabelas = apagadasJunto(q);
+        tabelas << q;
+        for (Quadro t : std::as_const(tabelas)) {
+            c.setSql(QStringLiteral("delete from %1 where ID_OBRA = :ID").arg(Registro::info(t).tabela));
             c.setParam(id, idObra);
             c.execQuery();
         }

@@ -24,6 +24,10 @@ namespace Importacao {
 // Quadros VI to VIII.
 const QList<Quadro>& importaveis();
 
+// The tables whose rows a replacement deletes with q's: for Quadro II, the ones made from
+// its units (they reference them); each new unit gets new rows from the database.
+QList<Quadro> apagadasJunto(Quadro q);
+
 // A field the import fills: a column the user types in the table's dialog.
 struct Campo {
     QString campo;     // the table's column: "COLUNA1", "QUANTIDADE"

@@ -15,16 +15,34 @@ namespace {
 const QByteArray TipoOds = QByteArrayLiteral("application/vnd.oasis.opendocument.spreadsheet");
 constexpr qint64 Buffer = 256 * 1024;
 
-ErroLeitura danificada(const QString& caminho, const QString& oque)
-{
-    return ErroLeitura(QStringLiteral("A planilha %1 está danificada: %2.").arg(nomeDoArquivo(caminho), oque));
-}
-
 } // namespace
 
 QString nomeDoArquivo(const QString& caminho)
 {
     return QDir::toNativeSeparators(caminho);
+}
+
+void abre(QFile& f)
+{
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErroLeitura(QStringLiteral("Não foi possível abrir o arquivo %1: %2")
+                              .arg(nomeDoArquivo(f.fileName()), f.errorString()));
+}
+
+ErroLeitura danificada(const QString& caminho, const QString& oque)
+{
+    return ErroLeitura(QStringLiteral("A planilha %1 está danificada: %2.").arg(nomeDoArquivo(caminho), oque));
+}
+
+void naoEPlanilha(const QString& caminho)
+{
+    throw ErroLeitura(
+        QStringLiteral("O arquivo %1 não é uma planilha (.xlsx, .ods ou .csv).").arg(nomeDoArquivo(caminho)));
+}
+
+void semAFolha(const QString& caminho, int folha)
+{
+    throw ErroLeitura(QStringLiteral("A planilha %1 não tem a folha %2.").arg(nomeDoArquivo(caminho)).arg(folha + 1));
 }
 
 Zip::Zip(const QString& caminho) : m_caminho(caminho)
@@ -65,8 +83,8 @@ Zip::Entrada::Entrada(Zip& zip, const QString& nome, qint64 limite) : m_zip(zip)
                                          "e salve-a sem senha, como .xlsx, .ods ou .csv.")
                               .arg(nomeDoArquivo(m_zip.m_caminho)));
     m_comprimido = qint64(info.compressed_size);
-    // what the header declares is refused at once; what is read is counted all the same,
-    // whatever the header said
+    // what the header declares is refused at once; minizip unpacks no more than that (a
+    // header that understates ends the part too soon), and what is read is counted all the same
     const qint64 declarado = qint64(info.uncompressed_size);
     if (declarado > m_limite
         || (declarado > RazaoDepoisDe && declarado > RazaoMaxima * std::max<qint64>(m_comprimido, 1)))
@@ -170,13 +188,19 @@ void linhasDemais()
 
 } // namespace Leitura
 
+QString letraDaColuna(int coluna)
+{
+    QString l;
+    for (int c = coluna + 1; c > 0; c = (c - 1) / 26)
+        l.prepend(QChar(u'A' + (c - 1) % 26));
+    return l;
+}
+
 std::unique_ptr<Leitor> abreLeitor(const QString& caminho)
 {
     using namespace Leitura;
     QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ErroLeitura(
-            QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(nomeDoArquivo(caminho), f.errorString()));
+    abre(f);
     const QByteArray inicio = f.read(8);
     f.close();
     if (inicio.isEmpty())
@@ -205,8 +229,7 @@ std::unique_ptr<Leitor> abreLeitor(const QString& caminho)
         }
         return leitorOds(std::move(zip));
     }
-    throw ErroLeitura(
-        QStringLiteral("O arquivo %1 não é uma planilha (.xlsx, .ods ou .csv).").arg(nomeDoArquivo(caminho)));
+    naoEPlanilha(caminho);
 }
 
 } // namespace Intercambio

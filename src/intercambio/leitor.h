@@ -50,6 +50,9 @@ public:
     virtual void le(int folha, const std::function<bool(int numero, const QList<CelulaLida>& celulas)>& porLinha) = 0;
 };
 
+// A column as spreadsheets name it: 0 → "A", 26 → "AA".
+QString letraDaColuna(int coluna);
+
 // The reader for caminho, chosen by what the file holds (a zip with a workbook, or text), not
 // by its name. Throws ErroLeitura: not a spreadsheet, protected by a password, damaged, too
 // large once unpacked.

@@ -127,7 +127,7 @@ public:
             // control characters other than tab, line ends and form feed: not text
             if (std::any_of(b.cbegin(), b.cend(),
                             [](char c) { return uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f'; }))
-                naoEPlanilha();
+                naoEPlanilha(m_caminho);
             if (m_utf8) {
                 const QString decodificado = utf8.decode(b); // (decode() converts only when its result is taken)
                 m_utf8 = !utf8.hasError();
@@ -143,7 +143,7 @@ public:
             if (std::any_of(texto.cbegin(), texto.cend(), [](QChar c) {
                     return (c.unicode() >= 0x80 && c.unicode() < 0xA0) || c == QChar::ReplacementCharacter;
                 }))
-                naoEPlanilha();
+                naoEPlanilha(m_caminho);
         }
         if (texto.startsWith(QChar::ByteOrderMark))
             texto.remove(0, 1);
@@ -198,12 +198,6 @@ public:
     }
 
 private:
-    [[noreturn]] void naoEPlanilha() const
-    {
-        throw ErroLeitura(
-            QStringLiteral("O arquivo %1 não é uma planilha (.xlsx, .ods ou .csv).").arg(nomeDoArquivo(m_caminho)));
-    }
-
     QStringDecoder decodificador() const
     {
         QStringDecoder d("windows-1252");
@@ -212,13 +206,6 @@ private:
                                              "Windows-1252 neste sistema. Salve-o como CSV UTF-8.")
                                   .arg(nomeDoArquivo(m_caminho)));
         return d;
-    }
-
-    void abre(QFile& f) const
-    {
-        if (!f.open(QIODevice::ReadOnly))
-            throw ErroLeitura(QStringLiteral("Não foi possível abrir o arquivo %1: %2")
-                                  .arg(nomeDoArquivo(m_caminho), f.errorString()));
     }
 
     // The separator that splits the most of the first lines into the same number of fields,

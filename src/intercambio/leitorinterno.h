@@ -6,6 +6,7 @@
 #include "leitor.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QXmlStreamReader>
 #include <unzip.h>
 
@@ -22,8 +23,14 @@ constexpr qint64 RazaoMaxima = 500;
 constexpr qint64 RazaoDepoisDe = 4 * MiB;
 // Rows read from a sheet: the data rows the program imports, plus one of headings.
 constexpr int LinhasMaximas = 100000;
+constexpr int ColunasMaximas = 16384; // XFD, the last column a workbook may have
 
+// The errors the readers share, in words for the user.
 QString nomeDoArquivo(const QString& caminho); // as the system writes it, for the messages
+void abre(QFile& f);                           // throws when it cannot be opened
+ErroLeitura danificada(const QString& caminho, const QString& oque);
+[[noreturn]] void naoEPlanilha(const QString& caminho);
+[[noreturn]] void semAFolha(const QString& caminho, int folha);
 [[noreturn]] void linhasDemais();
 
 // An .xlsx or .ods opened with minizip; one entry is read at a time.

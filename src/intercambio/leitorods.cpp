@@ -9,7 +9,6 @@ namespace Intercambio::Leitura {
 
 namespace {
 
-constexpr int ColunasMaximas = 16384;
 const QString Conteudo = QStringLiteral("content.xml");
 const QString Office = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
 const QString Table = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
@@ -192,9 +191,7 @@ public:
     void le(int folha, const std::function<bool(int, const QList<CelulaLida>&)>& porLinha) override
     {
         if (folha < 0 || folha >= m_nomes.size())
-            throw ErroLeitura(QStringLiteral("A planilha %1 não tem a folha %2.")
-                                  .arg(nomeDoArquivo(m_zip->caminho()))
-                                  .arg(folha + 1));
+            semAFolha(m_zip->caminho(), folha);
         if (m_longas.value(folha))
             linhasDemais();
         XmlDaEntrada x(*m_zip, Conteudo, LimiteFolha);

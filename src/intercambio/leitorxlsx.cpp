@@ -13,8 +13,6 @@ namespace Intercambio::Leitura {
 
 namespace {
 
-constexpr int ColunasMaximas = 16384; // XFD, the last column a workbook may have
-
 QString caminhoDaParte(const QString& alvo)
 {
     if (alvo.startsWith(u'/'))
@@ -136,9 +134,8 @@ public:
             }
         }
         if (wb.hasError() || rels.hasError())
-            throw ErroLeitura(
-                QStringLiteral("A planilha %1 está danificada: a lista das folhas não pode ser lida (%2).")
-                    .arg(nomeDoArquivo(m_zip->caminho()), wb.hasError() ? wb.errorString() : rels.errorString()));
+            throw danificada(m_zip->caminho(), QStringLiteral("a lista das folhas não pode ser lida (%1)")
+                                                   .arg(wb.hasError() ? wb.errorString() : rels.errorString()));
     }
 
     QString descricao() const override { return QStringLiteral("Planilha do Excel (.xlsx)"); }
@@ -152,9 +149,7 @@ public:
             m_comuns = true;
         }
         if (folha < 0 || folha >= m_partes.size())
-            throw ErroLeitura(QStringLiteral("A planilha %1 não tem a folha %2.")
-                                  .arg(nomeDoArquivo(m_zip->caminho()))
-                                  .arg(folha + 1));
+            semAFolha(m_zip->caminho(), folha);
         const QString parte = m_partes[folha];
         // the merged areas are written after the cells: a first pass finds them
         QList<Area> areas = primeiraPassada(parte);
@@ -192,12 +187,6 @@ public:
     }
 
 private:
-    [[noreturn]] void danificada(const QString& oque) const
-    {
-        throw ErroLeitura(
-            QStringLiteral("A planilha %1 está danificada: %2.").arg(nomeDoArquivo(m_zip->caminho()), oque));
-    }
-
     // The text of a rich string (<si> or <is>): its runs' <t>, without the phonetic guides,
     // and the characters XML cannot carry written back from Excel's "_x000D_".
     static QString textoRico(XmlDaEntrada& x)
@@ -325,8 +314,8 @@ private:
             const QXmlStreamAttributes a = xml.attributes();
             int coluna = int(celulas.size()), linhaRef = 0;
             if (a.hasAttribute(QLatin1String("r")) && !referencia(a.value(QLatin1String("r")), coluna, linhaRef))
-                danificada(
-                    QStringLiteral("a referência de célula \"%1\" não é válida").arg(a.value(QLatin1String("r"))));
+                throw danificada(m_zip->caminho(), QStringLiteral("a referência de célula \"%1\" não é válida")
+                                                       .arg(a.value(QLatin1String("r"))));
             const QString tipo = a.value(QLatin1String("t")).toString();
             const int estilo = a.value(QLatin1String("s")).toInt();
             CelulaLida celula = celulaAte(x, tipo, estilo);
@@ -370,7 +359,8 @@ private:
             bool ok = false;
             const int i = valor->toInt(&ok);
             if (!ok || i < 0 || i >= m_textos.size())
-                danificada(QStringLiteral("uma célula se refere ao texto %1, que não existe").arg(*valor));
+                throw danificada(m_zip->caminho(),
+                                 QStringLiteral("uma célula se refere ao texto %1, que não existe").arg(*valor));
             return texto(m_textos[i]);
         }
         if (tipo == u"str")

@@ -28,15 +28,6 @@ namespace {
 
 const QColor FundoProblema{255, 199, 199};
 
-// The column's letters as spreadsheets show them: 0 → "A", 26 → "AA".
-QString letra(int coluna)
-{
-    QString s;
-    for (int c = coluna + 1; c > 0; c = (c - 1) / 26)
-        s.prepend(QChar(u'A' + (c - 1) % 26));
-    return s;
-}
-
 // A value as it will be stored, for the preview: numbers with the digits they have.
 QString textoDe(const QVariant& v)
 {
@@ -263,7 +254,8 @@ void TfImportaPlanilha::leCabecalho()
             cb->removeItem(1);
         for (int c = 0; c < m_cabecalho.size(); ++c) {
             const QString titulo = tituloDe(m_cabecalho[c]);
-            cb->addItem(titulo.isEmpty() ? letra(c) : letra(c) + QStringLiteral(" - ") + titulo, c);
+            const QString letra = Intercambio::letraDaColuna(c);
+            cb->addItem(titulo.isEmpty() ? letra : letra + QStringLiteral(" - ") + titulo, c);
         }
         cb->setCurrentIndex(qMax(0, cb->findData(propostas.value(i, -1))));
     }
@@ -325,11 +317,12 @@ void TfImportaPlanilha::mostraPrevia()
                 campo = int(c);
         const QString rotulo = campo >= 0 ? campos[campo].rotulo : p.campo;
         // A required field mapped to no column has no column to name.
-        auto* item = new QListWidgetItem(
-            p.coluna >= 0
-                ? QStringLiteral("Linha %1, coluna %2 (%3): %4").arg(p.linha).arg(letra(p.coluna), rotulo, p.motivo)
-                : QStringLiteral("Linha %1 (%2): %3").arg(p.linha).arg(rotulo, p.motivo),
-            lstProblemas);
+        auto* item = new QListWidgetItem(p.coluna >= 0
+                                             ? QStringLiteral("Linha %1, coluna %2 (%3): %4")
+                                                   .arg(p.linha)
+                                                   .arg(Intercambio::letraDaColuna(p.coluna), rotulo, p.motivo)
+                                             : QStringLiteral("Linha %1 (%2): %3").arg(p.linha).arg(rotulo, p.motivo),
+                                         lstProblemas);
         const int linha = int(m_previa.numeros.indexOf(p.linha));
         if (linha < 0 || campo < 0)
             continue;
@@ -378,12 +371,9 @@ void TfImportaPlanilha::btnImportaClick()
         return;
     }
     if (gravadas > 0) {
-        // The tables made from the units are made again from the new ones.
         QStringList derivadas;
-        if (quadro() == Quadro::II)
-            for (Quadro d : TodosQuadros)
-                if (Registro::info(d).sobreQuadro2)
-                    derivadas << Registro::info(d).nome;
+        for (Quadro d : Importacao::apagadasJunto(quadro()))
+            derivadas << Registro::info(d).nome;
         const QString aviso = derivadas.isEmpty() ? QString()
                                                   : QStringLiteral("\nSubstituir apaga também as linhas das unidades "
                                                                    "em: %1.")

@@ -3,6 +3,7 @@
 // the rows added to a work or put in place of its own, and a work's sheets as the program
 // writes them brought back into a new work, equal after its calculations. Then qdx-planilha
 // --importa: its exit codes, and the workbooks it exports (.xlsx, .ods) brought back.
+#include "dadosteste.h"
 #include "decimal.h"
 #include "fb.h"
 #include "importacao.h"
@@ -142,18 +143,10 @@ class TestImportacao : public QObject {
     }
     QStringList naObra(const QString& codigo) const { return {"--banco", bancoDaLinha.path(), "--obra", codigo}; }
 
-    // A new empty work of the database; its ID.
+    // A new empty work of the database, calculated as the sample is; its ID.
     int novaObra(const QString& codigo)
     {
-        fb::Transaction tr(dm->IBDQDX);
-        const int id = fb::execute(tr,
-                                   QStringLiteral("insert into OBRAS (CODIGO, OBRA, TIPO_CALCULO) values (:C, :C, "
-                                                  "(select TIPO_CALCULO from OBRAS where ID = 1)) returning ID"),
-                                   {{QStringLiteral("C"), codigo}})
-                           .rows[0][0]
-                           .toInt();
-        tr.commit();
-        return id;
+        return int(::novaObra(*dm, codigo, le(*dm, QStringLiteral("select TIPO_CALCULO from OBRAS where ID = 1"))));
     }
 
     // Quadro II's rows "Unidade | 20 | 21 | Quantidade" under their headings.

@@ -36,11 +36,14 @@ QStringList leFolha(Intercambio::Leitor& leitor, int folha, int ate = -1)
     return linhas;
 }
 
-// A zip of entries, each given whole or as a number of MiB of zeros written a MiB at a time.
+// A zip of entries, each given whole or as a number of MiB of zeros written a MiB at a time;
+// one with a size declared (not -1) is written packed here, its headers saying that size,
+// with spaces in place of the zeros (XML that goes on).
 struct Entrada {
     const char* nome;
     QByteArray conteudo;
     int mibDeZeros = 0;
+    qint64 declarado = -1;
 };
 
 void zipa(const QString& caminho, const QList<Entrada>& entradas)
@@ -50,6 +53,18 @@ void zipa(const QString& caminho, const QList<Entrada>& entradas)
     const QByteArray zeros(1024 * 1024, '\0');
     for (const Entrada& e : entradas) {
         zip_fileinfo info{};
+        if (e.declarado >= 0) {
+            // qCompress's zlib stream without its length, header and checksum: raw deflate
+            const QByteArray comprimido = qCompress(e.conteudo
+                                                        + QByteArray(qsizetype(e.mibDeZeros) * zeros.size(), ' '),
+                                                    9);
+            const QByteArray cru = comprimido.mid(6, comprimido.size() - 10);
+            QCOMPARE(zipOpenNewFileInZip2_64(z, e.nome, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 1, 1),
+                     ZIP_OK);
+            zipWriteInFileInZip(z, cru.constData(), unsigned(cru.size()));
+            zipCloseFileInZipRaw64(z, quint64(e.declarado), 0);
+            continue;
+        }
         QCOMPARE(zipOpenNewFileInZip64(z, e.nome, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 1), ZIP_OK);
         zipWriteInFileInZip(z, e.conteudo.constData(), unsigned(e.conteudo.size()));
         for (int i = 0; i < e.mibDeZeros; ++i)
@@ -307,6 +322,16 @@ private slots:
         QCOMPARE(leFolha(*leitor, 0), linhas);
     }
 
+    void letraDaColuna()
+    {
+        QCOMPARE(Intercambio::letraDaColuna(0), QStringLiteral("A"));
+        QCOMPARE(Intercambio::letraDaColuna(25), QStringLiteral("Z"));
+        QCOMPARE(Intercambio::letraDaColuna(26), QStringLiteral("AA"));
+        QCOMPARE(Intercambio::letraDaColuna(701), QStringLiteral("ZZ"));
+        QCOMPARE(Intercambio::letraDaColuna(702), QStringLiteral("AAA"));
+        QCOMPARE(Intercambio::letraDaColuna(16383), QStringLiteral("XFD"));
+    }
+
     void recusa_data()
     {
         QTest::addColumn<QString>("nome");
@@ -323,6 +348,9 @@ private slots:
             << QStringLiteral("está protegido por senha ou está no formato antigo do Excel (.xls)");
         QTest::newRow("ods com senha") << QStringLiteral("senha.ods") << QStringLiteral("está protegida por senha");
         QTest::newRow("bomba") << QStringLiteral("bomba.xlsx") << QStringLiteral("ao ser descompactada");
+        // minizip unpacks no more than the headers say: the sheet ends too soon
+        QTest::newRow("bomba de tamanho falso")
+            << QStringLiteral("falsa.xlsx") << QStringLiteral("termina antes do fim");
         QTest::newRow("xml quebrado") << QStringLiteral("quebrado.xlsx") << QStringLiteral("está danificada");
         QTest::newRow("csv de 100 002 linhas")
             << QStringLiteral("longa.csv") << QStringLiteral("A planilha tem mais de 100.000 linhas");
@@ -365,6 +393,11 @@ private slots:
             // 200 MiB of zeros after the sheet's first bytes, packed about a thousand times
             zipa(caminho, xlsx("<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\">", 200));
             QVERIFY(QFileInfo(caminho).size() < 1024 * 1024);
+        } else if (nome == u"falsa.xlsx") {
+            // 20 MiB of spaces in a sheet whose headers say 1 KiB
+            QList<Entrada> partes = xlsx("<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\">", 20);
+            partes[3].declarado = 1024;
+            zipa(caminho, partes);
         } else if (nome == u"quebrado.xlsx") {
             zipa(caminho, xlsx("<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\"></sheetData></worksheet>"));
         } else if (nome == u"longa.csv") {
