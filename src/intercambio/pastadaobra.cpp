@@ -1,6 +1,7 @@
 #include "pastadaobra.h"
 
 #include "fb.h"
+#include "formats.h"
 #include "quadro3calculo.h"
 #include "registro.h"
 #include "totaisdafolha.h"
@@ -24,9 +25,9 @@ Celula titulo(const QString& texto)
 QVariant valorDe(const QVariant& v)
 {
     if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return Fmt::date(v.toDate());
     if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+        return Fmt::date(v.toDateTime().date());
     return v;
 }
 
