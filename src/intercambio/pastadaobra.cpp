@@ -154,11 +154,9 @@ Folha registro(const QVariantMap& obra)
         const QVariant v = valorDe(obra.value(QString::fromLatin1(campo)));
         f.linhas << QList<Celula>{titulo(QString::fromUtf8(rotulo)), Celula{v, formatoDe(v)}};
     }
-    static const char* const modos[] = {"Sem Arredondamento", "Com Arredondamento (2 Casas)",
-                                        "Normal (Sem Arredondamento)"};
     const std::optional<ModoCalculo> modo = Modos::deCodigo(obra.value(QStringLiteral("TIPO_CALCULO")).toString());
     f.linhas << QList<Celula>{titulo(QStringLiteral("Cálculo do Quadro II")),
-                              Celula{modo ? QString::fromUtf8(modos[int(*modo)]) : QString()}};
+                              Celula{modo ? Modos::nome(*modo) : QString()}};
     return f;
 }
 
