@@ -31,15 +31,12 @@ QVariant valorDe(const QVariant& v)
     return v;
 }
 
-// A number's format when it has none of the registry: areas and money to the cent, whole
-// numbers as they are.
+// A number's format when it has none of the registry; none for text.
 std::optional<FormatoNumero> formatoDe(const QVariant& v)
 {
     if (!Intercambio::numeroDe(v))
         return std::nullopt;
-    if (v.typeId() == QMetaType::Double || v.metaType() == QMetaType::fromType<Decimal>())
-        return FormatoNumero{2, true};
-    return FormatoNumero{0, false};
+    return FormatoNumero::padrao(v);
 }
 
 // The query's columns but the work's key.

@@ -34,6 +34,14 @@ std::optional<FormatoNumero> FormatoNumero::deFmt(const QString& formato)
     return FormatoNumero{int(casas.size()), milhar};
 }
 
+FormatoNumero FormatoNumero::padrao(const QVariant& numero)
+{
+    if (numero.typeId() == QMetaType::Double || numero.typeId() == QMetaType::Float
+        || numero.metaType() == QMetaType::fromType<Decimal>())
+        return FormatoNumero{2, true};
+    return FormatoNumero{0, false};
+}
+
 std::optional<double> numeroDe(const QVariant& valor)
 {
     if (valor.metaType() == QMetaType::fromType<Decimal>())
