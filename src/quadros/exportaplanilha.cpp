@@ -78,11 +78,8 @@ Intercambio::Folha daGrade(const DataGrid& grade, const QString& nome)
     if (!temRodape)
         return f;
     QList<Celula> rodape;
-    for (int c : std::as_const(colunas)) {
-        const GridColumn& col = m.columns()[c];
-        rodape << celula(m.footerValue(c), col.footerFormat.isEmpty() ? col.format : col.footerFormat, m.footerText(c),
-                         true);
-    }
+    for (int c : std::as_const(colunas))
+        rodape << celula(m.footerValue(c), m.columns()[c].footerPattern(), m.footerText(c), true);
     // The label in the first cell, when its column adds nothing.
     if (!rodape.isEmpty() && rodape.first().valor.isNull())
         rodape.first().valor = QStringLiteral("TOTAIS");
