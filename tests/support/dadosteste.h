@@ -7,6 +7,7 @@
 #include "testdb.h"
 
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QVariant>
@@ -25,6 +26,8 @@ void executa(TDM& dm, const QString& sql, const QHash<QString, QVariant>& params
 void executa(TDM& dm, const QStringList& sqls);
 // The first column of the first row (null when there is no row).
 QVariant le(TDM& dm, const QString& sql, const QHash<QString, QVariant>& params = {});
+// Every row of a work in a table (QUADRO2, QUADRO4A...), as stored, in the order of ITEM.
+QVector<QVector<QVariant>> linhasDaTabela(TDM& dm, const QString& tabela, qint64 obra);
 
 // A work named "Obra <codigo>", with its calculation mode and any other OBRAS columns
 // (OBRA among them for another name); returns its ID.
