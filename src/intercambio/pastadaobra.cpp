@@ -170,8 +170,7 @@ std::optional<Folha> folha(fb::Transaction& tr, const QVariantMap& obra, Quadro 
     if (Registro::comColunas().contains(quadro))
         grade(f, linhas, auxiliar, quadro, obra);
     else if (quadro == Quadro::V)
-        for (const QString& l : linhas.value(0, QStringLiteral("TEXTO")).toString().split(u'\n'))
-            f.linhas << QList<Celula>{Celula{l.isEmpty() ? QVariant() : QVariant(l)}};
+        f.linhas = Intercambio::linhasDeTexto(linhas.value(0, QStringLiteral("TEXTO")).toString());
     else if (quadro == Quadro::III)
         formulario(f, linhas);
     else

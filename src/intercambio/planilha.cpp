@@ -41,6 +41,14 @@ FormatoNumero FormatoNumero::padrao(const QVariant& numero)
     return FormatoNumero{0, false};
 }
 
+QList<QList<Celula>> linhasDeTexto(const QString& texto)
+{
+    QList<QList<Celula>> linhas;
+    for (const QString& l : texto.split(u'\n'))
+        linhas << QList<Celula>{Celula{l.isEmpty() ? QVariant() : QVariant(l)}};
+    return linhas;
+}
+
 std::optional<double> numeroDe(const QVariant& valor)
 {
     if (valor.metaType() == QMetaType::fromType<Decimal>())

@@ -43,6 +43,9 @@ struct Pasta {
     QList<Folha> folhas;
 };
 
+// A text as a sheet holds it: a row per line, an empty line an empty cell.
+QList<QList<Celula>> linhasDeTexto(const QString& texto);
+
 // The number a cell holds, when it holds one.
 std::optional<double> numeroDe(const QVariant& valor);
 // The number's text in the files: exact for a Decimal, 15 digits for a double.
