@@ -3,8 +3,11 @@
 #include "diario.h"
 #include "plataforma.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 namespace ArquivoDestino {
 
@@ -56,6 +59,28 @@ QFileDevice::Permissions permissoes(const QString& referencia)
 bool ajustaPermissoes(const QString& caminho, const QString& referencia)
 {
     return QFile::setPermissions(caminho, permissoes(referencia));
+}
+
+QString gravaPorTemporario(const QString& caminho, const std::function<QString(QTemporaryFile&)>& escreve)
+{
+    const QFileInfo alvo(caminho);
+    const QDir pasta = alvo.absoluteDir();
+    if (!pasta.exists())
+        return QStringLiteral("a pasta %1 não existe").arg(QDir::toNativeSeparators(pasta.path()));
+    if (const QString motivo = recusa(caminho); !motivo.isEmpty())
+        return motivo;
+    QTemporaryFile tmp(pasta.filePath(QStringLiteral(".%1.XXXXXX").arg(alvo.fileName())));
+    if (!tmp.open())
+        return QStringLiteral("não é possível gravar na pasta %1").arg(QDir::toNativeSeparators(pasta.path()));
+    if (const QString erro = escreve(tmp); !erro.isEmpty())
+        return erro; // the object removes the partial file
+    tmp.close();
+    ajustaPermissoes(tmp.fileName());
+    // replaces a former file in one step; the target was checked to be one
+    if (const QString erro = Plataforma::substitui(tmp.fileName(), caminho); !erro.isEmpty())
+        return QStringLiteral("não é possível gravar %1: %2").arg(QDir::toNativeSeparators(caminho), erro);
+    tmp.setAutoRemove(false);
+    return QString();
 }
 
 QString diario()

@@ -11,6 +11,9 @@
 
 #include <QFileDevice>
 #include <QString>
+#include <functional>
+
+class QTemporaryFile;
 
 namespace ArquivoDestino {
 
@@ -21,6 +24,12 @@ QString recusa(const QString& caminho);
 // an existing file (the database whose data the file holds).
 QFileDevice::Permissions permissoes(const QString& referencia = {});
 bool ajustaPermissoes(const QString& caminho, const QString& referencia = {});
+
+// Writes caminho through a temporary file in its folder, put in its place at the end, so a
+// failure leaves neither a partial file nor a changed former one. escreve fills the open
+// temporary file (through the object or by its name) and answers why it could not, for the
+// user ("" when done). "" when written, else why not.
+QString gravaPorTemporario(const QString& caminho, const std::function<QString(QTemporaryFile&)>& escreve);
 
 // A file being written under a temporary name of the program's own pattern
 // (NAME-gravando-..., NAME-restaurando-...): entered in the journal for as long as the

@@ -1,6 +1,7 @@
 #include "pastadaobra.h"
 
 #include "fb.h"
+#include "formats.h"
 #include "quadro3calculo.h"
 #include "registro.h"
 #include "totaisdafolha.h"
@@ -24,21 +25,18 @@ Celula titulo(const QString& texto)
 QVariant valorDe(const QVariant& v)
 {
     if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return Fmt::date(v.toDate());
     if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+        return Fmt::date(v.toDateTime().date());
     return v;
 }
 
-// A number's format when it has none of the registry: areas and money to the cent, whole
-// numbers as they are.
+// A number's format when it has none of the registry; none for text.
 std::optional<FormatoNumero> formatoDe(const QVariant& v)
 {
     if (!Intercambio::numeroDe(v))
         return std::nullopt;
-    if (v.typeId() == QMetaType::Double || v.metaType() == QMetaType::fromType<Decimal>())
-        return FormatoNumero{2, true};
-    return FormatoNumero{0, false};
+    return FormatoNumero::padrao(v);
 }
 
 // The query's columns but the work's key.
@@ -153,11 +151,9 @@ Folha registro(const QVariantMap& obra)
         const QVariant v = valorDe(obra.value(QString::fromLatin1(campo)));
         f.linhas << QList<Celula>{titulo(QString::fromUtf8(rotulo)), Celula{v, formatoDe(v)}};
     }
-    static const char* const modos[] = {"Sem Arredondamento", "Com Arredondamento (2 Casas)",
-                                        "Normal (Sem Arredondamento)"};
     const std::optional<ModoCalculo> modo = Modos::deCodigo(obra.value(QStringLiteral("TIPO_CALCULO")).toString());
     f.linhas << QList<Celula>{titulo(QStringLiteral("Cálculo do Quadro II")),
-                              Celula{modo ? QString::fromUtf8(modos[int(*modo)]) : QString()}};
+                              Celula{modo ? Modos::nome(*modo) : QString()}};
     return f;
 }
 
@@ -174,8 +170,7 @@ std::optional<Folha> folha(fb::Transaction& tr, const QVariantMap& obra, Quadro 
     if (Registro::comColunas().contains(quadro))
         grade(f, linhas, auxiliar, quadro, obra);
     else if (quadro == Quadro::V)
-        for (const QString& l : linhas.value(0, QStringLiteral("TEXTO")).toString().split(u'\n'))
-            f.linhas << QList<Celula>{Celula{l.isEmpty() ? QVariant() : QVariant(l)}};
+        f.linhas = Intercambio::linhasDeTexto(linhas.value(0, QStringLiteral("TEXTO")).toString());
     else if (quadro == Quadro::III)
         formulario(f, linhas);
     else

@@ -2,7 +2,6 @@
 
 #include "arquivodestino.h"
 #include "decimal.h"
-#include "plataforma.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +31,22 @@ std::optional<FormatoNumero> FormatoNumero::deFmt(const QString& formato)
     if (inteiros.isEmpty() || !soZeros(inteiros) || !soZeros(casas) || (ponto >= 0 && casas.isEmpty()))
         return std::nullopt;
     return FormatoNumero{int(casas.size()), milhar};
+}
+
+FormatoNumero FormatoNumero::padrao(const QVariant& numero)
+{
+    if (numero.typeId() == QMetaType::Double || numero.typeId() == QMetaType::Float
+        || numero.metaType() == QMetaType::fromType<Decimal>())
+        return FormatoNumero{2, true};
+    return FormatoNumero{0, false};
+}
+
+QList<QList<Celula>> linhasDeTexto(const QString& texto)
+{
+    QList<QList<Celula>> linhas;
+    for (const QString& l : texto.split(u'\n'))
+        linhas << QList<Celula>{Celula{l.isEmpty() ? QVariant() : QVariant(l)}};
+    return linhas;
 }
 
 std::optional<double> numeroDe(const QVariant& valor)
@@ -97,24 +112,12 @@ QString grava(const Pasta& pasta, const QString& caminho)
     const std::unique_ptr<Escritor> escritor = escritorPara(caminho);
     if (!escritor)
         return QStringLiteral("o arquivo deve terminar em .xlsx ou .ods: %1").arg(QDir::toNativeSeparators(caminho));
-    const QFileInfo alvo(caminho);
-    const QDir pastaAlvo = alvo.absoluteDir();
-    if (!pastaAlvo.exists())
-        return QStringLiteral("a pasta %1 não existe").arg(QDir::toNativeSeparators(pastaAlvo.path()));
-    if (const QString recusa = ArquivoDestino::recusa(caminho); !recusa.isEmpty())
-        return recusa;
-    QTemporaryFile tmp(pastaAlvo.filePath(QStringLiteral(".%1.XXXXXX").arg(alvo.fileName())));
-    if (!tmp.open())
-        return QStringLiteral("não é possível gravar na pasta %1").arg(QDir::toNativeSeparators(pastaAlvo.path()));
-    tmp.close(); // the writer writes it by its name; the object removes it on every failure
-    if (const QString erro = escritor->grava(pasta, tmp.fileName()); !erro.isEmpty())
-        return QStringLiteral("erro ao gravar %1: %2").arg(QDir::toNativeSeparators(caminho), erro);
-    ArquivoDestino::ajustaPermissoes(tmp.fileName());
-    // replaces a former file in one step; the target was checked to be one
-    if (const QString erro = Plataforma::substitui(tmp.fileName(), caminho); !erro.isEmpty())
-        return QStringLiteral("não é possível gravar %1: %2").arg(QDir::toNativeSeparators(caminho), erro);
-    tmp.setAutoRemove(false);
-    return QString();
+    return ArquivoDestino::gravaPorTemporario(caminho, [&](QTemporaryFile& tmp) {
+        tmp.close(); // the writer writes it by its name
+        const QString erro = escritor->grava(pasta, tmp.fileName());
+        return erro.isEmpty() ? erro
+                              : QStringLiteral("erro ao gravar %1: %2").arg(QDir::toNativeSeparators(caminho), erro);
+    });
 }
 
 } // namespace Intercambio

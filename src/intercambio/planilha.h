@@ -21,6 +21,9 @@ struct FormatoNumero {
     // From the program's display format (formats.h: ",0.00", "0.000000", "0"); none for
     // text or a format of its own.
     static std::optional<FormatoNumero> deFmt(const QString& formato);
+    // A number's format when nothing gives it one: amounts (a Decimal or a double) to the
+    // cent with thousands grouped, whole numbers as they are.
+    static FormatoNumero padrao(const QVariant& numero);
     friend bool operator==(const FormatoNumero&, const FormatoNumero&) = default;
 };
 
@@ -39,6 +42,9 @@ struct Folha {
 struct Pasta {
     QList<Folha> folhas;
 };
+
+// A text as a sheet holds it: a row per line, an empty line an empty cell.
+QList<QList<Celula>> linhasDeTexto(const QString& texto);
 
 // The number a cell holds, when it holds one.
 std::optional<double> numeroDe(const QVariant& valor);

@@ -46,6 +46,9 @@ namespace Modos {
 QString codigo(ModoCalculo m);
 // The mode of a stored code; none for anything else (an old or hand-edited row).
 std::optional<ModoCalculo> deCodigo(const QString& codigo);
+// The mode as the user chooses it: "Sem Arredondamento", "Com Arredondamento (2 Casas)",
+// "Normal (Sem Arredondamento)".
+QString nome(ModoCalculo m);
 // The procedure that calculates Quadro II in this mode.
 QString procedimento(ModoCalculo m);
 // Whether the reports print the work's own totals (Quadro I's) under the unit rows: only

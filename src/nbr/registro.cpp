@@ -142,6 +142,16 @@ std::optional<ModoCalculo> deCodigo(const QString& c)
     return std::nullopt;
 }
 
+QString nome(ModoCalculo m)
+{
+    switch (m) {
+    case ModoCalculo::Seis: return QStringLiteral("Sem Arredondamento");
+    case ModoCalculo::DuasCasas: return QStringLiteral("Com Arredondamento (2 Casas)");
+    case ModoCalculo::Normal: return QStringLiteral("Normal (Sem Arredondamento)");
+    }
+    return QString();
+}
+
 QString procedimento(ModoCalculo m)
 {
     switch (m) {

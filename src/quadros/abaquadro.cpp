@@ -1,6 +1,7 @@
 #include "abaquadro.h"
 
 #include "bancadaquadros.h"
+#include "botoes.h"
 #include "cursorespera.h"
 #include "exportaplanilha.h"
 #include "fb.h"
@@ -60,10 +61,7 @@ void AbaQuadro::ligaPlanilhas(PainelBotoes* painel, QToolButton* sair)
     impressa->setObjectName(QStringLiteral("actTabelaImpressa"));
     connect(aba, &QAction::triggered, this, [this] { emit exportar(Exportacao::ComoMostrada); });
     connect(impressa, &QAction::triggered, this, [this] { emit exportar(Exportacao::ComoImpressa); });
-    b->setMenu(menu);
-    b->setPopupMode(QToolButton::InstantPopup);
-    // The menu's arrow widens it: the whole caption still shows.
-    b->setFixedSize(b->size().expandedTo(QSize(b->sizeHint().width(), 0)));
+    poeMenu(b, menu);
     if (Importacao::importaveis().contains(m_indice)) {
         QToolButton* importa = painel->botaoAntes("btnImportaPlanilha", QStringLiteral("Importa"), b);
         importa->setToolTip(QStringLiteral("Traz as linhas desta tabela de uma planilha (.xlsx, .ods ou .csv)"));

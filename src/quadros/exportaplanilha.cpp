@@ -2,7 +2,6 @@
 
 #include "cursorespera.h"
 #include "datagrid.h"
-#include "decimal.h"
 #include "messages.h"
 
 #include <QDir>
@@ -21,16 +20,12 @@ namespace {
 const QString FiltroXlsx = QStringLiteral("Planilha do Excel (*.xlsx)");
 const QString FiltroOds = QStringLiteral("Planilha OpenDocument (*.ods)");
 
-// A number's format on the sheet: its column's, else as the grid shows a number without
-// one (two places for amounts, none for whole numbers).
+// A number's format on the sheet: its column's, else as the grid shows a number without one.
 std::optional<FormatoNumero> formatoDe(const QVariant& v, const QString& formato)
 {
     if (!formato.isEmpty())
         return FormatoNumero::deFmt(formato);
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float
-        || v.metaType() == QMetaType::fromType<Decimal>())
-        return FormatoNumero{2, true};
-    return FormatoNumero{0, false};
+    return FormatoNumero::padrao(v);
 }
 
 // A cell as the grid shows it: a number in a format the sheets know stays a number, any
@@ -83,11 +78,8 @@ Intercambio::Folha daGrade(const DataGrid& grade, const QString& nome)
     if (!temRodape)
         return f;
     QList<Celula> rodape;
-    for (int c : std::as_const(colunas)) {
-        const GridColumn& col = m.columns()[c];
-        rodape << celula(m.footerValue(c), col.footerFormat.isEmpty() ? col.format : col.footerFormat, m.footerText(c),
-                         true);
-    }
+    for (int c : std::as_const(colunas))
+        rodape << celula(m.footerValue(c), m.columns()[c].footerPattern(), m.footerText(c), true);
     // The label in the first cell, when its column adds nothing.
     if (!rodape.isEmpty() && rodape.first().valor.isNull())
         rodape.first().valor = QStringLiteral("TOTAIS");

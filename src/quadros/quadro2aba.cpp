@@ -53,10 +53,8 @@ Quadro2Aba::Quadro2Aba(BancadaQuadros& bancada) : AbaGrade(bancada, descricao())
     auto* v = new QVBoxLayout(rgCalculoQ2);
     v->setContentsMargins(4, 0, 4, 0);
     v->setSpacing(0);
-    const QStringList itens{QStringLiteral("Sem Arredondamento"), QStringLiteral("Com Arredondamento (2 Casas)"),
-                            QStringLiteral("Normal (Sem Arredondamento)")};
-    for (int i = 0; i < itens.size(); ++i) {
-        auto* r = new QRadioButton(itens[i], rgCalculoQ2);
+    for (int i = 0; i < int(TodosModos.size()); ++i) {
+        auto* r = new QRadioButton(Modos::nome(TodosModos[i]), rgCalculoQ2);
         r->setObjectName(QStringLiteral("rgCalculoQ2Item%1").arg(i));
         m_itensCalculo->addButton(r, i);
         v->addWidget(r);

@@ -44,10 +44,7 @@ void Quadro5Aba::preenche()
 
 Intercambio::Folha Quadro5Aba::comoMostrada() const
 {
-    Intercambio::Folha f{Registro::info(indice()).nome, {}};
-    for (const QString& l : reQ5->toPlainText().split(u'\n'))
-        f.linhas << QList<Intercambio::Celula>{Intercambio::Celula{l.isEmpty() ? QVariant() : QVariant(l)}};
-    return f;
+    return Intercambio::Folha{Registro::info(indice()).nome, Intercambio::linhasDeTexto(reQ5->toPlainText())};
 }
 
 bool Quadro5Aba::somenteLeitura() const

@@ -3,11 +3,9 @@
 #include "report.h"
 
 #include "arquivodestino.h"
-#include "plataforma.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
@@ -538,44 +536,28 @@ QByteArray xmpPdfA(const QString& title, const QString& author, const QString& c
 bool writeThrough(const QString& path, const Document& doc, QPageLayout::Orientation orientation, QString* error,
                   const std::function<bool(QPdfWriter&)>& paint)
 {
-    auto fail = [&](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    const QFileInfo target(path);
-    const QDir dir = target.absoluteDir();
-    if (!dir.exists())
-        return fail(QStringLiteral("a pasta %1 não existe").arg(QDir::toNativeSeparators(dir.path())));
-    if (const QString recusa = ArquivoDestino::recusa(path); !recusa.isEmpty())
-        return fail(recusa);
-
-    QTemporaryFile tmp(dir.filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    if (!tmp.open())
-        return fail(QStringLiteral("não é possível gravar na pasta %1").arg(QDir::toNativeSeparators(dir.path())));
-    {
-        QPdfWriter writer(&tmp);
-        const QString creator = QStringLiteral("QDX 12721");
-        writer.setTitle(doc.title);
-        writer.setCreator(creator);
-        writer.setResolution(1200);
-        writer.setPageLayout(pageLayout(orientation));
-        if (doc.pdfa) {
-            writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
-            writer.setDocumentXmpMetadata(xmpPdfA(doc.title, doc.author, creator));
+    const QString why = ArquivoDestino::gravaPorTemporario(path, [&](QTemporaryFile& tmp) {
+        {
+            QPdfWriter writer(&tmp);
+            const QString creator = QStringLiteral("QDX 12721");
+            writer.setTitle(doc.title);
+            writer.setCreator(creator);
+            writer.setResolution(1200);
+            writer.setPageLayout(pageLayout(orientation));
+            if (doc.pdfa) {
+                writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+                writer.setDocumentXmpMetadata(xmpPdfA(doc.title, doc.author, creator));
+            }
+            if (!paint(writer))
+                return QStringLiteral("não foi possível iniciar a impressão");
         }
-        if (!paint(writer))
-            return fail(QStringLiteral("não foi possível iniciar a impressão"));
-    }
-    if (!tmp.flush() || tmp.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("erro ao gravar %1: %2").arg(QDir::toNativeSeparators(path), tmp.errorString()));
-    tmp.close();
-    ArquivoDestino::ajustaPermissoes(tmp.fileName());
-    // replaces a former file in one step; the target was checked to be one
-    if (const QString erro = Plataforma::substitui(tmp.fileName(), path); !erro.isEmpty())
-        return fail(QStringLiteral("não é possível gravar %1: %2").arg(QDir::toNativeSeparators(path), erro));
-    tmp.setAutoRemove(false);
-    return true;
+        if (!tmp.flush() || tmp.error() != QFileDevice::NoError)
+            return QStringLiteral("erro ao gravar %1: %2").arg(QDir::toNativeSeparators(path), tmp.errorString());
+        return QString();
+    });
+    if (!why.isEmpty() && error)
+        *error = why;
+    return why.isEmpty();
 }
 
 } // namespace

@@ -113,6 +113,13 @@ QWidget* painelGravaCancela(QDialog* dialogo, QPushButton*& grava, QPushButton*&
     return painel;
 }
 
+void poeMenu(QToolButton* botao, QMenu* menu)
+{
+    botao->setMenu(menu);
+    botao->setPopupMode(QToolButton::InstantPopup);
+    botao->setFixedSize(botao->size().expandedTo(QSize(botao->sizeHint().width(), 0)));
+}
+
 QPushButton* botaoDaLinha(QBoxLayout* linha, QWidget* parent, const char* objectName, const QString& caption)
 {
     auto* b = new QPushButton(caption, parent);

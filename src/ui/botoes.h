@@ -15,6 +15,12 @@ QToolButton* botaoPlano(QWidget* parent, const char* objectName, const QString& 
 // the same on every window; SP_CustomBase for a caption without one.
 QStyle::StandardPixmap figuraPadrao(const QString& caption);
 
+class QMenu;
+
+// A flat button that opens its menu on a click; widened for the menu's arrow, so that the
+// whole caption still shows.
+void poeMenu(QToolButton* botao, QMenu* menu);
+
 class QBoxLayout;
 class QDialog;
 class QPushButton;

@@ -178,14 +178,12 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const
 
 void GridModel::recomputeFooters()
 {
-    m_footers.clear();
     m_footerValues.clear();
     const bool aberta = m_linhas && m_linhas->isOpen();
     const std::optional<QHash<QString, QVariant>> totais = m_totais && aberta ? m_totais() : std::nullopt;
     for (int c = 0; c < m_columns.size(); ++c) {
         const GridColumn& col = m_columns[c];
         if (col.footer == GridColumn::NoFooter || !aberta || (m_totais && !totais)) {
-            m_footers << QString();
             m_footerValues << QVariant();
             continue;
         }
@@ -210,7 +208,6 @@ void GridModel::recomputeFooters()
             }
             sum = allExact ? QVariant::fromValue(exact) : QVariant(approx + exact.toDouble());
         }
-        m_footers << Fmt::format(sum, col.footerFormat.isEmpty() ? col.format : col.footerFormat);
         m_footerValues << sum;
     }
     emit footersChanged();
@@ -218,7 +215,9 @@ void GridModel::recomputeFooters()
 
 QString GridModel::footerText(int column) const
 {
-    return m_footers.value(column);
+    if (column < 0 || column >= m_columns.size())
+        return QString();
+    return Fmt::format(m_footerValues.value(column), m_columns[column].footerPattern());
 }
 
 // ---------------------------------------------------------------- footer

@@ -30,8 +30,11 @@ struct GridColumn {
     bool hidden = false;
     int alignment = 0; // 0: numbers right, text left
     Footer footer = NoFooter;
-    QString footerFormat;
-    QString tooltip; // shown over the heading
+    QString footerFormat; // the footer's pattern when not the column's
+    QString tooltip;      // shown over the heading
+
+    // The pattern the footer shows its sum in.
+    QString footerPattern() const { return footerFormat.isEmpty() ? format : footerFormat; }
 
     // The columns of the workbench's grids, named after their grid and field ("gridQ2" +
     // "COLUNA20"): a text or bound value, a hidden key, a value with the sum in its footer.
@@ -75,9 +78,8 @@ signals:
 private:
     void refresh();
     QList<GridColumn> m_columns;
-    QList<int> m_fieldIndex; // the rows' column of each grid column, -1 when missing
-    QStringList m_footers;
-    QVariantList m_footerValues;
+    QList<int> m_fieldIndex;     // the rows' column of each grid column, -1 when missing
+    QVariantList m_footerValues; // shown in each column's footerPattern()
     QPointer<FonteDeLinhas> m_linhas;
     Totais m_totais;
     QList<QMetaObject::Connection> m_connections;

@@ -184,9 +184,7 @@ void TfObras::criaBotoes()
     QAction* obraInteira = menuExporta->addAction(QStringLiteral("Obra inteira em planilha..."));
     obraInteira->setObjectName(QStringLiteral("actExportaObra"));
     connect(obraInteira, &QAction::triggered, this, &TfObras::exportaObra);
-    btnExporta->setMenu(menuExporta);
-    btnExporta->setPopupMode(QToolButton::InstantPopup);
-    btnExporta->setFixedSize(btnExporta->size().expandedTo(QSize(btnExporta->sizeHint().width(), 0)));
+    poeMenu(btnExporta, menuExporta);
     btnSair = botaoPlano(pBotoes, "btnSair", QStringLiteral("&Sair"));
 
     auto* strip = new QHBoxLayout(pBotoes);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -150,6 +151,44 @@ private slots:
             QVERIFY(f.readAll().contains(QFile::encodeName(arquivo)));
         }
         QVERIFY(!QFile::exists(ArquivoDestino::diario()));
+    }
+
+    // A write through a temporary file: done, it replaces the former file; failed, it leaves
+    // the former file as it was and nothing else in the folder; a folder as the target is refused.
+    void gravaPorTemporario()
+    {
+        QTemporaryDir pasta;
+        const QString alvo = pasta.filePath(QStringLiteral("saida.bin"));
+        const auto conteudo = [&alvo] {
+            QFile f(alvo);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const auto escreve = [](const QByteArray& dados, const QString& erro) {
+            return [dados, erro](QTemporaryFile& tmp) {
+                tmp.write(dados);
+                return erro;
+            };
+        };
+        QCOMPARE(ArquivoDestino::gravaPorTemporario(alvo, escreve("primeiro", QString())), QString());
+        QCOMPARE(conteudo(), QByteArray("primeiro"));
+        QCOMPARE(ArquivoDestino::gravaPorTemporario(alvo, escreve("segundo", QString())), QString());
+        QCOMPARE(conteudo(), QByteArray("segundo"));
+        QCOMPARE(ArquivoDestino::gravaPorTemporario(alvo, escreve("terceiro", QStringLiteral("falhou"))),
+                 QStringLiteral("falhou"));
+        QCOMPARE(conteudo(), QByteArray("segundo"));
+        QCOMPARE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("saida.bin")});
+
+        QVERIFY(QDir(pasta.path()).mkdir(QStringLiteral("pasta.bin")));
+        bool escreveu = false;
+        QVERIFY(!ArquivoDestino::gravaPorTemporario(pasta.filePath(QStringLiteral("pasta.bin")), [&](QTemporaryFile&) {
+                     escreveu = true;
+                     return QString();
+                 }).isEmpty());
+        QVERIFY(!escreveu);
+        QVERIFY(
+            ArquivoDestino::gravaPorTemporario(pasta.filePath(QStringLiteral("falta/x.bin")), escreve("x", QString()))
+                .startsWith(QStringLiteral("a pasta ")));
     }
 };
 

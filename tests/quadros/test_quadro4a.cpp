@@ -45,15 +45,6 @@ class TestQuadro4A : public QObject {
         executa(*dm, QStringLiteral("update QUADRO4A set %1 where ID_OBRA=:o and ITEM=:i").arg(atribuicao),
                 {{QStringLiteral("O"), id}, {QStringLiteral("I"), item}});
     }
-    // Every row of the work in a table, as stored.
-    QVector<QVector<QVariant>> linhas(const QString& tabela, qint64 id)
-    {
-        fb::Transaction tr(dm->IBDQDX, fb::Transaction::ReadOnly);
-        tr.start();
-        return fb::execute(tr, QStringLiteral("select * from %1 where ID_OBRA=:o order by ITEM").arg(tabela),
-                           {{QStringLiteral("O"), id}})
-            .rows;
-    }
 
 private slots:
     void initTestCase() { conecta(db, dm); }
@@ -134,8 +125,8 @@ private slots:
             "O Quadro II não foi recalculado depois da última alteração (A, B, C, D). O Quadro IV-A é calculado "
             "sobre o Quadro II: calcule o Quadro II primeiro.\nCalcular o Quadro IV-A assim mesmo?");
         Bancada b(*dm, id, Quadro::IVA);
-        const auto q2 = linhas(QStringLiteral("QUADRO2"), id);
-        const auto q4a = linhas(QStringLiteral("QUADRO4A"), id);
+        const auto q2 = linhasDaTabela(*dm, QStringLiteral("QUADRO2"), id);
+        const auto q4a = linhasDaTabela(*dm, QStringLiteral("QUADRO4A"), id);
         {
             ScriptedMessages msgs;
             msgs.answer(QMessageBox::No);
@@ -145,8 +136,8 @@ private slots:
             QCOMPARE(msgs.shown()[0].icon, QMessageBox::Warning);
             QCOMPARE(msgs.shown()[0].buttons, QMessageBox::Yes | QMessageBox::No);
             QCOMPARE(msgs.shown()[0].defaultButton, QMessageBox::No);
-            QVERIFY(linhas(QStringLiteral("QUADRO2"), id) == q2);
-            QVERIFY(linhas(QStringLiteral("QUADRO4A"), id) == q4a);
+            QVERIFY(linhasDaTabela(*dm, QStringLiteral("QUADRO2"), id) == q2);
+            QVERIFY(linhasDaTabela(*dm, QStringLiteral("QUADRO4A"), id) == q4a);
         }
         {
             ScriptedMessages msgs;

@@ -315,20 +315,14 @@ private slots:
         for (const char* p : {"QUADRO2_31_2COL", "QUADRO4B_REFAZ", "QUADRO4B1_REFAZ", "RESUMOAREA_REFAZ"})
             executa(*dm, QStringLiteral("execute procedure %1(:o)").arg(QString::fromLatin1(p)), id);
         unidade(*dm, obra, 3, QStringLiteral("C"), 40, 1);
-        const auto linhas = [&] {
-            fb::Transaction tr(dm->IBDQDX, fb::Transaction::ReadOnly);
-            tr.start();
-            return fb::execute(tr, QStringLiteral("select * from %1 where ID_OBRA=:o order by ITEM").arg(tabela), id)
-                .rows;
-        };
-        const auto antes = linhas();
+        const auto antes = linhasDaTabela(*dm, tabela, obra);
         Bancada b(*dm, obra, aba);
         ScriptedMessages msgs;
         msgs.answer(QMessageBox::No);
         b.achar(qPrintable(botao))->click();
         QCOMPARE(msgs.texts(), QStringList{pergunta});
         QCOMPARE(msgs.shown()[0].caption, QStringLiteral("ALERTA"));
-        QVERIFY(linhas() == antes);
+        QVERIFY(linhasDaTabela(*dm, tabela, obra) == antes);
         QVERIFY(!dm->IBTQDXGeral.active());
     }
 

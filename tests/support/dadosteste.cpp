@@ -103,6 +103,19 @@ QVariant le(TDM& dm, const QString& sql, const QHash<QString, QVariant>& params)
     }
 }
 
+QVector<QVector<QVariant>> linhasDaTabela(TDM& dm, const QString& tabela, qint64 obra)
+{
+    const QString sql = QStringLiteral("select * from %1 where ID_OBRA=:o order by ITEM").arg(tabela);
+    try {
+        fb::Transaction tr(dm.IBDQDX, fb::Transaction::ReadOnly);
+        tr.start();
+        return fb::execute(tr, sql, {{QStringLiteral("O"), obra}}).rows;
+    } catch (const fb::Error& e) {
+        falhaSql(sql, e);
+        return {};
+    }
+}
+
 qint64 novaObra(TDM& dm, const QString& codigo, const QVariant& tipoCalculo, const QHash<QString, QVariant>& outras)
 {
     QStringList colunas{QStringLiteral("CODIGO"), QStringLiteral("OBRA"), QStringLiteral("TIPO_CALCULO")};

@@ -8,6 +8,7 @@
 #include "testdb.h"
 
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QVariant>
@@ -34,6 +35,8 @@ void executa(fb::Database& db, const QStringList& sqls);
 QStringList calculaTudo(qint64 obra, ModoCalculo modo);
 // The first column of the first row (null when there is no row).
 QVariant le(TDM& dm, const QString& sql, const QHash<QString, QVariant>& params = {});
+// Every row of a work in a table (QUADRO2, QUADRO4A...), as stored, in the order of ITEM.
+QVector<QVector<QVariant>> linhasDaTabela(TDM& dm, const QString& tabela, qint64 obra);
 
 // A work named "Obra <codigo>", with its calculation mode and any other OBRAS columns
 // (OBRA among them for another name); returns its ID.
