@@ -34,6 +34,30 @@ inline QVariantMap linhaObra(TDM& dm, int obra)
     return ReportSource::obraDe(q);
 }
 
+// Quadro II rows "Unidade 1" to "Unidade n" of the work, one of each, committed.
+inline void unidadesNoQuadroII(TDM& dm, int obra, int n)
+{
+    for (int i = 1; i <= n; ++i)
+        fb::execute(dm.IBTQDXGeral,
+                    QStringLiteral("insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20) values (:o, :i, :u, 1)"),
+                    {{QStringLiteral("o"), obra},
+                     {QStringLiteral("i"), i},
+                     {QStringLiteral("u"), QStringLiteral("Unidade %1").arg(i)}});
+    dm.IBTQDXGeral.commit();
+}
+
+// Nothing of the page reaches below y (mm from the top): no text, rule or frame.
+inline void nadaAbaixoDe(const rpt::Page& page, double y)
+{
+    const double limite = y + 1e-6;
+    for (const rpt::Text& t : page.texts)
+        QVERIFY2(t.box.bottom() <= limite, qPrintable(t.text));
+    for (const rpt::Line& l : page.lines)
+        QVERIFY(qMax(l.from.y(), l.to.y()) <= limite);
+    for (const QRectF& r : page.boxes)
+        QVERIFY(r.bottom() <= limite);
+}
+
 // The report of a table as the print-date dialog makes it.
 // rodapeLivre: the foot of the last page kept clear (mm from the paper's edge), as for signing;
 // *contadas, when given, the pages a counting pass over the same rows finds.
