@@ -22,6 +22,14 @@ QTextStream& err()
     return s;
 }
 
+QString linhaDeUso(const QString& nome, const QString& descricao, const QStringList& apelidos)
+{
+    return QStringLiteral("       %1  %2%3\n")
+        .arg(nome, -8)
+        .arg(descricao)
+        .arg(apelidos.isEmpty() ? QString() : QStringLiteral(" (ou %1)").arg(apelidos.join(QStringLiteral(", "))));
+}
+
 int prepara(const QString& programa)
 {
     qInstallMessageHandler(soErrosGraves);

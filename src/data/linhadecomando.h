@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 #include <QVariantMap>
 #include <functional>
@@ -18,6 +19,9 @@ inline constexpr int Ok = 0, Argumentos = 2, NaoEncontrado = 3, Banco = 5;
 
 // Standard error, where the programs speak.
 QTextStream& err();
+
+// One line of a usage list of names: "       NOME      descrição (ou APELIDO, ...)".
+QString linhaDeUso(const QString& nome, const QString& descricao, const QStringList& apelidos);
 
 // Before the application object: only critical messages of Qt reach standard error (its
 // warnings on fonts or the runtime folder would bury ours), and the lock folder of the

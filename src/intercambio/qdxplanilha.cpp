@@ -32,7 +32,15 @@
 
 namespace {
 
-enum Saida { Ok = 0, Recusado = 1, Argumentos = 2, NaoEncontrado = 3, Arquivo = 4, Banco = 5 };
+// Those both programs give are LinhaDeComando's.
+enum Saida {
+    Ok = LinhaDeComando::Ok,
+    Recusado = 1,
+    Argumentos = LinhaDeComando::Argumentos,
+    NaoEncontrado = LinhaDeComando::NaoEncontrado,
+    Arquivo = 4,
+    Banco = LinhaDeComando::Banco
+};
 
 QString nomes()
 {
@@ -59,11 +67,7 @@ QString uso()
         "     Q:\n");
     for (Quadro q : TodosQuadros) {
         const InfoQuadro& i = Registro::info(q);
-        u += QStringLiteral("       %1  %2%3\n")
-                 .arg(i.relatorio, -8)
-                 .arg(i.descricaoRelatorio)
-                 .arg(i.apelidos.isEmpty() ? QString()
-                                           : QStringLiteral(" (ou %1)").arg(i.apelidos.join(QStringLiteral(", "))));
+        u += LinhaDeComando::linhaDeUso(i.relatorio, i.descricaoRelatorio, i.apelidos);
     }
     return u;
 }
