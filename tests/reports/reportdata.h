@@ -77,12 +77,18 @@ inline rpt::Document relatorio(TDM& dm, Quadro q, int obra, const QDate& data = 
     return doc;
 }
 
-inline QString pdfText(const QString& pdf)
+// A program's standard output (a minute at most).
+inline QString saidaDe(const QString& programa, const QStringList& argumentos)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    p.start(programa, argumentos);
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+inline QString pdfText(const QString& pdf)
+{
+    return saidaDe(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
 }
 
 // The characters (blanks left out) of a text, sorted.
@@ -100,10 +106,8 @@ inline QString caracteres(const QString& texto)
 inline QStringList textoDiagonal(const QString& pdf)
 {
     const auto paginas = [&](const QStringList& opcoes) {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), opcoes + QStringList{pdf, QStringLiteral("-")});
-        p.waitForFinished(60000);
-        QStringList t = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+        QStringList t = saidaDe(QStringLiteral("pdftotext"), opcoes + QStringList{pdf, QStringLiteral("-")})
+                            .split(u'\f');
         if (!t.isEmpty() && t.last().trimmed().isEmpty())
             t.removeLast();
         return t;
@@ -127,10 +131,7 @@ inline QStringList textoDiagonal(const QString& pdf)
 // A poppler tool's standard output for a PDF.
 inline QString poppler(const QString& ferramenta, const QStringList& opcoes, const QString& pdf)
 {
-    QProcess p;
-    p.start(ferramenta, opcoes + QStringList{pdf});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return saidaDe(ferramenta, opcoes + QStringList{pdf});
 }
 
 // The fonts pdffonts lists, each with whether the file carries it ("Helvetica" -> false).
