@@ -161,6 +161,21 @@ private slots:
         QVERIFY(data0->box.top() >= (aba == Quadro::III ? 10.0 : 6.35));
     }
 
+    // Who a PDF/A file names as its author: the responsible professional, else the developer,
+    // else no one; blanks are no name.
+    void autorDoPdf()
+    {
+        const auto autor = [](const QString& profissional, const QString& incorporador) {
+            return Tfrm_Imprime::autor(
+                {{QStringLiteral("PROFISSIONAL"), profissional}, {QStringLiteral("INCORPORADOR"), incorporador}});
+        };
+        QCOMPARE(autor(QStringLiteral(" Eng. Ana Souza "), QStringLiteral("Construtora X")),
+                 QStringLiteral("Eng. Ana Souza"));
+        QCOMPARE(autor(QStringLiteral("   "), QStringLiteral(" Construtora X ")), QStringLiteral("Construtora X"));
+        QCOMPARE(autor(QString(), QString()), QString());
+        QCOMPARE(Tfrm_Imprime::autor({}), QString());
+    }
+
     // The sheet-number notes stand one under the other, each tall enough for its type,
     // on the landscape and the portrait header alike.
     void cabecalhoFolha_data()
