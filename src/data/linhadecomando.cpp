@@ -48,6 +48,28 @@ int Programa::falha(int codigo, const QString& texto, bool comUso) const
     return codigo;
 }
 
+std::optional<int> Programa::leOpcoes(const QStringList& args, const QStringList& comValor, const QStringList& semValor,
+                                      QHash<QString, QString>& op) const
+{
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == u"-h" || a == u"--help" || a == u"--ajuda") {
+            QTextStream(stdout) << m_uso();
+            return Ok;
+        }
+        if (semValor.contains(a)) {
+            op.insert(a, QString());
+            continue;
+        }
+        if (!comValor.contains(a))
+            return falha(Argumentos, QStringLiteral("opção desconhecida: %1").arg(a), true);
+        if (i + 1 >= args.size())
+            return falha(Argumentos, QStringLiteral("falta o valor de %1").arg(a), true);
+        op.insert(a, args[++i]);
+    }
+    return std::nullopt;
+}
+
 int Programa::obraPedida(const QHash<QString, QString>& op, Obra& obra) const
 {
     obra.porCodigo = op.contains(QStringLiteral("--obra"));

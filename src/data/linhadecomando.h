@@ -10,6 +10,7 @@
 #include <QTextStream>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 class TDM;
 
@@ -41,6 +42,11 @@ public:
 
     // Says "nome: texto" on standard error, with the usage after it when comUso; returns codigo.
     int falha(int codigo, const QString& texto, bool comUso = false) const;
+    // Reads args (the program's name first) into op: each option of comValor takes the next
+    // argument as its value, each of semValor none. The exit code when the program ends here
+    // (Ok when the usage was asked for, printed on standard output; Argumentos, said), else none.
+    std::optional<int> leOpcoes(const QStringList& args, const QStringList& comValor, const QStringList& semValor,
+                                QHash<QString, QString>& op) const;
     // Reads --obra or --id (exactly one; an ID is a positive 32-bit integer, like OBRAS.ID).
     // Ok, or Argumentos (said).
     int obraPedida(const QHash<QString, QString>& op, Obra& obra) const;

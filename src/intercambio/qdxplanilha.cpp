@@ -216,27 +216,13 @@ int importa(TDM& dm, const QVariantMap& obra, Quadro quadro, const QHash<QString
 int executa(const QStringList& args)
 {
     QHash<QString, QString> op;
-    bool substitui = false;
     const QStringList conhecidas{QStringLiteral("--banco"),   QStringLiteral("--obra"),
                                  QStringLiteral("--id"),      QStringLiteral("--exporta"),
                                  QStringLiteral("--importa"), QStringLiteral("--quadro"),
                                  QStringLiteral("--folha"),   QStringLiteral("--linha-titulos")};
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == u"-h" || a == u"--help" || a == u"--ajuda") {
-            QTextStream(stdout) << uso();
-            return Ok;
-        }
-        if (a == u"--substitui") {
-            substitui = true;
-            continue;
-        }
-        if (!conhecidas.contains(a))
-            return falha(Argumentos, QStringLiteral("opção desconhecida: %1").arg(a), true);
-        if (i + 1 >= args.size())
-            return falha(Argumentos, QStringLiteral("falta o valor de %1").arg(a), true);
-        op.insert(a, args[++i]);
-    }
+    if (const std::optional<int> fim = programa().leOpcoes(args, conhecidas, {QStringLiteral("--substitui")}, op))
+        return *fim;
+    const bool substitui = op.contains(QStringLiteral("--substitui"));
     if (op.value(QStringLiteral("--banco")).isEmpty())
         return falha(Argumentos, QStringLiteral("falta a opção --banco"), true);
     const bool exporta = op.contains(QStringLiteral("--exporta")),

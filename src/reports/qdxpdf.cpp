@@ -342,22 +342,8 @@ int executa(const QStringList& args)
                                  QStringLiteral("--assinar-pdf"), QStringLiteral("--assinar-token")};
     const QStringList chaves{QStringLiteral("--dossie"), QStringLiteral("--conferencia"), QStringLiteral("--pagina1"),
                              QStringLiteral("--rascunho"), QStringLiteral("--pdfa")}; // without a value
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == u"-h" || a == u"--help" || a == u"--ajuda") {
-            QTextStream(stdout) << uso();
-            return Ok;
-        }
-        if (chaves.contains(a)) {
-            op.insert(a, QString());
-            continue;
-        }
-        if (!conhecidas.contains(a))
-            return falha(Argumentos, QStringLiteral("opção desconhecida: %1").arg(a), true);
-        if (i + 1 >= args.size())
-            return falha(Argumentos, QStringLiteral("falta o valor de %1").arg(a), true);
-        op.insert(a, args[++i]);
-    }
+    if (const std::optional<int> fim = programa().leOpcoes(args, conhecidas, chaves, op))
+        return *fim;
     if (op.contains(QStringLiteral("--assinar")) && op.contains(QStringLiteral("--assinar-token")))
         return falha(Argumentos, QStringLiteral("use --assinar ou --assinar-token, não os dois"), true);
     if (op.contains(QStringLiteral("--assinar-pdf")))
