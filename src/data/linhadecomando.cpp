@@ -22,6 +22,14 @@ QTextStream& err()
     return s;
 }
 
+QString linhaDeUso(const QString& nome, const QString& descricao, const QStringList& apelidos)
+{
+    return QStringLiteral("       %1  %2%3\n")
+        .arg(nome, -8)
+        .arg(descricao)
+        .arg(apelidos.isEmpty() ? QString() : QStringLiteral(" (ou %1)").arg(apelidos.join(QStringLiteral(", "))));
+}
+
 int prepara(const QString& programa)
 {
     qInstallMessageHandler(soErrosGraves);
@@ -38,6 +46,28 @@ int Programa::falha(int codigo, const QString& texto, bool comUso) const
     if (comUso)
         err() << m_uso() << Qt::flush;
     return codigo;
+}
+
+std::optional<int> Programa::leOpcoes(const QStringList& args, const QStringList& comValor, const QStringList& semValor,
+                                      QHash<QString, QString>& op) const
+{
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == u"-h" || a == u"--help" || a == u"--ajuda") {
+            QTextStream(stdout) << m_uso();
+            return Ok;
+        }
+        if (semValor.contains(a)) {
+            op.insert(a, QString());
+            continue;
+        }
+        if (!comValor.contains(a))
+            return falha(Argumentos, QStringLiteral("opção desconhecida: %1").arg(a), true);
+        if (i + 1 >= args.size())
+            return falha(Argumentos, QStringLiteral("falta o valor de %1").arg(a), true);
+        op.insert(a, args[++i]);
+    }
+    return std::nullopt;
 }
 
 int Programa::obraPedida(const QHash<QString, QString>& op, Obra& obra) const

@@ -6,9 +6,11 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 class TDM;
 
@@ -18,6 +20,9 @@ inline constexpr int Ok = 0, Argumentos = 2, NaoEncontrado = 3, Banco = 5;
 
 // Standard error, where the programs speak.
 QTextStream& err();
+
+// One line of a usage list of names: "       NOME      descrição (ou APELIDO, ...)".
+QString linhaDeUso(const QString& nome, const QString& descricao, const QStringList& apelidos);
 
 // Before the application object: only critical messages of Qt reach standard error (its
 // warnings on fonts or the runtime folder would bury ours), and the lock folder of the
@@ -37,6 +42,11 @@ public:
 
     // Says "nome: texto" on standard error, with the usage after it when comUso; returns codigo.
     int falha(int codigo, const QString& texto, bool comUso = false) const;
+    // Reads args (the program's name first) into op: each option of comValor takes the next
+    // argument as its value, each of semValor none. The exit code when the program ends here
+    // (Ok when the usage was asked for, printed on standard output; Argumentos, said), else none.
+    std::optional<int> leOpcoes(const QStringList& args, const QStringList& comValor, const QStringList& semValor,
+                                QHash<QString, QString>& op) const;
     // Reads --obra or --id (exactly one; an ID is a positive 32-bit integer, like OBRAS.ID).
     // Ok, or Argumentos (said).
     int obraPedida(const QHash<QString, QString>& op, Obra& obra) const;

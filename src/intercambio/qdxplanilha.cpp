@@ -32,7 +32,15 @@
 
 namespace {
 
-enum Saida { Ok = 0, Recusado = 1, Argumentos = 2, NaoEncontrado = 3, Arquivo = 4, Banco = 5 };
+// Those both programs give are LinhaDeComando's.
+enum Saida {
+    Ok = LinhaDeComando::Ok,
+    Recusado = 1,
+    Argumentos = LinhaDeComando::Argumentos,
+    NaoEncontrado = LinhaDeComando::NaoEncontrado,
+    Arquivo = 4,
+    Banco = LinhaDeComando::Banco
+};
 
 QString nomes()
 {
@@ -59,11 +67,7 @@ QString uso()
         "     Q:\n");
     for (Quadro q : TodosQuadros) {
         const InfoQuadro& i = Registro::info(q);
-        u += QStringLiteral("       %1  %2%3\n")
-                 .arg(i.relatorio, -8)
-                 .arg(i.descricaoRelatorio)
-                 .arg(i.apelidos.isEmpty() ? QString()
-                                           : QStringLiteral(" (ou %1)").arg(i.apelidos.join(QStringLiteral(", "))));
+        u += LinhaDeComando::linhaDeUso(i.relatorio, i.descricaoRelatorio, i.apelidos);
     }
     return u;
 }
@@ -212,27 +216,13 @@ int importa(TDM& dm, const QVariantMap& obra, Quadro quadro, const QHash<QString
 int executa(const QStringList& args)
 {
     QHash<QString, QString> op;
-    bool substitui = false;
     const QStringList conhecidas{QStringLiteral("--banco"),   QStringLiteral("--obra"),
                                  QStringLiteral("--id"),      QStringLiteral("--exporta"),
                                  QStringLiteral("--importa"), QStringLiteral("--quadro"),
                                  QStringLiteral("--folha"),   QStringLiteral("--linha-titulos")};
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == u"-h" || a == u"--help" || a == u"--ajuda") {
-            QTextStream(stdout) << uso();
-            return Ok;
-        }
-        if (a == u"--substitui") {
-            substitui = true;
-            continue;
-        }
-        if (!conhecidas.contains(a))
-            return falha(Argumentos, QStringLiteral("opção desconhecida: %1").arg(a), true);
-        if (i + 1 >= args.size())
-            return falha(Argumentos, QStringLiteral("falta o valor de %1").arg(a), true);
-        op.insert(a, args[++i]);
-    }
+    if (const std::optional<int> fim = programa().leOpcoes(args, conhecidas, {QStringLiteral("--substitui")}, op))
+        return *fim;
+    const bool substitui = op.contains(QStringLiteral("--substitui"));
     if (op.value(QStringLiteral("--banco")).isEmpty())
         return falha(Argumentos, QStringLiteral("falta a opção --banco"), true);
     const bool exporta = op.contains(QStringLiteral("--exporta")),

@@ -660,13 +660,8 @@ bool writePdf(const Document& doc, const PageStream& pages, const QString& path,
 
 bool writePdf(Report& report, const QString& path, QString* error, Pintura pintura)
 {
-    Document doc;
-    doc.title = report.title;
-    doc.author = report.author;
-    doc.pdfa = report.pdfa;
-    doc.orientation = report.orientation;
     return writePdf(
-        doc, [&report](const PageSink& sink) { report.layout(sink); }, path, error, pintura);
+        report.emptyDocument(), [&report](const PageSink& sink) { report.layout(sink); }, path, error, pintura);
 }
 
 void print(const Document& doc, QPrinter* printer, Pintura pintura)

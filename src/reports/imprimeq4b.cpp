@@ -1,8 +1,5 @@
 #include "imprimeq4b.h"
 
-#include "fb.h"
-#include "formats.h"
-#include "registro.h"
 #include "tdm.h"
 
 using namespace Colunas;

@@ -1,7 +1,5 @@
 #include "imprimeqra.h"
 
-#include "fb.h"
-#include "formats.h"
 #include "tdm.h"
 
 using namespace Colunas;

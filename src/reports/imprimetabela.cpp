@@ -2,6 +2,7 @@
 
 #include "registro.h"
 
+#include "decimal.h"
 #include "fb.h"
 #include "formats.h"
 #include "tdm.h"

@@ -5,7 +5,6 @@
 // boundaries.
 
 #include "colunas.h"
-#include "decimal.h"
 #include "imprime.h"
 #include "totaisdafolha.h"
 

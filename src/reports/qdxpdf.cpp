@@ -47,13 +47,14 @@
 
 namespace {
 
+// Those both programs give are LinhaDeComando's.
 enum Saida {
-    Ok = 0,
+    Ok = LinhaDeComando::Ok,
     Reprovada = 1,
-    Argumentos = 2,
-    NaoEncontrado = 3,
+    Argumentos = LinhaDeComando::Argumentos,
+    NaoEncontrado = LinhaDeComando::NaoEncontrado,
     Gravacao = 4,
-    Banco = 5,
+    Banco = LinhaDeComando::Banco,
     AssinaturaRecusada = 6
 };
 
@@ -83,23 +84,17 @@ QString uso()
         "         cartão (A3); MODULO é a biblioteca PKCS#11 do fabricante (.so). O PIN vem da\n"
         "         variável QDX_SENHA_CERTIFICADO ou de uma linha da entrada padrão.\n"
         "     --pdfa, com --quadro, --planilha, --pagina1 ou --dossie, grava em PDF/A-1b (arquivamento).\n");
-    const auto linha = [](const QString& nome, const QString& descricao, const QStringList& apelidos) {
-        return QStringLiteral("       %1  %2%3\n")
-            .arg(nome, -8)
-            .arg(descricao)
-            .arg(apelidos.isEmpty() ? QString() : QStringLiteral(" (ou %1)").arg(apelidos.join(QStringLiteral(", "))));
-    };
     u += QStringLiteral("     Q:\n");
     for (const Relatorios::Relatorio& r : Relatorios::todos())
         if (r.quadro)
-            u += linha(r.nome, r.descricao, r.apelidos);
+            u += LinhaDeComando::linhaDeUso(r.nome, r.descricao, r.apelidos);
     u += QStringLiteral("     P:\n");
     for (const Planilhas::Planilha& p : Planilhas::todas())
-        u += linha(p.nome, p.item, p.apelidos);
+        u += LinhaDeComando::linhaDeUso(p.nome, p.item, p.apelidos);
     u += QStringLiteral("     L:\n");
     for (const Relatorios::Relatorio& r : Relatorios::todos())
         if (r.listagem)
-            u += linha(r.nome, r.descricao, r.apelidos);
+            u += LinhaDeComando::linhaDeUso(r.nome, r.descricao, r.apelidos);
     return u;
 }
 
@@ -347,22 +342,8 @@ int executa(const QStringList& args)
                                  QStringLiteral("--assinar-pdf"), QStringLiteral("--assinar-token")};
     const QStringList chaves{QStringLiteral("--dossie"), QStringLiteral("--conferencia"), QStringLiteral("--pagina1"),
                              QStringLiteral("--rascunho"), QStringLiteral("--pdfa")}; // without a value
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == u"-h" || a == u"--help" || a == u"--ajuda") {
-            QTextStream(stdout) << uso();
-            return Ok;
-        }
-        if (chaves.contains(a)) {
-            op.insert(a, QString());
-            continue;
-        }
-        if (!conhecidas.contains(a))
-            return falha(Argumentos, QStringLiteral("opção desconhecida: %1").arg(a), true);
-        if (i + 1 >= args.size())
-            return falha(Argumentos, QStringLiteral("falta o valor de %1").arg(a), true);
-        op.insert(a, args[++i]);
-    }
+    if (const std::optional<int> fim = programa().leOpcoes(args, conhecidas, chaves, op))
+        return *fim;
     if (op.contains(QStringLiteral("--assinar")) && op.contains(QStringLiteral("--assinar-token")))
         return falha(Argumentos, QStringLiteral("use --assinar ou --assinar-token, não os dois"), true);
     if (op.contains(QStringLiteral("--assinar-pdf")))

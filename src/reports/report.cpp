@@ -297,13 +297,19 @@ int Report::paginate(const PageSink& sink)
     return pages;
 }
 
-Document Report::layout()
+Document Report::emptyDocument() const
 {
     Document doc;
     doc.title = title;
     doc.author = author;
     doc.pdfa = pdfa;
     doc.orientation = orientation;
+    return doc;
+}
+
+Document Report::layout()
+{
+    Document doc = emptyDocument();
     paginate([&doc](Page&& p) { doc.pages.append(std::move(p)); });
     // Only now is the number of pages known.
     const qsizetype paginas = doc.pages.size();

@@ -160,6 +160,8 @@ public:
     void layout(const PageSink& sink);
     // The number of pages, from a pass that runs the hooks but places nothing.
     int pageCount() { return paginate({}); }
+    // The document its pages go to, none in it yet: the title, author, form and orientation.
+    Document emptyDocument() const;
 
 private:
     // The one layout pass; returns the number of pages. Without a sink it only counts them.

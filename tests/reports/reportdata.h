@@ -34,6 +34,30 @@ inline QVariantMap linhaObra(TDM& dm, int obra)
     return ReportSource::obraDe(q);
 }
 
+// Quadro II rows "Unidade 1" to "Unidade n" of the work, one of each, committed.
+inline void unidadesNoQuadroII(TDM& dm, int obra, int n)
+{
+    for (int i = 1; i <= n; ++i)
+        fb::execute(dm.IBTQDXGeral,
+                    QStringLiteral("insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20) values (:o, :i, :u, 1)"),
+                    {{QStringLiteral("o"), obra},
+                     {QStringLiteral("i"), i},
+                     {QStringLiteral("u"), QStringLiteral("Unidade %1").arg(i)}});
+    dm.IBTQDXGeral.commit();
+}
+
+// Nothing of the page reaches below y (mm from the top): no text, rule or frame.
+inline void nadaAbaixoDe(const rpt::Page& page, double y)
+{
+    const double limite = y + 1e-6;
+    for (const rpt::Text& t : page.texts)
+        QVERIFY2(t.box.bottom() <= limite, qPrintable(t.text));
+    for (const rpt::Line& l : page.lines)
+        QVERIFY(qMax(l.from.y(), l.to.y()) <= limite);
+    for (const QRectF& r : page.boxes)
+        QVERIFY(r.bottom() <= limite);
+}
+
 // The report of a table as the print-date dialog makes it.
 // rodapeLivre: the foot of the last page kept clear (mm from the paper's edge), as for signing;
 // *contadas, when given, the pages a counting pass over the same rows finds.
@@ -53,12 +77,18 @@ inline rpt::Document relatorio(TDM& dm, Quadro q, int obra, const QDate& data = 
     return doc;
 }
 
-inline QString pdfText(const QString& pdf)
+// A program's standard output (a minute at most).
+inline QString saidaDe(const QString& programa, const QStringList& argumentos)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    p.start(programa, argumentos);
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+inline QString pdfText(const QString& pdf)
+{
+    return saidaDe(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
 }
 
 // The characters (blanks left out) of a text, sorted.
@@ -76,10 +106,8 @@ inline QString caracteres(const QString& texto)
 inline QStringList textoDiagonal(const QString& pdf)
 {
     const auto paginas = [&](const QStringList& opcoes) {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), opcoes + QStringList{pdf, QStringLiteral("-")});
-        p.waitForFinished(60000);
-        QStringList t = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+        QStringList t = saidaDe(QStringLiteral("pdftotext"), opcoes + QStringList{pdf, QStringLiteral("-")})
+                            .split(u'\f');
         if (!t.isEmpty() && t.last().trimmed().isEmpty())
             t.removeLast();
         return t;
@@ -103,10 +131,7 @@ inline QStringList textoDiagonal(const QString& pdf)
 // A poppler tool's standard output for a PDF.
 inline QString poppler(const QString& ferramenta, const QStringList& opcoes, const QString& pdf)
 {
-    QProcess p;
-    p.start(ferramenta, opcoes + QStringList{pdf});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return saidaDe(ferramenta, opcoes + QStringList{pdf});
 }
 
 // The fonts pdffonts lists, each with whether the file carries it ("Helvetica" -> false).

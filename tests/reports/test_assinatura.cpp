@@ -99,13 +99,7 @@ private slots:
         auto dm = db.connect();
         QVERIFY(dm);
         const int obra = obraComCabecalho(*dm, QStringLiteral("CHEIA"), QStringLiteral("2"));
-        for (int i = 1; i <= 35; ++i)
-            fb::execute(dm->IBTQDXGeral,
-                        QStringLiteral("insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20) values (:o, :i, :u, 1)"),
-                        {{QStringLiteral("o"), obra},
-                         {QStringLiteral("i"), i},
-                         {QStringLiteral("u"), QStringLiteral("Unidade %1").arg(i)}});
-        dm->IBTQDXGeral.commit();
+        unidadesNoQuadroII(*dm, obra, 35);
         dm.reset(); // embedded: qdx-pdf needs the file to itself
         Execucao e = qdxPdf({"--banco", db.path(), "--obra", "CHEIA", "--quadro", "2", "--data", "05/06/2024",
                              "--saida", arquivo("cheia.pdf"), "--assinar", arquivo("fulano.pfx")},

@@ -225,15 +225,7 @@ private slots:
     {
         auto dm = db.connect();
         const int id = obraComCabecalho(*dm, QStringLiteral("RODAPE"), QStringLiteral("2"));
-        for (int i = 1; i <= 76; ++i) {
-            const QVariantHash v{{QStringLiteral("o"), id},
-                                 {QStringLiteral("i"), i},
-                                 {QStringLiteral("u"), QStringLiteral("Unidade %1").arg(i)}};
-            fb::execute(dm->IBTQDXGeral,
-                        QStringLiteral("insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20) values (:o, :i, :u, 1)"),
-                        v);
-        }
-        dm->IBTQDXGeral.commit();
+        unidadesNoQuadroII(*dm, id, 76);
         // Quadro II's rows bring the summary's with them.
         QCOMPARE(fb::execute(dm->IBTQDXGeral, QStringLiteral("select count(*) from RESUMOAREA where ID_OBRA = :id"),
                              {{QStringLiteral("id"), id}})
@@ -241,12 +233,7 @@ private slots:
                      .value(0)
                      .toInt(),
                  76);
-        fb::Query q(dm->IBTQDX);
-        q.setSql(QStringLiteral("select * from OBRAS where ID = :id"));
-        q.setParam(QStringLiteral("id"), id);
-        q.open();
-        const QVariantMap o = ReportSource::obraDe(q);
-        q.close();
+        const QVariantMap o = linhaObra(*dm, id);
         const QDate data(2024, 3, 15);
 
         const Dossie::Conjunto c = Dossie::monta(*dm, o, data);
@@ -259,13 +246,7 @@ private slots:
         QVERIFY(!semNumeros(penultima).contains(QStringLiteral("Unidade 74")));
         QVERIFY(semNumeros(ultima).contains(QStringLiteral("Unidade 76")));
         QVERIFY(semNumeros(ultima).contains(QStringLiteral("TOTAIS")));
-        const double pe = 297 - Assinatura::RodapeDasAssinaturas + 1e-6;
-        for (const rpt::Text& t : ultima.texts)
-            QVERIFY2(t.box.bottom() <= pe, qPrintable(t.text));
-        for (const QRectF& r : ultima.boxes)
-            QVERIFY(r.bottom() <= pe);
-        for (const rpt::Line& l : ultima.lines)
-            QVERIFY(qMax(l.from.y(), l.to.y()) <= pe);
+        nadaAbaixoDe(ultima, 297 - Assinatura::RodapeDasAssinaturas);
         // The reports before it keep their sheets.
         int antes = 0;
         for (const QString& nome : c.incluidos.mid(0, c.incluidos.size() - 1))

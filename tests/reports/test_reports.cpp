@@ -161,6 +161,21 @@ private slots:
         QVERIFY(data0->box.top() >= (aba == Quadro::III ? 10.0 : 6.35));
     }
 
+    // Who a PDF/A file names as its author: the responsible professional, else the developer,
+    // else no one; blanks are no name.
+    void autorDoPdf()
+    {
+        const auto autor = [](const QString& profissional, const QString& incorporador) {
+            return Tfrm_Imprime::autor(
+                {{QStringLiteral("PROFISSIONAL"), profissional}, {QStringLiteral("INCORPORADOR"), incorporador}});
+        };
+        QCOMPARE(autor(QStringLiteral(" Eng. Ana Souza "), QStringLiteral("Construtora X")),
+                 QStringLiteral("Eng. Ana Souza"));
+        QCOMPARE(autor(QStringLiteral("   "), QStringLiteral(" Construtora X ")), QStringLiteral("Construtora X"));
+        QCOMPARE(autor(QString(), QString()), QString());
+        QCOMPARE(Tfrm_Imprime::autor({}), QString());
+    }
+
     // The sheet-number notes stand one under the other, each tall enough for its type,
     // on the landscape and the portrait header alike.
     void cabecalhoFolha_data()
@@ -510,13 +525,7 @@ private slots:
         QFETCH(double, rodape);
         QFETCH(QList<int>, porPagina);
         const int obra = obraComCabecalho(*dm, QStringLiteral("P%1-%2").arg(linhas).arg(rodape), QStringLiteral("2"));
-        for (int i = 1; i <= linhas; ++i)
-            fb::execute(dm->IBTQDXGeral,
-                        QStringLiteral("insert into QUADRO2 (ID_OBRA, ITEM, UNIDADE, COLUNA20) values (:o, :i, :u, 1)"),
-                        {{QStringLiteral("o"), obra},
-                         {QStringLiteral("i"), i},
-                         {QStringLiteral("u"), QStringLiteral("Unidade %1").arg(i)}});
-        dm->IBTQDXGeral.commit();
+        unidadesNoQuadroII(*dm, obra, linhas);
         int contadas = 0;
         const rpt::Document d = relatorio(*dm, Quadro::II, obra, QDate(2024, 3, 15), rodape, &contadas);
         QCOMPARE(d.pages.size(), porPagina.size());
@@ -545,13 +554,7 @@ private slots:
         for (int p = 0; p < ultima; ++p)
             QVERIFY(!d.find(QStringLiteral("ppLblTC20"), p));
         // Nothing of the last page in the foot kept clear: no text, rule or frame.
-        const double livre = 210 - qMax(rodape, 8.0) + 1e-6;
-        for (const rpt::Text& t : d.pages[ultima].texts)
-            QVERIFY2(t.box.bottom() <= livre, qPrintable(t.text));
-        for (const rpt::Line& l : d.pages[ultima].lines)
-            QVERIFY(qMax(l.from.y(), l.to.y()) <= livre);
-        for (const QRectF& r : d.pages[ultima].boxes)
-            QVERIFY(r.bottom() <= livre);
+        nadaAbaixoDe(d.pages[ultima], 210 - qMax(rodape, 8.0));
     }
 
     // ---------------------------------------------------------------- Quadro III
