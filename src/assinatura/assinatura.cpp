@@ -2,7 +2,6 @@
 
 #include "arquivodestino.h"
 #include "inifile.h"
-#include "plataforma.h"
 
 #include <QDir>
 #include <QFile>
@@ -663,24 +662,14 @@ void assinaArquivo(const QString& entrada, const QString& saida, const Certifica
         throw Erro(QStringLiteral("%1 não é um PDF. Nada foi assinado.").arg(QDir::toNativeSeparators(entrada)));
     const QByteArray assinado = assina(pdf, certificado);
 
-    const QFileInfo alvo(saida);
-    const QDir pasta = alvo.absoluteDir();
-    const QString nome = QDir::toNativeSeparators(saida);
-    if (!pasta.exists())
-        throw ErroGravacao(QStringLiteral("A pasta %1 não existe.").arg(QDir::toNativeSeparators(pasta.path())));
-    if (const QString recusa = ArquivoDestino::recusa(saida); !recusa.isEmpty())
-        throw ErroGravacao(recusa);
-    QTemporaryFile tmp(pasta.filePath(QStringLiteral(".%1.XXXXXX").arg(alvo.fileName())));
-    if (!tmp.open())
-        throw ErroGravacao(
-            QStringLiteral("Não é possível gravar na pasta %1.").arg(QDir::toNativeSeparators(pasta.path())));
-    if (tmp.write(assinado) != assinado.size() || !tmp.flush())
-        throw ErroGravacao(QStringLiteral("Erro ao gravar %1: %2.").arg(nome, tmp.errorString()));
-    tmp.close();
-    ArquivoDestino::ajustaPermissoes(tmp.fileName());
-    if (const QString erro = Plataforma::substitui(tmp.fileName(), saida); !erro.isEmpty())
-        throw ErroGravacao(QStringLiteral("Não é possível gravar %1: %2.").arg(nome, erro));
-    tmp.setAutoRemove(false);
+    const QString erro = ArquivoDestino::gravaPorTemporario(saida, [&](QTemporaryFile& tmp) {
+        return tmp.write(assinado) == assinado.size() && tmp.flush()
+                   ? QString()
+                   : QStringLiteral("erro ao gravar %1: %2").arg(QDir::toNativeSeparators(saida), tmp.errorString());
+    });
+    // The writer's reasons are phrases; the signing's messages are sentences.
+    if (!erro.isEmpty())
+        throw ErroGravacao(erro.left(1).toUpper() + erro.mid(1) + u'.');
 }
 
 } // namespace Assinatura
