@@ -433,4 +433,17 @@ void grava(fb::Command& c, int idObra, Quadro q, const Previa& previa, bool subs
         g.insere(linha);
 }
 
+QString descreve(const Problema& p, const QList<Campo>& campos)
+{
+    QString rotulo = p.campo;
+    for (const Campo& c : campos)
+        if (c.campo == p.campo)
+            rotulo = c.rotulo;
+    // A required field mapped to no column has no column to name.
+    return p.coluna >= 0 ? QStringLiteral("linha %1, coluna %2 (%3): %4")
+                               .arg(p.linha)
+                               .arg(Intercambio::letraDaColuna(p.coluna), rotulo, p.motivo)
+                         : QStringLiteral("linha %1 (%2): %3").arg(p.linha).arg(rotulo, p.motivo);
+}
+
 } // namespace Importacao

@@ -49,6 +49,9 @@ struct Problema {
     QString campo;
     QString motivo;
 };
+// A problem as the window and qdx-planilha list it: "linha 7, coluna C (Pavimento (coluna 1)):
+// não é um número"; the field's label from campos (its name when not there).
+QString descreve(const Problema& p, const QList<Campo>& campos);
 
 // The rows as they will be stored (values in the order of campos(q): texts as QString,
 // numbers as Decimal; null where the cell is bad), the sheet's number of each, and every bad

@@ -93,15 +93,6 @@ QString importaveis()
     return n.join(QStringLiteral(", "));
 }
 
-// "A", "Z", "AA": a column as spreadsheets name it.
-QString letra(int coluna)
-{
-    QString l;
-    for (int c = coluna + 1; c > 0; c = (c - 1) / 26)
-        l.prepend(QChar(u'A' + (c - 1) % 26));
-    return l;
-}
-
 // The heading row: the given one (its cells none when it is empty), else the first that is
 // not empty; 0 when the sheet has no row with a value.
 int leCabecalho(Intercambio::Leitor& leitor, int folha, int linha, QList<Intercambio::CelulaLida>& cabecalho)
@@ -154,7 +145,8 @@ int importa(TDM& dm, const QVariantMap& obra, Quadro quadro, const QHash<QString
                 QStringList titulos;
                 for (int c = 0; c < cabecalho.size(); ++c)
                     if (!cabecalho[c].texto.trimmed().isEmpty())
-                        titulos << QStringLiteral("%1: %2").arg(letra(c), cabecalho[c].texto.simplified());
+                        titulos << QStringLiteral("%1: %2").arg(Intercambio::letraDaColuna(c),
+                                                                cabecalho[c].texto.simplified());
                 return falha(Argumentos,
                              QStringLiteral("nenhum título da linha %1 nomeia o campo obrigatório %2; títulos "
                                             "encontrados: %3")
@@ -167,16 +159,8 @@ int importa(TDM& dm, const QVariantMap& obra, Quadro quadro, const QHash<QString
         const Importacao::Previa previa = Importacao::analisa(dm.IBTQDX, idObra, quadro, *leitor, folha, linhaTitulos,
                                                               mapa, substitui, [](const QVariantList&) {});
         if (!previa.problemas.isEmpty()) {
-            QHash<QString, QString> rotulos;
-            for (const Importacao::Campo& c : campos)
-                rotulos.insert(c.campo, c.rotulo);
             for (const Importacao::Problema& p : previa.problemas)
-                err() << (p.coluna >= 0
-                              ? QStringLiteral("linha %1, coluna %2 (%3): %4")
-                                    .arg(p.linha)
-                                    .arg(letra(p.coluna), rotulos.value(p.campo), p.motivo)
-                              : QStringLiteral("linha %1 (%2): %3").arg(p.linha).arg(rotulos.value(p.campo), p.motivo))
-                      << Qt::endl;
+                err() << Importacao::descreve(p, campos) << Qt::endl;
             return falha(Recusado,
                          QStringLiteral("%1 problema(s) na planilha; nada foi gravado").arg(previa.problemas.size()));
         }

@@ -315,14 +315,8 @@ void TfImportaPlanilha::mostraPrevia()
         for (qsizetype c = 0; c < campos.size() && campo < 0; ++c)
             if (campos[c].campo == p.campo)
                 campo = int(c);
-        const QString rotulo = campo >= 0 ? campos[campo].rotulo : p.campo;
-        // A required field mapped to no column has no column to name.
-        auto* item = new QListWidgetItem(p.coluna >= 0
-                                             ? QStringLiteral("Linha %1, coluna %2 (%3): %4")
-                                                   .arg(p.linha)
-                                                   .arg(Intercambio::letraDaColuna(p.coluna), rotulo, p.motivo)
-                                             : QStringLiteral("Linha %1 (%2): %3").arg(p.linha).arg(rotulo, p.motivo),
-                                         lstProblemas);
+        const QString texto = Importacao::descreve(p, campos);
+        auto* item = new QListWidgetItem(texto.left(1).toUpper() + texto.mid(1), lstProblemas);
         const int linha = int(m_previa.numeros.indexOf(p.linha));
         if (linha < 0 || campo < 0)
             continue;
