@@ -32,7 +32,8 @@ public:
     // Why the document cannot be signed ("" when it can): a draft must not be.
     QString motivoSemAssinatura() const;
 
-    // The program's INI, where the signing dialog remembers the certificate's file; "" for none.
+    // The program's INI, where the signing dialog remembers the certificate's file and the token's
+    // module; "" for none.
     QString configuracao;
 
     // The save-file dialog, given the suggested path; tests may replace it. "" when cancelled.
