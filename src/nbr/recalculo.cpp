@@ -96,16 +96,18 @@ std::optional<QString> quadro2Defasado(fb::Transaction& tr, qint64 idObra)
         return std::nullopt;
     const auto modo = Modos::deCodigo(obra[0].toString().trimmed());
     if (!modo)
-        return QStringLiteral("o Quadro II nunca foi calculado");
+        return QStringLiteral("O Quadro II nunca foi calculado.");
     // Sealed since Quadro II's calculation last changed nothing, nothing it reads was written.
     Selo selo(tr, idObra);
     if (selo.gravado(selo.atual({Modos::procedimento(*modo)}), {Modos::procedimento(*modo)}))
         return std::nullopt;
     const Diferenca d = compara(tr, QStringLiteral("QUADRO2"), idObra, {Modos::procedimento(*modo)});
-    if (d.erro)
-        return QStringLiteral("o Quadro II não pode ser calculado: %1").arg(*d.erro);
+    if (d.erro) {
+        const QString motivo = QStringLiteral("O Quadro II não pode ser calculado: %1").arg(*d.erro);
+        return motivo.endsWith(u'.') ? motivo : motivo + u'.';
+    }
     if (!d.unidades.isEmpty())
-        return QStringLiteral("o Quadro II não foi recalculado depois da última alteração (%1)")
+        return QStringLiteral("O Quadro II não foi recalculado depois da última alteração (%1).")
             .arg(algumas(d.unidades));
     return std::nullopt;
 }

@@ -30,7 +30,7 @@ Diferenca compara(fb::Transaction& tr, const QString& tabela, qint64 idObra, con
                   const QStringList& ignoradas = {}, const std::function<void()>& feito = {});
 
 // Why Quadro II is not as its calculation in the work's mode would leave it (never
-// calculated, or changed since), naming the units; none when it is up to date (its seal
+// calculated, or changed since), naming the units, as a sentence for the user; none when it is up to date (its seal
 // holds, or its calculation would change nothing) or has no rows.
 std::optional<QString> quadro2Defasado(fb::Transaction& tr, qint64 idObra);
 

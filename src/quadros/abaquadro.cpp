@@ -277,13 +277,9 @@ bool AbaGrade::sobreQuadro2EmDia(Papel papel)
     }
     if (!motivo)
         return true;
-    QString frase = *motivo;
-    frase[0] = frase[0].toUpper();
-    if (!frase.endsWith(u'.'))
-        frase += u'.';
     const bool refaz = papel == Refaz;
     const QString texto = QStringLiteral("%1 O %2 é %3 Quadro II: calcule o Quadro II primeiro.\n%4 o %2 assim mesmo?")
-                              .arg(frase, info.nome,
+                              .arg(*motivo, info.nome,
                                    refaz ? QStringLiteral("refeito com os dados do")
                                          : QStringLiteral("calculado sobre o"),
                                    refaz ? QStringLiteral("Refazer") : QStringLiteral("Calcular"));

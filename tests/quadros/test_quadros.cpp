@@ -277,43 +277,51 @@ private slots:
         QCOMPARE(b.itemAtual(), 1);
     }
 
-    // The tables made from Quadro II, after a unit was added to Quadro II and not calculated:
-    // the button first names the units a calculation of Quadro II would change; No runs
-    // nothing and the table stays as it was.
+    // The tables made from Quadro II, after a unit was added to Quadro II and not calculated,
+    // or on a Quadro II never calculated: the button first says why, naming the units a
+    // calculation of Quadro II would change; No runs nothing and the table stays as it was.
     void staleQuadro2_data()
     {
         QTest::addColumn<Quadro>("aba");
         QTest::addColumn<QString>("botao");
+        QTest::addColumn<bool>("calculado");
         QTest::addColumn<QString>("pergunta");
         const QString motivo = QStringLiteral("O Quadro II não foi recalculado depois da última alteração (A, B, C). ");
-        QTest::newRow("IV-B Calcula") << Quadro::IVB << "btnCalculaQ4B"
+        QTest::newRow("IV-B Calcula") << Quadro::IVB << "btnCalculaQ4B" << true
                                       << motivo
                                              + "O Quadro IV-B é calculado sobre o Quadro II: calcule o Quadro II "
                                                "primeiro.\nCalcular o Quadro IV-B assim mesmo?";
-        QTest::newRow("IV-B-1 Refaz") << Quadro::IVB1 << "btnRefazQ4B1"
+        QTest::newRow("IV-B-1 Refaz") << Quadro::IVB1 << "btnRefazQ4B1" << true
                                       << motivo
                                              + "O Quadro IV-B-1 é refeito com os dados do Quadro II: calcule o "
                                                "Quadro II primeiro.\nRefazer o Quadro IV-B-1 assim mesmo?";
         QTest::newRow("area summary Refaz")
-            << Quadro::ResumoAreas << "btnRefazRA"
+            << Quadro::ResumoAreas << "btnRefazRA" << true
             << motivo
                    + "O Resumo de Áreas é refeito com os dados do Quadro II: calcule o Quadro II "
                      "primeiro.\nRefazer o Resumo de Áreas assim mesmo?";
+        QTest::newRow("IV-B Calcula, Quadro II never calculated")
+            << Quadro::IVB << "btnCalculaQ4B" << false
+            << QStringLiteral("O Quadro II nunca foi calculado. O Quadro IV-B é calculado sobre o Quadro II: calcule "
+                              "o Quadro II primeiro.\nCalcular o Quadro IV-B assim mesmo?");
     }
     void staleQuadro2()
     {
         QFETCH(Quadro, aba);
         QFETCH(QString, botao);
+        QFETCH(bool, calculado);
         QFETCH(QString, pergunta);
         const QString tabela = Registro::info(aba).tabela;
-        const qint64 obra = novaObra(*dm, QStringLiteral("Q2-") + Registro::info(aba).relatorio, QStringLiteral("2"));
+        const qint64 obra = novaObra(*dm, QStringLiteral("Q2-%1%2").arg(Registro::info(aba).relatorio).arg(calculado),
+                                     calculado ? QVariant(QStringLiteral("2")) : QVariant());
         const QHash<QString, QVariant> id{{QStringLiteral("O"), obra}};
         executa(*dm, QStringLiteral("update OBRAS set AREA_TERRENO=1000 where ID=:o"), id);
         pavimento(*dm, obra, 1, QStringLiteral("Tipo"), 180, 40, 1);
         unidade(*dm, obra, 1, QStringLiteral("A"), 80, 1);
         unidade(*dm, obra, 2, QStringLiteral("B"), 60, 1);
-        for (const char* p : {"QUADRO2_31_2COL", "QUADRO4B_REFAZ", "QUADRO4B1_REFAZ", "RESUMOAREA_REFAZ"})
-            executa(*dm, QStringLiteral("execute procedure %1(:o)").arg(QString::fromLatin1(p)), id);
+        if (calculado)
+            for (const char* p : {"QUADRO2_31_2COL", "QUADRO4B_REFAZ", "QUADRO4B1_REFAZ", "RESUMOAREA_REFAZ"})
+                executa(*dm, QStringLiteral("execute procedure %1(:o)").arg(QString::fromLatin1(p)), id);
         unidade(*dm, obra, 3, QStringLiteral("C"), 40, 1);
         const auto antes = linhasDaTabela(*dm, tabela, obra);
         Bancada b(*dm, obra, aba);
