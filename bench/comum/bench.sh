@@ -30,6 +30,9 @@ mede() {
   return "$status"
 }
 
+# KiB as whole MiB, for the lines printed.
+mib() { awk -v k="$1" 'BEGIN { printf "%.0f", k / 1024 }'; }
+
 # After each of a series of runs: the best time so far in melhor and the highest peak in memoria.
 melhor="" memoria=0
 guarda() {

@@ -20,18 +20,8 @@ set -euo pipefail
 
 qdxpdf=${1:?uso: bench.sh CAMINHO/qdx-pdf [UNIDADES]}
 unidades=${2:-20000}
-top=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d /tmp/qdx-bench-reports.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-export FIREBIRD_LOCK="${FIREBIRD_LOCK:-/tmp/qdx-firebird-$(id -u)}"
-mkdir -p -m 700 "$FIREBIRD_LOCK"
-
-# One run: its wall time in seconds and its peak resident memory in KiB, in $t and $kib.
-mede() {
-  /usr/bin/time -o "$work/tempo" -f '%e %M' "$@"
-  read -r t kib < "$work/tempo"
-}
-mib() { awk -v k="$1" 'BEGIN { printf "%.0f", k / 1024 }'; }
+# shellcheck source=../comum/bench.sh
+source "$(dirname "$0")/../comum/bench.sh" reports
 
 echo "== Banco com uma obra de $unidades unidades"
 "$top/scripts/create-database" "$work/QDX.FDB" >/dev/null

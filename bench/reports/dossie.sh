@@ -11,13 +11,8 @@ set -euo pipefail
 qdxpdf=${1:?uso: dossie.sh CAMINHO/qdx-pdf [UNIDADES [QDX-PDF-ANTERIOR]]}
 unidades=${2:-20000}
 anterior=${3:-}
-top=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d /tmp/qdx-bench-dossie.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-export FIREBIRD_LOCK="${FIREBIRD_LOCK:-/tmp/qdx-firebird-$(id -u)}"
-mkdir -p -m 700 "$FIREBIRD_LOCK"
-
-mib() { awk -v k="$1" 'BEGIN { printf "%.0f", k / 1024 }'; }
+# shellcheck source=../comum/bench.sh
+source "$(dirname "$0")/../comum/bench.sh" dossie
 
 echo "== Banco com uma obra de $unidades unidades, todos os quadros calculados"
 "$top/scripts/create-database" "$work/QDX.FDB" >/dev/null
@@ -66,34 +61,31 @@ commit;
 SQL
 "$qdxpdf" --banco "$work/QDX.FDB" --obra BENCH --conferencia | tail -1
 
-# mede NAME QDX-PDF ARGS...: best time of 3 and the highest peak memory, in $melhor and $pico.
-mede() {
+# serie NAME QDX-PDF ARGS...: the set written 3 times; the best time and the highest peak
+# memory in $melhor and $memoria.
+serie() {
   local nome=$1 programa=$2
   shift 2
-  melhor="" pico=0
+  melhor="" memoria=0
   for n in 1 2 3; do
-    /usr/bin/time -v -o "$work/tempo" "$programa" --banco "$work/QDX.FDB" --obra BENCH --dossie --data 15/03/2024 \
-      "$@" --saida "$work/$nome.pdf" >/dev/null
-    local t kib
-    t=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' "$work/tempo")
-    kib=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/tempo")
+    mede "$programa" --banco "$work/QDX.FDB" --obra BENCH --dossie --data 15/03/2024 "$@" \
+      --saida "$work/$nome.pdf" >/dev/null
     echo "   execução $n: ${t}s, $(mib "$kib") MiB"
-    if [[ -z "$melhor" ]] || awk -v a="$t" -v b="$melhor" 'BEGIN { exit !(a < b) }'; then melhor=$t; fi
-    if (( kib > pico )); then pico=$kib; fi
+    guarda
   done
-  echo "   $nome: ${melhor}s (melhor de 3), pico $(mib "$pico") MiB," \
+  echo "   $nome: ${melhor}s (melhor de 3), pico $(mib "$memoria") MiB," \
        "$(pdfinfo "$work/$nome.pdf" | awk '/^Pages:/ { print $2 }') folhas, $(stat -c %s "$work/$nome.pdf") bytes"
 }
 
 echo "== qdx-pdf --dossie"
-mede conjunto "$qdxpdf"
-resultado="conjunto ${melhor}s, $(mib "$pico") MiB"
+serie conjunto "$qdxpdf"
+resultado="conjunto ${melhor}s, $(mib "$memoria") MiB"
 echo "== qdx-pdf --dossie --rascunho"
-mede rascunho "$qdxpdf" --rascunho
-resultado="$resultado; rascunho ${melhor}s, $(mib "$pico") MiB"
+serie rascunho "$qdxpdf" --rascunho
+resultado="$resultado; rascunho ${melhor}s, $(mib "$memoria") MiB"
 if [[ -n "$anterior" ]]; then
   echo "== qdx-pdf anterior ($anterior) --dossie"
-  mede anterior "$anterior"
-  resultado="$resultado; anterior ${melhor}s, $(mib "$pico") MiB"
+  serie anterior "$anterior"
+  resultado="$resultado; anterior ${melhor}s, $(mib "$memoria") MiB"
 fi
 echo "RESULTADO ($unidades unidades): $resultado"
